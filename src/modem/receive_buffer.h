@@ -1,0 +1,30 @@
+#pragma once
+// A client's private copy of what the card sent: the newest bytes, at most
+// 292 after any append (212 kept + one 80-byte chunk), NUL-filled behind.
+#include <cstddef>
+#include <cstdint>
+#include <mutex>
+
+namespace nb {
+
+class CReceiveBuffer {
+public:
+    static constexpr int kCapacity = 512;
+    static constexpr int kKeepBeforeAppend = 212;
+    static constexpr int kMaxChunk = 80;
+
+    int Append(const std::uint8_t* bytes, int n);
+    // Copies the held bytes to `dest` (at least kCapacity bytes); returns 1.
+    int Snapshot(std::uint8_t* dest, int& count) const;
+    int Consume(int n);
+    int Clear();
+    int Count() const;
+
+private:
+    void drop(int k);  // lock held
+    mutable std::mutex lock_;
+    int count_ = 0;
+    std::uint8_t bytes_[kCapacity] = {};
+};
+
+} // namespace nb
