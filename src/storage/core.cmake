@@ -1,1 +1,9 @@
-# (empty so far)
+# Tables on SQLite (core, no Qt).
+add_library(nb_storage STATIC
+    ${CMAKE_CURRENT_LIST_DIR}/db_options.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/store_error.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/db_table.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/net_time_table.cpp
+)
+target_include_directories(nb_storage PUBLIC ${PROJECT_SOURCE_DIR}/src)
+target_link_libraries(nb_storage PUBLIC nb_platform PkgConfig::SQLITE3)

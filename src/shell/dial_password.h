@@ -1,0 +1,19 @@
+#pragma once
+// The dial-up password, fetched only when a connection is set up: from the
+// first store that has it, else the plain "UserPassword" an earlier
+// installation left in the settings file.
+#include "shell/credentials.h"
+#include "shell/settings_store.h"
+
+#include <string>
+#include <vector>
+
+namespace nb {
+
+// 1 found (secret set), 0 none anywhere (secret empty).
+int ReadDialPassword(const std::vector<CredentialStore*>& stores, const Settings& settings,
+                     std::string& secret);
+// Stores into the first store that is available. 1 stored, 0 failure.
+int WriteDialPassword(const std::vector<CredentialStore*>& stores, const std::string& secret);
+
+} // namespace nb

@@ -1,0 +1,81 @@
+#pragma once
+// Access to the six contact-shaped tables of "db1.mdb". Every operation opens
+// its own connection and closes it before returning; nothing is cached.
+// Results: 1 success, -1 nothing found or failure, -2 no statement could be
+// made. Store failures are reported through ReportStoreFailure (store_error.h).
+#include <string>
+#include <vector>
+
+namespace nb {
+
+// One row: the 16 columns as text, key first. A fresh record is all empty.
+struct ContactRecord {
+    std::string ContactId;
+    std::string FirstName;
+    std::string LastName;
+    std::string Notes;
+    std::string PostalCode;
+    std::string CompanyName;
+    std::string WorkPhone;
+    std::string MobilePhone;
+    std::string FaxNumber;
+    std::string EmailAddress;
+    std::string HomePhone;
+    std::string BusinessCountry;
+    std::string BusinessState;
+    std::string BusinessCity;
+    std::string BusinessStreet;
+    std::string SmsTime;
+
+    bool operator==(const ContactRecord&) const = default;
+};
+
+inline constexpr const char* kDatabaseFileName = "db1.mdb";
+
+class CDbTable {
+public:
+    CDbTable() = default;
+    CDbTable(std::string directory, std::string tableName);
+    virtual ~CDbTable();
+
+    int SetDirectory(const std::string& directory);
+    int SetFileName(const std::string& fileName);
+    // Only the six contact-shaped tables are accepted; any other name returns
+    // 0 and leaves the object without a table, so every operation gives -1.
+    int SetTableName(const std::string& tableName);
+
+    int AddRecord(const ContactRecord& record, std::string& newKey);
+    int FindByNumber(const std::string& number, ContactRecord& record);
+    int GetRecord(const std::string& key, ContactRecord& record);
+    int UpdateRecord(const ContactRecord& record);
+    int DeleteRecord(const std::string& key);
+    // Rows in the order they were appended; count is 0 unless the result is 1.
+    int LoadAll(std::vector<ContactRecord>& rows, int& count);
+    int DeleteAll();
+
+    const std::string& Directory() const { return directory_; }
+    const std::string& TableName() const { return table_; }
+    std::string FilePath() const;
+
+private:
+    std::string directory_;
+    std::string fileName_ = kDatabaseFileName;
+    std::string table_;
+};
+
+// The process-wide table objects.
+extern CDbTable ContactsTable;
+extern CDbTable SmsSendTable;
+extern CDbTable SmsGetTable;
+extern CDbTable PhoneCallTable;
+extern CDbTable PhoneReceptYesTable;
+extern CDbTable PhoneReceptNoTable;
+
+// Points the six process-wide objects at `directory` with their tables.
+void SetUpProcessTables(const std::string& directory);
+
+// The name a history row stores for a phone-book entry: last name, a blank,
+// first name.
+std::string ContactName(const ContactRecord& contact);
+
+} // namespace nb

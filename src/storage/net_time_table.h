@@ -1,0 +1,35 @@
+#pragma once
+// The usage records of dial-up connections in "db1.mdb", table
+// net_time_record. Each call opens and closes its own connection; store
+// failures go through ReportStoreFailure (store_error.h).
+#include <string>
+#include <vector>
+
+namespace nb {
+
+struct NetTimeRow {
+    std::string record_id;   // assigned by the store; ignored on append
+    std::string start_time;  // "%Y:%m:%d,%H:%M:%S"
+    std::string end_time;
+    std::string data_send;   // decimal byte counts
+    std::string data_get;
+
+    bool operator==(const NetTimeRow&) const = default;
+};
+
+class CNetTimeTable {
+public:
+    explicit CNetTimeTable(std::string directory = ".");
+
+    // 1 appended, -1 failure.
+    int Append(const NetTimeRow& row);
+    // 1 read (rows may be empty), -1 failure; rows in ascending record_id.
+    int LoadOrdered(std::vector<NetTimeRow>& rows);
+    // 1 emptied, -1 failure.
+    int DeleteAll();
+
+private:
+    std::string path_;
+};
+
+} // namespace nb

@@ -1,0 +1,54 @@
+#include "storage/store_error.h"
+
+#include "platform/alert.h"
+
+#include <cstdlib>
+#include <mutex>
+
+namespace nb {
+namespace {
+std::mutex& hookLock() {
+    static std::mutex m;
+    return m;
+}
+StoreFailureHandler& failureHandler() {
+    static StoreFailureHandler h;
+    return h;
+}
+ProgramEndHook& endHook() {
+    static ProgramEndHook h;
+    return h;
+}
+} // namespace
+
+void SetStoreFailureHandler(StoreFailureHandler handler) {
+    std::lock_guard g(hookLock());
+    failureHandler() = std::move(handler);
+}
+
+void ReportStoreFailure(const StoreError& error) {
+    StoreFailureHandler h;
+    {
+        std::lock_guard g(hookLock());
+        h = failureHandler();
+    }
+    if (h) h(error);
+    else Alert(error.message, AlertIcon::Stop);
+}
+
+void SetProgramEndHook(ProgramEndHook hook) {
+    std::lock_guard g(hookLock());
+    endHook() = std::move(hook);
+}
+
+void EndProgram(int status) {
+    ProgramEndHook h;
+    {
+        std::lock_guard g(hookLock());
+        h = endHook();
+    }
+    if (h) h(status);
+    else std::exit(status);
+}
+
+} // namespace nb
