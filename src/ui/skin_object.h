@@ -1,0 +1,60 @@
+#pragma once
+// One named object of a skin form, drawn by itself so that it can be hidden,
+// clicked and found by accessibility tools under its skin name.
+#include "ui/skin_look.h"
+
+#include <QString>
+#include <QWidget>
+
+namespace nb::ui {
+
+enum class SkinObjectKind { Button, Indicator, Label, Group, Frame, Area };
+
+struct SkinObjectSpec {
+    QString name;
+    SkinObjectKind kind = SkinObjectKind::Area;
+    QRect rect;  // in the form's client coordinates, whatever the parent group
+    QString parent;
+    bool visible = true;
+    QString tooltip;
+    SkinLook normal;
+    SkinLook hover;    // buttons; empty = normal
+    SkinLook pressed;  // buttons; empty = hover, then normal
+};
+
+class SkinObject : public QWidget {
+    Q_OBJECT
+public:
+    SkinObject(const SkinObjectSpec& spec, const SkinAssets& assets, QWidget* parent);
+
+    const QString& name() const { return spec_.name; }
+    SkinObjectKind kind() const { return spec_.kind; }
+    QRect formRect() const { return spec_.rect; }
+
+    void setText(const QString& text);
+    QString text() const { return text_; }
+
+    // Delivers a click exactly as a mouse press and release on the object do.
+    void click();
+
+signals:
+    void clicked(const QString& name);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    const SkinLook& currentLook() const;
+
+    SkinObjectSpec spec_;
+    const SkinAssets& assets_;
+    QString text_;
+    bool hovered_ = false;
+    bool pressed_ = false;
+};
+
+} // namespace nb::ui
