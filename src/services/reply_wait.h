@@ -1,0 +1,37 @@
+#pragma once
+// The wait of a transaction's worker: for the next chunk, within the chunk
+// limit and what is left of the run's overall limit.
+#include "modem/at_command.h"
+#include "services/transaction_timing.h"
+
+#include <chrono>
+
+namespace nb {
+
+enum class Wake { Data, TimedOut, Failed, Cancelled };
+
+class ReplyWait {
+public:
+    // The overall limit counts from here.
+    ReplyWait(TransactionLink& link, const TransactionTiming& timing);
+
+    // Next chunk, or why there is none. A run past its overall limit
+    // reports TimedOut, exactly as a silent card would.
+    Wake Next();
+    // Waits for the next chunk with no limit (a call in progress).
+    Wake NextUnlimited();
+    // Sleeps, waking early only to end; false when the run was cancelled
+    // or its overall limit passed meanwhile.
+    bool Pause(std::chrono::milliseconds length);
+    // Changes the chunk limit for the rest of the run (zero: none).
+    void SetChunkLimit(std::chrono::milliseconds limit) { chunk_ = limit; }
+
+private:
+    bool pastDeadline() const;
+    TransactionLink& link_;
+    std::chrono::milliseconds chunk_;
+    bool hasDeadline_;
+    std::chrono::steady_clock::time_point deadline_;
+};
+
+} // namespace nb

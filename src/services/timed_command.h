@@ -1,0 +1,26 @@
+#pragma once
+// Base of the transactions that run on a worker thread with a time limit.
+#include "modem/at_command.h"
+#include "platform/worker.h"
+#include "services/transaction_timing.h"
+
+namespace nb {
+
+class CTimedCommand : public CAtCommand {
+public:
+    void SetTiming(const TransactionTiming& timing) { timing_ = timing; }
+    const TransactionTiming& timing() const { return timing_; }
+    // Waits for the run started last; true when it has ended.
+    bool WaitFor(std::chrono::milliseconds limit) { return worker_.WaitFor(limit); }
+
+protected:
+    CTimedCommand(CModemPort& port, TransactionTiming defaults)
+        : CAtCommand(port), timing_(defaults) {}
+    // Clears done and starts `body` as the current run.
+    void startRun(std::function<void()> body);
+
+    TransactionTiming timing_;
+    Worker worker_;
+};
+
+} // namespace nb

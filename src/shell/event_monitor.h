@@ -1,0 +1,52 @@
+#pragma once
+// The one permanent listener: turns the card's unsolicited lines (RING,
+// "CNI:", "MISSED_CALL : ", "SMSR") into UM_RING, UM_MISSED_CALL and
+// UM_NEW_SMS for the owner. It sends nothing.
+//
+// UM_RING carries the address of a caller text. The texts live in state
+// shared with the worker, in a ring of slots: a posted text is not touched
+// again until many later events have been posted, so the main window can
+// copy it when it handles the message without racing the next ring.
+#include "modem/at_command.h"
+#include "platform/worker.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+namespace nb {
+
+class CEventMonitor : public CAtCommand {
+public:
+    static constexpr int kCallerTextSize = 32;  // at most 31 bytes + NUL
+    using CallerText = std::array<char, kCallerTextSize>;
+
+    explicit CEventMonitor(CModemPort& port = TheModemPort());
+    ~CEventMonitor() override;
+
+    void Start() override;
+    bool WaitFor(std::chrono::milliseconds limit) { return worker_.WaitFor(limit); }
+
+    // Over a snapshot. Offset of CR LF "RING" CR LF CR LF, or -1.
+    static int FindRingIn(const std::uint8_t* bytes, int n);
+    // Offset of "CNI:" whose line has ended, or -1; the number (as sent,
+    // at most 31 bytes) goes to `caller` and the bytes up to the line's
+    // CR LF to `length`.
+    static int FindCallerIdIn(const std::uint8_t* bytes, int n, CallerText& caller, int& length);
+
+    // The same over the monitor's own buffer.
+    int FindRing() const;
+    int FindCallerId(CallerText& caller, int& length) const;
+
+    struct State {
+        static constexpr int kSlots = 16;
+        std::array<CallerText, kSlots> callers{};
+        int next = 0;
+    };
+
+private:
+    std::shared_ptr<State> state_ = std::make_shared<State>();
+    Worker worker_;
+};
+
+} // namespace nb
