@@ -2,6 +2,9 @@
 add_library(nb_storage STATIC
     ${CMAKE_CURRENT_LIST_DIR}/db_options.cpp
     ${CMAKE_CURRENT_LIST_DIR}/store_error.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/db_statement.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/db_connection.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/db_schema.cpp
     ${CMAKE_CURRENT_LIST_DIR}/db_table.cpp
     ${CMAKE_CURRENT_LIST_DIR}/net_time_table.cpp
 )

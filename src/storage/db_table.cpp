@@ -1,5 +1,12 @@
 #include "storage/db_table.h"
 
+#include "storage/db_connection.h"
+#include "storage/db_schema.h"
+#include "storage/db_statement.h"
+#include "platform/debug.h"
+
+#include <string_view>
+
 namespace nb {
 
 CDbTable ContactsTable;
@@ -9,23 +16,160 @@ CDbTable PhoneCallTable;
 CDbTable PhoneReceptYesTable;
 CDbTable PhoneReceptNoTable;
 
+namespace {
+
+std::string SelectColumns(std::string_view table) {
+    std::string sql = "SELECT ";
+    for (size_t i = 0; i < kContactColumns.size(); ++i) {
+        if (i) sql += ", ";
+        sql += kContactColumns[i].name;
+    }
+    sql += " FROM ";
+    sql += table;
+    return sql;
+}
+
+ContactRecord ReadRow(const DbStatement& st) {
+    ContactRecord r;
+    for (size_t i = 0; i < kContactColumns.size(); ++i)
+        r.*kContactColumns[i].field = st.Text(static_cast<int>(i));
+    return r;
+}
+
+void BindWritten(DbStatement& st, const ContactRecord& r) {
+    for (size_t i = 0; i < kWrittenColumns.size(); ++i)
+        st.Bind(static_cast<int>(i + 1), r.*kWrittenColumns[i].field);
+}
+
+// Reads the first row of `sql` with `value` bound into `record`: 1 found,
+// -1 none (record untouched).
+int ReadFirst(DbConnection& db, const std::string& sql, std::string_view value, ContactRecord& record) {
+    DbStatement st(db.Handle(), sql);
+    st.Bind(1, value);
+    if (!st.Step()) return -1;
+    record = ReadRow(st);
+    return 1;
+}
+
+} // namespace
+
 CDbTable::CDbTable(std::string directory, std::string tableName) : directory_(std::move(directory)) {
     SetTableName(tableName);
 }
 CDbTable::~CDbTable() = default;
 
-int CDbTable::SetDirectory(const std::string& directory) { directory_ = directory; return 1; }
-int CDbTable::SetFileName(const std::string& fileName) { fileName_ = fileName; return 1; }
-int CDbTable::SetTableName(const std::string& tableName) { table_ = tableName; return 1; }
-std::string CDbTable::FilePath() const { return directory_ + "/" + fileName_; }
+int CDbTable::SetDirectory(const std::string& directory) {
+    directory_ = directory;
+    return 1;
+}
 
-int CDbTable::AddRecord(const ContactRecord&, std::string&) { return -1; }
-int CDbTable::FindByNumber(const std::string&, ContactRecord&) { return -1; }
-int CDbTable::GetRecord(const std::string&, ContactRecord&) { return -1; }
-int CDbTable::UpdateRecord(const ContactRecord&) { return -1; }
-int CDbTable::DeleteRecord(const std::string&) { return -1; }
-int CDbTable::LoadAll(std::vector<ContactRecord>&, int& count) { count = 0; return -1; }
-int CDbTable::DeleteAll() { return -1; }
+int CDbTable::SetFileName(const std::string& fileName) {
+    fileName_ = fileName;
+    return 1;
+}
+
+int CDbTable::SetTableName(const std::string& tableName) {
+    table_ = std::string(KnownContactTable(tableName));
+    if (!table_.empty()) return 1;
+    DebugOut("db: refused table name " + tableName);
+    return 0;
+}
+
+std::string CDbTable::FilePath() const {
+    if (directory_.empty()) return fileName_;
+    return directory_ + "/" + fileName_;
+}
+
+int CDbTable::AddRecord(const ContactRecord& record, std::string& newKey) {
+    if (table_.empty()) return -1;
+    return WithDatabase(FilePath(), OnStoreFailure::Return, [&](DbConnection& db) {
+        std::string sql = "INSERT INTO " + table_ + " (";
+        std::string values;
+        for (size_t i = 0; i < kWrittenColumns.size(); ++i) {
+            if (i) { sql += ", "; values += ", "; }
+            sql += kWrittenColumns[i].name;
+            values += "?";
+        }
+        sql += ") VALUES (" + values + ")";
+        DbStatement st(db.Handle(), sql);
+        BindWritten(st, record);
+        st.Step();
+        newKey = std::to_string(db.LastInsertId());
+        return 1;
+    });
+}
+
+int CDbTable::FindByNumber(const std::string& number, ContactRecord& record) {
+    // Empty columns are common; a withheld number must not take their owner's name.
+    if (table_.empty() || number.empty()) return -1;
+    return WithDatabase(FilePath(), OnStoreFailure::EndProgram, [&](DbConnection& db) {
+        const std::string select = SelectColumns(table_);
+        // Mobile numbers first, then work, then home; the first match wins.
+        for (const char* column : {"MobilePhone", "WorkPhone", "HomePhone"}) {
+            std::string sql = select + " WHERE " + column + " = ?1 ORDER BY ContactId LIMIT 1";
+            if (ReadFirst(db, sql, number, record) == 1) return 1;
+        }
+        return -1;
+    });
+}
+
+int CDbTable::GetRecord(const std::string& key, ContactRecord& record) {
+    if (table_.empty()) return -1;
+    return WithDatabase(FilePath(), OnStoreFailure::EndProgram, [&](DbConnection& db) {
+        return ReadFirst(db, SelectColumns(table_) + " WHERE ContactId = ?1", key, record);
+    });
+}
+
+int CDbTable::UpdateRecord(const ContactRecord& record) {
+    if (table_.empty()) return -1;
+    return WithDatabase(FilePath(), OnStoreFailure::Return, [&](DbConnection& db) {
+        std::string sql = "UPDATE " + table_ + " SET ";
+        for (size_t i = 0; i < kWrittenColumns.size(); ++i) {
+            if (i) sql += ", ";
+            sql += std::string(kWrittenColumns[i].name) + " = ?" + std::to_string(i + 1);
+        }
+        sql += " WHERE ContactId = ?" + std::to_string(kWrittenColumns.size() + 1);
+        DbStatement st(db.Handle(), sql);
+        BindWritten(st, record);
+        st.Bind(static_cast<int>(kWrittenColumns.size() + 1), record.ContactId);
+        st.Step();
+        return db.Changes() > 0 ? 1 : -1;
+    });
+}
+
+int CDbTable::DeleteRecord(const std::string& key) {
+    if (table_.empty()) return -1;
+    return WithDatabase(FilePath(), OnStoreFailure::Return, [&](DbConnection& db) {
+        DbStatement st(db.Handle(), "DELETE FROM " + table_ + " WHERE ContactId = ?1");
+        st.Bind(1, key);
+        st.Step();
+        return db.Changes() > 0 ? 1 : -1;
+    });
+}
+
+int CDbTable::LoadAll(std::vector<ContactRecord>& rows, int& count) {
+    count = 0;
+    if (table_.empty()) return -1;
+    std::vector<ContactRecord> loaded;
+    int result = WithDatabase(FilePath(), OnStoreFailure::Return, [&](DbConnection& db) {
+        DbStatement st(db.Handle(), SelectColumns(table_) + " ORDER BY ContactId");
+        while (st.Step()) loaded.push_back(ReadRow(st));
+        return loaded.empty() ? -1 : 1;
+    });
+    if (result != 1) return result;
+    count = static_cast<int>(loaded.size());
+    rows = std::move(loaded);
+    return 1;
+}
+
+int CDbTable::DeleteAll() {
+    if (table_.empty()) return -1;
+    return WithDatabase(FilePath(), OnStoreFailure::Return, [&](DbConnection& db) {
+        DbStatement st(db.Handle(), "DELETE FROM " + table_);
+        st.Step();
+        return 1;
+    });
+}
 
 void SetUpProcessTables(const std::string& directory) {
     ContactsTable = CDbTable(directory, "Contacts");
@@ -36,6 +180,8 @@ void SetUpProcessTables(const std::string& directory) {
     PhoneReceptNoTable = CDbTable(directory, "phone_recept_no");
 }
 
-std::string ContactName(const ContactRecord& c) { return c.LastName + " " + c.FirstName; }
+std::string ContactName(const ContactRecord& contact) {
+    return contact.LastName + " " + contact.FirstName;
+}
 
 } // namespace nb

@@ -1,0 +1,73 @@
+#include "storage/db_connection.h"
+
+#include "storage/db_options.h"
+#include "storage/db_schema.h"
+#include "storage/db_statement.h"
+#include "platform/debug.h"
+
+#include <sqlite3.h>
+
+#include <new>
+
+namespace nb {
+
+StoreError LastError(sqlite3* db, int rc) {
+    StoreError e;
+    e.code = db ? sqlite3_extended_errcode(db) : rc;
+    const char* text = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    e.message = text ? text : sqlite3_errstr(rc);
+    return e;
+}
+
+void Execute(sqlite3* db, const char* sql, bool ignoreErrors) {
+    int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK && !ignoreErrors) throw LastError(db, rc);
+}
+
+DbConnection::DbConnection(const std::string& path) {
+    int rc = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (!db_) throw ConnectionSetupFailed{};
+    try {
+        if (rc != SQLITE_OK) throw LastError(db_, rc);
+        sqlite3_busy_timeout(db_, BusyTimeoutMs());
+        Execute(db_, "PRAGMA synchronous=FULL");
+        long long version = 0;
+        {
+            // Reading the version is also what finds a file that is no database.
+            DbStatement query(db_, "PRAGMA user_version");
+            if (query.Step()) version = query.Integer(0);
+        }
+        if (version < kSchemaVersion) CreateSchema(db_);
+    } catch (...) {
+        sqlite3_close_v2(db_);
+        throw;
+    }
+}
+
+DbConnection::~DbConnection() { sqlite3_close_v2(db_); }
+
+int DbConnection::Changes() const { return sqlite3_changes(db_); }
+long long DbConnection::LastInsertId() const { return sqlite3_last_insert_rowid(db_); }
+
+int WithDatabase(const std::string& path, OnStoreFailure onFailure,
+                 const std::function<int(DbConnection&)>& body) {
+    StoreError failure;
+    try {
+        DbConnection db(path);
+        return body(db);
+    } catch (const StoreError& e) {
+        failure = e;
+    } catch (const ConnectionSetupFailed&) {
+        DebugOut("db: no connection object for " + path);
+        return -1;
+    } catch (const std::bad_alloc&) {
+        DebugOut("db: out of memory");
+        return -2;
+    }
+    DebugOut("db: " + failure.message);
+    ReportStoreFailure(failure);
+    if (onFailure == OnStoreFailure::EndProgram) EndProgram(1);
+    return -1;
+}
+
+} // namespace nb
