@@ -1,9 +1,7 @@
 #pragma once
 // What the simulated card knows about itself: its readings, its RUIM, its
 // stored messages and how it behaves on the line.
-#include <cstdint>
 #include <string>
-#include <vector>
 
 namespace nb::cardsim {
 
@@ -29,14 +27,14 @@ struct StoredMessage {
     std::string text;             // UTF-8; encoded by the coding below
     std::string timestamp;        // YYYYMMDDhhmm; empty: the time it is stored
     char coding = '4';            // '4' UCS-2 big-endian, '2' 8-bit GBK
-    std::vector<std::uint8_t> rawBody;  // when not empty, sent instead of the encoded text
+    std::string rawBody;          // bytes; when not empty, sent instead of the encoded text
 };
 
 // The block the program wrote after AT+SMSG=1, decoded.
 struct SentMessage {
     std::string number;           // blank padding removed
     std::string text;             // UTF-8
-    std::vector<std::uint8_t> block;    // every byte as it arrived
+    std::string block;            // every byte as it arrived
 };
 
 } // namespace nb::cardsim

@@ -30,6 +30,9 @@ public:
     bool Start();
     std::string SlavePath() const;  // /dev/pts/N
     void SetTrafficLog(TrafficLog log);
+    // Called with the new slave path each time the card is plugged in.
+    using SlaveListener = std::function<void(const std::string&)>;
+    void SetSlaveListener(SlaveListener listener);
 
     // One control command ("ring 13800138000", "signal 5", ...); the answer
     // is one line, "OK ..." or "ERROR reason".
@@ -51,6 +54,7 @@ public:
 
     // Closes the master: the program's tty sees hang-up.
     void Unplug();
+    bool Plugged() const;
 
 private:
     struct Impl;
