@@ -2,26 +2,13 @@
 // The one serial port to the card. A reader thread copies every chunk the
 // card sends into the buffer of every registered client and then wakes each
 // client; nothing is routed by content.
-#include "modem/receive_buffer.h"
-#include "platform/auto_reset_event.h"
+#include "modem/port_client.h"
 #include "platform/window_message.h"
 
-#include <atomic>
 #include <cstdint>
-#include <mutex>
 #include <string>
-#include <thread>
-#include <vector>
 
 namespace nb {
-
-// A registered reader. The client owns buffer and event; the port only keeps
-// a copy of the three values while the client is registered.
-struct PortClient {
-    CReceiveBuffer* buffer = nullptr;
-    AutoResetEvent* event = nullptr;
-    int id = 0;
-};
 
 class CModemPort {
 public:
@@ -39,8 +26,11 @@ public:
     void Register(PortClient& client);
     void Unregister(PortClient& client);
     void SetNotifyWindow(HWND window);
-    // Why the last Open failed (errno), 0 after a successful one.
+    // Why the last Open failed (errno: ENOENT, EACCES, ENOTTY, EBUSY when
+    // another program holds the tty), 0 after a successful one.
     int LastOpenError() const;
+    // Number of registered clients.
+    int ClientCount() const;
 
 private:
     struct Impl;
