@@ -1,1 +1,19 @@
-# (empty so far)
+# Small windows of the shell: splash, PIN, chooser, About, tray, help, single
+# instance, command line, program folder, sounds (Qt).
+add_library(nb_shell_windows STATIC
+    splash_dlg.cpp
+    pin_dlg.cpp
+    history_chooser_page.cpp
+    about_dlg.cpp
+    tray_icon.cpp
+    tray_menu.cpp
+    help_window.cpp
+    instance_watcher.cpp
+    command_line.cpp
+    program_folder.cpp
+    sound_player.cpp
+)
+target_link_libraries(nb_shell_windows PUBLIC
+    nb_ui nb_platform_qt
+    Qt6::Widgets Qt6::Svg Qt6::Network Qt6::Multimedia
+)

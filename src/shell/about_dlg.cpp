@@ -1,0 +1,50 @@
+#include "shell/about_dlg.h"
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace nb {
+
+CAboutDlg::CAboutDlg(QWidget* parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("100"));
+    setWindowTitle(QStringLiteral("关于LUMO NB-3150"));
+
+    auto* icon = new QLabel(this);
+    icon->setObjectName(QStringLiteral("icon128"));
+    icon->setPixmap(QApplication::windowIcon().pixmap(48, 48));
+    icon->setFixedSize(48, 48);
+
+    auto* version = new QLabel(QString::fromLatin1(kVersionLine), this);
+    version->setObjectName(QStringLiteral("version"));
+    auto* notice = new QLabel(QStringLiteral("CDMA2000 1x 数据卡管理程序\n版权所有 (C) LUMO 通信"), this);
+    notice->setObjectName(QStringLiteral("notice"));
+
+    auto* ok = new QPushButton(QStringLiteral("确定"), this);
+    ok->setObjectName(QStringLiteral("IDOK"));
+    ok->setDefault(true);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+
+    auto* lines = new QVBoxLayout;
+    lines->addWidget(version);
+    lines->addWidget(notice);
+    auto* top = new QHBoxLayout;
+    top->addWidget(icon, 0, Qt::AlignTop);
+    top->addSpacing(12);
+    top->addLayout(lines, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addSpacing(8);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+} // namespace nb

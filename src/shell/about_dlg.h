@@ -1,0 +1,14 @@
+#pragma once
+// The About dialog, run modally from the system menu and the tray.
+#include <QDialog>
+
+namespace nb {
+
+inline constexpr const char* kVersionLine = "LUMO NB-3150 1.0(1.0.2.0)";
+
+class CAboutDlg final : public QDialog {
+public:
+    explicit CAboutDlg(QWidget* parent = nullptr);
+};
+
+} // namespace nb

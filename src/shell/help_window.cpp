@@ -1,0 +1,79 @@
+#include "shell/help_window.h"
+
+#include "ui/message_box.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QPointer>
+#include <QTextBrowser>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace nb {
+namespace {
+
+QToolButton* MakeButton(const QString& text, const QString& name, QWidget* parent)
+{
+    auto* button = new QToolButton(parent);
+    button->setText(text);
+    button->setObjectName(name);
+    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    return button;
+}
+
+} // namespace
+
+CHelpWindow::CHelpWindow(const QString& indexPath, QWidget* parent)
+    : QWidget(parent, Qt::Window)
+{
+    setObjectName(QStringLiteral("help"));
+    setWindowTitle(QStringLiteral("LUMO NB-3150 帮助"));
+
+    browser_ = new QTextBrowser(this);
+    browser_->setObjectName(QStringLiteral("browser"));
+    browser_->setOpenExternalLinks(true);
+    browser_->setSearchPaths({QFileInfo(indexPath).absolutePath()});
+    browser_->setSource(QUrl::fromLocalFile(QFileInfo(indexPath).absoluteFilePath()));
+
+    auto* back = MakeButton(QStringLiteral("后退"), QStringLiteral("back"), this);
+    auto* forward = MakeButton(QStringLiteral("前进"), QStringLiteral("forward"), this);
+    auto* home = MakeButton(QStringLiteral("目录"), QStringLiteral("home"), this);
+    back->setEnabled(false);
+    forward->setEnabled(false);
+    connect(back, &QToolButton::clicked, browser_, &QTextBrowser::backward);
+    connect(forward, &QToolButton::clicked, browser_, &QTextBrowser::forward);
+    connect(home, &QToolButton::clicked, browser_, &QTextBrowser::home);
+    connect(browser_, &QTextBrowser::backwardAvailable, back, &QToolButton::setEnabled);
+    connect(browser_, &QTextBrowser::forwardAvailable, forward, &QToolButton::setEnabled);
+
+    auto* bar = new QHBoxLayout;
+    bar->addWidget(back);
+    bar->addWidget(forward);
+    bar->addWidget(home);
+    bar->addStretch();
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(bar);
+    layout->addWidget(browser_, 1);
+    resize(720, 560);
+}
+
+void ShowHelp()
+{
+    static QPointer<CHelpWindow> window;
+    if (!window) {
+        const QString index = QDir::current().absoluteFilePath(QStringLiteral("help/index.html"));
+        if (!QFileInfo(index).isReadable()) {
+            ui::MessageBox(nullptr, QStringLiteral("找不到帮助文件，请重新安装程序！"), QMessageBox::Warning);
+            return;
+        }
+        window = new CHelpWindow(index);
+        window->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+} // namespace nb

@@ -1,0 +1,27 @@
+#pragma once
+// The program's help: the HTML pages of help/ in the program folder, in a
+// window of our own with back, forward and home.
+#include <QString>
+#include <QWidget>
+
+class QTextBrowser;
+
+namespace nb {
+
+class CHelpWindow final : public QWidget {
+public:
+    // `indexPath`: the help's table of contents (help/index.html).
+    explicit CHelpWindow(const QString& indexPath, QWidget* parent = nullptr);
+
+    QTextBrowser* browser() const { return browser_; }
+
+private:
+    QTextBrowser* browser_ = nullptr;
+};
+
+// Opens the help of the program folder (the current directory) at its table
+// of contents, reusing the window when it is already open. Tells the user
+// when the help is missing.
+void ShowHelp();
+
+} // namespace nb

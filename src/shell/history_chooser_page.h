@@ -1,0 +1,20 @@
+#pragma once
+// The page that opens the six history lists: each button asks the main
+// window for its list with UM_SHOW_HISTORY.
+#include "platform/window_message.h"
+
+#include <QWidget>
+
+namespace nb {
+
+class CHistoryChooserPage final : public QWidget {
+public:
+    explicit CHistoryChooserPage(QWidget* parent = nullptr);
+
+    void SetMainWindow(HWND mainWindow) { mainWindow_ = mainWindow; }
+
+private:
+    HWND mainWindow_ = kNoWindow;
+};
+
+} // namespace nb

@@ -1,0 +1,139 @@
+#include "shell/instance_watcher.h"
+
+#include "shell/messages.h"
+
+#include <QDir>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QTimer>
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace nb {
+namespace {
+
+const QByteArray kShowRequest = QByteArrayLiteral("show\n");
+constexpr int kWaitMs = 3000;
+constexpr int kRequestTimeoutMs = 5000;
+
+bool PeerIsSameUser(qintptr descriptor)
+{
+    ucred peer{};
+    socklen_t length = sizeof peer;
+    if (getsockopt(static_cast<int>(descriptor), SOL_SOCKET, SO_PEERCRED, &peer, &length) != 0)
+        return false;
+    return length == sizeof peer && peer.uid == getuid();
+}
+
+// A folder only this user can enter; anything else there could be a trap.
+bool IsPrivateFolder(const QByteArray& path)
+{
+    struct stat info {};
+    return lstat(path.constData(), &info) == 0 && S_ISDIR(info.st_mode)
+        && info.st_uid == getuid() && (info.st_mode & 077) == 0;
+}
+
+} // namespace
+
+QString InstanceSocketPath(QString* error)
+{
+    const QString name = QStringLiteral("%1-%2").arg(QLatin1String(kInstanceEventName)).arg(getuid());
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    if (runtime.startsWith('/') && IsPrivateFolder(runtime))
+        return QDir(QString::fromLocal8Bit(runtime)).filePath(name);
+
+    const QByteArray fallback = QByteArrayLiteral("/tmp/nb3150-") + QByteArray::number(getuid());
+    mkdir(fallback.constData(), 0700);
+    if (IsPrivateFolder(fallback))
+        return QDir(QString::fromLocal8Bit(fallback)).filePath(name);
+    if (error)
+        *error = QStringLiteral("%1 is not a private folder of this user").arg(QString::fromLocal8Bit(fallback));
+    return {};
+}
+
+InstanceWatcher::InstanceWatcher(QString socketPath)
+    : socketPath_(std::move(socketPath))
+{
+}
+
+InstanceWatcher::~InstanceWatcher()
+{
+    Stop();
+}
+
+InstanceWatcher::Claim InstanceWatcher::ClaimInstance()
+{
+    if (socketPath_.isEmpty()) {
+        error_ = QStringLiteral("no folder for the instance socket");
+        return Claim::Failed;
+    }
+    server_ = new QLocalServer(this);
+    server_->setSocketOptions(QLocalServer::UserAccessOption);
+    connect(server_, &QLocalServer::newConnection, this, [this] { OnNewConnection(); });
+    if (server_->listen(socketPath_))
+        return Claim::First;
+
+    if (server_->serverError() == QAbstractSocket::AddressInUseError) {
+        QLocalSocket running;
+        running.connectToServer(socketPath_);
+        if (running.waitForConnected(kWaitMs)) {
+            if (!PeerIsSameUser(running.socketDescriptor())) {
+                error_ = QStringLiteral("the instance socket belongs to another user");
+                return Claim::Failed;
+            }
+            running.write(kShowRequest);
+            running.waitForBytesWritten(kWaitMs);
+            running.disconnectFromServer();
+            return Claim::Second;
+        }
+        // Nobody answers: the socket is what a crashed run left behind.
+        QLocalServer::removeServer(socketPath_);
+        if (server_->listen(socketPath_))
+            return Claim::First;
+    }
+    error_ = server_->errorString();
+    delete server_;
+    server_ = nullptr;
+    return Claim::Failed;
+}
+
+void InstanceWatcher::Start(HWND mainWindow)
+{
+    mainWindow_ = mainWindow;
+    PostMessage(mainWindow_, UM_SHOW_MAIN);
+}
+
+void InstanceWatcher::Stop()
+{
+    mainWindow_ = kNoWindow;
+    delete server_;  // closes the connections and removes the socket file
+    server_ = nullptr;
+}
+
+void InstanceWatcher::OnNewConnection()
+{
+    while (QLocalSocket* socket = server_->nextPendingConnection()) {
+        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        if (!PeerIsSameUser(socket->socketDescriptor())) {
+            socket->abort();
+            continue;
+        }
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { OnReadyRead(socket); });
+        QTimer::singleShot(kRequestTimeoutMs, socket, [socket] { socket->abort(); });
+        OnReadyRead(socket);
+    }
+}
+
+void InstanceWatcher::OnReadyRead(QLocalSocket* socket)
+{
+    const QByteArray received = socket->peek(kShowRequest.size() + 1);
+    if (received.size() < kShowRequest.size() && kShowRequest.startsWith(received))
+        return;  // the rest is still on its way
+    if (received == kShowRequest)
+        PostMessage(mainWindow_, UM_SHOW_MAIN);
+    socket->abort();
+}
+
+} // namespace nb

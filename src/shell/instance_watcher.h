@@ -1,0 +1,49 @@
+#pragma once
+// One copy per user: the first copy listens on a local socket named after
+// the event "1234567890abc" and the user id; a later copy connects, asks it
+// to show its window and ends.
+#include "platform/window_message.h"
+
+#include <QObject>
+#include <QString>
+
+class QLocalServer;
+class QLocalSocket;
+
+namespace nb {
+
+inline constexpr const char* kInstanceEventName = "1234567890abc";
+
+// The socket's full path: in $XDG_RUNTIME_DIR, else in a 0700 folder of our
+// own under /tmp. Empty (with `error` set) when no safe folder exists.
+QString InstanceSocketPath(QString* error = nullptr);
+
+class InstanceWatcher final : public QObject {
+public:
+    enum class Claim { First, Second, Failed };
+
+    explicit InstanceWatcher(QString socketPath);
+    ~InstanceWatcher() override;
+
+    // Becomes the first copy, or wakes the running one (Second). A socket
+    // left by a crashed run is removed first.
+    Claim ClaimInstance();
+
+    // Starts delivering "show" requests to `mainWindow`; posts one
+    // UM_SHOW_MAIN at once, as the first copy always gets one.
+    void Start(HWND mainWindow);
+    void Stop();
+
+    QString errorString() const { return error_; }
+
+private:
+    void OnNewConnection();
+    void OnReadyRead(QLocalSocket* socket);
+
+    QString socketPath_;
+    QString error_;
+    QLocalServer* server_ = nullptr;
+    HWND mainWindow_ = kNoWindow;
+};
+
+} // namespace nb

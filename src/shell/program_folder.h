@@ -1,0 +1,26 @@
+#pragma once
+// The program folder is the working directory: it holds the skins, sounds,
+// help and the database, laid out from the installed data on first start.
+#include <string>
+#include <vector>
+
+namespace nb {
+
+// $XDG_DATA_HOME/lumo-nb3150, else ~/.local/share/lumo-nb3150.
+std::string DefaultProgramFolder();
+
+// The first candidate that is a folder; empty when none is.
+std::string FindInstalledData(const std::vector<std::string>& candidates);
+
+struct ProgramFolderResult {
+    bool ok = false;
+    std::string path;    // absolute path of the program folder
+    std::string error;
+};
+
+// Creates `folder` (0700) when missing, copies the installed files it lacks
+// (never replacing one the user has) and makes it the current directory.
+// An empty `installedData` copies nothing.
+ProgramFolderResult PrepareProgramFolder(const std::string& folder, const std::string& installedData);
+
+} // namespace nb

@@ -1,0 +1,117 @@
+#include "shell/splash_dlg.h"
+
+#include "shell/messages.h"
+
+#include <QGuiApplication>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QScreen>
+#include <QSvgRenderer>
+#include <array>
+
+namespace nb {
+namespace {
+
+constexpr int kWidth = 500;
+constexpr int kHeight = 300;
+const QRect kTextRect(QPoint(50, 275), QPoint(500 - 1, 300 - 1));
+
+QRect lastClientRect(0, 0, kWidth, kHeight);
+
+QPixmap LoadBackground(const QString& artPath)
+{
+    if (artPath.isEmpty())
+        return {};
+    if (artPath.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive)) {
+        QSvgRenderer renderer(artPath);
+        if (!renderer.isValid())
+            return {};
+        QPixmap pixmap(kWidth, kHeight);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        renderer.render(&painter);
+        return pixmap;
+    }
+    return QPixmap(artPath);
+}
+
+void DrawPlainBackground(QPainter& painter, const QRect& area)
+{
+    QLinearGradient gradient(area.topLeft(), area.bottomLeft());
+    gradient.setColorAt(0.0, QColor(28, 78, 140));
+    gradient.setColorAt(1.0, QColor(8, 28, 60));
+    painter.fillRect(area, gradient);
+    QFont title = painter.font();
+    title.setPixelSize(34);
+    title.setBold(true);
+    painter.setFont(title);
+    painter.setPen(Qt::white);
+    painter.drawText(area.adjusted(0, 0, 0, -60), Qt::AlignCenter, QStringLiteral("LUMO NB-3150"));
+}
+
+} // namespace
+
+QString SplashStepText(int index)
+{
+    static const std::array<QString, 8> texts = {
+        QStringLiteral("检查通信端口！..."),
+        QStringLiteral("装载皮肤！..."),
+        QStringLiteral("检查RAS网络连接状态..."),
+        QStringLiteral("准备支持RAS网络..."),
+        QStringLiteral("打开端口..."),
+        QStringLiteral("检查RUIM卡..."),
+        QStringLiteral("启动短信数量检查..."),
+        QStringLiteral("启动来信和来电监控...装载配置参数...检查皮肤控件的安装..."),
+    };
+    if (index < 0 || index >= static_cast<int>(texts.size()))
+        return {};
+    return texts[static_cast<std::size_t>(index)];
+}
+
+CSplashDlg::CSplashDlg(const QString& artPath)
+    : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+    , background_(LoadBackground(artPath))
+{
+    setObjectName(QStringLiteral("181"));
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFixedSize(kWidth, kHeight);
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect desktop = screen->availableGeometry();
+        move(desktop.left() + (desktop.width() - kWidth) / 2,
+             desktop.top() + (desktop.height() - kHeight) / 2);
+    }
+    lastClientRect = rect();
+}
+
+QRect CSplashDlg::LastClientRect()
+{
+    return lastClientRect;
+}
+
+LRESULT CSplashDlg::HandleMessage(UINT msg, WPARAM, LPARAM lParam)
+{
+    if (msg == UM_SPLASH_STEP)
+        ShowStep(static_cast<int>(lParam));
+    return 0;
+}
+
+void CSplashDlg::ShowStep(int index)
+{
+    text_ = SplashStepText(index);
+    // At once: the UI thread goes straight back to its start-up work.
+    repaint(kTextRect.adjusted(-1, -1, 1, 1));
+}
+
+void CSplashDlg::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    if (background_.isNull())
+        DrawPlainBackground(painter, rect());
+    else
+        painter.drawPixmap(rect(), background_);
+    painter.setPen(Qt::white);
+    painter.setFont(font());
+    painter.drawText(kTextRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text_);
+}
+
+} // namespace nb
