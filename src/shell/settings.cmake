@@ -1,5 +1,8 @@
 # Settings store and the file-backed credential store (core, no Qt).
 add_library(nb_settings STATIC
+    ${CMAKE_CURRENT_LIST_DIR}/ini_document.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/config_file.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/settings_conversions.cpp
     ${CMAKE_CURRENT_LIST_DIR}/settings_store.cpp
     ${CMAKE_CURRENT_LIST_DIR}/file_credentials.cpp
     ${CMAKE_CURRENT_LIST_DIR}/dial_password.cpp

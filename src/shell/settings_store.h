@@ -53,7 +53,8 @@ int LoadSettings(const std::string& file, const std::string& programDir, Setting
 int SaveSettings(const std::string& file, const Settings& settings);
 
 // Writes a complete settings file for a demonstration run with the simulated
-// card. 1 written, 0 failure.
-int WriteDemoSettings(const std::string& file, const std::string& deviceName);
+// card: the skin `skinName`, the sounds of programDir/sound, the carrier's
+// data number. It holds no password. 1 written, 0 failure.
+int WriteDemoSettings(const std::string& file, const std::string& programDir, const std::string& skinName);
 
 } // namespace nb

@@ -1,0 +1,114 @@
+#include "shell/config_file.h"
+
+#include "platform/debug.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace nb {
+namespace {
+
+std::string FolderOf(const std::string& path) {
+    size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+bool MakeFolders(const std::string& folder) {
+    struct stat st {};
+    if (stat(folder.c_str(), &st) == 0) return S_ISDIR(st.st_mode);
+    std::string parent = FolderOf(folder);
+    if (parent != folder && !MakeFolders(parent)) return false;
+    return mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST;
+}
+
+bool WriteAll(int fd, const std::string& text) {
+    size_t done = 0;
+    while (done < text.size()) {
+        ssize_t n = write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+void Complain(const std::string& what, const std::string& path) {
+    DebugOut("settings: " + what + " " + path + ": " + std::strerror(errno));
+}
+
+} // namespace
+
+ConfigFileText ReadConfigFile(const std::string& path, bool noFollow) {
+    ConfigFileText out;
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | (noFollow ? O_NOFOLLOW : 0));
+    if (fd < 0) {
+        if (errno == ENOENT) {
+            out.status = ReadStatus::Missing;
+        } else {
+            Complain(errno == ELOOP ? "refusing a symbolic link at" : "cannot open", path);
+        }
+        return out;
+    }
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        DebugOut("settings: not a regular file: " + path);
+        close(fd);
+        return out;
+    }
+    out.mode = st.st_mode & 07777;
+    char buffer[8192];
+    for (;;) {
+        ssize_t n = read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            Complain("cannot read", path);
+            close(fd);
+            out.text.clear();
+            return out;
+        }
+        if (n == 0) break;
+        out.text.append(buffer, static_cast<size_t>(n));
+    }
+    close(fd);
+    out.status = ReadStatus::Ok;
+    return out;
+}
+
+bool ReplaceConfigFile(const std::string& path, const std::string& text, mode_t mode) {
+    const std::string folder = FolderOf(path);
+    if (!MakeFolders(folder)) {
+        Complain("cannot create folder", folder);
+        return false;
+    }
+    std::string temp = path + ".XXXXXX";
+    // mkstemp opens with O_EXCL, so an existing name or link is never used.
+    int fd = mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0) {
+        Complain("cannot create a file beside", path);
+        return false;
+    }
+    bool ok = fchmod(fd, mode) == 0 && WriteAll(fd, text) && fsync(fd) == 0;
+    ok = close(fd) == 0 && ok;
+    if (ok && rename(temp.c_str(), path.c_str()) == 0) {
+        int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (dir >= 0) {
+            fsync(dir);  // makes the rename itself survive a power cut
+            close(dir);
+        }
+        return true;
+    }
+    Complain("cannot write", path);
+    unlink(temp.c_str());
+    return false;
+}
+
+void WarnIfReadableByOthers(const std::string& path, mode_t mode) {
+    if (mode & 077)
+        DebugOut("settings: " + path + " holds a password and others may read it; chmod 600 it");
+}
+
+} // namespace nb

@@ -1,0 +1,161 @@
+#include "shell/dial_password.h"
+#include "shell/file_credentials.h"
+#include "shell/settings_store.h"
+
+#include "platform/debug.h"
+#include "temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace nb;
+
+namespace {
+
+std::string ReadText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A keyring stand-in: answers as configured, keeps what it is given.
+class FakeStore : public CredentialStore {
+public:
+    explicit FakeStore(CredentialResult mode = CredentialResult::Ok) : mode_(mode) {}
+    CredentialResult Read(const std::string& n, std::string& s) override {
+        if (mode_ != CredentialResult::Ok) return mode_;
+        auto it = kept.find(n);
+        if (it == kept.end()) return CredentialResult::NotFound;
+        s = it->second;
+        return CredentialResult::Ok;
+    }
+    CredentialResult Write(const std::string& n, const std::string& s) override {
+        if (mode_ != CredentialResult::Ok) return mode_;
+        kept[n] = s;
+        return CredentialResult::Ok;
+    }
+    CredentialResult Erase(const std::string& n) override { return kept.erase(n) ? mode_ : CredentialResult::NotFound; }
+    std::map<std::string, std::string> kept;
+
+private:
+    CredentialResult mode_;
+};
+
+class CredentialsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SetDebugSink([this](std::string_view t) { said += std::string(t) + "\n"; });
+    }
+    void TearDown() override { SetDebugSink(nullptr); }
+    std::string Settings_() const { return dir.File("settings.ini"); }
+    std::string Secrets() const { return FileCredentials::PathBeside(Settings_()); }
+    nb::test::TempDir dir;
+    std::string said;
+};
+
+TEST_F(CredentialsTest, TheFileStoreKeepsSecretsInA0600FileBesideTheSettings) {
+    EXPECT_EQ(Secrets(), dir.File("credentials"));
+    FileCredentials store(Secrets());
+    std::string secret = "unchanged";
+    EXPECT_EQ(store.Read(kDialPasswordName, secret), CredentialResult::NotFound);
+    EXPECT_EQ(secret, "unchanged");
+
+    const std::string tricky = "p@ss \"word\"\n[secrets]\nother=x ";
+    umask(0);  // the mode must not depend on the caller's umask
+    ASSERT_EQ(store.Write(kDialPasswordName, tricky), CredentialResult::Ok);
+    umask(022);
+    struct stat st {};
+    ASSERT_EQ(stat(Secrets().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+    ASSERT_EQ(store.Read(kDialPasswordName, secret), CredentialResult::Ok);
+    EXPECT_EQ(secret, tricky);
+    EXPECT_EQ(store.Read("other", secret), CredentialResult::NotFound);
+
+    EXPECT_EQ(store.Erase(kDialPasswordName), CredentialResult::Ok);
+    EXPECT_EQ(store.Read(kDialPasswordName, secret), CredentialResult::NotFound);
+    EXPECT_EQ(said.find("p@ss"), std::string::npos);
+}
+
+TEST_F(CredentialsTest, ALinkInPlaceOfTheFileIsNeverFollowed) {
+    const std::string target = dir.File("elsewhere");
+    { std::ofstream(target) << "[secrets]\nUserPassword=planted\n"; }
+    ASSERT_EQ(symlink(target.c_str(), Secrets().c_str()), 0);
+
+    FileCredentials store(Secrets());
+    std::string secret;
+    EXPECT_EQ(store.Read(kDialPasswordName, secret), CredentialResult::Failed);
+    EXPECT_EQ(store.Write(kDialPasswordName, "new"), CredentialResult::Failed);
+    EXPECT_EQ(ReadText(target), "[secrets]\nUserPassword=planted\n");
+    struct stat st {};
+    ASSERT_EQ(lstat(Secrets().c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    EXPECT_NE(said.find("symbolic link"), std::string::npos);
+}
+
+TEST_F(CredentialsTest, AWidelyReadableSecretsFileIsReadWithAWarningAndNarrowedOnWrite) {
+    { std::ofstream(Secrets()) << "[secrets]\nUserPassword=s1\n"; }
+    chmod(Secrets().c_str(), 0644);
+    FileCredentials store(Secrets());
+    std::string secret;
+    ASSERT_EQ(store.Read(kDialPasswordName, secret), CredentialResult::Ok);
+    EXPECT_EQ(secret, "s1");
+    EXPECT_NE(said.find("chmod 600"), std::string::npos);
+    EXPECT_EQ(said.find("s1"), std::string::npos);
+    ASSERT_EQ(store.Write(kDialPasswordName, "s2"), CredentialResult::Ok);
+    struct stat st {};
+    stat(Secrets().c_str(), &st);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+}
+
+TEST_F(CredentialsTest, ThePasswordComesFromTheFirstStoreThatHasIt) {
+    FakeStore keyring;
+    FileCredentials file(Secrets());
+    Settings s;
+    std::string secret = "x";
+
+    EXPECT_EQ(ReadDialPassword({&keyring, &file}, s, secret), 0);
+    EXPECT_EQ(secret, "");
+
+    s.legacyUserPassword = "from an old install";
+    EXPECT_EQ(ReadDialPassword({&keyring, &file}, s, secret), 1);
+    EXPECT_EQ(secret, "from an old install");
+
+    ASSERT_EQ(file.Write(kDialPasswordName, "in file"), CredentialResult::Ok);
+    EXPECT_EQ(ReadDialPassword({&keyring, &file}, s, secret), 1);
+    EXPECT_EQ(secret, "in file");
+
+    keyring.kept[kDialPasswordName] = "in keyring";
+    EXPECT_EQ(ReadDialPassword({&keyring, &file}, s, secret), 1);
+    EXPECT_EQ(secret, "in keyring");
+}
+
+TEST_F(CredentialsTest, WritingGoesToTheKeyringElseToTheFileButNeverIntoTheSettings) {
+    ASSERT_EQ(WriteDemoSettings(Settings_(), "/p", "blue"), 1);
+    FakeStore noKeyring(CredentialResult::Unavailable);
+    FileCredentials file(Secrets());
+    ASSERT_EQ(WriteDialPassword({&noKeyring, &file}, "Secret-42"), 1);
+
+    Settings s;
+    ASSERT_EQ(LoadSettings(Settings_(), "/p", s), 1);
+    ASSERT_EQ(LoadNetSettings(Settings_(), s), 1);
+    ASSERT_EQ(SaveSettings(Settings_(), s), 1);
+    EXPECT_EQ(ReadText(Settings_()).find("Secret-42"), std::string::npos);
+    std::string secret;
+    ASSERT_EQ(ReadDialPassword({&noKeyring, &file}, s, secret), 1);
+    EXPECT_EQ(secret, "Secret-42");
+
+    FakeStore keyring;
+    ASSERT_EQ(WriteDialPassword({&keyring, &file}, "Other-7"), 1);
+    EXPECT_EQ(keyring.kept[kDialPasswordName], "Other-7");
+    EXPECT_EQ(ReadText(Secrets()).find("Other-7"), std::string::npos);
+
+    FakeStore refusing(CredentialResult::Failed);
+    EXPECT_EQ(WriteDialPassword({&refusing, &file}, "x"), 0) << "a refusal is not a reason to fall back";
+    EXPECT_EQ(said.find("Secret-42"), std::string::npos);
+}
+
+} // namespace
