@@ -17,7 +17,7 @@ int CReceiveBuffer::Append(const std::uint8_t* bytes, int n) {
 int CReceiveBuffer::Snapshot(std::uint8_t* dest, int& count) const {
     if (dest == nullptr) return 0;
     std::lock_guard g(lock_);
-    std::memcpy(dest, bytes_, static_cast<std::size_t>(count_));
+    std::memcpy(dest, bytes_, sizeof bytes_);
     count = count_;
     return 1;
 }

@@ -13,9 +13,13 @@ public:
     static constexpr int kKeepBeforeAppend = 212;
     static constexpr int kMaxChunk = 80;
 
+    // Trims to the newest 212 bytes, then adds the n bytes. Refused with 0
+    // (nothing changed) for n <= 0 and for n that would fill the area.
     int Append(const std::uint8_t* bytes, int n);
-    // Copies the held bytes to `dest` (at least kCapacity bytes); returns 1.
+    // Copies the whole area to `dest` (at least kCapacity bytes): the held
+    // bytes, then zeros, so the copy reads as a C string too. Returns 1.
     int Snapshot(std::uint8_t* dest, int& count) const;
+    // Drops the first n bytes (all of them when n >= Count()); 0 for n <= 0.
     int Consume(int n);
     int Clear();
     int Count() const;
