@@ -54,6 +54,10 @@ CardLogic::CardLogic(CardState initial) : state_(std::move(initial)) {}
 std::vector<Exchange> CardLogic::Feed(std::string_view bytes, Clock::time_point now) {
     std::vector<Exchange> out;
     for (char c : bytes) {
+        // The LF of a command's CR LF, also when the command changed the mode.
+        bool lineFeedOfCommand = afterCommand_ && c == '\n';
+        afterCommand_ = false;
+        if (lineFeedOfCommand) continue;
         switch (mode_) {
         case Mode::Data:
             if (out.empty() || out.back().kind != Exchange::Kind::Data) out.push_back({Exchange::Kind::Data, {}, {}});
@@ -81,6 +85,7 @@ void CardLogic::feedCommand(char c, Clock::time_point now, std::vector<Exchange>
     bool tooLong = lineTooLong_;
     line_.clear();
     lineTooLong_ = false;
+    afterCommand_ = true;
     if (line.empty()) return;
     Exchange e{Exchange::Kind::Line, line, {}};
     if (!state_.silent) {
@@ -91,7 +96,6 @@ void CardLogic::feedCommand(char c, Clock::time_point now, std::vector<Exchange>
 }
 
 void CardLogic::feedBlock(char c, Clock::time_point now, std::vector<Exchange>& out) {
-    if (block_.empty() && c == '\n') return;  // the LF after AT+SMSG=1
     if (block_.empty() && c != kBel) {
         mode_ = Mode::Command;
         out.push_back({Exchange::Kind::Note, "no message block after AT+SMSG=1", {}});

@@ -75,7 +75,7 @@ private:
     Clock::time_point callStart_{};
     std::string line_;
     bool lineTooLong_ = false;
-    bool skipLineFeed_ = false;
+    bool afterCommand_ = false;
     std::string block_;
     Clock::time_point blockDeadline_{};
 };

@@ -11,6 +11,7 @@ const char* const kControlHelp =
     "answer | end           the far end answers the dialled call / hangs up\n"
     "sms NUMBER TEXT        store a UCS-2 message and announce it with SMSR\n"
     "sms8 NUMBER TEXT       the same with an 8-bit GBK body\n"
+    "store NUMBER TEXT      put a UCS-2 message on the RUIM without a notice\n"
     "count | last-sent | state\n"
     "signal N | volume N | ruim STATE | pin PIN | attempts N\n"
     "echo on|off | silent on|off | autoanswer on|off\n"
@@ -120,13 +121,16 @@ std::string describe(const CardLogic& card) {
            " echo=" + (s.echo ? "on" : "off") + " silent=" + (s.silent ? "on" : "off");
 }
 
-Outcome message(CardLogic& card, std::string_view args, char coding) {
+// "NUMBER TEXT...": announced with SMSR, or put on the RUIM quietly.
+Outcome message(CardLogic& card, std::string_view args, char coding, bool announce) {
     std::string_view number = nextWord(args);
     StoredMessage m;
     m.number = std::string(number);
     m.text = std::string(args);
     m.coding = coding;
-    std::optional<std::string> notice = card.NewMessage(std::move(m));
+    std::optional<std::string> notice;
+    if (announce) notice = card.NewMessage(std::move(m));
+    else if (card.Store(std::move(m))) notice = std::string{};
     if (!notice) return error("message cannot be stored (number 1..13 characters, body at most 255 bytes)");
     return send(*notice);
 }
@@ -173,8 +177,9 @@ ControlOutcome RunControl(CardLogic& card, std::string_view line, CardLogic::Clo
         std::optional<std::string> end = card.FarEndHangsUp(now);
         return end ? send(*end) : error("no call");
     }
-    if (command == "sms") return message(card, args, '4');
-    if (command == "sms8") return message(card, args, '2');
+    if (command == "sms") return message(card, args, '4', true);
+    if (command == "sms8") return message(card, args, '2', true);
+    if (command == "store") return message(card, args, '4', false);
     if (command == "count") return ok(std::to_string(card.StoredCount()));
     if (command == "last-sent") {
         const std::optional<SentMessage>& sent = card.LastSent();
@@ -239,7 +244,7 @@ ControlOutcome RunControl(CardLogic& card, std::string_view line, CardLogic::Clo
     if (command == "clear") return withAction(Outcome::Action::ClearLines);
     if (command == "unplug") return withAction(Outcome::Action::Unplug);
     if (command == "plug") return withAction(Outcome::Action::Plug);
-    if (command == "help") return ok("commands: ring missed answer end sms sms8 count last-sent state signal volume ruim "
+    if (command == "help") return ok("commands: ring missed answer end sms sms8 store count last-sent state signal volume ruim "
                                      "pin attempts echo silent autoanswer chunk sendstatus noise raw wait clear unplug plug");
     if (command.empty()) return error("empty command");
     return error("unknown command " + std::string(command));

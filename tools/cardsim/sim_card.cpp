@@ -179,7 +179,9 @@ struct SimCard::Impl {
                         exchanges = card.Feed(std::string_view(buffer, static_cast<std::size_t>(n)), Clock::now());
                     }
                     handle(std::move(exchanges));
-                } else if (n == 0 || (errno != EAGAIN && errno != EINTR)) {
+                } else if (n == 0 || (errno != EINTR && (errno != EAGAIN || (fds[1].revents & (POLLHUP | POLLERR))))) {
+                    // A hang-up counts even when the port was opened again
+                    // before we looked: it closed in between.
                     closed = true;
                     portClosed();
                 }

@@ -1,0 +1,62 @@
+// The port's life: data calls that end with the port's close, the program
+// closing and reopening the port, the card pulled out and put back.
+#include "card_fixture.h"
+
+namespace nb::cardsim::test {
+namespace {
+
+const std::string kOk = "\r\nOK\r\n";
+
+using Port = CardTest;
+
+TEST_F(Port, DataCallSwallowsBytesUntilThePortCloses) {
+    const std::string connect = "\r\nCONNECT 153600\r\n";
+    EXPECT_EQ(Ask("ATD#777", connect), connect);
+    EXPECT_TRUE(card_.InDataMode());
+    ASSERT_TRUE(port_->Write("AT\r\n\x7E\xFF\x7D"));
+    EXPECT_EQ(port_->ReadQuiet(200ms), "");
+    std::size_t from = LogSize();
+    port_->Close();
+    ASSERT_TRUE(WaitForLog("--- port closed: data call ended", from));
+    EXPECT_FALSE(card_.InDataMode());
+    OpenPort();
+    EXPECT_EQ(Ask("AT", kOk), kOk);
+    EXPECT_EQ(card_.ReceivedLines(), (std::vector<std::string>{"ATD#777", "AT"}));
+}
+
+TEST_F(Port, HalfALineIsForgottenWhenThePortCloses) {
+    ASSERT_EQ(Ask("AT", kOk), kOk);  // the card has seen the port open
+    ASSERT_TRUE(port_->Write("AT+CS"));
+    std::size_t from = LogSize();
+    port_->Close();
+    ASSERT_TRUE(WaitForLog("--- port closed", from));
+    OpenPort();
+    EXPECT_EQ(Ask("AT", kOk), kOk);
+}
+
+TEST_F(Port, UnplugHangsUpAndPlugGivesANewPort) {
+    std::string announced;
+    card_.SetSlaveListener([&](const std::string& path) { announced = path; });
+    EXPECT_EQ(card_.Control("unplug"), "OK");
+    EXPECT_TRUE(port_->WaitForHangUp());
+    EXPECT_FALSE(card_.Plugged());
+    EXPECT_EQ(card_.Control("ring 10086"), "OK nothing sent, card unplugged");
+
+    std::string answer = card_.Control("plug");
+    ASSERT_EQ(answer, "OK " + card_.SlavePath());
+    EXPECT_EQ(announced, card_.SlavePath());
+    EXPECT_EQ(card_.Control("plug"), "ERROR already plugged in");
+    OpenPort();
+    EXPECT_EQ(Ask("AT", kOk), kOk);
+}
+
+TEST_F(Port, WaitControlBlocksUntilTheLineArrives) {
+    EXPECT_EQ(card_.Control("wait 50 AT+VOL?"), "ERROR not received: AT+VOL?");
+    ASSERT_TRUE(port_->Write("AT+VOL?\r\n"));
+    EXPECT_EQ(card_.Control("wait AT+VOL?"), "OK");
+    EXPECT_EQ(card_.Control("clear"), "OK");
+    EXPECT_TRUE(card_.ReceivedLines().empty());
+}
+
+} // namespace
+} // namespace nb::cardsim::test
