@@ -11,13 +11,11 @@ namespace nb {
 
 class CCallAnswerer : public CCallCommand {
 public:
+    // chunk: the limit before the call connects; none after.
+    static constexpr TransactionTiming kTiming{std::chrono::milliseconds(5000)};
     explicit CCallAnswerer(CModemPort& port = TheModemPort());
 
     void Start() override;
-    void SetConnectLimit(std::chrono::milliseconds limit) { connectLimit_ = limit; }
-
-private:
-    std::chrono::milliseconds connectLimit_{5000};
 };
 
 } // namespace nb

@@ -2,21 +2,19 @@
 // What the dialer and the answerer share: the hang-up request and the end
 // area whose address goes with the "call ended" message. Both live in state
 // shared with the worker and stay valid until the next run.
-#include "modem/at_command.h"
-#include "platform/worker.h"
 #include "services/call_lines.h"
+#include "services/timed_command.h"
 
 #include <atomic>
 #include <memory>
 
 namespace nb {
 
-class CCallCommand : public CAtCommand {
+class CCallCommand : public CTimedCommand {
 public:
     // Asks the card to end the call ("AT+CHV"); the worker sees the request
     // on its next wake.
     void HangUp();
-    bool WaitFor(std::chrono::milliseconds limit) { return worker_.WaitFor(limit); }
 
     struct State {
         std::atomic<int> hangUpRequested{0};
@@ -24,11 +22,14 @@ public:
         CallEndArea endArea{};
     };
 
+    // Ends a run: keeps the end area, unregisters, marks it done and posts
+    // `message` (wParam 3, lParam the address of the end area).
+    static void ReportEnd(TransactionLink& link, State& state, UINT message, const CallEndArea& area);
+
 protected:
-    explicit CCallCommand(CModemPort& port) : CAtCommand(port) {}
+    CCallCommand(CModemPort& port, TransactionTiming defaults) : CTimedCommand(port, defaults) {}
 
     std::shared_ptr<State> state_ = std::make_shared<State>();
-    Worker worker_;
 };
 
 } // namespace nb

@@ -13,6 +13,9 @@ namespace nb {
 class CCallDialer : public CCallCommand {
 public:
     static constexpr int kMaxNumber = 32;
+    // No limit on waits; pause: between the card's DTMF "OK" and its report.
+    static constexpr TransactionTiming kTiming{std::chrono::milliseconds(0), {},
+                                               std::chrono::milliseconds(200)};
     explicit CCallDialer(CModemPort& port = TheModemPort());
 
     // 1 when the number is taken: 1..32 characters of 0-9 * # +. Anything
@@ -23,12 +26,9 @@ public:
     // "AT+DTMF=" + code; codes are "0".."11" (10 for '*', 11 for '#').
     // Returns the port write's result; an unknown code is not sent (0).
     int SendDtmf(std::string_view code);
-    // Pause between the card's DTMF "OK" and the report (200 ms).
-    void SetDtmfPause(std::chrono::milliseconds pause) { dtmfPause_ = pause; }
 
 private:
     std::string number_;
-    std::chrono::milliseconds dtmfPause_{200};
 };
 
 // The DTMF code of a dial-pad key ('0'..'9', '*', '#'); empty for others.

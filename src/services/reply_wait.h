@@ -5,6 +5,8 @@
 #include "services/transaction_timing.h"
 
 #include <chrono>
+#include <cstdint>
+#include <functional>
 
 namespace nb {
 
@@ -18,13 +20,18 @@ public:
     // Next chunk, or why there is none. A run past its overall limit
     // reports TimedOut, exactly as a silent card would.
     Wake Next();
-    // Waits for the next chunk with no limit (a call in progress).
-    Wake NextUnlimited();
     // Sleeps, waking early only to end; false when the run was cancelled
     // or its overall limit passed meanwhile.
     bool Pause(std::chrono::milliseconds length);
     // Changes the chunk limit for the rest of the run (zero: none).
     void SetChunkLimit(std::chrono::milliseconds limit) { chunk_ = limit; }
+
+    // Waits for chunks until `found` accepts a snapshot of the buffer;
+    // Data when it did, else why the wait ended.
+    using Search = std::function<bool(const std::uint8_t* bytes, int n)>;
+    Wake Until(const Search& found);
+    // A fresh snapshot of the client's buffer.
+    const std::uint8_t* Snapshot(int& n);
 
 private:
     bool pastDeadline() const;
@@ -32,6 +39,7 @@ private:
     std::chrono::milliseconds chunk_;
     bool hasDeadline_;
     std::chrono::steady_clock::time_point deadline_;
+    std::uint8_t snapshot_[CReceiveBuffer::kCapacity];
 };
 
 } // namespace nb

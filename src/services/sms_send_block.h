@@ -7,6 +7,7 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <string_view>
 
 namespace nb {
@@ -34,6 +35,9 @@ int EncodeSmsBlock(std::string_view number, std::string_view text, SmsSendBlock&
 int SmsTextUnits(std::string_view text);
 // Writes the block in 10-byte pieces with a pause after each; 1 when every
 // piece was written.
+using BlockWriter = std::function<int(const std::uint8_t* bytes, int n)>;
+int WriteSmsBlock(const BlockWriter& write, const SmsSendBlock& block,
+                  std::chrono::milliseconds piecePause = std::chrono::milliseconds(20));
 int WriteSmsBlock(CModemPort& port, const SmsSendBlock& block,
                   std::chrono::milliseconds piecePause = std::chrono::milliseconds(20));
 

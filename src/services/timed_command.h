@@ -16,7 +16,8 @@ public:
 protected:
     CTimedCommand(CModemPort& port, TransactionTiming defaults)
         : CAtCommand(port), timing_(defaults) {}
-    // Clears done and starts `body` as the current run.
+    // Clears done and starts `body` as the current run. Bodies capture the
+    // link (and their state) by value, never `this`.
     void startRun(std::function<void()> body);
 
     TransactionTiming timing_;

@@ -22,7 +22,6 @@ public:
     using CallerText = std::array<char, kCallerTextSize>;
 
     explicit CEventMonitor(CModemPort& port = TheModemPort());
-    ~CEventMonitor() override;
 
     void Start() override;
     bool WaitFor(std::chrono::milliseconds limit) { return worker_.WaitFor(limit); }

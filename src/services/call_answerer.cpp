@@ -1,0 +1,56 @@
+#include "services/call_answerer.h"
+
+#include "services/reply_wait.h"
+#include "shell/messages.h"
+
+namespace nb {
+namespace {
+
+void answerCall(TransactionLink& link, CCallCommand::State& state, const TransactionTiming& timing) {
+    link.buffer.Clear();
+    link.Register();
+    PostMessage(link.owner, UM_ANSWER_RESULT, 100, 0);
+    ReplyWait wait(link, timing);
+    link.Send("AT$QCCAV");
+
+    bool connected = false;
+    CallEndArea area;
+    for (;;) {
+        const Wake w = wait.Next();
+        if (w == Wake::Cancelled) return link.Unregister();
+        if (w != Wake::Data) {
+            link.Unregister();
+            link.done = 1;
+            PostMessage(link.owner, w == Wake::TimedOut ? UM_TIMED_OUT : UM_WAIT_FAILED, 4, 0);
+            return;
+        }
+        int n = 0;
+        const std::uint8_t* bytes = wait.Snapshot(n);
+        if (!state.hangUpRequested && !connected) {
+            const int i = FindCallBegin(bytes, n);
+            if (i < 0) continue;
+            link.buffer.Consume(i + kCallBeginLength);
+            PostMessage(link.owner, UM_ANSWER_RESULT, 2, 0);
+            connected = true;
+            wait.SetChunkLimit(std::chrono::milliseconds(0));
+            bytes = wait.Snapshot(n);
+        }
+        // Hanging up or connected: only the END line ends the call.
+        if (const int i = FindCallEnd(bytes, n, area); i >= 0) {
+            link.buffer.Consume(i + kCallEndLength);
+            return CCallCommand::ReportEnd(link, state, UM_ANSWER_RESULT, area);
+        }
+    }
+}
+
+} // namespace
+
+CCallAnswerer::CCallAnswerer(CModemPort& port) : CCallCommand(port, kTiming) {}
+
+void CCallAnswerer::Start() {
+    link_->buffer.Clear();
+    state_->hangUpRequested = 0;
+    startRun([link = link_, state = state_, timing = timing_] { answerCall(*link, *state, timing); });
+}
+
+} // namespace nb

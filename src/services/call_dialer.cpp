@@ -1,0 +1,125 @@
+#include "services/call_dialer.h"
+
+#include "services/reply_wait.h"
+#include "shell/messages.h"
+
+#include <algorithm>
+
+namespace nb {
+namespace {
+
+enum class Phase { WaitingForOk, WaitingForBegin, Connected };
+
+bool dialable(std::string_view number) {
+    return !number.empty() && static_cast<int>(number.size()) <= CCallDialer::kMaxNumber &&
+           std::all_of(number.begin(), number.end(),
+                       [](char c) { return (c >= '0' && c <= '9') || c == '*' || c == '#' || c == '+'; });
+}
+
+void followCall(TransactionLink& link, CCallCommand::State& state, const TransactionTiming& timing,
+                const std::string& number) {
+    link.buffer.Clear();
+    link.Register();
+    PostMessage(link.owner, UM_CALL_RESULT, 100, 0);
+    ReplyWait wait(link, timing);
+    link.Send("at+cdv" + number);
+
+    Phase phase = Phase::WaitingForOk;
+    CallEndArea area;
+    for (;;) {
+        const Wake w = wait.Next();
+        if (w == Wake::Cancelled) return link.Unregister();
+        if (w != Wake::Data) {
+            link.Unregister();
+            link.done = 1;
+            PostMessage(link.owner, UM_WAIT_FAILED, 3, 0);
+            return;
+        }
+        int n = 0;
+        const std::uint8_t* bytes = wait.Snapshot(n);
+        if (state.hangUpRequested) {
+            if (const int i = FindCallEnd(bytes, n, area); i >= 0) {
+                link.buffer.Consume(i + kCallEndLength);
+                return CCallCommand::ReportEnd(link, state, UM_CALL_RESULT, area);
+            }
+            if (const int p = FindTokenIn(bytes, n, "OK"); p >= 0) {
+                link.buffer.Consume(p + 6);
+                return CCallCommand::ReportEnd(link, state, UM_CALL_RESULT, CallEndArea{});
+            }
+            continue;
+        }
+        if (phase == Phase::WaitingForOk) {
+            const int p = FindTokenIn(bytes, n, "OK");
+            if (p < 0) continue;
+            link.buffer.Consume(p + 6);
+            phase = Phase::WaitingForBegin;
+            bytes = wait.Snapshot(n);  // a BEGIN may have come in the same chunk
+        }
+        if (phase == Phase::WaitingForBegin) {
+            if (const int i = FindCallBegin(bytes, n); i >= 0) {
+                link.buffer.Consume(i + kCallBeginLength);
+                PostMessage(link.owner, UM_CALL_RESULT, 2, 0);
+                phase = Phase::Connected;
+                bytes = wait.Snapshot(n);
+            } else if (const int e = FindCallEnd(bytes, n, area); e >= 0) {
+                // The network refused the call: it ends without connecting.
+                link.buffer.Consume(e + kCallEndLength);
+                return CCallCommand::ReportEnd(link, state, UM_CALL_RESULT, area);
+            } else {
+                continue;
+            }
+        }
+        if (state.dtmfPending) {
+            if (const int p = FindTokenIn(bytes, n, "OK"); p >= 0) {
+                link.buffer.Consume(p + 6);
+                state.dtmfPending = 0;
+                if (!wait.Pause(timing.pause)) return link.Unregister();
+                PostMessage(link.owner, UM_CALL_RESULT, 4, 0);
+                bytes = wait.Snapshot(n);
+            }
+        }
+        if (const int i = FindCallEnd(bytes, n, area); i >= 0) {
+            link.buffer.Consume(i + kCallEndLength);
+            return CCallCommand::ReportEnd(link, state, UM_CALL_RESULT, area);
+        }
+    }
+}
+
+} // namespace
+
+CCallDialer::CCallDialer(CModemPort& port) : CCallCommand(port, kTiming) {}
+
+int CCallDialer::SetNumber(std::string_view number) {
+    if (!dialable(number)) return 0;
+    number_ = std::string(number);
+    return 1;
+}
+
+void CCallDialer::Start() {
+    if (number_.empty()) return;
+    state_->hangUpRequested = 0;
+    state_->dtmfPending = 0;
+    startRun([link = link_, state = state_, timing = timing_, number = number_] {
+        followCall(*link, *state, timing, number);
+    });
+}
+
+int CCallDialer::SendDtmf(std::string_view code) {
+    const bool known = !code.empty() && code.size() <= 2 &&
+                       std::all_of(code.begin(), code.end(), [](char c) { return c >= '0' && c <= '9'; }) &&
+                       std::stoi(std::string(code)) <= 11;
+    if (!known) return 0;
+    const int written = link_->Send("AT+DTMF=" + std::string(code));
+    state_->dtmfPending = 1;
+    return written;
+}
+
+std::string_view DtmfCode(char key) {
+    static constexpr std::string_view kDigits[] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
+    if (key >= '0' && key <= '9') return kDigits[key - '0'];
+    if (key == '*') return "10";
+    if (key == '#') return "11";
+    return {};
+}
+
+} // namespace nb

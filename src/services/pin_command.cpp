@@ -1,0 +1,76 @@
+#include "services/pin_command.h"
+
+#include "services/pin_replies.h"
+
+#include <algorithm>
+#include <thread>
+
+namespace nb {
+namespace {
+
+// A PIN or PUK is 4 to 8 digits; anything else would change the command line.
+bool usablePin(const std::string& pin) {
+    return pin.size() >= 4 && pin.size() <= 8 &&
+           std::all_of(pin.begin(), pin.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+void wipe(std::string& s) {
+    std::fill(s.begin(), s.end(), '\0');
+    s.clear();
+}
+
+} // namespace
+
+CPinCommand::CPinCommand(CModemPort& port) : CAtCommand(port) {}
+
+CPinCommand::~CPinCommand() { wipe(pin_); }
+
+void CPinCommand::SetPin(std::string pin) {
+    wipe(pin_);
+    pin_ = std::move(pin);
+}
+
+void CPinCommand::ClearPin() { wipe(pin_); }
+
+int CPinCommand::VerifyPin() {
+    if (!usablePin(pin_)) return -3;
+    TransactionLink& link = *link_;
+    link.buffer.Clear();
+    link.Register();
+    std::string command = "AT+RLOCK=1," + pin_;
+    link.Send(command);
+    wipe(command);
+    int result = -1;
+    if (link.event.Wait(timing_.wait) != WaitResult::TimedOut) {
+        std::this_thread::sleep_for(timing_.settle);
+        std::uint8_t bytes[CReceiveBuffer::kCapacity];
+        int n = 0;
+        link.buffer.Snapshot(bytes, n);
+        result = IsPinAccepted(bytes, n) ? 1 : -3;
+    }
+    link.Unregister();
+    return result;
+}
+
+int CPinCommand::QueryPinAttempts() {
+    TransactionLink& link = *link_;
+    link.buffer.Clear();
+    link.Register();
+    link.Send("AT+RLOCK=0");
+    int result;
+    switch (link.event.Wait(timing_.wait)) {
+    case WaitResult::TimedOut: result = -1; break;
+    case WaitResult::Failed: result = -2; break;
+    default: {
+        std::this_thread::sleep_for(timing_.settle);
+        std::uint8_t bytes[CReceiveBuffer::kCapacity];
+        int n = 0;
+        link.buffer.Snapshot(bytes, n);
+        result = ParsePinAttempts(bytes, n);
+    }
+    }
+    link.Unregister();
+    return result;
+}
+
+} // namespace nb

@@ -1,0 +1,23 @@
+#include "services/simple_command.h"
+
+#include "modem/at_command.h"
+#include "services/query_run.h"
+
+namespace nb {
+
+CSimpleCommand::CSimpleCommand(CModemPort& port) : CTimedCommand(port, kTiming) {}
+
+Worker CSimpleCommand::StartThread() {
+    ok_->store(0);
+    startRun([link = link_, ok = ok_, timing = timing_, command = command_] {
+        const Wake w = RunQuery(*link, timing, command, [](const std::uint8_t* bytes, int n) {
+            return FindTokenIn(bytes, n, "OK") >= 0;
+        });
+        if (w == Wake::Cancelled) return;
+        ok->store(w == Wake::Data ? 1 : 0);
+        link->done = 1;
+    });
+    return std::move(worker_);
+}
+
+} // namespace nb

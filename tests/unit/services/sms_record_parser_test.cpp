@@ -1,0 +1,123 @@
+#include "bytes.h"
+#include "record_bytes.h"
+#include "services/sms_record_parser.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace nb {
+namespace {
+using namespace test;
+
+RecordParse parse(const std::string& bytes, SmsRecord& record) {
+    Snapshot s(bytes);
+    return ParseSmsRecord(s.data(), s.size(), record);
+}
+
+TEST(SmsRecordParser, CardExampleFillsEveryField) {
+    const std::string bytes = ExampleRecord();
+    SmsRecord r;
+    const auto p = parse(bytes, r);
+    ASSERT_EQ(p.status, RecordStatus::Parsed);
+    EXPECT_EQ(p.end, static_cast<int>(bytes.size()));
+    EXPECT_STREQ(r.number, "13800138000");
+    EXPECT_EQ(r.coding[0], 0);
+    EXPECT_EQ(r.coding[1], '4');
+    EXPECT_STREQ(r.timeStamp, "200309291405");
+    EXPECT_EQ(r.dataLength, 4);
+    EXPECT_EQ(std::memcmp(r.userData, kNiHaoUcs2.data(), 4), 0);
+    EXPECT_EQ(r.userData[4], 0);
+}
+
+TEST(SmsRecordParser, ParametersInAnyOrder) {
+    SmsRecord r;
+    const auto p = parse(RecordBytes({Body(kNiHaoUcs2), Stamp("200309291405"), Coding('4'), Number("10086")}), r);
+    ASSERT_EQ(p.status, RecordStatus::Parsed);
+    EXPECT_STREQ(r.number, "10086");
+    EXPECT_EQ(r.dataLength, 4);
+    EXPECT_STREQ(r.timeStamp, "200309291405");
+}
+
+TEST(SmsRecordParser, OtherAnswersBeforeTheBelAreIgnored) {
+    const std::string before = "\r\n+SMSC: 2\r\n\r\nOK\r\n\r\nRING\r\n";
+    const std::string bytes = before + ExampleRecord() + "\r\n+CSQ: 3";
+    SmsRecord r;
+    const auto p = parse(bytes, r);
+    ASSERT_EQ(p.status, RecordStatus::Parsed);
+    EXPECT_EQ(p.end, static_cast<int>(before.size() + ExampleRecord().size()));
+}
+
+TEST(SmsRecordParser, LongerStampKeepsTwelveCharacters) {
+    SmsRecord r;
+    ASSERT_EQ(parse(RecordBytes({Number("1"), Coding('4'), Stamp("20030929140559+08"), Body({"\0A", 2})}), r).status,
+              RecordStatus::Parsed);
+    EXPECT_STREQ(r.timeStamp, "200309291405");
+}
+
+TEST(SmsRecordParser, EveryTruncationWaitsForMore) {
+    const std::string bytes = ExampleRecord();
+    for (std::size_t n = 0; n < bytes.size(); ++n) {
+        SmsRecord r;
+        EXPECT_EQ(parse(bytes.substr(0, n), r).status, RecordStatus::NotYet) << n;
+    }
+}
+
+TEST(SmsRecordParser, MalformedLayoutsAreNoRecord) {
+    const std::string good = ExampleRecord();
+    std::string noComma = good;
+    noComma[2] = ';';
+    std::string noOk = good;
+    noOk[noOk.size() - 4] = 'X';
+    const std::string fifth = RecordBytes({Number("1"), Coding('4'), Stamp("200309291405"), Body({"\0A", 2}), Body({"\0B", 2})});
+    std::string laterBel = "\x07 garbage that is not a record at all......" + good;
+    for (const auto& bytes : {noComma, noOk, fifth, laterBel}) {
+        SmsRecord r;
+        EXPECT_EQ(parse(bytes, r).status, RecordStatus::NotYet) << testing::PrintToString(bytes);
+    }
+}
+
+TEST(SmsRecordParser, RefusalsNameTheirReasonAndLeaveTheRecord) {
+    struct Case {
+        std::vector<RecordParameter> parameters;
+        std::string_view refusal;
+    };
+    const Case table[] = {
+        {{Number("12345678901234"), Coding('4'), Stamp("200309291405"), Body({"\0A", 2})}, kUnsupportedSmsParameter},
+        {{Number("1"), Coding('4'), Stamp("200309291405"), Body(std::string(153, 'x'))}, kUnsupportedSmsParameter},
+        {{Number("13800138000"), Coding('4'), {0x0040, "200309291405"}, Body({"\0A", 2})},
+         kUnsupportedSmsParameterType},
+        {{Number("13800138000"), Coding('4'), {0x0102, "200309291405"}, Body({"\0A", 2})},
+         kUnsupportedSmsParameterType},
+    };
+    for (const auto& c : table) {
+        SmsRecord r;
+        std::strcpy(r.number, "previous");
+        const auto p = parse(RecordBytes(c.parameters), r);
+        EXPECT_EQ(p.status, RecordStatus::Refused);
+        EXPECT_EQ(p.refusal, c.refusal);
+        EXPECT_STREQ(r.number, "previous");
+    }
+}
+
+TEST(SmsRecordParser, LimitsThemselvesAreTaken) {
+    SmsRecord r;
+    const auto p = parse(RecordBytes({Number("1234567890123"), Coding('4'), Stamp("200309291405"),
+                                      Body(std::string(152, 'x'))}), r);
+    ASSERT_EQ(p.status, RecordStatus::Parsed);
+    EXPECT_STREQ(r.number, "1234567890123");
+    EXPECT_EQ(r.dataLength, 152);
+}
+
+TEST(SmsRecordParser, MissingParameterDoesNotKeepThePreviousMessagesField) {
+    SmsRecord r;
+    ASSERT_EQ(parse(ExampleRecord(), r).status, RecordStatus::Parsed);
+    // A record with two bodies and no time stamp: no stale stamp survives.
+    ASSERT_EQ(parse(RecordBytes({Number("13800138000"), Coding('4'), Body({"\0A", 2}), Body({"\0B\0C\0D\0E", 8})}), r).status,
+              RecordStatus::Parsed);
+    EXPECT_STREQ(r.timeStamp, "");
+    EXPECT_EQ(r.userData[1], 'B');
+}
+
+} // namespace
+} // namespace nb
