@@ -67,7 +67,7 @@ TEST_P(AppendTrim, KeepsTheNewest212ThenAddsTheChunk) {
     const Held h = snapshot(b);
     const int kept = c.held - c.dropped;
     ASSERT_EQ(h.count, kept + c.chunk);
-    EXPECT_EQ(0, std::memcmp(h.bytes, old.data() + c.dropped, static_cast<std::size_t>(kept)));
+    EXPECT_TRUE(std::equal(old.begin() + c.dropped, old.end(), h.bytes));
     EXPECT_EQ(0, std::memcmp(h.bytes + kept, chunk.data(), static_cast<std::size_t>(c.chunk)));
     EXPECT_TRUE(zeroTail(h));
 }

@@ -1,0 +1,109 @@
+// Fan-out, token search and one "AT" probe over a pseudo-terminal.
+#include "../../tests/e2e/modem/pty_pair.h"
+#include "modem/at_probe.h"
+#include "modem/client_list.h"
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstring>
+#include <memory>
+#include <poll.h>
+#include <string>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace nb {
+namespace {
+
+struct Client {
+    CReceiveBuffer buffer;
+    AutoResetEvent event;
+    PortClient descriptor{&buffer, &event, 0};
+};
+
+void FanOut(benchmark::State& state) {
+    const int clients = static_cast<int>(state.range(0));
+    ClientList list;
+    std::vector<std::unique_ptr<Client>> all;
+    for (int i = 0; i < clients; ++i) {
+        all.push_back(std::make_unique<Client>());
+        list.Register(all.back()->descriptor);
+    }
+    std::uint8_t chunk[80];
+    std::memset(chunk, 'x', sizeof chunk);
+    // Fill every buffer first so each Deliver pays the 212-byte trim.
+    for (int i = 0; i < 4; ++i) list.Deliver(chunk, 80);
+    for (auto _ : state) list.Deliver(chunk, 80);
+    state.counters["ns_per_client"] =
+        benchmark::Counter(static_cast<double>(clients), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(FanOut)->Arg(1)->Arg(4)->Arg(16);
+
+void FindTokenFullBuffer(benchmark::State& state) {
+    std::string buffer(286, 'x');
+    buffer += "\r\nOK\r\n";
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(buffer.data());
+    for (auto _ : state) benchmark::DoNotOptimize(FindTokenIn(bytes, 292, "OK"));
+}
+BENCHMARK(FindTokenFullBuffer);
+
+// Plays a card that answers every "AT" at once.
+class InstantCard {
+public:
+    explicit InstantCard(int master) : master_(master), thread_([this] { serve(); }) {}
+    ~InstantCard() {
+        stop_ = true;
+        thread_.join();
+    }
+
+private:
+    void serve() {
+        std::string heard;
+        while (!stop_) {
+            pollfd p{master_, POLLIN, 0};
+            if (::poll(&p, 1, 20) <= 0) continue;
+            char bytes[128];
+            const ssize_t n = ::read(master_, bytes, sizeof bytes);
+            if (n <= 0) return;
+            heard.append(bytes, static_cast<std::size_t>(n));
+            for (std::size_t at; (at = heard.find("AT\r\n")) != std::string::npos; heard.erase(0, at + 4)) {
+                if (::write(master_, "\r\nOK\r\n", 6) != 6) return;
+            }
+        }
+    }
+    int master_;
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
+void ProbeRoundTrip(benchmark::State& state) {
+    test::PtyPair pty;
+    CModemPort port;
+    if (!pty.ok() || port.Open(pty.slavePath()) != 1) {
+        state.SkipWithError("no pseudo-terminal");
+        return;
+    }
+    InstantCard card(pty.master());
+    CAtProbe probe(port);
+    for (auto _ : state) {
+        Worker worker = probe.StartProbe();
+        worker.WaitFor(std::chrono::seconds(5));
+        if (probe.result() != 1) {
+            state.SkipWithError("the probe got no answer");
+            break;
+        }
+    }
+    // As a share of the wire time of 10 bytes at 115200 baud, 10 bits each.
+    constexpr double kWireSeconds = 10.0 * 10.0 / 115200.0;
+    state.counters["x_wire_time"] =
+        benchmark::Counter(kWireSeconds, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    port.Close();
+}
+BENCHMARK(ProbeRoundTrip)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+} // namespace
+} // namespace nb
+
+BENCHMARK_MAIN();
