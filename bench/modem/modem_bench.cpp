@@ -1,5 +1,6 @@
 // Fan-out, token search and one "AT" probe over a pseudo-terminal.
 #include "../../tests/e2e/modem/pty_pair.h"
+#include "../../tests/unit/modem/test_client.h"
 #include "modem/at_probe.h"
 #include "modem/client_list.h"
 
@@ -17,18 +18,12 @@
 namespace nb {
 namespace {
 
-struct Client {
-    CReceiveBuffer buffer;
-    AutoResetEvent event;
-    PortClient descriptor{&buffer, &event, 0};
-};
-
 void FanOut(benchmark::State& state) {
     const int clients = static_cast<int>(state.range(0));
     ClientList list;
-    std::vector<std::unique_ptr<Client>> all;
+    std::vector<std::unique_ptr<test::TestClient>> all;
     for (int i = 0; i < clients; ++i) {
-        all.push_back(std::make_unique<Client>());
+        all.push_back(std::make_unique<test::TestClient>());
         list.Register(all.back()->descriptor);
     }
     std::uint8_t chunk[80];

@@ -2,6 +2,7 @@
 #include "modem/modem_port.h"
 #include "platform/manual_queue.h"
 #include "pty_pair.h"
+#include "../../unit/modem/test_client.h"
 #include "shell/messages.h"
 
 #include <gtest/gtest.h>
@@ -27,25 +28,6 @@ struct FailureCounter : MessageTarget {
     }
 };
 
-struct Client {
-    CReceiveBuffer buffer;
-    AutoResetEvent event;
-    PortClient descriptor{&buffer, &event, 0};
-
-    std::string held() const {
-        std::uint8_t bytes[CReceiveBuffer::kCapacity];
-        int n = 0;
-        buffer.Snapshot(bytes, n);
-        return std::string(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(n));
-    }
-    // Waits, chunk by chunk, until the buffer holds `n` bytes.
-    bool waitForCount(int n) {
-        const auto end = std::chrono::steady_clock::now() + 5s;
-        while (buffer.Count() < n && std::chrono::steady_clock::now() < end) event.Wait(100ms);
-        return buffer.Count() >= n;
-    }
-};
-
 double processCpuSeconds() {
     timespec t {};
     ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
@@ -57,6 +39,16 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(pty.ok());
         port.SetNotifyWindow(window.handle());
+    }
+    // Close must not wait for anything but the reader leaving its loop, and
+    // a deliberate close is no port failure.
+    void closePromptlyWithFailures(int expected) {
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(port.Close(), 1);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, 2s);
+        std::this_thread::sleep_for(300ms);
+        queue.Pump();
+        EXPECT_EQ(counter.failures, expected);
     }
     void write(const std::string& text) {
         ASSERT_EQ(port.Write(reinterpret_cast<const std::uint8_t*>(text.data()), static_cast<int>(text.size())), 1);
@@ -83,7 +75,7 @@ TEST_F(PortOverPty, WritesReachTheCardAndTheLineCloses) {
 }
 
 TEST_F(PortOverPty, EveryClientGetsABurstWholeInChunks) {
-    Client a, b;
+    test::TestClient a, b;
     port.Register(a.descriptor);
     port.Register(b.descriptor);
     ASSERT_EQ(port.Open(pty.slavePath()), 1);
@@ -119,7 +111,7 @@ TEST_F(PortOverPty, NoiseNulBytesAndPartialLinesAreJustBytes) {
 }
 
 TEST_F(PortOverPty, ClientsKeepTheirPlaceAcrossCloseAndReopen) {
-    Client a;
+    test::TestClient a;
     port.Register(a.descriptor);
     ASSERT_EQ(port.Open(pty.slavePath()), 1);
     ASSERT_EQ(port.Close(), 1);
@@ -135,11 +127,7 @@ TEST_F(PortOverPty, ClientsKeepTheirPlaceAcrossCloseAndReopen) {
 TEST_F(PortOverPty, CloseWhileTheReaderWaitsIsPromptAndNoFailure) {
     ASSERT_EQ(port.Open(pty.slavePath()), 1);
     std::this_thread::sleep_for(50ms);  // the reader is in its wait
-    const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(port.Close(), 1);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 2s);
-    queue.PumpFor(300ms);
-    EXPECT_EQ(counter.failures, 0);
+    closePromptlyWithFailures(0);
 }
 
 TEST_F(PortOverPty, PullingTheCardPostsPortFailedOnceWithoutSpinning) {
@@ -149,15 +137,11 @@ TEST_F(PortOverPty, PullingTheCardPostsPortFailedOnceWithoutSpinning) {
     // The hung-up line keeps reporting itself; the reader must keep pausing
     // between looks and never post again.
     const double cpuBefore = processCpuSeconds();
-    queue.PumpFor(1000ms);
-    queue.PumpFor(200ms);
+    std::this_thread::sleep_for(1200ms);
+    queue.Pump();
     EXPECT_EQ(counter.failures, 1);
     EXPECT_LT(processCpuSeconds() - cpuBefore, 0.5);
-    const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(port.Close(), 1);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 2s);
-    queue.PumpFor(100ms);
-    EXPECT_EQ(counter.failures, 1);
+    closePromptlyWithFailures(1);
 }
 
 TEST_F(PortOverPty, ATtyThatIsHeldCannotBeOpenedAgain) {

@@ -1,4 +1,5 @@
 #include "modem/client_list.h"
+#include "test_client.h"
 
 #include <gtest/gtest.h>
 
@@ -12,18 +13,7 @@ namespace nb {
 namespace {
 using namespace std::chrono_literals;
 
-struct Client {
-    CReceiveBuffer buffer;
-    AutoResetEvent event;
-    PortClient descriptor{&buffer, &event, 0};
-
-    std::string held() const {
-        std::uint8_t bytes[CReceiveBuffer::kCapacity];
-        int n = 0;
-        buffer.Snapshot(bytes, n);
-        return std::string(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(n));
-    }
-};
+using Client = test::TestClient;
 
 void deliver(ClientList& list, const std::string& text) {
     list.Deliver(reinterpret_cast<const std::uint8_t*>(text.data()), static_cast<int>(text.size()));
