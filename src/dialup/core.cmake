@@ -1,1 +1,19 @@
-# (empty so far)
+# Dial-up core: the phone book and pppd, the session, traffic and usage
+# records (no Qt).
+add_library(nb_dialup STATIC
+    ${CMAKE_CURRENT_LIST_DIR}/option_words.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/entry_name.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/entry_file_format.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/private_file.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/phone_book.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/dial_errors.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/pppd_log_parser.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/chat_script.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/pppd_command.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/process_info.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/connection_list.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/pppd_connection.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/remote_access.cpp
+)
+target_include_directories(nb_dialup PUBLIC ${PROJECT_SOURCE_DIR}/src)
+target_link_libraries(nb_dialup PUBLIC nb_platform)

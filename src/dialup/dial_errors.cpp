@@ -1,0 +1,71 @@
+#include "dialup/dial_errors.h"
+
+#include "dialup/ras_types.h"
+
+#include <array>
+#include <cerrno>
+#include <string_view>
+#include <sys/wait.h>
+
+namespace nb {
+namespace {
+
+// By pppd's exit status, as its manual numbers them.
+constexpr std::array<std::string_view, 20> kExitTexts = {
+    "拨号程序已结束，连接未能建立。",
+    "拨号程序发生严重错误（系统调用失败或内存不足）。",
+    "拨号连接的参数有误，拨号程序不能接受。",
+    "拨号程序没有所需的权限（需要 root 权限）。",
+    "系统内核不支持 PPP，无法建立拨号连接。",
+    "拨号程序已被终止。",
+    "无法锁定上网卡的端口，端口可能正被其他程序使用。",
+    "无法打开上网卡的端口。",
+    "拨号失败：上网卡没有应答或未能接通。",
+    "无法运行拨号程序的 pty 命令。",
+    "与网络的 PPP 协商失败。",
+    "对方未能通过验证。",
+    "连接因空闲时间过长而断开。",
+    "连接已达到时间限制而断开。",
+    "已协商回拨，请等待对方来电。",
+    "对方没有响应，连接已断开。",
+    "上网卡已挂断。",
+    "检测到串口回环，PPP 协商失败。",
+    "上网卡的初始化脚本失败。",
+    "用户名或口令未通过验证。",
+};
+
+} // namespace
+
+int DialErrorForWaitStatus(int waitStatus) {
+    if (WIFSIGNALED(waitStatus)) return kDialSignalBase + WTERMSIG(waitStatus);
+    return kDialExitBase + (WIFEXITED(waitStatus) ? WEXITSTATUS(waitStatus) : 1);
+}
+
+int DialErrorForSpawnFailure(int error) {
+    if (error == ENOENT || error == ENOTDIR) return kDialPppdMissing;
+    if (error == EACCES || error == EPERM) return kDialPppdNotPermitted;
+    return kDialPppdNotStarted;
+}
+
+std::string DialErrorText(int code) {
+    if (code >= kDialExitBase && code < kDialExitBase + static_cast<int>(kExitTexts.size()))
+        return std::string(kExitTexts[static_cast<std::size_t>(code - kDialExitBase)]);
+    if (code >= kDialExitBase && code < kDialExitBase + 256)
+        return "拨号程序异常退出（退出码 " + std::to_string(code - kDialExitBase) + "）。";
+    if (code > kDialSignalBase && code < kDialSignalBase + 65)
+        return "拨号程序意外终止（信号 " + std::to_string(code - kDialSignalBase) + "）。";
+    switch (code) {
+    case kDialPppdMissing: return "找不到拨号程序 pppd，请安装 ppp 软件包或检查 pppd 的路径设置。";
+    case kDialPppdNotPermitted: return "没有运行拨号程序 pppd 的权限。";
+    case kDialPppdNotStarted: return "无法启动拨号程序 pppd。";
+    case kRasInvalidHandle: return "该连接已不存在。";
+    case kRasInvalidParameter: return "号码、用户名或口令含有不允许的字符，或者过长。";
+    case kRasInvalidName: return "拨号连接的名称无效。";
+    case kRasEntryExists: return "同名的拨号连接已存在。";
+    case kRasCannotWritePhoneBook: return "无法写入拨号连接的文件。";
+    case kRasEntryNotFound: return "找不到拨号连接。";
+    default: return "未知的拨号错误（" + std::to_string(code) + "）。";
+    }
+}
+
+} // namespace nb

@@ -1,0 +1,71 @@
+#pragma once
+// The remote-access service of this program, on pppd: dial through an
+// entry of the phone book, report progress as "RasDialEvent" to a window,
+// query and hang up connections, list the active ones (also those an
+// earlier run left up). Results use the codes of ras_types.h and
+// dial_errors.h. Any thread may call it.
+#include "dialup/connection_list.h"
+#include "dialup/phone_book.h"
+#include "dialup/ras_types.h"
+#include "platform/window_message.h"
+
+#include <chrono>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace nb {
+
+class CPppdConnection;
+
+struct RemoteAccessConfig {
+    std::string phoneBookFolder = CPhoneBook::DefaultFolder();
+    std::string runtimeFolder = CConnectionList::DefaultFolder();
+    std::string pppdPath = "pppd";  // the PppdPath setting
+    std::string chatPath = "/usr/sbin/chat";
+    // How long pppd has to end on SIGTERM before it gets SIGKILL.
+    std::chrono::milliseconds killBound{5000};
+};
+
+class CRemoteAccess {
+public:
+    explicit CRemoteAccess(RemoteAccessConfig config = {});
+    // Hangs up what is still up.
+    ~CRemoteAccess();
+    CRemoteAccess(const CRemoteAccess&) = delete;
+    CRemoteAccess& operator=(const CRemoteAccess&) = delete;
+
+    CPhoneBook& PhoneBook() { return phoneBook_; }
+
+    // 0: pppd runs and reports to `notify`; `connection` is its handle.
+    // Otherwise an error code and no connection.
+    int Dial(const RasDialParams& params, HWND notify, HRASCONN& connection);
+    // 0 with the state (and the error once pppd has ended), or
+    // kRasInvalidHandle once the connection is gone after a hang-up.
+    int GetConnectStatus(HRASCONN connection, int& state, int& error);
+    // Starts ending the connection and returns; the status turns to
+    // kRasInvalidHandle once pppd has ended.
+    int HangUp(HRASCONN connection);
+    // 0 and the connections that are up, or an error code when the list
+    // of connections cannot be read.
+    int EnumConnections(std::vector<RasConnection>& connections);
+    // The network interface of a connection ("ppp0"), once pppd named it.
+    std::string InterfaceName(HRASCONN connection);
+
+private:
+    std::shared_ptr<CPppdConnection> find(HRASCONN connection);
+    HRASCONN add(std::shared_ptr<CPppdConnection> connection);
+    int writeChatScript(const std::string& number, std::string& path);
+
+    RemoteAccessConfig config_;
+    CPhoneBook phoneBook_;
+    CConnectionList list_;
+    std::mutex lock_;
+    std::map<HRASCONN, std::shared_ptr<CPppdConnection>> connections_;
+    HRASCONN next_ = 1;
+    unsigned chatScripts_ = 0;
+};
+
+} // namespace nb
