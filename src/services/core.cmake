@@ -5,6 +5,7 @@ add_library(nb_services STATIC
     sms_replies.cpp
     pin_replies.cpp
     call_lines.cpp
+    unsolicited_lines.cpp
     sms_record_parser.cpp
     sms_text.cpp
     sms_send_block.cpp

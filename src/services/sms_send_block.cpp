@@ -52,9 +52,4 @@ int WriteSmsBlock(const BlockWriter& write, const SmsSendBlock& block, std::chro
     return written;
 }
 
-int WriteSmsBlock(CModemPort& port, const SmsSendBlock& block, std::chrono::milliseconds piecePause) {
-    return WriteSmsBlock([&port](const std::uint8_t* bytes, int n) { return port.Write(bytes, n); }, block,
-                         piecePause);
-}
-
 } // namespace nb

@@ -2,8 +2,6 @@
 // A message as written to the card after "AT+SMSG=1":
 //   0x07, L = 27 + 2c (mod 256), the number blank-padded to 13 bytes,
 //   13 blanks, the text as c UTF-16 units high byte first, one 0x00.
-#include "modem/modem_port.h"
-
 #include <array>
 #include <chrono>
 #include <cstdint>
@@ -37,8 +35,6 @@ int SmsTextUnits(std::string_view text);
 // piece was written.
 using BlockWriter = std::function<int(const std::uint8_t* bytes, int n)>;
 int WriteSmsBlock(const BlockWriter& write, const SmsSendBlock& block,
-                  std::chrono::milliseconds piecePause = std::chrono::milliseconds(20));
-int WriteSmsBlock(CModemPort& port, const SmsSendBlock& block,
                   std::chrono::milliseconds piecePause = std::chrono::milliseconds(20));
 
 } // namespace nb

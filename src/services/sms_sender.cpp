@@ -47,7 +47,7 @@ void sendMessage(TransactionLink& link, const SmsSendBlock& block, const Transac
     if (w != Wake::Data) return endOnWait(link, w);
     link.buffer.Consume(end);
     PostMessage(link.owner, UM_SMS_SEND_RESULT, 1, 0);
-    WriteSmsBlock(*link.port, block);
+    WriteSmsBlock([&link](const std::uint8_t* bytes, int n) { return link.port->Write(bytes, n); }, block);
 
     for (;;) {
         if (!wait.Pause(timing.pause)) return endOnWait(link, Wake::Cancelled);

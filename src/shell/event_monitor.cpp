@@ -1,14 +1,11 @@
 #include "shell/event_monitor.h"
 
+#include "services/unsolicited_lines.h"
 #include "shell/messages.h"
-
-#include <algorithm>
-#include <cstring>
 
 namespace nb {
 namespace {
 
-constexpr std::string_view kRing = "\r\nRING\r\n\r\n";
 constexpr int kRingConsumed = 8;  // the next line's CR LF stays
 constexpr std::string_view kMissedCall = "MISSED_CALL : ";
 constexpr std::string_view kNewMessage = "SMSR";
@@ -33,7 +30,7 @@ void handleWake(TransactionLink& link, CEventMonitor::State& state) {
     for (bool found = true; found;) {
         found = false;
         link.buffer.Snapshot(bytes, n);
-        if (const int r = CEventMonitor::FindRingIn(bytes, n); r >= 0) {
+        if (const int r = FindRingLine(bytes, n); r >= 0) {
             link.buffer.Consume(r + kRingConsumed);
             postRing(link.owner, nextSlot(state));
             found = true;
@@ -41,7 +38,7 @@ void handleWake(TransactionLink& link, CEventMonitor::State& state) {
         }
         CEventMonitor::CallerText caller{};
         int length = 0;
-        if (const int c = CEventMonitor::FindCallerIdIn(bytes, n, caller, length); c >= 0) {
+        if (const int c = FindCallerIdLine(bytes, n, caller, length); c >= 0) {
             link.buffer.Consume(c + length);
             auto& slot = nextSlot(state);
             slot = caller;
@@ -85,42 +82,18 @@ void CEventMonitor::Start() {
     if (!worker_.Started()) link_->done = 1;
 }
 
-int CEventMonitor::FindRingIn(const std::uint8_t* bytes, int n) {
-    if (n < static_cast<int>(kRing.size())) return -1;
-    const auto* end = bytes + n;
-    const auto* hit = std::search(bytes, end, kRing.begin(), kRing.end(),
-                                  [](std::uint8_t a, char b) { return a == static_cast<std::uint8_t>(b); });
-    return hit == end ? -1 : static_cast<int>(hit - bytes);
-}
-
-int CEventMonitor::FindCallerIdIn(const std::uint8_t* bytes, int n, CallerText& caller, int& length) {
-    if (n < 17) return -1;
-    for (int i = 0; i <= n - 5; ++i) {
-        if (std::memcmp(bytes + i, "CNI:", 4) != 0) continue;
-        // The line counts once its CR LF has arrived, also at the very end.
-        for (int j = i + 4; j <= n - 2; ++j) {
-            if (bytes[j] != '\r' || bytes[j + 1] != '\n') continue;
-            caller.fill('\0');
-            std::memcpy(caller.data(), bytes + i + 4, std::min(j - (i + 4), kCallerTextSize - 1));
-            length = j - i;
-            return i;
-        }
-    }
-    return -1;
-}
-
 int CEventMonitor::FindRing() const {
     std::uint8_t bytes[CReceiveBuffer::kCapacity];
     int n = 0;
     link_->buffer.Snapshot(bytes, n);
-    return FindRingIn(bytes, n);
+    return FindRingLine(bytes, n);
 }
 
 int CEventMonitor::FindCallerId(CallerText& caller, int& length) const {
     std::uint8_t bytes[CReceiveBuffer::kCapacity];
     int n = 0;
     link_->buffer.Snapshot(bytes, n);
-    return FindCallerIdIn(bytes, n, caller, length);
+    return FindCallerIdLine(bytes, n, caller, length);
 }
 
 } // namespace nb

@@ -9,31 +9,22 @@
 // copy it when it handles the message without racing the next ring.
 #include "modem/at_command.h"
 #include "platform/worker.h"
+#include "services/unsolicited_lines.h"
 
-#include <array>
-#include <cstdint>
 #include <memory>
 
 namespace nb {
 
 class CEventMonitor : public CAtCommand {
 public:
-    static constexpr int kCallerTextSize = 32;  // at most 31 bytes + NUL
-    using CallerText = std::array<char, kCallerTextSize>;
+    using CallerText = nb::CallerText;
 
     explicit CEventMonitor(CModemPort& port = TheModemPort());
 
     void Start() override;
     bool WaitFor(std::chrono::milliseconds limit) { return worker_.WaitFor(limit); }
 
-    // Over a snapshot. Offset of CR LF "RING" CR LF CR LF, or -1.
-    static int FindRingIn(const std::uint8_t* bytes, int n);
-    // Offset of "CNI:" whose line has ended, or -1; the number (as sent,
-    // at most 31 bytes) goes to `caller` and the bytes up to the line's
-    // CR LF to `length`.
-    static int FindCallerIdIn(const std::uint8_t* bytes, int n, CallerText& caller, int& length);
-
-    // The same over the monitor's own buffer.
+    // FindRingLine and FindCallerIdLine over the monitor's own buffer.
     int FindRing() const;
     int FindCallerId(CallerText& caller, int& length) const;
 

@@ -1,5 +1,5 @@
 #include "bytes.h"
-#include "shell/event_monitor.h"
+#include "services/unsolicited_lines.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,7 @@ TEST(FindRing, NeedsTheNextLinesCrLf) {
     };
     for (const auto& [bytes, at] : table) {
         Snapshot s(bytes);
-        EXPECT_EQ(CEventMonitor::FindRingIn(s.data(), s.size()), at) << testing::PrintToString(bytes);
+        EXPECT_EQ(FindRingLine(s.data(), s.size()), at) << testing::PrintToString(bytes);
     }
 }
 
@@ -37,10 +37,10 @@ TEST(FindCallerId, NumberAsSentUpToItsLineEnd) {
     };
     for (const auto& c : table) {
         Snapshot s(c.bytes);
-        CEventMonitor::CallerText caller;
+        CallerText caller;
         caller.fill('x');
         int length = 0;
-        EXPECT_EQ(CEventMonitor::FindCallerIdIn(s.data(), s.size(), caller, length), c.at) << c.bytes;
+        EXPECT_EQ(FindCallerIdLine(s.data(), s.size(), caller, length), c.at) << c.bytes;
         if (c.at < 0) continue;
         EXPECT_EQ(std::string(caller.data()), c.caller);
         EXPECT_EQ(length, c.length);
