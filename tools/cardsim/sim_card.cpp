@@ -71,7 +71,9 @@ struct SimCard::Impl {
     std::mutex writeLock;  // one reply at a time on the line; guards pty
     PtyMaster pty;
     int wakeFd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    std::mutex lifecycle;  // plugging in and pulling out, one at a time
     std::thread server;
+    std::atomic<bool> plugged{false};
     std::atomic<bool> stop{false};
 
     void note(const std::string& text) {
@@ -196,6 +198,7 @@ struct SimCard::Impl {
     }
 
     void stopServing() {
+        plugged = false;
         stop = true;
         eventfd_write(wakeFd, 1);
         if (server.joinable()) server.join();
@@ -207,12 +210,16 @@ struct SimCard::Impl {
 SimCard::SimCard(CardState initial) : impl_(std::make_unique<Impl>(std::move(initial))) {}
 
 SimCard::~SimCard() {
-    impl_->stopServing();
+    {
+        std::lock_guard life(impl_->lifecycle);
+        impl_->stopServing();
+    }
     if (impl_->wakeFd >= 0) ::close(impl_->wakeFd);
 }
 
 bool SimCard::Start() {
     Impl& d = *impl_;
+    std::lock_guard life(d.lifecycle);
     if (d.server.joinable()) return true;
     if (d.wakeFd < 0) return false;
     {
@@ -227,6 +234,7 @@ bool SimCard::Start() {
     }
     d.stop = false;
     d.server = std::thread([&d] { d.serve(); });
+    d.plugged = true;
     d.note("--- card plugged in at " + d.pty.SlavePath());
     if (listener) listener(d.pty.SlavePath());
     return true;
@@ -319,13 +327,12 @@ bool SimCard::InDataMode() const {
 }
 
 void SimCard::Unplug() {
-    if (!Plugged()) return;
+    std::lock_guard life(impl_->lifecycle);
+    if (!impl_->server.joinable()) return;
     impl_->stopServing();
     impl_->note("--- card unplugged");
 }
 
-bool SimCard::Plugged() const {
-    return impl_->server.joinable();
-}
+bool SimCard::Plugged() const { return impl_->plugged; }
 
 } // namespace nb::cardsim
