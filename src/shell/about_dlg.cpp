@@ -1,6 +1,8 @@
 #include "shell/about_dlg.h"
 
-#include <QApplication>
+#include "ui/art.h"
+#include "ui/window_skin.h"
+
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -9,7 +11,7 @@
 
 namespace nb {
 
-CAboutDlg::CAboutDlg(QWidget* parent)
+CAboutDlg::CAboutDlg(const QString& skinFile, QWidget* parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("100"));
@@ -17,7 +19,7 @@ CAboutDlg::CAboutDlg(QWidget* parent)
 
     auto* icon = new QLabel(this);
     icon->setObjectName(QStringLiteral("icon128"));
-    icon->setPixmap(QApplication::windowIcon().pixmap(48, 48));
+    icon->setPixmap(ui::AppIcon().pixmap(48, 48));
     icon->setFixedSize(48, 48);
 
     auto* version = new QLabel(QString::fromLatin1(kVersionLine), this);
@@ -45,6 +47,8 @@ CAboutDlg::CAboutDlg(QWidget* parent)
     layout->addSpacing(8);
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
+    if (!skinFile.isEmpty())
+        ui::ApplyWindowSkin(this, skinFile);
 }
 
 } // namespace nb

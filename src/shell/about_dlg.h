@@ -8,7 +8,8 @@ inline constexpr const char* kVersionLine = "LUMO NB-3150 1.0(1.0.2.0)";
 
 class CAboutDlg final : public QDialog {
 public:
-    explicit CAboutDlg(QWidget* parent = nullptr);
+    // `skinFile`: the secondary skin file; empty keeps the plain look.
+    explicit CAboutDlg(const QString& skinFile = {}, QWidget* parent = nullptr);
 };
 
 } // namespace nb

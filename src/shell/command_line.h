@@ -8,9 +8,9 @@
 namespace nb {
 
 struct CommandLine {
-    std::string workdir;
-    std::string config;
-    std::string port;
+    std::string workdir{};
+    std::string config{};
+    std::string port{};
     bool simulate = false;
     bool help = false;
     bool version = false;

@@ -1,6 +1,7 @@
 #include "shell/history_chooser_page.h"
 
 #include "shell/messages.h"
+#include "ui/window_skin.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -29,7 +30,7 @@ const std::array<ChooserButton, 6> kButtons = {{
 
 } // namespace
 
-CHistoryChooserPage::CHistoryChooserPage(QWidget* parent)
+CHistoryChooserPage::CHistoryChooserPage(const QString& skinFile, QWidget* parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("153"));
@@ -63,6 +64,8 @@ CHistoryChooserPage::CHistoryChooserPage(QWidget* parent)
     layout->addWidget(caption);
     layout->addWidget(group);
     layout->addStretch();
+    if (!skinFile.isEmpty())
+        ui::ApplyWindowSkin(this, skinFile);
 }
 
 } // namespace nb

@@ -9,7 +9,8 @@ namespace nb {
 
 class CHistoryChooserPage final : public QWidget {
 public:
-    explicit CHistoryChooserPage(QWidget* parent = nullptr);
+    // `skinFile`: the main skin file (its page style); empty keeps the plain look.
+    explicit CHistoryChooserPage(const QString& skinFile = {}, QWidget* parent = nullptr);
 
     void SetMainWindow(HWND mainWindow) { mainWindow_ = mainWindow; }
 

@@ -2,6 +2,7 @@
 
 #include "shell/splash_dlg.h"
 #include "ui/message_box.h"
+#include "ui/window_skin.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -32,7 +33,7 @@ void Wipe(std::string& secret)
 
 } // namespace
 
-CPinDlg::CPinDlg(PinCard& card, QWidget* parent)
+CPinDlg::CPinDlg(PinCard& card, const QString& skinFile, QWidget* parent)
     : QDialog(parent)
     , card_(card)
 {
@@ -66,6 +67,8 @@ CPinDlg::CPinDlg(PinCard& card, QWidget* parent)
     layout->addLayout(entry);
     layout->addLayout(buttons);
     setMinimumWidth(300);
+    if (!skinFile.isEmpty())
+        ui::ApplyWindowSkin(this, skinFile);
 
     PlaceOnDesktop();
     QueryAttempts();

@@ -22,7 +22,8 @@ public:
 
 class CPinDlg final : public QDialog {
 public:
-    explicit CPinDlg(PinCard& card, QWidget* parent = nullptr);
+    // `skinFile`: the secondary skin file; empty keeps the plain look.
+    CPinDlg(PinCard& card, const QString& skinFile = {}, QWidget* parent = nullptr);
 
     // The pause after an accepted PIN; tests shorten it.
     void SetAcceptPause(std::chrono::milliseconds pause) { acceptPause_ = pause; }

@@ -35,6 +35,10 @@ bool CopyMissing(const fs::path& from, const fs::path& to, std::string& error)
         const fs::path target = to / fs::relative(it->path(), from);
         const fs::file_status status = it->symlink_status(ec);
         if (fs::is_directory(status)) {
+            if (fs::exists(fs::symlink_status(target)) && !fs::is_directory(target)) {
+                it.disable_recursion_pending();  // something of the user's stands there
+                continue;
+            }
             fs::create_directories(target, ec);
             if (ec) {
                 error = Describe("cannot create", target, ec);
@@ -100,7 +104,10 @@ ProgramFolderResult PrepareProgramFolder(const std::string& folder, const std::s
     if (!installedData.empty()) {
         for (const char* sub : kLaidOutFolders) {
             const fs::path from = fs::path(installedData) / sub;
-            if (fs::is_directory(from, ec) && !CopyMissing(from, path / sub, result.error))
+            const fs::path to = path / sub;
+            if (fs::exists(fs::symlink_status(to)) && !fs::is_directory(to, ec))
+                continue;
+            if (fs::is_directory(from, ec) && !CopyMissing(from, to, result.error))
                 return result;
         }
     }

@@ -1,12 +1,12 @@
 #include "shell/splash_dlg.h"
 
 #include "shell/messages.h"
+#include "ui/art.h"
 
 #include <QGuiApplication>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QScreen>
-#include <QSvgRenderer>
 #include <array>
 
 namespace nb {
@@ -17,23 +17,6 @@ constexpr int kHeight = 300;
 const QRect kTextRect(QPoint(50, 275), QPoint(500 - 1, 300 - 1));
 
 QRect lastClientRect(0, 0, kWidth, kHeight);
-
-QPixmap LoadBackground(const QString& artPath)
-{
-    if (artPath.isEmpty())
-        return {};
-    if (artPath.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive)) {
-        QSvgRenderer renderer(artPath);
-        if (!renderer.isValid())
-            return {};
-        QPixmap pixmap(kWidth, kHeight);
-        pixmap.fill(Qt::transparent);
-        QPainter painter(&pixmap);
-        renderer.render(&painter);
-        return pixmap;
-    }
-    return QPixmap(artPath);
-}
 
 void DrawPlainBackground(QPainter& painter, const QRect& area)
 {
@@ -68,9 +51,9 @@ QString SplashStepText(int index)
     return texts[static_cast<std::size_t>(index)];
 }
 
-CSplashDlg::CSplashDlg(const QString& artPath)
+CSplashDlg::CSplashDlg()
     : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
-    , background_(LoadBackground(artPath))
+    , background_(ui::ResourceBitmap(182))
 {
     setObjectName(QStringLiteral("181"));
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -108,7 +91,7 @@ void CSplashDlg::paintEvent(QPaintEvent*)
     if (background_.isNull())
         DrawPlainBackground(painter, rect());
     else
-        painter.drawPixmap(rect(), background_);
+        painter.drawImage(rect(), background_);
     painter.setPen(Qt::white);
     painter.setFont(font());
     painter.drawText(kTextRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text_);

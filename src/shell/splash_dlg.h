@@ -3,7 +3,7 @@
 // of progress text, driven by UM_SPLASH_STEP while the UI thread is busy.
 #include "platform/qt_dispatcher.h"
 
-#include <QPixmap>
+#include <QImage>
 #include <QRect>
 #include <QString>
 #include <QWidget>
@@ -15,9 +15,7 @@ QString SplashStepText(int index);
 
 class CSplashDlg final : public QWidget, public MessageTarget {
 public:
-    // `artPath`: background image (SVG or PNG); a drawn background when it
-    // is empty or cannot be read.
-    explicit CSplashDlg(const QString& artPath = {});
+    CSplashDlg();
 
     HWND handle() const { return registration_.handle(); }
     QString text() const { return text_; }
@@ -34,7 +32,7 @@ protected:
 private:
     void ShowStep(int index);
 
-    QPixmap background_;
+    QImage background_;
     QString text_ = QStringLiteral("1234");
     QtWindowRegistration registration_{*this};
 };

@@ -1,8 +1,6 @@
 #include "shell/tray_menu.h"
 
-#include <QAction>
-#include <QCursor>
-#include <QMenu>
+#include "ui/owner_draw_menu.h"
 
 namespace nb {
 
@@ -33,21 +31,17 @@ std::vector<TrayMenuItem> TrayMenuItems(bool connected, bool speedWindowShown)
 
 unsigned RunTrayMenu(bool connected, bool speedWindowShown, QPoint pos, QWidget* owner)
 {
-    QMenu menu(owner);
+    ui::COwnerDrawMenu menu(owner);
+    menu.SetTextHeight(15);
     for (const TrayMenuItem& item : TrayMenuItems(connected, speedWindowShown)) {
-        if (item.command == kCmdSeparator) {
-            menu.addSeparator();
-            continue;
-        }
-        QAction* action = menu.addAction(item.text);
-        action->setData(item.command);
-        if (item.checked) {
-            action->setCheckable(true);
-            action->setChecked(true);
-        }
+        std::uint32_t flags = ui::MF_OWNERDRAW;
+        if (item.command == kCmdSeparator)
+            flags |= ui::MF_SEPARATOR;
+        if (item.checked)
+            flags |= ui::MF_CHECKED;
+        menu.Append(flags, item.command, item.icon, item.text);
     }
-    const QAction* chosen = menu.exec(pos);
-    return chosen ? chosen->data().toUInt() : 0;
+    return menu.TrackReturningCommand(pos);
 }
 
 } // namespace nb

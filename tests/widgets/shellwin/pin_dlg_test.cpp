@@ -1,0 +1,168 @@
+#include "shell/pin_dlg.h"
+#include "ui/message_box.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QScreen>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <chrono>
+#include <deque>
+#include <gtest/gtest.h>
+
+namespace nb {
+namespace {
+
+using namespace std::chrono_literals;
+
+// A card that answers from a script and writes down what it was asked.
+class FakePinCard final : public PinCard {
+public:
+    int VerifyPin(const std::string& pin) override
+    {
+        calls.push_back("verify " + pin);
+        return pin == correctPin ? 1 : verifyFailure;
+    }
+    int QueryPinAttempts() override
+    {
+        calls.push_back("query");
+        if (attempts.empty())
+            return -1;
+        const int next = attempts.front();
+        attempts.pop_front();
+        return next;
+    }
+
+    std::string correctPin = "1234";
+    int verifyFailure = -3;
+    std::deque<int> attempts;
+    std::vector<std::string> calls;
+};
+
+class PinDlgTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ui::SetMessageBoxHook([this](const QString& text, QMessageBox::Icon) {
+            shown.push_back(text);
+            return QMessageBox::Ok;
+        });
+    }
+    void TearDown() override { ui::SetMessageBoxHook({}); }
+
+    static QLineEdit* Pin(CPinDlg& dlg) { return dlg.findChild<QLineEdit*>(QStringLiteral("pin")); }
+    static QPushButton* Button(CPinDlg& dlg, const char* name)
+    {
+        return dlg.findChild<QPushButton*>(QString::fromLatin1(name));
+    }
+    static void Enter(CPinDlg& dlg, const QString& pin)
+    {
+        Pin(dlg)->setText(pin);
+        Button(dlg, "IDOK")->click();
+    }
+
+    FakePinCard card;
+    std::vector<QString> shown;
+};
+
+TEST_F(PinDlgTest, OpensWithTitleAttemptsAndHiddenEcho)
+{
+    card.attempts = {3};
+    CPinDlg dlg(card);
+    EXPECT_EQ(dlg.windowTitle(), QStringLiteral("RUIM卡被锁!"));
+    EXPECT_EQ(dlg.messageLine(), QStringLiteral("可以输入PIN码 3 次"));
+    EXPECT_EQ(Pin(dlg)->echoMode(), QLineEdit::Password);
+    EXPECT_TRUE(Pin(dlg)->isEnabled());
+    EXPECT_EQ(card.calls, std::vector<std::string>{"query"});
+
+    // Centred across, and just above the middle by the splash's height.
+    const QRect desktop = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_EQ(dlg.x(), desktop.left() + (desktop.width() - dlg.width()) / 2);
+    EXPECT_EQ(dlg.y(), desktop.top() + (desktop.height() - 300) / 2 - 10);
+}
+
+TEST_F(PinDlgTest, OnlyFourDigitsAreSent)
+{
+    card.attempts = {3};
+    CPinDlg dlg(card);
+    // A PIN ends up inside an AT command line: separators and other
+    // characters would change that line.
+    for (const char* pin : {"", "123", "12345", "12;4", "12\r4", "abcd", "１２３４"}) {
+        shown.clear();
+        Enter(dlg, QString::fromUtf8(pin));
+        EXPECT_EQ(shown, std::vector<QString>{QStringLiteral("请输入4位PIN码")}) << pin;
+    }
+    EXPECT_EQ(card.calls, std::vector<std::string>{"query"}) << "nothing reached the card";
+    EXPECT_EQ(dlg.result(), QDialog::Rejected);
+}
+
+TEST_F(PinDlgTest, WrongPinIsReportedAndTheCountQueriedAgain)
+{
+    card.attempts = {3, 2};
+    CPinDlg dlg(card);
+    Enter(dlg, QStringLiteral("0000"));
+    EXPECT_EQ(shown, std::vector<QString>{QStringLiteral("输入的PIN码不正确!")});
+    EXPECT_EQ(dlg.messageLine(), QStringLiteral("可以输入PIN码 2 次"));
+    EXPECT_TRUE(Pin(dlg)->text().isEmpty()) << "the edit is emptied";
+    EXPECT_EQ(card.calls, (std::vector<std::string>{"query", "verify 0000", "query"}));
+    EXPECT_FALSE(dlg.isVisible());
+    EXPECT_NE(dlg.result(), QDialog::Accepted);
+}
+
+TEST_F(PinDlgTest, NoReplyCountsAsWrong)
+{
+    card.attempts = {3, 3};
+    card.verifyFailure = -1;
+    CPinDlg dlg(card);
+    Enter(dlg, QStringLiteral("9999"));
+    EXPECT_EQ(shown, std::vector<QString>{QStringLiteral("输入的PIN码不正确!")});
+}
+
+TEST_F(PinDlgTest, NoAttemptsLeftDisablesInput)
+{
+    card.attempts = {1, 0};
+    CPinDlg dlg(card);
+    Enter(dlg, QStringLiteral("0000"));
+    EXPECT_EQ(dlg.messageLine(), QStringLiteral("输入PIN码3次不正确,不能继续输入"));
+    EXPECT_FALSE(Pin(dlg)->isEnabled());
+    EXPECT_FALSE(Button(dlg, "IDOK")->isEnabled());
+    EXPECT_TRUE(Button(dlg, "IDCANCEL")->isEnabled());
+}
+
+TEST_F(PinDlgTest, UnreadableCountLeavesTheLineEmptyAndInputOpen)
+{
+    for (int unreadable : {-1, -2, -3}) {
+        card.attempts = {unreadable};
+        CPinDlg dlg(card);
+        EXPECT_TRUE(dlg.messageLine().isEmpty()) << unreadable;
+        EXPECT_TRUE(Pin(dlg)->isEnabled()) << unreadable;
+        EXPECT_TRUE(Button(dlg, "IDOK")->isEnabled()) << unreadable;
+    }
+}
+
+TEST_F(PinDlgTest, AcceptedPinPausesQueriesThenCloses)
+{
+    card.attempts = {3, 3};
+    CPinDlg dlg(card);
+    dlg.SetAcceptPause(150ms);
+    QTimer::singleShot(0, &dlg, [&] { Enter(dlg, QStringLiteral("1234")); });
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(dlg.exec(), QDialog::Accepted);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, 150ms);
+    EXPECT_TRUE(shown.empty());
+    EXPECT_EQ(card.calls, (std::vector<std::string>{"query", "verify 1234", "query"}))
+        << "the follow-up count query ran before the dialog closed";
+}
+
+TEST_F(PinDlgTest, GiveUpRejects)
+{
+    card.attempts = {0};
+    CPinDlg dlg(card);
+    QTimer::singleShot(0, &dlg, [&] { Button(dlg, "IDCANCEL")->click(); });
+    EXPECT_EQ(dlg.exec(), QDialog::Rejected);
+    EXPECT_EQ(card.calls, std::vector<std::string>{"query"});
+}
+
+} // namespace
+} // namespace nb

@@ -1,0 +1,49 @@
+#pragma once
+// A window that keeps every message it receives, for checking what a piece
+// posted to the main window.
+#include "platform/qt_dispatcher.h"
+
+#include <QCoreApplication>
+#include <QTest>
+#include <vector>
+
+namespace nb::test {
+
+struct Received {
+    UINT msg;
+    WPARAM wParam;
+    LPARAM lParam;
+    bool operator==(const Received&) const = default;
+};
+
+class RecordingWindow final : public MessageTarget {
+public:
+    LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override
+    {
+        received.push_back({msg, wParam, lParam});
+        return 0;
+    }
+    HWND handle() const { return registration_.handle(); }
+
+    // Runs the event loop until `count` messages have arrived (or a generous
+    // limit passes); true when they did.
+    bool WaitFor(std::size_t count)
+    {
+        return QTest::qWaitFor([&] { return received.size() >= count; }, 10000);
+    }
+    // Lets queued work run, for checking that nothing arrives.
+    static void Settle()
+    {
+        for (int i = 0; i < 5; ++i) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            QTest::qWait(20);
+        }
+    }
+
+    std::vector<Received> received;
+
+private:
+    QtWindowRegistration registration_{*this};
+};
+
+} // namespace nb::test

@@ -1,0 +1,67 @@
+#include "shell/messages.h"
+#include "shell/splash_dlg.h"
+
+#include <QImage>
+#include <gtest/gtest.h>
+
+namespace nb {
+namespace {
+
+QImage TextStrip(CSplashDlg& splash)
+{
+    return splash.grab(QRect(50, 275, 450, 25)).toImage();
+}
+
+TEST(SplashTest, EachStepShowsItsText)
+{
+    CSplashDlg splash;
+    splash.show();
+    EXPECT_EQ(splash.text(), QStringLiteral("1234"));
+
+    const struct { int step; const char* text; } steps[] = {
+        {0, "检查通信端口！..."},
+        {9, ""},
+        {1, "装载皮肤！..."},
+        {2, "检查RAS网络连接状态..."},
+        {3, "准备支持RAS网络..."},
+        {4, "打开端口..."},
+        {5, "检查RUIM卡..."},
+        {6, "启动短信数量检查..."},
+        {7, "启动来信和来电监控...装载配置参数...检查皮肤控件的安装..."},
+        {8, ""},
+        {-1, ""},
+        {10, ""},
+    };
+    for (const auto& s : steps) {
+        SendMessage(splash.handle(), UM_SPLASH_STEP, 0, s.step);
+        EXPECT_EQ(splash.text(), QString::fromUtf8(s.text)) << "step " << s.step;
+    }
+}
+
+TEST(SplashTest, AnEmptyStepErasesTheOldText)
+{
+    CSplashDlg splash;
+    splash.show();
+    SendMessage(splash.handle(), UM_SPLASH_STEP, 0, 9);
+    const QImage empty = TextStrip(splash);
+    SendMessage(splash.handle(), UM_SPLASH_STEP, 0, 0);
+    EXPECT_NE(TextStrip(splash), empty) << "the text is drawn";
+    SendMessage(splash.handle(), UM_SPLASH_STEP, 0, 9);
+    EXPECT_EQ(TextStrip(splash), empty) << "the background shows through again";
+    splash.grab().save(QStringLiteral(NB_SCREENSHOT_DIR "/splash_empty.png"));
+}
+
+TEST(SplashTest, BorderlessTopmostAndCentred)
+{
+    CSplashDlg splash;
+    splash.show();
+    EXPECT_TRUE(splash.windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_TRUE(splash.windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_EQ(splash.size(), QSize(500, 300));
+    EXPECT_EQ(CSplashDlg::LastClientRect(), QRect(0, 0, 500, 300));
+    SendMessage(splash.handle(), UM_SPLASH_STEP, 0, 7);
+    splash.grab().save(QStringLiteral(NB_SCREENSHOT_DIR "/splash.png"));
+}
+
+} // namespace
+} // namespace nb
