@@ -29,8 +29,12 @@ DbConnection::DbConnection(const std::string& path) {
     if (!db_) throw ConnectionSetupFailed{};
     try {
         if (rc != SQLITE_OK) throw LastError(db_, rc);
+        // Keeping the log file between connections spares every operation
+        // the cost of creating and deleting it.
+        int keep = 1;
+        sqlite3_file_control(db_, "main", SQLITE_FCNTL_PERSIST_WAL, &keep);
         sqlite3_busy_timeout(db_, BusyTimeoutMs());
-        Execute(db_, "PRAGMA synchronous=FULL");
+        Execute(db_, "PRAGMA synchronous=FULL; PRAGMA journal_size_limit=0");
         long long version = 0;
         {
             // Reading the version is also what finds a file that is no database.

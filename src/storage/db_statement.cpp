@@ -26,10 +26,16 @@ bool DbStatement::Step() {
     throw LastError(db_, rc);
 }
 
-std::string DbStatement::Text(int column) const {
+void DbStatement::ReadText(int column, std::string& out) const {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
-    if (!text) return {};
-    return std::string(text, static_cast<size_t>(sqlite3_column_bytes(stmt_, column)));
+    if (text) out.assign(text, static_cast<size_t>(sqlite3_column_bytes(stmt_, column)));
+    else out.clear();
+}
+
+std::string DbStatement::Text(int column) const {
+    std::string out;
+    ReadText(column, out);
+    return out;
 }
 
 long long DbStatement::Integer(int column) const { return sqlite3_column_int64(stmt_, column); }

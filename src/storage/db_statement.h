@@ -24,6 +24,7 @@ public:
     bool Step();
     // A null column reads as empty text, a number as its decimal digits.
     std::string Text(int column) const;
+    void ReadText(int column, std::string& out) const;  // reuses out's storage
     long long Integer(int column) const;
 
 private:

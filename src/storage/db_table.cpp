@@ -29,11 +29,8 @@ std::string SelectColumns(std::string_view table) {
     return sql;
 }
 
-ContactRecord ReadRow(const DbStatement& st) {
-    ContactRecord r;
-    for (size_t i = 0; i < kContactColumns.size(); ++i)
-        r.*kContactColumns[i].field = st.Text(static_cast<int>(i));
-    return r;
+void ReadRow(const DbStatement& st, ContactRecord& r) {
+    for (size_t i = 0; i < kContactColumns.size(); ++i) st.ReadText(static_cast<int>(i), r.*kContactColumns[i].field);
 }
 
 void BindWritten(DbStatement& st, const ContactRecord& r) {
@@ -47,7 +44,7 @@ int ReadFirst(DbConnection& db, const std::string& sql, std::string_view value, 
     DbStatement st(db.Handle(), sql);
     st.Bind(1, value);
     if (!st.Step()) return -1;
-    record = ReadRow(st);
+    ReadRow(st, record);
     return 1;
 }
 
@@ -153,7 +150,7 @@ int CDbTable::LoadAll(std::vector<ContactRecord>& rows, int& count) {
     std::vector<ContactRecord> loaded;
     int result = WithDatabase(FilePath(), OnStoreFailure::Return, [&](DbConnection& db) {
         DbStatement st(db.Handle(), SelectColumns(table_) + " ORDER BY ContactId");
-        while (st.Step()) loaded.push_back(ReadRow(st));
+        while (st.Step()) ReadRow(st, loaded.emplace_back());
         return loaded.empty() ? -1 : 1;
     });
     if (result != 1) return result;
