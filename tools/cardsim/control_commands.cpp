@@ -19,6 +19,7 @@ const char* const kControlHelp =
     "sendstatus D [POLLS]   at+smss? answers 3 for POLLS polls after a send, then D\n"
     "noise N | raw HEX      write N random bytes / the given bytes\n"
     "wait [MS] LINE         until the program has written LINE (default 10000 ms)\n"
+    "lines                  the lines received so far, escaped, separated by tabs\n"
     "clear                  forget the lines received so far\n"
     "unplug | plug          pull the card (hang-up on the port) / insert it again\n";
 
@@ -241,11 +242,12 @@ ControlOutcome RunControl(CardLogic& card, std::string_view line, CardLogic::Clo
         return bytes ? send(*bytes) : error("raw needs pairs of hex digits");
     }
     if (command == "wait") return waitFor(args);
+    if (command == "lines") return withAction(Outcome::Action::ListLines);
     if (command == "clear") return withAction(Outcome::Action::ClearLines);
     if (command == "unplug") return withAction(Outcome::Action::Unplug);
     if (command == "plug") return withAction(Outcome::Action::Plug);
     if (command == "help") return ok("commands: ring missed answer end sms sms8 store count last-sent state signal volume ruim "
-                                     "pin attempts echo silent autoanswer chunk sendstatus noise raw wait clear unplug plug");
+                                     "pin attempts echo silent autoanswer chunk sendstatus noise raw wait lines clear unplug plug");
     if (command.empty()) return error("empty command");
     return error("unknown command " + std::string(command));
 }

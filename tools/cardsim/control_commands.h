@@ -11,7 +11,7 @@ namespace nb::cardsim {
 
 struct ControlOutcome {
     // What only the owner of the pty can do.
-    enum class Action { None, Unplug, Plug, Wait, ClearLines };
+    enum class Action { None, Unplug, Plug, Wait, ClearLines, ListLines };
     std::string answer;
     std::string bytes;  // to send to the program, unprompted
     Action action = Action::None;

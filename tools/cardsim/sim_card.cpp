@@ -273,6 +273,9 @@ std::string SimCard::Control(const std::string& line) {
         if (!WaitForLine(o.waitLine, o.waitLimit)) o.answer = "ERROR not received: " + o.waitLine;
         break;
     case ControlOutcome::Action::ClearLines: ClearReceivedLines(); break;
+    case ControlOutcome::Action::ListLines:
+        for (const std::string& received : ReceivedLines()) o.answer += (o.answer == "OK" ? " " : "\t") + escape(received);
+        break;
     case ControlOutcome::Action::None: break;
     }
     if (!o.bytes.empty()) {

@@ -50,11 +50,15 @@ TEST_F(Port, UnplugHangsUpAndPlugGivesANewPort) {
     EXPECT_EQ(Ask("AT", kOk), kOk);
 }
 
-TEST_F(Port, WaitControlBlocksUntilTheLineArrives) {
+TEST_F(Port, ControlFollowsTheLinesTheProgramWrote) {
     EXPECT_EQ(card_.Control("wait 50 AT+VOL?"), "ERROR not received: AT+VOL?");
     ASSERT_TRUE(port_->Write("AT+VOL?\r\n"));
     EXPECT_EQ(card_.Control("wait AT+VOL?"), "OK");
+    ASSERT_TRUE(port_->Write("at+cdv1\t2\r\n"));
+    EXPECT_EQ(card_.Control("wait at+cdv1\t2"), "OK");
+    EXPECT_EQ(card_.Control("lines"), "OK AT+VOL?\tat+cdv1\\x092");
     EXPECT_EQ(card_.Control("clear"), "OK");
+    EXPECT_EQ(card_.Control("lines"), "OK");
     EXPECT_TRUE(card_.ReceivedLines().empty());
 }
 
