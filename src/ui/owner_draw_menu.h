@@ -63,6 +63,8 @@ public:
     // The entry an id stands for: the first one appended with it.
     const MenuEntry* FindEntry(std::uint32_t commandId) const;
     QFont MenuFont() const;
+    // A text's extent in the menu font: its advance, and the text height as its height.
+    QSize TextExtent(const QString& text) const;
     QSize MeasureItem(std::uint32_t commandId) const;
     void DrawItem(QPainter& painter, std::uint32_t commandId, const QRect& rect,
                   bool selected) const;

@@ -4,12 +4,16 @@
 #include <QColor>
 #include <QFont>
 #include <QHash>
+#include <QImage>
 #include <QJsonObject>
 #include <QPixmap>
 #include <QRect>
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <optional>
+
+class QSvgRenderer;
 
 class QPainter;
 
@@ -30,6 +34,7 @@ struct SkinLook {
     bool hasFont = false;
     QColor color = Qt::black;
     Qt::Alignment align = Qt::AlignCenter;
+    bool wrap = false;
 
     bool isEmpty() const;
 };
@@ -37,21 +42,36 @@ struct SkinLook {
 // Reads a look from its JSON form; unknown colours and keys are reported in `faults`.
 SkinLook ParseSkinLook(const QJsonObject& json, QStringList& faults);
 
-// The images of one loaded skin, rendered once per size; a missing or broken
-// image is remembered so that it is reported once and then drawn as nothing.
+// The images of one loaded skin, read once and rendered once per size.
 class SkinAssets {
 public:
-    void setFolder(const QString& folder) { folder_ = folder; cache_.clear(); }
+    void setFolder(const QString& folder) {
+        folder_ = folder;
+        sources_.clear();
+        rendered_.clear();
+    }
     const QString& folder() const { return folder_; }
-    bool exists(const QString& relativePath) const;
-    // Null pixmap when the image cannot be read.
+    // Empty when the image can be drawn; otherwise what is wrong with it.
+    QString check(const QString& relativePath) const;
+    // Null pixmap when the image cannot be drawn.
     QPixmap pixmap(const QString& relativePath, QSize size, qreal dpr) const;
 
 private:
+    struct Source {
+        std::shared_ptr<QSvgRenderer> svg;
+        QImage bitmap;
+    };
+    // The file inside the skin folder, or empty when the path leaves it.
+    QString resolve(const QString& relativePath) const;
+    const Source* source(const QString& relativePath) const;
+
     QString folder_;
-    mutable QHash<QString, QPixmap> cache_;
+    mutable QHash<QString, Source> sources_;
+    mutable QHash<QString, QPixmap> rendered_;
 };
 
+// Fills and frames `rect` with the look's shape, if it has one.
+void PaintShape(QPainter& painter, const QRect& rect, const SkinLook& look);
 // Paints `look` into `rect`; `text` overrides the look's own text when not null.
 // Returns false when the look names an image that could not be drawn.
 bool PaintSkinLook(QPainter& painter, const QRect& rect, const SkinLook& look,

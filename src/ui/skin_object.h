@@ -14,7 +14,7 @@ struct SkinObjectSpec {
     QString name;
     SkinObjectKind kind = SkinObjectKind::Area;
     QRect rect;  // in the form's client coordinates, whatever the parent group
-    QString parent;
+    QString parent;  // the object that holds it; hiding it hides this one
     bool visible = true;
     QString tooltip;
     SkinLook normal;
@@ -31,8 +31,10 @@ public:
     SkinObjectKind kind() const { return spec_.kind; }
     QRect formRect() const { return spec_.rect; }
 
+    // A label's text; null until set, and then drawn instead of the look's own.
     void setText(const QString& text);
     QString text() const { return text_; }
+    QString tooltip() const { return spec_.tooltip; }
 
     // Delivers a click exactly as a mouse press and release on the object do.
     void click();
@@ -45,6 +47,7 @@ protected:
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
@@ -55,6 +58,7 @@ private:
     QString text_;
     bool hovered_ = false;
     bool pressed_ = false;
+    QPoint pressPos_;
 };
 
 } // namespace nb::ui

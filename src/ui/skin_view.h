@@ -48,6 +48,7 @@ signals:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
     SkinObject* lookup(const QString& name) const;
@@ -57,7 +58,8 @@ private:
     SkinAssets assets_;
     const SkinForm* form_ = nullptr;
     QHash<QString, SkinObject*> objects_;
-    mutable QSet<QString> reportedMissing_;
+    mutable QSet<QString> reportedMissing_;  // each missing name is reported once
+    QPoint pressPos_;
 };
 
 } // namespace nb::ui

@@ -1,0 +1,27 @@
+# The program's own art, compiled into it (drawn by tools/skinpreview/make_art.py).
+set(NB_ART_FILES
+    dial_prompt.svg
+    lcd_0.svg
+    lcd_1.svg
+    lcd_2.svg
+    lcd_3.svg
+    lcd_4.svg
+    lcd_5.svg
+    lcd_6.svg
+    lcd_7.svg
+    lcd_8.svg
+    lcd_9.svg
+    lcd_colon.svg
+    menu_book.svg
+    menu_call.svg
+    menu_check.svg
+    menu_exit.svg
+    menu_history.svg
+    menu_net.svg
+    menu_sms_send.svg
+    nb3150.svg
+    speed_back.svg
+    speed_receive.svg
+    speed_send.svg
+    splash.svg
+)

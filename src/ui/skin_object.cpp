@@ -1,0 +1,100 @@
+#include "ui/skin_object.h"
+
+#include "ui/window_drag.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace nb::ui {
+namespace {
+
+// Where a skin failed: a plain panel with the object's caption.
+void paintPlain(QPainter& painter, const QRect& rect, const QString& caption) {
+    SkinLook plain;
+    plain.fill = QColor(0xf2, 0xf2, 0xf2);
+    plain.border = QColor(0x9a, 0x9a, 0x9a);
+    plain.radius = 3;
+    plain.font.setFamilies({QStringLiteral("Noto Sans CJK SC"), QStringLiteral("sans-serif")});
+    plain.font.setPixelSize(12);
+    plain.color = QColor(0x20, 0x20, 0x20);
+    PaintSkinLook(painter, rect, plain, SkinAssets(), caption);
+}
+
+} // namespace
+
+SkinObject::SkinObject(const SkinObjectSpec& spec, const SkinAssets& assets, QWidget* parent)
+    : QWidget(parent), spec_(spec), assets_(assets) {
+    setObjectName(spec_.name);
+    setAccessibleName(spec_.name);
+    if (!spec_.tooltip.isEmpty()) {
+        setToolTip(spec_.tooltip);
+        setAccessibleDescription(spec_.tooltip);
+    }
+    setAttribute(Qt::WA_Hover, spec_.kind == SkinObjectKind::Button);
+    if (spec_.kind == SkinObjectKind::Button) setCursor(Qt::PointingHandCursor);
+}
+
+void SkinObject::setText(const QString& text) {
+    if (text_ == text && !text_.isNull()) return;
+    text_ = text.isNull() ? QString(QLatin1String("")) : text;
+    update();
+}
+
+void SkinObject::click() { emit clicked(spec_.name); }
+
+const SkinLook& SkinObject::currentLook() const {
+    if (pressed_ && hovered_) return spec_.pressed;
+    if (hovered_) return spec_.hover;
+    return spec_.normal;
+}
+
+void SkinObject::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    const SkinLook& look = currentLook();
+    const bool drawn = PaintSkinLook(painter, rect(), look, assets_, text_);
+    // A button or indicator must stay recognisable when its art is missing.
+    const bool needsFace = spec_.kind == SkinObjectKind::Button || spec_.kind == SkinObjectKind::Indicator;
+    if (!drawn || (needsFace && look.isEmpty()))
+        paintPlain(painter, rect(), spec_.tooltip.isEmpty() ? spec_.name : spec_.tooltip);
+}
+
+void SkinObject::enterEvent(QEnterEvent*) {
+    hovered_ = true;
+    update();
+}
+
+void SkinObject::leaveEvent(QEvent*) {
+    hovered_ = false;
+    update();
+}
+
+void SkinObject::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
+    pressed_ = true;
+    hovered_ = true;
+    pressPos_ = event->position().toPoint();
+    update();
+}
+
+void SkinObject::mouseMoveEvent(QMouseEvent* event) {
+    // Dragging anything but a button moves a frameless window, as its caption would.
+    if (pressed_ && spec_.kind != SkinObjectKind::Button &&
+        StartWindowDrag(this, pressPos_, event->position().toPoint())) {
+        pressed_ = false;
+        return;
+    }
+    const bool inside = rect().contains(event->position().toPoint());
+    if (inside != hovered_) {
+        hovered_ = inside;
+        update();
+    }
+}
+
+void SkinObject::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton || !pressed_) return QWidget::mouseReleaseEvent(event);
+    pressed_ = false;
+    update();
+    if (rect().contains(event->position().toPoint())) click();
+}
+
+} // namespace nb::ui

@@ -1,0 +1,24 @@
+#include "ui/skin_tip.h"
+
+#include "platform/text_codec.h"
+
+#include <QFile>
+#include <QStringDecoder>
+
+namespace nb::ui {
+
+QString DecodeSkinText(const QByteArray& bytes) {
+    if (bytes.startsWith("\xEF\xBB\xBF")) return QString::fromUtf8(bytes.mid(3));
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = utf8.decode(bytes);
+    if (!utf8.hasError()) return text;
+    return QString::fromStdString(GbkToUtf8(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size()))));
+}
+
+std::optional<QString> ReadSkinTip(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    return DecodeSkinText(file.readAll());
+}
+
+} // namespace nb::ui

@@ -1,0 +1,181 @@
+#include "ui/skin_view.h"
+
+#include "platform/debug.h"
+#include "ui/skin_accessible.h"
+#include "ui/window_drag.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace nb::ui {
+namespace {
+
+void report(const QString& text) { DebugOut(("skin: " + text).toStdString()); }
+
+// Every image a form uses, with the objects that use it, for one check at apply time.
+QStringList imageFaults(const SkinForm& form, const SkinAssets& assets) {
+    QStringList faults;
+    QSet<QString> checked;
+    auto checkLook = [&](const SkinLook& look, const QString& owner) {
+        if (look.image.isEmpty() || checked.contains(look.image)) return;
+        checked.insert(look.image);
+        const QString fault = assets.check(look.image);
+        if (!fault.isEmpty()) faults << QStringLiteral("%1 (%2)").arg(fault, owner);
+    };
+    checkLook(form.background, QStringLiteral("background"));
+    for (const SkinObjectSpec& spec : form.objects) {
+        checkLook(spec.normal, spec.name);
+        checkLook(spec.hover, spec.name);
+        checkLook(spec.pressed, spec.name);
+    }
+    return faults;
+}
+
+void reportFaults(const QString& where, const QStringList& faults) {
+    if (faults.isEmpty()) return;
+    report(QStringLiteral("%1: %2").arg(where, faults.join(QStringLiteral("; "))));
+}
+
+} // namespace
+
+SkinView::SkinView(QWidget* parent) : QWidget(parent) {
+    InstallSkinAccessibility();
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+SkinView::~SkinView() = default;
+
+bool SkinView::LoadSkinFile(const QString& path) {
+    QString error;
+    QStringList faults;
+    std::optional<SkinFile> parsed;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        error = QStringLiteral("cannot be opened (%1)").arg(file.errorString());
+    else
+        parsed = ParseSkinFile(file.readAll(), QFileInfo(path).absolutePath(), error, faults);
+    if (!parsed) {
+        report(QStringLiteral("%1 %2; drawing the plain form instead").arg(path, error));
+        file_ = std::make_unique<SkinFile>(PlainSkinFile());
+        assets_.setFolder(QString());
+        return false;
+    }
+    reportFaults(path, faults);
+    file_ = std::make_unique<SkinFile>(std::move(*parsed));
+    assets_.setFolder(file_->folder);
+    return true;
+}
+
+bool SkinView::ApplyForm(const QString& formName) {
+    if (!file_) file_ = std::make_unique<SkinFile>(PlainSkinFile());
+    const SkinForm* form = file_->form(formName);
+    bool ok = true;
+    if (!form) {
+        report(QStringLiteral("form \"%1\" is not in the skin; drawing the plain form instead").arg(formName));
+        form = PlainSkinFile().form(formName);
+        ok = false;
+    }
+    clearObjects();
+    form_ = form;
+    if (!form_) return false;
+    if (ok) reportFaults(QStringLiteral("form \"%1\"").arg(formName), imageFaults(*form_, assets_));
+
+    setFixedSize(form_->size);
+    if (QWidget* top = window(); top != this && top->layout() == nullptr && parentWidget() == top)
+        top->setFixedSize(form_->size);
+    QList<QWidget*> topLevel;
+    for (const SkinObjectSpec& spec : form_->objects) {
+        SkinObject* holder = spec.parent.isEmpty() ? nullptr : objects_.value(spec.parent);
+        auto* object = new SkinObject(spec, assets_, holder ? static_cast<QWidget*>(holder) : this);
+        const QPoint origin = holder ? holder->formRect().topLeft() : QPoint();
+        object->setGeometry(spec.rect.translated(-origin));
+        object->setVisible(spec.visible);
+        connect(object, &SkinObject::clicked, this, &SkinView::ObjectClicked);
+        objects_.insert(spec.name, object);
+        if (!holder) topLevel << object;
+    }
+    // The form stays below any child the window adds itself (the pages).
+    for (auto it = topLevel.rbegin(); it != topLevel.rend(); ++it) (*it)->lower();
+    update();
+    return ok;
+}
+
+void SkinView::clearObjects() {
+    for (SkinObject* object : std::as_const(objects_))
+        if (!object->parentWidget() || !qobject_cast<SkinObject*>(object->parentWidget())) delete object;
+    objects_.clear();
+    reportedMissing_.clear();
+}
+
+SkinObject* SkinView::lookup(const QString& name) const {
+    SkinObject* object = objects_.value(name);
+    if (!object && !reportedMissing_.contains(name)) {
+        reportedMissing_.insert(name);
+        report(QStringLiteral("object \"%1\" is not in the form").arg(name));
+    }
+    return object;
+}
+
+SkinObject* SkinView::FindObject(const QString& name) { return lookup(name); }
+
+void SkinView::SetVisible(const QString& name, bool visible) {
+    if (SkinObject* object = lookup(name)) object->setVisible(visible);
+}
+
+bool SkinView::IsVisible(const QString& name) const {
+    const SkinObject* object = lookup(name);
+    return object && !object->isHidden();
+}
+
+bool SkinView::IsShown(const QString& name) const {
+    const SkinObject* object = lookup(name);
+    return object && object->isVisibleTo(this);
+}
+
+QRect SkinView::ObjectRect(const QString& name) const {
+    const SkinObject* object = lookup(name);
+    return object ? object->formRect() : QRect();
+}
+
+void SkinView::SetLabelText(const QString& name, const QString& text) {
+    if (SkinObject* object = lookup(name)) object->setText(text);
+}
+
+QString SkinView::LabelText(const QString& name) const {
+    const SkinObject* object = lookup(name);
+    return object ? object->text() : QString();
+}
+
+void SkinView::Refresh(const QString& name) {
+    if (SkinObject* object = lookup(name)) object->repaint();
+}
+
+QString SkinView::skinFolder() const { return assets_.folder(); }
+
+QStringList SkinView::objectNames() const {
+    QStringList names;
+    if (form_)
+        for (const SkinObjectSpec& spec : form_->objects) names << spec.name;
+    return names;
+}
+
+void SkinView::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), palette().window());
+    if (form_ && !PaintSkinLook(painter, rect(), form_->background, assets_))
+        painter.fillRect(rect(), QColor(0xe8, 0xe8, 0xe8));
+}
+
+void SkinView::mousePressEvent(QMouseEvent* event) {
+    pressPos_ = event->position().toPoint();
+    QWidget::mousePressEvent(event);
+}
+
+void SkinView::mouseMoveEvent(QMouseEvent* event) {
+    if (event->buttons() & Qt::LeftButton) StartWindowDrag(this, pressPos_, event->position().toPoint());
+    QWidget::mouseMoveEvent(event);
+}
+
+} // namespace nb::ui

@@ -1,0 +1,60 @@
+#include "ui/window_skin.h"
+
+#include "platform/debug.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QWidget>
+
+namespace nb::ui {
+namespace {
+
+bool fail(const QString& path, const QString& why) {
+    DebugOut(QStringLiteral("skin: %1 %2; the window keeps its plain look").arg(path, why).toStdString());
+    return false;
+}
+
+// Style sheets resolve relative urls against the working directory; a skin's
+// images are beside the skin file, and only there.
+QString anchorUrls(const QString& sheet, const QString& folder) {
+    static const QRegularExpression url(QStringLiteral(R"(url\(\s*["']?([^"')]+?)["']?\s*\))"));
+    const QString root = QDir::cleanPath(folder);
+    QString out;
+    qsizetype last = 0;
+    for (auto it = url.globalMatch(sheet); it.hasNext();) {
+        const auto m = it.next();
+        const QString full = QDir::cleanPath(root + QLatin1Char('/') + m.captured(1));
+        const bool inside = !QDir::isAbsolutePath(m.captured(1)) && full.startsWith(root + QLatin1Char('/'));
+        out += sheet.mid(last, m.capturedStart() - last);
+        out += inside ? QStringLiteral("url(\"%1\")").arg(full) : QStringLiteral("none");
+        last = m.capturedEnd();
+    }
+    return out + sheet.mid(last);
+}
+
+} // namespace
+
+bool ApplyWindowSkin(QWidget* window, const QString& skinFilePath) {
+    QFile file(skinFilePath);
+    if (!file.open(QIODevice::ReadOnly)) return fail(skinFilePath, QStringLiteral("cannot be opened"));
+    const QByteArray bytes = file.readAll();
+    QString sheet;
+    if (bytes.trimmed().startsWith('{')) {
+        // A main skin file: the pages take its page style.
+        QJsonParseError error;
+        const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
+        if (error.error != QJsonParseError::NoError || !doc.isObject())
+            return fail(skinFilePath, QStringLiteral("is not a skin description"));
+        sheet = doc.object().value(QLatin1String("pageStyle")).toString();
+    } else {
+        sheet = QString::fromUtf8(bytes);
+    }
+    window->setStyleSheet(anchorUrls(sheet, QFileInfo(skinFilePath).absolutePath()));
+    return true;
+}
+
+} // namespace nb::ui
