@@ -13,7 +13,7 @@ const char* const kControlHelp =
     "sms8 NUMBER TEXT       the same with an 8-bit GBK body\n"
     "store NUMBER TEXT      put a UCS-2 message on the RUIM without a notice\n"
     "count | last-sent | state\n"
-    "signal N | volume N | ruim STATE | pin PIN | attempts N\n"
+    "signal N | volume N | ruim STATE | pin PIN | attempts PIN_LEFT [PUK_LEFT]\n"
     "echo on|off | silent on|off | autoanswer on|off\n"
     "chunk N [DELAY_MS]     split every reply into N-byte writes (0: whole)\n"
     "sendstatus D [POLLS]   at+smss? answers 3 for POLLS polls after a send, then D\n"
@@ -208,8 +208,11 @@ ControlOutcome RunControl(CardLogic& card, std::string_view line, CardLogic::Clo
         return ok();
     }
     if (command == "attempts") {
-        if (!toInt(args, n) || n < 0) return error("attempts is 0 or more");
+        std::string_view pin = nextWord(args);
+        if (!toInt(pin, n) || n < 0 || (!args.empty() && (!toInt(args, m) || m < 0)))
+            return error("attempts PIN [PUK], both 0 or more");
         s.pinAttempts = n;
+        if (!args.empty()) s.pukAttempts = m;
         return ok();
     }
     if (command == "echo" || command == "silent" || command == "autoanswer") {

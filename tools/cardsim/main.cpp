@@ -73,6 +73,7 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    ::signal(SIGPIPE, SIG_IGN);  // a reader of our output that goes away must not end the card
     int stopFd = stopSignals();
     if (stopFd < 0) return fail("cannot watch for signals");
 

@@ -100,6 +100,9 @@ TEST_F(Dialect, ThirdWrongPinLeavesOnlyThePuk) {
     for (const char* wrong : {"1234", "12345", "abcd"}) EXPECT_EQ(Ask("AT+RLOCK=1,"s + wrong, kPinFail), kPinFail);
     std::string none = attempts("FAIL,0x6983", 0);
     EXPECT_EQ(Ask("AT+RLOCK=0", none), none);
+    ASSERT_EQ(card_.Control("attempts 0 7"), "OK");
+    std::string puk7 = "\r\n+RLOCK:0,FAIL,0x6983,PIN REMAIN CNT(0),PUK REMAIN CNT(7)\r\n\r\nOK\r\n";
+    EXPECT_EQ(Ask("AT+RLOCK=0", puk7), puk7);
     std::string puk = ruim("PUK, RUIM had locked. Please input 8-digit PUK");
     EXPECT_EQ(Ask("AT+RLOCK?", puk), puk);
     EXPECT_EQ(Ask("AT+RLOCK=1,4321", kPinFail), kPinFail);  // the right PIN no longer helps
