@@ -2,11 +2,12 @@
 
 namespace nb {
 
-int ReadDialPassword(const std::vector<CredentialStore*>& stores, const Settings& settings, std::string& secret) {
+int ReadDialPassword(const std::vector<CredentialStore*>& stores, const std::string& settingsFile,
+                     std::string& secret) {
     for (CredentialStore* s : stores)
         if (s && s->Read(kDialPasswordName, secret) == CredentialResult::Ok) return 1;
-    secret = settings.legacyUserPassword;
-    return secret.empty() ? 0 : 1;
+    secret.clear();
+    return ReadLegacyPassword(settingsFile, secret);
 }
 
 int WriteDialPassword(const std::vector<CredentialStore*>& stores, const std::string& secret) {

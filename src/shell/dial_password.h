@@ -10,8 +10,9 @@
 
 namespace nb {
 
-// 1 found (secret set), 0 none anywhere (secret empty).
-int ReadDialPassword(const std::vector<CredentialStore*>& stores, const Settings& settings,
+// 1 found (secret set), 0 none anywhere (secret empty). settingsFile is the
+// file LoadNetSettings read.
+int ReadDialPassword(const std::vector<CredentialStore*>& stores, const std::string& settingsFile,
                      std::string& secret);
 // Stores into the first store that is available. 1 stored, 0 failure.
 int WriteDialPassword(const std::vector<CredentialStore*>& stores, const std::string& secret);

@@ -84,12 +84,18 @@ int LoadNetSettings(const std::string& file, Settings& s) {
     // Every value is attempted, even after one is missing.
     bool all = ReadValue(*doc, kNetSection, "EntryName", s.EntryName);
     all = ReadValue(*doc, kNetSection, "UserName", s.UserName) && all;
-    s.legacyUserPassword = doc->Get(kNetSection, "UserPassword").value_or("");
     all = ReadValue(*doc, kNetSection, "PhoneNumber", s.PhoneNumber) && all;
     all = ReadValue(*doc, kNetSection, "DeviceType", s.DeviceType) && all;
     all = ReadValue(*doc, kNetSection, "DeviceName", s.DeviceName) && all;
     if (HoldsSecret(*doc)) WarnIfReadableByOthers(file, mode);
     return all ? 1 : 0;
+}
+
+int ReadLegacyPassword(const std::string& file, std::string& secret) {
+    auto doc = ReadDocument(file);
+    if (!doc || !HoldsSecret(*doc)) return 0;
+    secret = *doc->Get(kNetSection, "UserPassword");
+    return 1;
 }
 
 int LoadSettings(const std::string& file, const std::string& programDir, Settings& s) {

@@ -34,15 +34,13 @@ struct Settings {
     std::string PhoneNumber;
     std::string DeviceType;
     std::string DeviceName;
-    // "UserPassword" left in the file by an earlier installation; empty when
-    // the password lives in the credential store instead.
-    std::string legacyUserPassword;
 };
 
 // $XDG_CONFIG_HOME/lumo-nb3150/settings.ini, else ~/.config/lumo-nb3150/...
 std::string DefaultSettingsPath();
 
-// 1 when the net section and its five values were read, else 0.
+// 1 when the net section and its five values were read, else 0. A
+// "UserPassword" there is left for ReadDialPassword to fetch when dialling.
 int LoadNetSettings(const std::string& file, Settings& settings);
 // 1 loaded (or no application section: defaults kept), 0 a value is missing
 // or the file is damaged. The caller fills the signal history with
@@ -51,6 +49,10 @@ int LoadSettings(const std::string& file, const std::string& programDir, Setting
 // 1 written (or no application section: nothing written), 0 failure.
 // Every other section and entry of the file is kept as it was.
 int SaveSettings(const std::string& file, const Settings& settings);
+
+// The "UserPassword" an earlier installation left in the net section, read
+// at the moment of asking. 1 found, 0 none.
+int ReadLegacyPassword(const std::string& file, std::string& secret);
 
 // Writes a complete settings file for a demonstration run with the simulated
 // card: the skin `skinName`, the sounds of programDir/sound, the carrier's

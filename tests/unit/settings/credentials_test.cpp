@@ -114,22 +114,21 @@ TEST_F(CredentialsTest, AWidelyReadableSecretsFileIsReadWithAWarningAndNarrowedO
 TEST_F(CredentialsTest, ThePasswordComesFromTheFirstStoreThatHasIt) {
     FakeStore keyring;
     FileCredentials file(Secrets());
-    Settings s;
     std::string secret = "x";
 
-    EXPECT_EQ(ReadDialPassword({&keyring, &file}, s, secret), 0);
+    EXPECT_EQ(ReadDialPassword({&keyring, &file}, Settings_(), secret), 0);
     EXPECT_EQ(secret, "");
 
-    s.legacyUserPassword = "from an old install";
-    EXPECT_EQ(ReadDialPassword({&keyring, &file}, s, secret), 1);
+    { std::ofstream(Settings_()) << "[SOFTWARE\\LUMO\\NB-3150\\1.00.000\\net]\nUserPassword=from an old install\n"; }
+    EXPECT_EQ(ReadDialPassword({&keyring, &file}, Settings_(), secret), 1);
     EXPECT_EQ(secret, "from an old install");
 
     ASSERT_EQ(file.Write(kDialPasswordName, "in file"), CredentialResult::Ok);
-    EXPECT_EQ(ReadDialPassword({&keyring, &file}, s, secret), 1);
+    EXPECT_EQ(ReadDialPassword({&keyring, &file}, Settings_(), secret), 1);
     EXPECT_EQ(secret, "in file");
 
     keyring.kept[kDialPasswordName] = "in keyring";
-    EXPECT_EQ(ReadDialPassword({&keyring, &file}, s, secret), 1);
+    EXPECT_EQ(ReadDialPassword({&keyring, &file}, Settings_(), secret), 1);
     EXPECT_EQ(secret, "in keyring");
 }
 
@@ -145,7 +144,7 @@ TEST_F(CredentialsTest, WritingGoesToTheKeyringElseToTheFileButNeverIntoTheSetti
     ASSERT_EQ(SaveSettings(Settings_(), s), 1);
     EXPECT_EQ(ReadText(Settings_()).find("Secret-42"), std::string::npos);
     std::string secret;
-    ASSERT_EQ(ReadDialPassword({&noKeyring, &file}, s, secret), 1);
+    ASSERT_EQ(ReadDialPassword({&noKeyring, &file}, Settings_(), secret), 1);
     EXPECT_EQ(secret, "Secret-42");
 
     FakeStore keyring;

@@ -95,7 +95,8 @@ TEST_F(SettingsTest, LoadReadsEveryValueAndBuildsTheSkinFiles) {
     EXPECT_EQ(s.PhoneNumber, "#777");
     EXPECT_EQ(s.DeviceType, "modem");
     EXPECT_EQ(s.DeviceName, "LUMO CDMA2000 1x Voice Fax Modem");
-    EXPECT_EQ(s.legacyUserPassword, "");
+    std::string secret = "x";
+    EXPECT_EQ(ReadLegacyPassword(File(), secret), 0);
 }
 
 TEST_F(SettingsTest, AMissingValueFailsTheLoadWhereItStands) {
@@ -184,7 +185,8 @@ TEST_F(SettingsTest, SaveWritesTheAppSectionAndKeepsEverythingElse) {
     EXPECT_EQ(again.ring_path, s.ring_path);
     EXPECT_EQ(again.UsbIds, s.UsbIds);
     EXPECT_FALSE(again.DesktopNotifications);
-    EXPECT_EQ(again.legacyUserPassword, "");
+    std::string secret;
+    EXPECT_EQ(ReadLegacyPassword(File(), secret), 0);
     EXPECT_EQ(again.EntryName, "NB-3150");
 }
 
@@ -204,12 +206,16 @@ TEST_F(SettingsTest, APlainPasswordFromAnEarlierInstallIsReadAndKeptPrivate) {
     Settings s;
     ASSERT_EQ(LoadSettings(File(), "/p", s), 1);
     ASSERT_EQ(LoadNetSettings(File(), s), 1);
-    EXPECT_EQ(s.legacyUserPassword, "old secret");
     EXPECT_NE(said.find("chmod 600"), std::string::npos);
+    std::string secret;
+    ASSERT_EQ(ReadLegacyPassword(File(), secret), 1);
+    EXPECT_EQ(secret, "old secret");
     EXPECT_EQ(said.find("old secret"), std::string::npos);
 
     ASSERT_EQ(SaveSettings(File(), s), 1);
     EXPECT_EQ(ModeOf(File()), 0600u) << "a file with a secret is never rewritten readable by others";
+    ASSERT_EQ(ReadLegacyPassword(File(), secret), 1) << "the net section is never rewritten";
+    EXPECT_EQ(secret, "old secret");
     SetDebugSink(nullptr);
 }
 
@@ -230,7 +236,8 @@ TEST_F(SettingsTest, DemoSettingsLoadCompletely) {
     EXPECT_EQ(s.main_skin_file, "/demo/skin/blue/main.000");
     EXPECT_EQ(s.ring_path, "/demo/sound/ring.wav");
     EXPECT_EQ(s.PhoneNumber, "#777");
-    EXPECT_EQ(s.legacyUserPassword, "");
+    std::string secret;
+    EXPECT_EQ(ReadLegacyPassword(file, secret), 0);
     EXPECT_GE(s.CheckSignalVar, 1);
 }
 
