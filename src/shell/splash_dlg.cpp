@@ -53,7 +53,7 @@ QString SplashStepText(int index)
 
 CSplashDlg::CSplashDlg()
     : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
-    , background_(ui::ResourceBitmap(182))
+    , background_(ui::ArtImage(QStringLiteral("splash.svg"), QSize(kWidth, kHeight)))
 {
     setObjectName(QStringLiteral("181"));
     setAttribute(Qt::WA_OpaquePaintEvent);
