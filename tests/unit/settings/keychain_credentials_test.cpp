@@ -1,0 +1,36 @@
+#include "shell/dial_password.h"
+#include "shell/file_credentials.h"
+#include "shell/keychain_credentials.h"
+
+#include "temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+
+#include <cstdlib>
+
+using namespace nb;
+
+namespace {
+
+TEST(KeychainCredentialsTest, WithoutAKeyringThePasswordGoesToThePrivateFile) {
+    nb::test::TempDir dir;
+    // A session bus that does not exist: what a desktop without a keyring gives.
+    setenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + dir.File("no-bus")).c_str(), 1);
+    KeychainCredentials keyring("lumo-nb3150-test");
+    FileCredentials file(dir.File("credentials"));
+    std::string secret;
+    EXPECT_EQ(keyring.Read(kDialPasswordName, secret), CredentialResult::Unavailable);
+    ASSERT_EQ(WriteDialPassword({&keyring, &file}, "via-file"), 1);
+    ASSERT_EQ(ReadDialPassword({&keyring, &file}, dir.File("settings.ini"), secret), 1);
+    EXPECT_EQ(secret, "via-file");
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
