@@ -155,6 +155,32 @@ struct SimCard::Impl {
         handle(std::move(ended));
     }
 
+    // Reads what the program wrote and answers it: >0 bytes taken, 0 or -1
+    // as read() gives them.
+    ssize_t takeInput() {
+        char buffer[4096];
+        ssize_t n = ::read(pty.Fd(), buffer, sizeof buffer);
+        if (n <= 0) return n;
+        std::vector<Exchange> exchanges;
+        {
+            std::lock_guard g(lock);
+            exchanges = card.Feed(std::string_view(buffer, static_cast<std::size_t>(n)), Clock::now());
+        }
+        handle(std::move(exchanges));
+        return n;
+    }
+
+    // While the port is closed: has it been opened since the last look?
+    // Bytes waiting mean it was, perhaps only briefly.
+    bool lookForOpenPort() {
+        pollfd p{pty.Fd(), POLLIN, 0};
+        if (::poll(&p, 1, 0) < 0) return false;
+        bool held = !(p.revents & POLLHUP);
+        if ((p.revents & POLLIN) && takeInput() > 0 && !held) portClosed();
+        if (held) note("--- port opened");
+        return held;
+    }
+
     void serve() {
         bool closed = !portHeld();
         while (!stop) {
@@ -167,23 +193,12 @@ struct SimCard::Impl {
             }
             if (stop) break;
             if (closed) {
-                if (portHeld()) {
-                    closed = false;
-                    note("--- port opened");
-                }
+                closed = !lookForOpenPort();
             } else if (fds[1].revents & (POLLIN | POLLHUP | POLLERR)) {
-                char buffer[4096];
-                ssize_t n = ::read(pty.Fd(), buffer, sizeof buffer);
-                if (n > 0) {
-                    std::vector<Exchange> exchanges;
-                    {
-                        std::lock_guard g(lock);
-                        exchanges = card.Feed(std::string_view(buffer, static_cast<std::size_t>(n)), Clock::now());
-                    }
-                    handle(std::move(exchanges));
-                } else if (n == 0 || (errno != EINTR && (errno != EAGAIN || (fds[1].revents & (POLLHUP | POLLERR))))) {
-                    // A hang-up counts even when the port was opened again
-                    // before we looked: it closed in between.
+                ssize_t n = takeInput();
+                // A hang-up counts even when the port was opened again
+                // before we looked: it closed in between.
+                if (n == 0 || (n < 0 && errno != EINTR && (errno != EAGAIN || (fds[1].revents & (POLLHUP | POLLERR))))) {
                     closed = true;
                     portClosed();
                 }

@@ -25,7 +25,6 @@ TEST_F(Port, DataCallSwallowsBytesUntilThePortCloses) {
 }
 
 TEST_F(Port, HalfALineIsForgottenWhenThePortCloses) {
-    ASSERT_EQ(Ask("AT", kOk), kOk);  // the card has seen the port open
     ASSERT_TRUE(port_->Write("AT+CS"));
     std::size_t from = LogSize();
     port_->Close();
