@@ -14,6 +14,11 @@ add_library(nb_dialup STATIC
     ${CMAKE_CURRENT_LIST_DIR}/connection_list.cpp
     ${CMAKE_CURRENT_LIST_DIR}/pppd_connection.cpp
     ${CMAKE_CURRENT_LIST_DIR}/remote_access.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/traffic_stats.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/traffic_tick.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/net_recorder.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/net_record_list.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/signal_check.cpp
 )
 target_include_directories(nb_dialup PUBLIC ${PROJECT_SOURCE_DIR}/src)
-target_link_libraries(nb_dialup PUBLIC nb_platform)
+target_link_libraries(nb_dialup PUBLIC nb_storage nb_platform)

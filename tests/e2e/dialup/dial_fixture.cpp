@@ -1,0 +1,76 @@
+#include "dial_fixture.h"
+
+#include "dialup/entry_properties.h"
+#include "shell/messages.h"
+
+#include <cstdlib>
+#include <unistd.h>
+
+namespace nb::test {
+
+LRESULT MessageLog::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+    messages.push_back({msg, wParam, lParam});
+    return 0;
+}
+
+std::vector<MessageLog::Message> MessageLog::Of(UINT msg) const {
+    std::vector<Message> out;
+    for (const auto& m : messages) {
+        if (m.msg == msg) out.push_back(m);
+    }
+    return out;
+}
+
+void DialFixture::SetUp() {
+    if (::access(kChat, X_OK) != 0) GTEST_SKIP() << "no /usr/sbin/chat here (Debian package ppp)";
+    ASSERT_TRUE(card.Start());
+    Behave("NB_FAKE_PPPD_SYSFS", sysfs);
+}
+
+void DialFixture::TearDown() {
+    for (const auto& name : behaviour_) ::unsetenv(name.c_str());
+}
+
+void DialFixture::Behave(const char* name, const std::string& value) {
+    ::setenv(name, value.c_str(), 1);
+    behaviour_.push_back(name);
+}
+
+RemoteAccessConfig DialFixture::Config() const {
+    RemoteAccessConfig c;
+    c.phoneBookFolder = temp / "peers";
+    c.runtimeFolder = temp / "run";
+    c.pppdPath = FAKE_PPPD_PATH;
+    c.chatPath = kChat;
+    c.killBound = std::chrono::seconds(2);
+    return c;
+}
+
+void DialFixture::WriteCardEntry(CPhoneBook& book) const {
+    EntryProperties p = book.DefaultProperties();
+    p.localNumber = "#777";
+    p.deviceName = kModemName;
+    p.devicePath = card.SlavePath();
+    ASSERT_EQ(book.SetEntryProperties(kEntry, p), kRasOk);
+}
+
+bool DialFixture::PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit) {
+    return queue.PumpUntil(done, limit);
+}
+
+std::vector<int> DialFixture::DialStates() const {
+    std::vector<int> states;
+    for (const auto& m : log.Of(RasDialEventMessage())) {
+        if (m.lParam == 0) states.push_back(static_cast<int>(m.wParam));
+    }
+    return states;
+}
+
+int DialFixture::DialError() const {
+    for (const auto& m : log.Of(RasDialEventMessage())) {
+        if (m.lParam != 0) return static_cast<int>(m.lParam);
+    }
+    return 0;
+}
+
+} // namespace nb::test

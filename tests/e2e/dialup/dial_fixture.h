@@ -1,0 +1,62 @@
+#pragma once
+// A simulated card, a private phone book and runtime folder, and pppd
+// replaced by the test stand-in: what every dial-up end-to-end test uses.
+#include "dialup/remote_access.h"
+#include "platform/manual_queue.h"
+#include "platform/window_message.h"
+#include "cardsim/sim_card.h"
+#include "temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+namespace nb::test {
+
+// Every message that reached the window, in order.
+class MessageLog : public MessageTarget {
+public:
+    struct Message {
+        UINT msg;
+        WPARAM wParam;
+        LPARAM lParam;
+    };
+    LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
+    std::vector<Message> messages;
+    std::vector<Message> Of(UINT msg) const;
+};
+
+class DialFixture : public ::testing::Test {
+protected:
+    static constexpr const char* kChat = "/usr/sbin/chat";
+    static constexpr const char* kEntry = "CDMA";
+    static constexpr const char* kModemName = "LUMO CDMA2000 1x Voice Fax Modem";
+
+    void SetUp() override;
+    void TearDown() override;
+
+    RemoteAccessConfig Config() const;
+    // Writes the card entry with the card's port as its device.
+    void WriteCardEntry(CPhoneBook& book) const;
+    // Pumps the queue until the condition holds or `limit` passes.
+    bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(20));
+    // The dial's progress states in order, and the error of the event that carried one.
+    std::vector<int> DialStates() const;
+    int DialError() const;
+    // Sets one of the stand-in's behaviour variables for this test.
+    void Behave(const char* name, const std::string& value);
+
+    TempFolder temp;
+    std::string sysfs = temp / "sys";
+    cardsim::SimCard card;
+    ManualQueue queue;
+    MessageLog log;
+    WindowRegistration window{log, queue};
+
+private:
+    std::vector<std::string> behaviour_;
+};
+
+} // namespace nb::test

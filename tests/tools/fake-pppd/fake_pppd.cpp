@@ -1,0 +1,240 @@
+// A stand-in for pppd in tests: it reads its options as pppd does, runs the
+// connect script (Debian's chat) on the given tty, prints the log lines
+// pppd prints on the way up, keeps byte counters of a pretend interface
+// under a fake sysfs root, and ends as the test asks.
+//
+// Behaviour, from the environment:
+//   NB_FAKE_PPPD_EXIT=N        end with status N instead of bringing the link up
+//                              (19: the login is refused)
+//   NB_FAKE_PPPD_EXIT_AT=start end with that status at once, before the connect script
+//   NB_FAKE_PPPD_PASSWORD=P    the login is refused unless the password is P
+//   NB_FAKE_PPPD_SYSFS=ROOT    counters in ROOT/class/net/IF/statistics
+//   NB_FAKE_PPPD_IFNAME=IF     interface name (ppp0)
+//   NB_FAKE_PPPD_DROP_MS=T     the link drops T ms after it came up (status 16)
+//   NB_FAKE_PPPD_IGNORE_TERM=1 only SIGKILL ends it
+#include "dialup/option_words.h"
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+std::atomic<int> gSignal{0};
+
+void onSignal(int s) { gSignal = s; }
+
+void log(const std::string& line) {
+    const std::string l = line + "\n";
+    (void)!::write(1, l.data(), l.size());
+}
+
+[[noreturn]] void end(int status) {
+    std::fflush(nullptr);
+    std::_Exit(status);
+}
+
+std::string env(const char* name, const char* fallback = "") {
+    const char* v = std::getenv(name);
+    return v ? v : fallback;
+}
+
+struct Options {
+    std::string device, connect, user, password;
+};
+
+const std::set<std::string> kFlags = {
+    "nodetach", "noauth", "auth", "nocrtscts", "crtscts", "noipdefault", "usepeerdns", "hide-password",
+    "defaultroute", "novj", "nobsdcomp", "nodeflate", "refuse-pap", "refuse-eap", "refuse-chap", "refuse-mschap",
+    "refuse-mschap-v2", "modem", "local", "lock", "debug", "persist", "noipv6", "dryrun"};
+const std::set<std::string> kWithValue = {"file", "connect", "user", "password", "lcp-echo-interval",
+                                          "lcp-echo-failure", "mru", "mtu", "asyncmap", "ipparam"};
+
+void parseWords(const std::vector<std::string>& words, const std::string& source, Options& o);
+
+void parseFile(const std::string& path, Options& o) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        log("fake_pppd: Can't open options file " + path);
+        end(2);
+    }
+    std::stringstream s;
+    s << in.rdbuf();
+    const std::string text = s.str();
+    std::vector<std::string> words;
+    std::size_t pos = 0;
+    std::string w;
+    while (nb::ReadOptionWord(text, pos, w)) words.push_back(w);
+    parseWords(words, "file " + path, o);
+}
+
+void parseWords(const std::vector<std::string>& words, const std::string& source, Options& o) {
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        const std::string& w = words[i];
+        if (!w.empty() && w[0] == '/') {
+            o.device = w;
+        } else if (!w.empty() && w.find_first_not_of("0123456789") == std::string::npos) {
+            // the line speed
+        } else if (kFlags.count(w)) {
+        } else if (kWithValue.count(w)) {
+            if (i + 1 >= words.size()) {
+                log("fake_pppd: In " + source + ": option '" + w + "' requires an argument");
+                end(2);
+            }
+            const std::string& v = words[++i];
+            if (w == "file") parseFile(v, o);
+            else if (w == "connect") o.connect = v;
+            else if (w == "user") o.user = v;
+            else if (w == "password") o.password = v;
+        } else {
+            log("fake_pppd: In " + source + ": unrecognized option '" + w + "'");
+            end(2);
+        }
+    }
+}
+
+// Through a rename, so that a reader never sees half a number; a folder a
+// test removed stays removed.
+void writeCounter(const std::filesystem::path& dir, const char* name, unsigned long long value) {
+    std::error_code ec;
+    if (!std::filesystem::exists(dir, ec)) return;
+    const auto tmp = dir / (std::string(".") + name);
+    { std::ofstream(tmp) << value << "\n"; }
+    std::filesystem::rename(tmp, dir / name, ec);
+}
+
+int runConnectScript(const std::string& command, int tty) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::dup2(tty, 0);
+        ::dup2(tty, 1);
+        ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        if (gSignal) ::kill(pid, SIGTERM);
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
+}
+
+void hangUpTty(int tty) {
+    // What pppd does: drop DTR, then close.
+    termios t{};
+    if (::tcgetattr(tty, &t) == 0) {
+        cfsetospeed(&t, B0);
+        ::tcsetattr(tty, TCSANOW, &t);
+    }
+    ::close(tty);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // Never outlive a test that crashed.
+    ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+    struct sigaction sa{};
+    sa.sa_handler = onSignal;
+    ::sigaction(SIGTERM, &sa, nullptr);
+    ::sigaction(SIGINT, &sa, nullptr);
+    ::sigaction(SIGHUP, &sa, nullptr);
+    if (env("NB_FAKE_PPPD_IGNORE_TERM") == "1") ::signal(SIGTERM, SIG_IGN);
+
+    Options o;
+    parseWords(std::vector<std::string>(argv + 1, argv + argc), "the command line", o);
+    const int exitStatus = std::atoi(env("NB_FAKE_PPPD_EXIT", "-1").c_str());
+    if (exitStatus >= 0 && env("NB_FAKE_PPPD_EXIT_AT") == "start") end(exitStatus);
+    if (o.device.empty()) {
+        log("fake_pppd: no device given");
+        end(2);
+    }
+    const int tty = ::open(o.device.c_str(), O_RDWR | O_NOCTTY);
+    if (tty < 0) {
+        log("Failed to open " + o.device + ": " + std::strerror(errno));
+        end(7);
+    }
+    termios t{};
+    if (::tcgetattr(tty, &t) == 0) {
+        ::cfmakeraw(&t);
+        cfsetspeed(&t, B115200);
+        ::tcsetattr(tty, TCSANOW, &t);
+    }
+    if (!o.connect.empty() && runConnectScript(o.connect, tty) != 0) {
+        log("Connect script failed");
+        hangUpTty(tty);
+        end(8);
+    }
+    if (gSignal) end(5);
+    const std::string ifname = env("NB_FAKE_PPPD_IFNAME", "ppp0");
+    log("Serial connection established.");
+    log("Using interface " + ifname);
+    log("Connect: " + ifname + " <--> " + o.device);
+    const std::string expected = env("NB_FAKE_PPPD_PASSWORD");
+    const bool refused = exitStatus == 19 || (!expected.empty() && o.password != expected);
+    if (refused) {
+        log("CHAP authentication failed");
+        log("Connection terminated.");
+        hangUpTty(tty);
+        end(19);
+    }
+    if (exitStatus >= 0) {
+        log("Connection terminated.");
+        hangUpTty(tty);
+        end(exitStatus);
+    }
+    log("CHAP authentication succeeded");
+
+    std::filesystem::path stats;
+    const std::string sysfs = env("NB_FAKE_PPPD_SYSFS");
+    if (!sysfs.empty()) {
+        stats = std::filesystem::path(sysfs) / "class/net" / ifname / "statistics";
+        std::filesystem::create_directories(stats);
+    }
+    log("local  IP address 10.64.1.2");
+    log("remote IP address 10.64.64.64");
+
+    const auto up = std::chrono::steady_clock::now();
+    const int dropMs = std::atoi(env("NB_FAKE_PPPD_DROP_MS", "0").c_str());
+    unsigned long long tx = 0, rx = 0;
+    int status = 5;
+    for (;;) {
+        tx += 120;
+        rx += 1500;
+        if (!stats.empty()) {
+            writeCounter(stats, "tx_bytes", tx);
+            writeCounter(stats, "rx_bytes", rx);
+        }
+        if (gSignal) {
+            log("Terminating on signal " + std::to_string(gSignal.load()));
+            break;
+        }
+        if (dropMs > 0 && std::chrono::steady_clock::now() - up >= std::chrono::milliseconds(dropMs)) {
+            log("Modem hangup");
+            status = 16;
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    log("Connection terminated.");
+    if (!stats.empty()) {
+        std::error_code ec;
+        std::filesystem::remove_all(stats.parent_path(), ec);
+    }
+    hangUpTty(tty);
+    end(status);
+}
