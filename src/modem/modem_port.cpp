@@ -76,7 +76,8 @@ int CModemPort::Impl::deliverQueued() {
     int n = line.ReadChunk(chunk, true);
     if (n < 0) return -1;
     int total = 0;
-    while (n > 0) {
+    // A card that never stops talking must not keep Close waiting.
+    while (n > 0 && running.load()) {
         LogTraffic(kReceivedMarker, chunk, n);
         clients.Deliver(chunk, n);
         total += n;

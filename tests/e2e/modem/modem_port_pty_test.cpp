@@ -13,6 +13,7 @@
 #include <ctime>
 #include <fstream>
 #include <string>
+#include <fcntl.h>
 #include <thread>
 
 namespace nb {
@@ -128,6 +129,25 @@ TEST_F(PortOverPty, CloseWhileTheReaderWaitsIsPromptAndNoFailure) {
     ASSERT_EQ(port.Open(pty.slavePath()), 1);
     std::this_thread::sleep_for(50ms);  // the reader is in its wait
     closePromptlyWithFailures(0);
+}
+
+TEST_F(PortOverPty, CloseIsPromptWhileTheCardKeepsTalking) {
+    test::TestClient a;
+    port.Register(a.descriptor);
+    ASSERT_EQ(port.Open(pty.slavePath()), 1);
+    // The card side must not block once nobody reads any more.
+    ::fcntl(pty.master(), F_SETFL, ::fcntl(pty.master(), F_GETFL) | O_NONBLOCK);
+    std::atomic<bool> stop{false};
+    std::thread flood([&] {
+        std::string lines;
+        while (lines.size() < 4096) lines += "\r\nVOICE CALL : BEGIN\r\n";
+        while (!stop) pty.Say(lines);
+    });
+    ASSERT_TRUE(a.waitForCount(200));
+    closePromptlyWithFailures(0);
+    stop = true;
+    flood.join();
+    port.Unregister(a.descriptor);
 }
 
 TEST_F(PortOverPty, PullingTheCardPostsPortFailedOnceWithoutSpinning) {
