@@ -179,6 +179,9 @@ class Classic:
             frame = {"fill": "#d0d0d0"}
         bar = {"fill": "#ffffff" if not self.plain else "#2f6fd0", "radius": 2}
         o += signal_objects(16 + 30, 12, 8, heights, 42 + 40, bar, (16, 42, 130, 44), frame)
+        o.append(obj("NET_TYPE", "label", (150, 64, 30, 18), {
+            "text": "1X", "font": font(12, bold=True), "color": "#ffffffcc" if not self.plain else self.muted,
+            "align": "left"}))
         o.append(obj("CONNECT", "indicator", (276, 48, 66, 32), self.look(
             fill="#ffffff24" if not self.plain else "#b6e3c0", radius=16,
             image=self.image("connect.svg", icon_svg("connect", "#ffffff", 18, 2.2)), imageRect=[10, 7, 18, 18],
@@ -275,7 +278,7 @@ class Classic:
         return {"name": "CDMA_MAIN", "size": list(self.size), "background": self.background(), "objects": self.objects()}
 
     page_style = """
-QWidget { background: #ffffff; color: #1f2937; font-family: "Noto Sans CJK SC"; font-size: 13px; }
+QWidget { background: transparent; color: #1f2937; font-family: "Noto Sans CJK SC"; font-size: 13px; }
 QLabel { background: transparent; }
 QGroupBox { border: 1px solid #d5dce6; border-radius: 8px; margin-top: 10px; padding-top: 6px; }
 QGroupBox::title { subcontrol-origin: margin; left: 10px; padding: 0 4px; color: #1e6fd9; }
@@ -288,7 +291,8 @@ QPushButton:hover { background: #e6f0fd; border-color: #8fb6ea; }
 QPushButton:pressed { background: #d4e4fa; }
 QPushButton:default { background: #1e6fd9; color: #ffffff; border-color: #1859b3; }
 QPushButton:disabled { color: #9aa3af; background: #f3f4f6; border-color: #e1e5eb; }
-QListWidget, QTreeWidget, QTableWidget { background: #ffffff; border: 1px solid #d5dce6; border-radius: 6px; }
+QListWidget, QTreeWidget, QTableWidget, QAbstractScrollArea { background: #ffffff; border: 1px solid #d5dce6; border-radius: 6px; }
+QComboBox QAbstractItemView { background: #ffffff; }
 """
 
     sub_style = """
@@ -406,6 +410,8 @@ class Dark(Classic):
         frame = {"image": self.image("signal.svg", svg(124, 36, slots + glyph("antenna", self.muted, 20, 2.0, 100, 10)))}
         bar = {"gradient": ["#6ff5e9", "#1fb3a7"], "radius": 1.5}
         o += signal_objects(256 + 4, 11, 7, heights, 50 + 34, bar, (256, 50, 124, 36), frame)
+        o.append(obj("NET_TYPE", "label", (226, 66, 28, 18), {
+            "text": "1X", "font": font(11, bold=True), "color": self.muted, "align": "left"}))
 
         # Home screen: a large display and two columns of commands.
         o.append(obj("MENU_MAIN", "group", (20, 100, 360, 364)))
@@ -432,16 +438,16 @@ class Dark(Classic):
             "image": self.image("ringing.svg", icon_svg("ringing", "#ffffff", 60, 1.8,
                                                         self.glow_backdrop("#4fe08a", "#1f9d55"))),
             "imageRect": [18, 18, 60, 60]}, parent="MENU_MAIN", visible=False, tooltip="来电"))
-        o.append(obj("NAME", "label", (96, 116, 270, 32), {
+        o.append(obj("NAME", "label", (112, 114, 256, 34), {
             "font": font(20, bold=True), "color": "#e9fff5", "align": "left"}, parent="PHONE"))
-        o.append(obj("NUM", "label", (96, 150, 270, 28), {
+        o.append(obj("NUM", "label", (112, 150, 256, 28), {
             "font": font(16, spacing=1.0), "color": "#8ee8bd", "align": "left"}, parent="PHONE"))
         o.append(obj("RUIM", "indicator", (20, 100, 360, 96), {
             "gradient": ["#3a1b1f", "#2a1417"], "border": "#ff6b6b99", "radius": 16,
             "image": self.image("no_card.svg", icon_svg("card", "#ffffff", 60, 1.8,
                                                         self.glow_backdrop("#ff8a8a", "#d23b3b"))),
             "imageRect": [18, 18, 60, 60]}, parent="MENU_MAIN", visible=False, tooltip="RUIM卡不可用"))
-        o.append(obj("INFOR", "label", (96, 110, 272, 76), {
+        o.append(obj("INFOR", "label", (112, 110, 256, 76), {
             "font": font(15, bold=True), "color": "#ffd6d6", "align": "left", "wrap": True}, parent="RUIM"))
 
         o.append(obj("back3_s", "frame", (30, 104, 340, 280), {
@@ -472,7 +478,7 @@ class Dark(Classic):
         return o
 
     page_style = """
-QWidget { background: #1b2029; color: #e6edf3; font-family: "Noto Sans CJK SC"; font-size: 13px; }
+QWidget { background: transparent; color: #e6edf3; font-family: "Noto Sans CJK SC"; font-size: 13px; }
 QLabel { background: transparent; }
 QGroupBox { border: 1px solid #2c3543; border-radius: 8px; margin-top: 10px; padding-top: 6px; }
 QGroupBox::title { subcontrol-origin: margin; left: 10px; padding: 0 4px; color: #2ed3c6; }
@@ -485,7 +491,8 @@ QPushButton:hover { border-color: #2ed3c6; }
 QPushButton:pressed { background: #2c3644; }
 QPushButton:default { background: #1fb3a7; color: #0e1116; border-color: #2ed3c6; }
 QPushButton:disabled { color: #5b6573; background: #1d222b; border-color: #262d38; }
-QListWidget, QTreeWidget, QTableWidget { background: #12161c; border: 1px solid #2c3543; border-radius: 6px; }
+QListWidget, QTreeWidget, QTableWidget, QAbstractScrollArea { background: #12161c; border: 1px solid #2c3543; border-radius: 6px; }
+QComboBox QAbstractItemView { background: #12161c; }
 """
 
     sub_style = """

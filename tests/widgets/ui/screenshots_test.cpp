@@ -159,35 +159,36 @@ TEST(Shots, TrayMenu) {
 }
 
 TEST(Shots, ProgramArt) {
-    QImage sheet(620, 420, QImage::Format_ARGB32);
+    QImage sheet(660, 480, QImage::Format_ARGB32);
     sheet.fill(QColor(0xdd, 0xdd, 0xdd));
     QPainter p(&sheet);
     p.drawImage(10, 10, ResourceBitmap(182));
-    p.drawImage(520, 10, ResourceBitmap(164));
-    p.drawImage(520, 130, ResourceBitmap(165).scaled(8, 36));
-    p.drawImage(540, 130, ResourceBitmap(166).scaled(8, 36));
+    p.drawImage(530, 10, ResourceBitmap(164));
+    p.drawImage(530, 130, ResourceBitmap(165).scaled(8, 36));
+    p.drawImage(550, 130, ResourceBitmap(166).scaled(8, 36));
+    const QString clock = QStringLiteral("12:34:56");
+    for (int k = 0; k < clock.size(); ++k) p.drawImage(530 + 10 * k, 180, LcdGlyph(clock[k]));
     int x = 10;
     for (int size : {16, 24, 32, 48, 64, 128}) {
-        p.drawPixmap(x, 320, AppIcon().pixmap(size, size));
-        x += size + 10;
+        p.drawPixmap(x, 330, AppIcon().pixmap(size, size));
+        x += size + 12;
     }
-    x = 10;
-    for (int id : {155, 157, 158, 160, 161, 162, 167, 232}) {
-        p.drawPixmap(x, 460 - 140, ResourceIcon(id).pixmap(16, 16));
-        x += 24;
-    }
-    const QString clock = QStringLiteral("12:34:56");
-    for (int k = 0; k < clock.size(); ++k) p.drawImage(520 + 10 * (k % 4), 200 + 24 * (k / 4), LcdGlyph(clock[k]));
     x = 10;
     for (int id : {155, 157, 158, 160, 161, 162, 167, 232}) {
         ASSERT_FALSE(ResourceIcon(id).isNull()) << id;
-        x += 24;
+        p.drawPixmap(x, 470 - 16 - 8, ResourceIcon(id).pixmap(16, 16));
+        p.drawPixmap(x + 300, 440, ResourceIcon(id).pixmap(32, 32));
+        x += 28;
     }
     p.end();
     EXPECT_TRUE(sheet.save(ShotPath(QStringLiteral("program_art"))));
     EXPECT_EQ(ResourceBitmap(182).size(), QSize(500, 300));
+    EXPECT_EQ(ResourceBitmap(164).size(), QSize(110, 110));
     EXPECT_EQ(ResourceBitmap(165).size(), QSize(2, 36));
+    EXPECT_EQ(LcdGlyph(QLatin1Char('7')).size(), QSize(10, 21));
     EXPECT_TRUE(ResourceIcon(999).isNull());
+    EXPECT_TRUE(ResourceBitmap(999).isNull());
+    EXPECT_TRUE(LcdGlyph(QLatin1Char('x')).isNull());
 }
 
 } // namespace

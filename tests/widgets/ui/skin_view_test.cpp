@@ -1,6 +1,7 @@
 #include "skin_fixture.h"
 
 #include "ui/signal_meter.h"
+#include "ui/skin_preview.h"
 #include "ui/skin_view.h"
 
 #include <QAccessible>
@@ -157,6 +158,20 @@ TEST(Skins, AtLeastTwoShipWithEveryFile) {
     for (const QString& skin : skins)
         for (const QString& file : {"main.000", "sub.000", "OutLine.bmp", "tip.txt"})
             EXPECT_TRUE(QFileInfo::exists(SkinFile(skin, file))) << (skin + "/" + file).toStdString();
+}
+
+TEST(SkinPreview, DrawnFromTheSkinAndSizedLikeTheShippedOne) {
+    for (const QString& skin : ShippedSkins()) {
+        SCOPED_TRACE(skin.toStdString());
+        const QImage preview = RenderSkinPreview(SkinFile(skin));
+        ASSERT_FALSE(preview.isNull());
+        EXPECT_TRUE(QRect(QPoint(), kSkinPreviewBox).contains(QRect(QPoint(), preview.size())));
+        EXPECT_TRUE(preview.width() == kSkinPreviewBox.width() || preview.height() == kSkinPreviewBox.height());
+        const QImage shipped(SkinFile(skin, QStringLiteral("OutLine.bmp")));
+        EXPECT_EQ(shipped.size(), preview.size());
+    }
+    DebugRecorder quiet;
+    EXPECT_TRUE(RenderSkinPreview(QStringLiteral("/nonexistent/main.000")).isNull());
 }
 
 } // namespace
