@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <iterator>
 #include <map>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,10 +16,7 @@ using namespace nb;
 
 namespace {
 
-std::string ReadText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using nb::test::ReadWholeFile;
 
 // A keyring stand-in: answers as configured, keeps what it is given.
 class FakeStore : public CredentialStore {
@@ -89,7 +85,7 @@ TEST_F(CredentialsTest, ALinkInPlaceOfTheFileIsNeverFollowed) {
     std::string secret;
     EXPECT_EQ(store.Read(kDialPasswordName, secret), CredentialResult::Failed);
     EXPECT_EQ(store.Write(kDialPasswordName, "new"), CredentialResult::Failed);
-    EXPECT_EQ(ReadText(target), "[secrets]\nUserPassword=planted\n");
+    EXPECT_EQ(ReadWholeFile(target), "[secrets]\nUserPassword=planted\n");
     struct stat st {};
     ASSERT_EQ(lstat(Secrets().c_str(), &st), 0);
     EXPECT_TRUE(S_ISLNK(st.st_mode));
@@ -142,7 +138,7 @@ TEST_F(CredentialsTest, WritingGoesToTheKeyringElseToTheFileButNeverIntoTheSetti
     ASSERT_EQ(LoadSettings(Settings_(), "/p", s), 1);
     ASSERT_EQ(LoadNetSettings(Settings_(), s), 1);
     ASSERT_EQ(SaveSettings(Settings_(), s), 1);
-    EXPECT_EQ(ReadText(Settings_()).find("Secret-42"), std::string::npos);
+    EXPECT_EQ(ReadWholeFile(Settings_()).find("Secret-42"), std::string::npos);
     std::string secret;
     ASSERT_EQ(ReadDialPassword({&noKeyring, &file}, Settings_(), secret), 1);
     EXPECT_EQ(secret, "Secret-42");
@@ -150,7 +146,7 @@ TEST_F(CredentialsTest, WritingGoesToTheKeyringElseToTheFileButNeverIntoTheSetti
     FakeStore keyring;
     ASSERT_EQ(WriteDialPassword({&keyring, &file}, "Other-7"), 1);
     EXPECT_EQ(keyring.kept[kDialPasswordName], "Other-7");
-    EXPECT_EQ(ReadText(Secrets()).find("Other-7"), std::string::npos);
+    EXPECT_EQ(ReadWholeFile(Secrets()).find("Other-7"), std::string::npos);
 
     FakeStore refusing(CredentialResult::Failed);
     EXPECT_EQ(WriteDialPassword({&refusing, &file}, "x"), 0) << "a refusal is not a reason to fall back";

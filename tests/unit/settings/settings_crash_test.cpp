@@ -6,7 +6,6 @@
 
 #include <csignal>
 #include <fstream>
-#include <iterator>
 #include <random>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -16,10 +15,7 @@ using namespace nb;
 
 namespace {
 
-std::string ReadText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using nb::test::ReadWholeFile;
 
 Settings Variant(char c) {
     Settings s;
@@ -37,9 +33,9 @@ TEST(SettingsCrashTest, AKilledSaveLeavesTheOldFileOrTheNewOneNeverAPart) {
     ASSERT_EQ(WriteDemoSettings(file, "/p", "demo"), 1);
     const Settings a = Variant('a'), b = Variant('b');
     ASSERT_EQ(SaveSettings(file, b), 1);
-    const std::string textB = ReadText(file);
+    const std::string textB = ReadWholeFile(file);
     ASSERT_EQ(SaveSettings(file, a), 1);
-    const std::string textA = ReadText(file);
+    const std::string textA = ReadWholeFile(file);
 
     std::mt19937 rng(std::random_device{}());
     for (int round = 0; round < 20; ++round) {
@@ -53,7 +49,7 @@ TEST(SettingsCrashTest, AKilledSaveLeavesTheOldFileOrTheNewOneNeverAPart) {
         kill(child, SIGKILL);
         waitpid(child, nullptr, 0);
 
-        const std::string now = ReadText(file);
+        const std::string now = ReadWholeFile(file);
         ASSERT_TRUE(now == textA || now == textB) << "round " << round << ": " << now.size() << " bytes";
         Settings loaded;
         ASSERT_EQ(LoadSettings(file, "/p", loaded), 1);

@@ -7,17 +7,13 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <iterator>
 #include <sys/stat.h>
 
 using namespace nb;
 
 namespace {
 
-std::string ReadText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using nb::test::ReadWholeFile;
 
 void WriteText(const std::string& path, const std::string& text, mode_t mode = 0644) {
     { std::ofstream(path, std::ios::binary) << text; }
@@ -132,10 +128,10 @@ TEST_F(SettingsTest, AMissingSectionGivesDefaultsAndASaveWritesNothing) {
     EXPECT_FALSE(std::ifstream(File()).good());
 
     WriteText(File(), kNet);
-    const std::string before = ReadText(File());
+    const std::string before = ReadWholeFile(File());
     EXPECT_EQ(LoadSettings(File(), "/p", s), 1);
     EXPECT_EQ(SaveSettings(File(), s), 1);
-    EXPECT_EQ(ReadText(File()), before);
+    EXPECT_EQ(ReadWholeFile(File()), before);
 }
 
 TEST_F(SettingsTest, ADamagedOrUnreadableFileFailsBothLoadsAndTheSave) {
@@ -170,7 +166,7 @@ TEST_F(SettingsTest, SaveWritesTheAppSectionAndKeepsEverythingElse) {
     ASSERT_EQ(SaveSettings(File(), s), 1);
     EXPECT_EQ(ModeOf(File()), 0644u);
 
-    const std::string text = ReadText(File());
+    const std::string text = ReadWholeFile(File());
     EXPECT_NE(text.find("MinSignalVar=31\n"), std::string::npos) << "a clamped value is stored clamped";
     EXPECT_NE(text.find("CheckSignalVar=1\n"), std::string::npos);
     EXPECT_NE(text.find("Extra=kept\n"), std::string::npos);

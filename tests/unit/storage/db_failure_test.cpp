@@ -3,7 +3,6 @@
 #include "scoped_mount.h"
 
 #include <fstream>
-#include <iterator>
 #include <random>
 #include <sys/stat.h>
 
@@ -11,10 +10,7 @@ using namespace nb;
 
 namespace {
 
-std::string ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using nb::test::ReadWholeFile;
 
 class DbFailureTest : public nb::test::StoreFixture {
 protected:
@@ -59,7 +55,7 @@ TEST_F(DbFailureTest, AFileOfRandomBytesIsReportedAndLeftAsItWas) {
     { std::ofstream(DbPath(), std::ios::binary) << junk; }
 
     ExpectEveryOperationFails(contacts, "not a database");
-    EXPECT_EQ(ReadBytes(DbPath()), junk);
+    EXPECT_EQ(ReadWholeFile(DbPath()), junk);
 }
 
 TEST_F(DbFailureTest, AMissingTableIsReported) {
@@ -115,14 +111,14 @@ TEST_F(DbFailureTest, AReadOnlyFileRefusesChangesAndStaysIntact) {
     if (!mount.Ok()) GTEST_SKIP() << mount.Error() << "; run as root to check a read-only file";
 
     CDbTable readOnly(view, "Contacts");
-    const std::string bytes = ReadBytes(view + "/db1.mdb");
+    const std::string bytes = ReadWholeFile(view + "/db1.mdb");
     failures.clear();
     EXPECT_EQ(readOnly.AddRecord(Contact("refused", "2"), key), -1);
     EXPECT_EQ(readOnly.DeleteRecord("1"), -1);
     EXPECT_EQ(readOnly.DeleteAll(), -1);
     EXPECT_EQ(failures.size(), 3u);
     EXPECT_TRUE(endStatuses.empty());
-    EXPECT_EQ(ReadBytes(view + "/db1.mdb"), bytes);
+    EXPECT_EQ(ReadWholeFile(view + "/db1.mdb"), bytes);
     ContactRecord r;
     EXPECT_EQ(writable.GetRecord("1", r), 1);
     EXPECT_EQ(r.FirstName, "stored");

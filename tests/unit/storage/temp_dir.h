@@ -2,6 +2,8 @@
 // A fresh folder per test, removed with everything in it afterwards.
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 namespace nb::test {
@@ -26,5 +28,10 @@ public:
 private:
     std::string path_;
 };
+
+inline std::string ReadWholeFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
 
 } // namespace nb::test
