@@ -41,7 +41,8 @@ struct TransactionLink {
         client.buffer = &buffer;
         client.event = &event;
     }
-    // The port must never keep writing into a buffer that is gone.
+    // The port must never keep writing into a buffer that is gone; so the
+    // port must outlive every link made on it (TheModemPort() does).
     ~TransactionLink() { Unregister(); }
     TransactionLink(const TransactionLink&) = delete;
     TransactionLink& operator=(const TransactionLink&) = delete;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <thread>
 
 namespace nb {
 namespace {
@@ -89,13 +90,17 @@ TEST_F(ProbeOverPty, ACancelledProbeEndsAtOnceUnregistered) {
 
 TEST_F(ProbeOverPty, AProbeDestroyedMidRunLetsItsWorkerEndOnItsOwn) {
     start(silent());
+    std::weak_ptr<TransactionLink> link;
     {
         CAtProbe probe(port);
+        link = probe.link();
         Worker worker = probe.StartProbe();
         ASSERT_TRUE(card->WaitForLine("AT", 5s));
         worker.Detach();
     }
-    for (int i = 0; i < 200 && port.ClientCount() > 0; ++i) std::this_thread::sleep_for(10ms);
+    // The late worker ends at once (not by its timeout) and lets go of the link.
+    for (int i = 0; i < 100 && !link.expired(); ++i) std::this_thread::sleep_for(10ms);
+    EXPECT_TRUE(link.expired());
     EXPECT_EQ(port.ClientCount(), 0);
 }
 
