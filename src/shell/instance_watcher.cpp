@@ -70,7 +70,9 @@ InstanceWatcher::Claim InstanceWatcher::ClaimInstance()
         return Claim::Failed;
     }
     server_ = new QLocalServer(this);
-    server_->setSocketOptions(QLocalServer::UserAccessOption);
+    // No access options: with them the socket is made elsewhere and renamed
+    // into place, which silently replaces a running copy's socket. The
+    // private folder and the peer check keep other users out.
     connect(server_, &QLocalServer::newConnection, this, [this] { OnNewConnection(); });
     if (server_->listen(socketPath_))
         return Claim::First;
