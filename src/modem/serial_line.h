@@ -1,6 +1,7 @@
 #pragma once
 // One tty, opened for this program alone and set to raw 8N1 without flow
 // control; DTR and RTS up while it is open.
+#include "modem/receive_buffer.h"
 #include "modem/uucp_lock.h"
 
 #include <cstdint>
@@ -10,7 +11,7 @@ namespace nb {
 
 class SerialLine {
 public:
-    static constexpr int kMaxChunk = 80;
+    static constexpr int kMaxChunk = CReceiveBuffer::kMaxChunk;
 
     explicit SerialLine(unsigned baud);
     ~SerialLine();
