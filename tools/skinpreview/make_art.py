@@ -9,8 +9,22 @@ ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", ".."))
 ART = os.path.join(ROOT, "data", "art")
 
 
+def pc_card(label=""):
+    """The card itself, 160 x 108 at the origin: body, contacts edge, RUIM chip and print."""
+    text = (f'<text x="88" y="88" font-family="Noto Sans CJK SC, sans-serif" font-size="12" font-weight="700" '
+            f'fill="#1450b3">{label}</text>') if label else ""
+    return f"""
+  <rect x="0" y="0" width="160" height="108" rx="12" fill="url(#card)"/>
+  <path d="M0 78 h160 v18 a12 12 0 0 1 -12 12 h-136 a12 12 0 0 1 -12 -12 z" fill="#b8cbe6"/>
+  <rect x="20" y="18" width="50" height="38" rx="6" fill="#f3b53b"/>
+  <path d="M20 37 h50 M45 18 v38" stroke="#c98d16" stroke-width="3"/>
+  <rect x="88" y="22" width="52" height="7" rx="3.5" fill="#8aa6cf"/>
+  <rect x="88" y="38" width="36" height="7" rx="3.5" fill="#8aa6cf"/>
+  {text}"""
+
+
 def app_icon():
-    return svg(256, 256, """
+    return svg(256, 256, f"""
 <defs>
   <linearGradient id="bg" x1="0" y1="0" x2="0" y2="1">
     <stop offset="0" stop-color="#3b93f5"/><stop offset="1" stop-color="#1450b3"/>
@@ -21,15 +35,7 @@ def app_icon():
 </defs>
 <rect x="12" y="12" width="232" height="232" rx="52" fill="url(#bg)"/>
 <path d="M12 110 C80 80 170 150 244 100 V64 A52 52 0 0 0 192 12 H64 A52 52 0 0 0 12 64 Z" fill="#ffffff" opacity="0.10"/>
-<g transform="rotate(-12 128 150)">
-  <rect x="58" y="104" width="140" height="96" rx="12" fill="url(#card)"/>
-  <rect x="58" y="172" width="140" height="28" rx="0" fill="#c9d8ee"/>
-  <path d="M58 172 h140 v16 a12 12 0 0 1 -12 12 h-116 a12 12 0 0 1 -12 -12 z" fill="#b8cbe6"/>
-  <rect x="78" y="122" width="46" height="34" rx="6" fill="#f3b53b"/>
-  <path d="M78 139 h46 M101 122 v34" stroke="#c98d16" stroke-width="3"/>
-  <rect x="140" y="124" width="42" height="6" rx="3" fill="#8aa6cf"/>
-  <rect x="140" y="138" width="30" height="6" rx="3" fill="#8aa6cf"/>
-</g>
+<g transform="rotate(-12 128 150) translate(52 104) scale(0.95)">{pc_card()}</g>
 <g fill="none" stroke="#ffffff" stroke-width="12" stroke-linecap="round">
   <path d="M170 74 a30 30 0 0 1 30 30" opacity="0.95"/>
   <path d="M170 44 a60 60 0 0 1 60 60" opacity="0.6"/>
@@ -39,7 +45,7 @@ def app_icon():
 
 
 def splash():
-    return svg(500, 300, """
+    return svg(500, 300, f"""
 <defs>
   <linearGradient id="bg" x1="0" y1="0" x2="1" y2="1">
     <stop offset="0" stop-color="#1b6fe0"/><stop offset="0.6" stop-color="#0f3f95"/><stop offset="1" stop-color="#0a2a66"/>
@@ -56,15 +62,9 @@ def splash():
 <g fill="none" stroke="#ffffff" stroke-opacity="0.08" stroke-width="2">
   <circle cx="392" cy="92" r="60"/><circle cx="392" cy="92" r="100"/><circle cx="392" cy="92" r="140"/><circle cx="392" cy="92" r="180"/>
 </g>
-<g transform="translate(318 60) rotate(-10 80 60)">
-  <rect x="0" y="18" width="160" height="108" rx="12" fill="#0a2a66" opacity="0.35" transform="translate(6 8)"/>
-  <rect x="0" y="18" width="160" height="108" rx="12" fill="url(#card)"/>
-  <path d="M0 96 h160 v18 a12 12 0 0 1 -12 12 h-136 a12 12 0 0 1 -12 -12 z" fill="#b8cbe6"/>
-  <rect x="20" y="36" width="50" height="38" rx="6" fill="#f3b53b"/>
-  <path d="M20 55 h50 M45 36 v38" stroke="#c98d16" stroke-width="3"/>
-  <rect x="88" y="40" width="52" height="7" rx="3.5" fill="#8aa6cf"/>
-  <rect x="88" y="56" width="36" height="7" rx="3.5" fill="#8aa6cf"/>
-  <text x="88" y="88" font-family="Noto Sans CJK SC, sans-serif" font-size="12" font-weight="700" fill="#1450b3">NB-3150</text>
+<g transform="translate(318 78) rotate(-10 80 42)">
+  <rect x="0" y="0" width="160" height="108" rx="12" fill="#0a2a66" opacity="0.35" transform="translate(6 8)"/>
+  {pc_card("NB-3150")}
 </g>
 <text x="40" y="118" font-family="Noto Sans CJK SC, sans-serif" font-size="40" font-weight="700" fill="#ffffff" letter-spacing="1">LUMO</text>
 <text x="40" y="156" font-family="Noto Sans CJK SC, sans-serif" font-size="26" font-weight="300" fill="#ffffff">NB-3150</text>

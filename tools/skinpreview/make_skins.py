@@ -10,6 +10,7 @@ import json
 import os
 
 from glyphs import glyph
+from styles import DARK, LIGHT, page_style, window_style
 from svg import svg, write
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", ".."))
@@ -277,47 +278,7 @@ class Classic:
     def form(self):
         return {"name": "CDMA_MAIN", "size": list(self.size), "background": self.background(), "objects": self.objects()}
 
-    page_style = """
-QWidget { background: transparent; color: #1f2937; font-family: "Noto Sans CJK SC"; font-size: 13px; }
-QLabel { background: transparent; }
-QGroupBox { border: 1px solid #d5dce6; border-radius: 8px; margin-top: 10px; padding-top: 6px; }
-QGroupBox::title { subcontrol-origin: margin; left: 10px; padding: 0 4px; color: #1e6fd9; }
-QLineEdit, QTextEdit, QPlainTextEdit, QSpinBox, QComboBox {
-  background: #f7f9fc; border: 1px solid #c9d3e0; border-radius: 6px; padding: 3px 6px;
-  selection-background-color: #1e6fd9; }
-QLineEdit:focus, QTextEdit:focus, QPlainTextEdit:focus { border-color: #1e6fd9; background: #ffffff; }
-QPushButton { background: #f1f5fb; border: 1px solid #c3cfdf; border-radius: 6px; padding: 4px 12px; min-height: 20px; }
-QPushButton:hover { background: #e6f0fd; border-color: #8fb6ea; }
-QPushButton:pressed { background: #d4e4fa; }
-QPushButton:default { background: #1e6fd9; color: #ffffff; border-color: #1859b3; }
-QPushButton:disabled { color: #9aa3af; background: #f3f4f6; border-color: #e1e5eb; }
-QListWidget, QTreeWidget, QTableWidget, QAbstractScrollArea { background: #ffffff; border: 1px solid #d5dce6; border-radius: 6px; }
-QComboBox QAbstractItemView { background: #ffffff; }
-"""
-
-    sub_style = """
-QDialog, QWidget { background: #f3f6fa; color: #1f2937; font-family: "Noto Sans CJK SC"; font-size: 13px; }
-QLabel { background: transparent; }
-QGroupBox { background: #ffffff; border: 1px solid #d5dce6; border-radius: 8px; margin-top: 12px; padding-top: 8px; }
-QGroupBox::title { subcontrol-origin: margin; left: 10px; padding: 0 4px; color: #1e6fd9; background: transparent; }
-QLineEdit, QTextEdit, QPlainTextEdit, QSpinBox, QComboBox {
-  background: #ffffff; border: 1px solid #c9d3e0; border-radius: 6px; padding: 3px 6px;
-  selection-background-color: #1e6fd9; }
-QLineEdit:focus, QTextEdit:focus, QPlainTextEdit:focus { border-color: #1e6fd9; }
-QPushButton { background: #ffffff; border: 1px solid #c3cfdf; border-radius: 6px; padding: 4px 14px; min-height: 20px; }
-QPushButton:hover { background: #eef4fd; border-color: #8fb6ea; }
-QPushButton:pressed { background: #d8e6fa; }
-QPushButton:default { background: #1e6fd9; color: #ffffff; border-color: #1859b3; }
-QPushButton:disabled { color: #9aa3af; background: #f3f4f6; border-color: #e1e5eb; }
-QTreeView, QListView, QTableView { background: #ffffff; alternate-background-color: #f7f9fc;
-  border: 1px solid #d5dce6; border-radius: 6px; selection-background-color: #cfe0f7; selection-color: #102a52; }
-QHeaderView::section { background: #eaf0f8; color: #30435e; border: none; border-right: 1px solid #d5dce6;
-  border-bottom: 1px solid #d5dce6; padding: 4px 6px; }
-QTabWidget::pane { border: 1px solid #d5dce6; border-radius: 6px; background: #ffffff; top: -1px; }
-QTabBar::tab { background: #e8eef6; border: 1px solid #d5dce6; padding: 5px 14px; border-top-left-radius: 6px;
-  border-top-right-radius: 6px; margin-right: 2px; }
-QTabBar::tab:selected { background: #ffffff; color: #1e6fd9; }
-"""
+    palette = LIGHT
 
     tip = ("经典：明亮的银白机身配以湛蓝色标题栏，八个彩色图标一目了然，"
            "接听与挂断按键醒目易按，适合日常办公使用。")
@@ -477,47 +438,7 @@ class Dark(Classic):
             "text": "LUMO · CDMA2000 1X", "font": font(10, spacing=1.2), "color": "#4b5563"}))
         return o
 
-    page_style = """
-QWidget { background: transparent; color: #e6edf3; font-family: "Noto Sans CJK SC"; font-size: 13px; }
-QLabel { background: transparent; }
-QGroupBox { border: 1px solid #2c3543; border-radius: 8px; margin-top: 10px; padding-top: 6px; }
-QGroupBox::title { subcontrol-origin: margin; left: 10px; padding: 0 4px; color: #2ed3c6; }
-QLineEdit, QTextEdit, QPlainTextEdit, QSpinBox, QComboBox {
-  background: #12161c; border: 1px solid #2c3543; border-radius: 6px; padding: 3px 6px; color: #e6edf3;
-  selection-background-color: #1f8f87; }
-QLineEdit:focus, QTextEdit:focus, QPlainTextEdit:focus { border-color: #2ed3c6; }
-QPushButton { background: #242b36; border: 1px solid #323c4b; border-radius: 6px; padding: 4px 12px; min-height: 20px; color: #e6edf3; }
-QPushButton:hover { border-color: #2ed3c6; }
-QPushButton:pressed { background: #2c3644; }
-QPushButton:default { background: #1fb3a7; color: #0e1116; border-color: #2ed3c6; }
-QPushButton:disabled { color: #5b6573; background: #1d222b; border-color: #262d38; }
-QListWidget, QTreeWidget, QTableWidget, QAbstractScrollArea { background: #12161c; border: 1px solid #2c3543; border-radius: 6px; }
-QComboBox QAbstractItemView { background: #12161c; }
-"""
-
-    sub_style = """
-QDialog, QWidget { background: #171b22; color: #e6edf3; font-family: "Noto Sans CJK SC"; font-size: 13px; }
-QLabel { background: transparent; }
-QGroupBox { background: #1b2029; border: 1px solid #2c3543; border-radius: 8px; margin-top: 12px; padding-top: 8px; }
-QGroupBox::title { subcontrol-origin: margin; left: 10px; padding: 0 4px; color: #2ed3c6; background: transparent; }
-QLineEdit, QTextEdit, QPlainTextEdit, QSpinBox, QComboBox {
-  background: #12161c; border: 1px solid #2c3543; border-radius: 6px; padding: 3px 6px; color: #e6edf3;
-  selection-background-color: #1f8f87; }
-QLineEdit:focus, QTextEdit:focus, QPlainTextEdit:focus { border-color: #2ed3c6; }
-QPushButton { background: #242b36; border: 1px solid #323c4b; border-radius: 6px; padding: 4px 14px; min-height: 20px; color: #e6edf3; }
-QPushButton:hover { border-color: #2ed3c6; }
-QPushButton:pressed { background: #2c3644; }
-QPushButton:default { background: #1fb3a7; color: #0e1116; border-color: #2ed3c6; }
-QPushButton:disabled { color: #5b6573; background: #1d222b; border-color: #262d38; }
-QTreeView, QListView, QTableView { background: #12161c; alternate-background-color: #161b22;
-  border: 1px solid #2c3543; border-radius: 6px; selection-background-color: #1f4f4b; selection-color: #e6fffb; }
-QHeaderView::section { background: #1f252f; color: #9fb0c3; border: none; border-right: 1px solid #2c3543;
-  border-bottom: 1px solid #2c3543; padding: 4px 6px; }
-QTabWidget::pane { border: 1px solid #2c3543; border-radius: 6px; background: #1b2029; top: -1px; }
-QTabBar::tab { background: #1f252f; border: 1px solid #2c3543; padding: 5px 14px; border-top-left-radius: 6px;
-  border-top-right-radius: 6px; margin-right: 2px; color: #9fb0c3; }
-QTabBar::tab:selected { background: #1b2029; color: #2ed3c6; }
-"""
+    palette = DARK
 
     tip = ("夜色：深邃的炭黑机身点缀青绿色光晕，来电与挂断以发光圆键呈现，"
            "双列大按钮便于点按，夜间使用柔和护眼。")
@@ -526,9 +447,9 @@ QTabBar::tab:selected { background: #1b2029; color: #2ed3c6; }
 def write_skin(skin):
     folder = os.path.join(SKINS, skin.name)
     form = skin.form()
-    doc = {"format": 1, "pageStyle": skin.page_style.strip() + "\n", "forms": [form]}
+    doc = {"format": 1, "pageStyle": page_style(skin.palette), "forms": [form]}
     write(os.path.join(folder, "main.000"), json.dumps(doc, ensure_ascii=False, indent=1) + "\n")
-    write(os.path.join(folder, "sub.000"), skin.sub_style.strip() + "\n")
+    write(os.path.join(folder, "sub.000"), window_style(skin.palette))
     write(os.path.join(folder, "tip.txt"), skin.tip + "\n")
     for file, content in skin.images.items():
         write(os.path.join(folder, "img", file), content)

@@ -51,6 +51,16 @@ TEST_P(SkinShots, HomeCallerNoCardAndPage) {
     ShowSignalMeter(*view, 4, true);
     Save(*view, prefix() + "_home_signal4");
 
+    // A tile under the pointer and a button held down.
+    SkinObject* tile = view->FindObject(QStringLiteral("PHONE_CALL"));
+    QTest::mouseMove(tile, tile->rect().center());
+    QTest::qWait(20);
+    SkinObject* volume = view->FindObject(QStringLiteral("v_up"));
+    QTest::mousePress(volume, Qt::LeftButton, {}, volume->rect().center());
+    Save(*view, prefix() + "_hover_pressed");
+    QTest::mouseRelease(volume, Qt::LeftButton, {}, volume->rect().center());
+    QTest::mouseMove(view.get(), QPoint(1, 1));
+
     view->SetVisible(QStringLiteral("SMS_GET"), true);
     view->SetVisible(QStringLiteral("CONNECT"), true);
     view->SetLabelText(QStringLiteral("NUM"), QStringLiteral("13912345678"));
@@ -156,6 +166,21 @@ TEST(Shots, TrayMenu) {
     menu.setActiveAction(menu.actions().at(3));
     Save(menu, QStringLiteral("tray_menu"));
     menu.close();
+}
+
+TEST(Shots, ShippedPreviews) {
+    QImage sheet(20 + 200 * int(ShippedSkins().size()), 260, QImage::Format_RGB32);
+    sheet.fill(Qt::white);
+    QPainter p(&sheet);
+    int x = 10;
+    for (const QString& skin : ShippedSkins()) {
+        const QImage preview(SkinFile(skin, QStringLiteral("OutLine.bmp")));
+        ASSERT_FALSE(preview.isNull()) << skin.toStdString();
+        p.drawImage(x, 10, preview);
+        x += 200;
+    }
+    p.end();
+    EXPECT_TRUE(sheet.save(ShotPath(QStringLiteral("skin_previews"))));
 }
 
 TEST(Shots, ProgramArt) {

@@ -12,6 +12,15 @@
 namespace nb::ui::test {
 namespace {
 
+// Counts the paint events a widget receives.
+struct PaintCounter : QObject {
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint) ++paints;
+        return false;
+    }
+};
+
 class ShippedSkin : public ::testing::TestWithParam<QString> {
 protected:
     void SetUp() override {
@@ -98,13 +107,7 @@ TEST_P(ShippedSkin, ALabelTextChangeRepaintsIt) {
     QCoreApplication::processEvents();
     const QImage before = num->grab().toImage();
 
-    struct PaintCounter : QObject {
-        int paints = 0;
-        bool eventFilter(QObject*, QEvent* e) override {
-            if (e->type() == QEvent::Paint) ++paints;
-            return false;
-        }
-    } counter;
+    PaintCounter counter;
     num->installEventFilter(&counter);
     view_->SetLabelText(QStringLiteral("NUM"), QStringLiteral("13912345678"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return counter.paints > 0; }, 5000));
@@ -136,13 +139,7 @@ TEST_P(ShippedSkin, SignalMeterShowsTheBarCount) {
 TEST_P(ShippedSkin, RefreshRedrawsAtOnce) {
     view_->SetVisible(QStringLiteral("PHONE"), true);
     view_->SetLabelText(QStringLiteral("NAME"), QStringLiteral("呼叫无应答！"));
-    struct PaintCounter : QObject {
-        int paints = 0;
-        bool eventFilter(QObject*, QEvent* e) override {
-            if (e->type() == QEvent::Paint) ++paints;
-            return false;
-        }
-    } counter;
+    PaintCounter counter;
     view_->FindObject(QStringLiteral("PHONE"))->installEventFilter(&counter);
     view_->Refresh(QStringLiteral("PHONE"));
     EXPECT_GT(counter.paints, 0);  // no event loop turn needed
