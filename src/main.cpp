@@ -1,0 +1,20 @@
+#include "shell/card_app.h"
+#include "shell/command_line.h"
+#include "shell/test_hooks.h"
+#include "ui/message_box.h"
+
+#include <QApplication>
+#include <iostream>
+
+int main(int argc, char** argv) {
+    const nb::CommandLineResult line = nb::ParseCommandLine(argc, argv);
+    if (const auto code = nb::EarlyExit(line, std::cout, std::cerr)) return *code;
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("LUMO NB-3150"));
+    // The window hides to the tray; only the close sequence ends the program.
+    QApplication::setQuitOnLastWindowClosed(false);
+    nb::ui::InstallAlertHandler();
+    nb::testhooks::InstallMessageBoxLog();
+    return nb::CCardApp(line.options).Run();
+}

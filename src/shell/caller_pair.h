@@ -1,0 +1,14 @@
+#pragma once
+// The ringing caller's name and number, in that order, as the main window
+// hands them to the incoming-call page with UM_ANSWER (wParam = address).
+// The page copies both before the main window clears them.
+#include <string>
+
+namespace nb {
+
+struct CallerPair {
+    std::string name;
+    std::string number;
+};
+
+} // namespace nb

@@ -1,0 +1,127 @@
+#include "shell/card_app.h"
+
+#include "dialup/card_entry.h"
+#include "dialup/remote_access.h"
+#include "modem/modem_port.h"
+#include "shell/instance_watcher.h"
+#include "shell/live_card_link.h"
+#include "shell/main_dlg.h"
+#include "shell/player_sound.h"
+#include "shell/program_folder.h"
+#include "shell/program_windows.h"
+#include "shell/settings_store.h"
+#include "shell/simulate_mode.h"
+#include "shell/startup_sequence.h"
+#include "shell/test_hooks.h"
+#include "storage/db_table.h"
+#include "ui/message_box.h"
+
+#include <QApplication>
+#include <QDir>
+#include <filesystem>
+#include <memory>
+#include <unistd.h>
+
+namespace nb {
+namespace {
+
+constexpr std::size_t kLongestProgramDir = 255;
+
+int FatalBeforeWindow(const char* text) {
+    ui::MessageBox(nullptr, QString::fromUtf8(text));
+    return -1;
+}
+
+// The data installed beside the program: in the build tree the source's
+// data/, once installed the shared data folder.
+std::string InstalledData() {
+    const std::filesystem::path exe = QCoreApplication::applicationDirPath().toStdString();
+    return FindInstalledData({(exe / "../share/lumo-nb3150").lexically_normal().string(),
+                              (exe / "data").string(), NB_SOURCE_DATA_DIR});
+}
+
+std::string CurrentDirectory() {
+    char buffer[kLongestProgramDir + 1];
+    if (!getcwd(buffer, sizeof buffer)) return {};
+    return buffer;
+}
+
+} // namespace
+
+CCardApp::CCardApp(CommandLine options) : options_(std::move(options)) {}
+
+int CCardApp::Run() {
+    CSimulatedCard simulated;
+    std::string workdir = options_.workdir;
+    std::string settingsFile = options_.config;
+    std::string port = options_.port;
+    if (options_.simulate) {
+        if (!simulated.Start()) return FatalBeforeWindow("通信端口不能正确配置！请重新启动操作系统");
+        if (workdir.empty()) workdir = CSimulatedCard::DemoProgramFolder();
+        if (settingsFile.empty()) settingsFile = CSimulatedCard::DemoSettingsFile();
+        port = simulated.PortPath();
+    }
+    if (workdir.empty()) workdir = DefaultProgramFolder();
+    if (settingsFile.empty()) settingsFile = DefaultSettingsPath();
+
+    const ProgramFolderResult folder = PrepareProgramFolder(workdir, InstalledData());
+    const std::string programDir = CurrentDirectory();
+    if (!folder.ok || programDir.empty()) return FatalBeforeWindow("程序所在的目录太深，请重新安装！");
+    if (options_.simulate) CSimulatedCard::PrepareDemoSettings(settingsFile, programDir);
+    SetUpProcessTables(programDir);
+
+    Settings settings;
+    if (!LoadNetSettings(settingsFile, settings))
+        return FatalBeforeWindow("不能正常初始化网络参数，程序将退出！");
+
+    InstanceWatcher watcher(InstanceSocketPath());
+    if (watcher.ClaimInstance() == InstanceWatcher::Claim::Second) return 0;
+
+    // Where to look for the card: the command line, else the settings.
+    Settings early = settings;
+    LoadSettings(settingsFile, programDir, early);
+    PortFinderConfig finder;
+    for (const std::string& ids : early.UsbIds)
+        for (const UsbId& id : ParseUsbIds(ids)) finder.usbIds.push_back(id);
+    finder.overridePort = port.empty() ? early.Port : port;
+
+    RemoteAccessConfig rasConfig;
+    rasConfig.pppdPath = early.PppdPath;
+    CRemoteAccess remoteAccess(rasConfig);
+
+    CModemPort& modemPort = TheModemPort();
+    CMainDlg::Parts parts;
+    parts.card = std::make_unique<CLiveCardLink>(modemPort, settings, finder);
+    parts.windows = std::make_unique<CProgramWindows>(settings);
+    parts.sound = std::make_unique<CPlayerSound>();
+    parts.settings = &settings;
+    parts.settingsFile = settingsFile;
+    CMainDlg dlg(std::move(parts));
+    watcher.Start(dlg.handle());
+
+    StartupConfig config;
+    config.programDir = programDir;
+    config.settingsFile = settingsFile;
+    config.finder = finder;
+    config.probePause = testhooks::ProbePause(config.probePause);
+    config.clearLeftoverConnections = [&remoteAccess] {
+        return ClearLeftoverConnections(remoteAccess) == 1;
+    };
+    CStartupSequence startup(config, dlg, settings, modemPort);
+    if (const std::optional<int> fatal = startup.Run()) {
+        watcher.Stop();
+        return *fatal;
+    }
+
+    int result = 0;
+    QObject::connect(&dlg, &CMainDlg::Ended, [&result](int r) {
+        result = r;
+        QCoreApplication::quit();
+    });
+    dlg.show();
+    QApplication::exec();
+    watcher.Stop();
+    return result;
+}
+
+} // namespace nb

@@ -1,0 +1,10 @@
+#include "shell/card_port_name.h"
+
+namespace nb {
+
+std::string& CardPortName() {
+    static std::string name;
+    return name;
+}
+
+} // namespace nb

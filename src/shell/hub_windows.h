@@ -1,0 +1,69 @@
+#pragma once
+// The windows the main window creates: its six pages once, the phone book
+// and history lists on request, the speed window, and the modal settings
+// sheet, About and help. One factory, so the real windows and stand-ins
+// are swapped in one place.
+#include "platform/window_message.h"
+#include "shell/page.h"
+
+#include <QPoint>
+#include <memory>
+#include <string>
+
+class QWidget;
+
+namespace nb {
+
+// Where the phone book and history lists place themselves: the top corners
+// of the skin object "BACK" in screen coordinates, A = right, B = left.
+struct WindowAnchors {
+    QPoint a;
+    QPoint b;
+};
+
+class CSpeedWindowLink {
+public:
+    virtual ~CSpeedWindowLink() = default;
+    virtual QWidget* Widget() = 0;
+    virtual HWND Handle() const = 0;
+    virtual void ClearGraph() = 0;
+};
+
+// The notification-area icon; where the desktop has none, Add fails.
+class TrayLink {
+public:
+    virtual ~TrayLink() = default;
+    virtual bool Add() = 0;
+    virtual void Remove() = 0;
+    virtual bool IsAdded() const = 0;
+};
+
+// The five values the settings sheet edits.
+struct SheetValues {
+    std::string skin;
+    std::string ring;
+    std::string sms;
+    int minSignal = 0;
+    int checkCount = 1;
+    bool operator==(const SheetValues&) const = default;
+};
+
+class HubWindows {
+public:
+    virtual ~HubWindows() = default;
+    // Pages 1, 2, 4, 5, 7 and 9, children of `parent`.
+    virtual std::unique_ptr<CPage> CreatePage(int page, HWND mainWindow, QWidget* parent) = 0;
+    virtual std::unique_ptr<QWidget> CreatePhoneBook(HWND mainWindow, const WindowAnchors& at) = 0;
+    // Lists 1..6: sent and received messages, dialled, answered and missed
+    // calls, data sessions.
+    virtual std::unique_ptr<QWidget> CreateHistoryList(int list, HWND mainWindow,
+                                                       const WindowAnchors& at) = 0;
+    virtual std::unique_ptr<CSpeedWindowLink> CreateSpeedWindow(QWidget* owner) = 0;
+    virtual std::unique_ptr<TrayLink> CreateTrayIcon(HWND mainWindow) = 0;
+    // True when the sheet ended with OK; `values` then holds its choices.
+    virtual bool RunSettingsSheet(SheetValues& values, QWidget* owner) = 0;
+    virtual void RunAbout(QWidget* owner) = 0;
+    virtual void OpenHelp() = 0;
+};
+
+} // namespace nb

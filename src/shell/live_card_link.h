@@ -1,0 +1,41 @@
+#pragma once
+// The main window's card operations on the real port and transactions.
+#include "modem/modem_port.h"
+#include "modem/port_finder.h"
+#include "services/signal_query.h"
+#include "services/sms_reader.h"
+#include "services/volume_query.h"
+#include "shell/card_link.h"
+#include "shell/event_monitor.h"
+#include "shell/settings_store.h"
+
+namespace nb {
+
+class CLiveCardLink final : public CardLink {
+public:
+    static constexpr std::chrono::milliseconds kSignalPollLimit{10000};
+
+    CLiveCardLink(CModemPort& port, Settings& settings, PortFinderConfig finder);
+
+    void StartMessageCount(HWND owner) override;
+    void StartVolumeQuery(HWND owner) override;
+    void StartMonitor(HWND owner) override;
+    void StopMonitor() override;
+    SignalPoll PollSignal() override;
+    void SetVolume(int level) override;
+    void RejectCall() override;
+    void ClosePort() override;
+    bool RefindCard() override;
+
+private:
+    CModemPort& port_;
+    Settings& settings_;
+    PortFinderConfig finder_;
+    CSmsReader reader_;
+    CVolumeQuery volume_;
+    CSignalQuery signal_;
+    CEventMonitor monitor_;
+    bool monitorRunning_ = false;
+};
+
+} // namespace nb

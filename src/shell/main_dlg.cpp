@@ -1,0 +1,681 @@
+#include "shell/main_dlg.h"
+
+#include "services/signal_history.h"
+#include "shell/messages.h"
+#include "shell/test_hooks.h"
+#include "shell/tray_icon.h"
+#include "shell/tray_menu.h"
+#include "storage/db_table.h"
+#include "ui/art.h"
+#include "ui/message_box.h"
+#include "ui/signal_meter.h"
+#include "ui/skin_command.h"
+#include "ui/skin_view.h"
+
+#include <QCloseEvent>
+#include <QCursor>
+#include <QEvent>
+#include <ctime>
+
+namespace nb {
+namespace {
+
+const QString kBusyOnline = QStringLiteral("设备处于上网状态");
+const QString kSaveFailed = QStringLiteral("程序的设置参数未正确保存");
+const QString kSkinNextStart = QStringLiteral("皮肤设置将在程序下一次启动时生效！");
+const QString kPortLost = QStringLiteral("通信端口已经失效！程序将退出！");
+const QString kNoAnswer = QStringLiteral("呼叫无应答！");
+
+CRingTracker::Clock orWallClock(CRingTracker::Clock clock) {
+    if (clock) return clock;
+    return [] { return static_cast<std::int64_t>(std::time(nullptr)); };
+}
+
+QString q(const std::string& s) { return QString::fromStdString(s); }
+
+std::string callTimeNow() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%y-%m-%d,%H:%M:%S", &local);
+    return text;
+}
+
+} // namespace
+
+CMainDlg::CMainDlg(Parts parts, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
+      parts_(std::move(parts)),
+      ring_(orWallClock(parts_.clock)) {
+    setWindowTitle(ui::kCaption);
+    setWindowIcon(ui::AppIcon());
+    setObjectName(QStringLiteral("102"));
+    skin_ = new ui::SkinView(this);
+    skin_->setObjectName(QStringLiteral("1006"));
+    connect(skin_, &ui::SkinView::ObjectClicked, this, &CMainDlg::OnSkinClick);
+    signalTimer_.setInterval(kSignalPollMs);
+    connect(&signalTimer_, &QTimer::timeout, this, &CMainDlg::OnSignalTimer);
+}
+
+CMainDlg::~CMainDlg() {
+    registration_.Reset();
+    signalTimer_.stop();
+}
+
+// ---------------------------------------------------------------- start-up
+
+void CMainDlg::SkinAndCreatePages(const QString& mainSkinFile) {
+    skin_->LoadSkinFile(mainSkinFile);
+    skin_->ApplyForm(QStringLiteral("CDMA_MAIN"));
+    skin_->move(0, 0);
+    QSize size = skin_->size();
+    if (size.isEmpty()) size = skin_->sizeHint();
+    setFixedSize(size.expandedTo(QSize(200, 150)));
+    skin_->resize(this->size());
+
+    const QRect frame = skin_->ObjectRect(QStringLiteral("back3_s"));
+    for (int page : {kPageSmsSend, kPageSmsRead, kPageCall, kPageIncomingCall, kPageDialup,
+                     kPageHistoryChooser}) {
+        pages_.Add(page, parts_.windows->CreatePage(page, handle(), skin_));
+    }
+    pages_.PlaceAt(frame.topLeft());
+    speed_ = parts_.windows->CreateSpeedWindow(this);
+    if (speed_) speed_->Widget()->hide();
+}
+
+void CMainDlg::DeferMessages(bool defer) {
+    deferring_ = defer;
+    if (defer) return;
+    auto pending = std::move(deferred_);
+    deferred_.clear();
+    for (const auto& [msg, w, l] : pending) HandleMessage(msg, w, l);
+}
+
+void CMainDlg::EnterNoCard() {
+    noCard_ = true;
+    testhooks::Event("nocard " + statusText_);
+    pages_.SetCurrent(kPageHome);
+    ShowHome(true);
+    // Without a card nothing runs on the line; the lists stay usable.
+    SetActivity(kActivityIdle);
+}
+
+void CMainDlg::StartMessageCount() {
+    SetActivity(kActivityStartupCount);
+    parts_.card->StartMessageCount(handle());
+}
+
+void CMainDlg::StartMonitor() {
+    pages_.SetCurrent(kPageHome);
+    ShowHome(true);
+    parts_.card->StartMonitor(handle());
+}
+
+void CMainDlg::StartSignalPoll() { signalTimer_.start(); }
+
+bool CMainDlg::AddTrayIcon() {
+    tray_ = parts_.windows->CreateTrayIcon(handle());
+    const bool added = tray_ && tray_->Add();
+    testhooks::Event(added ? "tray 1" : "tray 0");
+    return added;
+}
+
+// ---------------------------------------------------------------- messages
+
+LRESULT CMainDlg::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (ending_) return 0;
+    if (deferring_) {
+        deferred_.emplace_back(msg, wParam, lParam);
+        return 0;
+    }
+    switch (msg) {
+    case UM_RING:
+        OnRing(reinterpret_cast<const char*>(wParam));
+        break;
+    case UM_NEW_SMS:
+        Restore();
+        skin_->SetVisible(QStringLiteral("SMS_GET"), true);
+        if (parts_.settings) parts_.sound->Play(parts_.settings->sms_path, false);
+        if (pages_.current() == kPageSmsRead) PostMessage(pages_.HandleOf(kPageSmsRead), UM_NEW_SMS);
+        break;
+    case UM_ACTIVITY:
+        if (auto next = ActivityAfterReport(wParam, lParam)) SetActivity(*next);
+        break;
+    case UM_SMS_COUNT:
+        skin_->SetVisible(QStringLiteral("SMS_GET"), static_cast<std::intptr_t>(wParam) > 0);
+        break;
+    case UM_SMS_TO:
+    case UM_BOOK_SMS:
+        Forward(kPageSmsSend, UM_SMS_TO, wParam, lParam);
+        break;
+    case UM_SMS_RESEND:
+    case UM_SMS_FORWARD:
+    case UM_SMS_REPLY:
+        Forward(kPageSmsSend, UM_SMS_COMPOSE, wParam, lParam);
+        break;
+    case UM_CALL_TO:
+    case UM_HISTORY_CALL:
+        Forward(kPageCall, msg, wParam, lParam);
+        break;
+    case UM_NET_STATE:
+        OnNetState();
+        break;
+    case UM_SHOW_MAIN:
+        testhooks::Event("show");
+        showNormal();
+        raise();
+        activateWindow();
+        hidden_ = false;
+        if (phoneBook_) phoneBook_->show();
+        break;
+    case UM_TRAY:
+        OnTray(lParam);
+        break;
+    case UM_BOOK_CLOSED:
+        phoneBook_.reset();
+        break;
+    case UM_SHOW_HISTORY:
+        ShowHistory(static_cast<int>(wParam));
+        break;
+    case UM_HISTORY_CLOSED:
+        // Only the list that is current can close; a late notice of an
+        // earlier one must not orphan the list shown now.
+        if (static_cast<int>(wParam) == currentHistory_) DestroyHistoryList();
+        break;
+    case UM_SPEED:
+        if (speed_) PostMessage(speed_->Handle(), UM_SPEED_SHOW, wParam, 0);
+        break;
+    case UM_SMS_READ:
+        if (wParam != 2) break;
+        skin_->SetVisible(QStringLiteral("SMS_GET"), lParam >= 1);
+        parts_.card->StartVolumeQuery(handle());
+        SetActivity(kActivityVolumeQuery);
+        break;
+    case UM_VOLUME:
+        volume_ = static_cast<int>(lParam);
+        SetActivity(kActivityIdle);
+        break;
+    case UM_TIMED_OUT:
+    case UM_WAIT_FAILED:
+        // A start-up count or volume query the card never answered must
+        // not leave the window busy for good.
+        if (wParam == 2 && activity_ == kActivityStartupCount) {
+            parts_.card->StartVolumeQuery(handle());
+            SetActivity(kActivityVolumeQuery);
+        } else if (wParam == 0 && activity_ == kActivityVolumeQuery) {
+            SetActivity(kActivityIdle);
+        }
+        break;
+    case UM_MISSED_CALL:
+        OnMissedCall();
+        break;
+    case UM_SAVE_SETTINGS:
+        if (parts_.settings && !SaveSettings(parts_.settingsFile, *parts_.settings))
+            ui::MessageBox(this, kSaveFailed);
+        break;
+    case UM_PORT_FAILED:
+        OnPortFailed();
+        break;
+    default:
+        break;
+    }
+    return 0;
+}
+
+void CMainDlg::SetActivity(int state) {
+    if (state == activity_) return;
+    activity_ = state;
+    testhooks::Event("activity " + std::to_string(state));
+}
+
+// ---------------------------------------------------------------- display
+
+void CMainDlg::Restore() {
+    if (hidden_) {
+        show();
+        showNormal();
+    }
+    hidden_ = false;
+}
+
+void CMainDlg::ShowHome(bool show) {
+    if (show) {
+        ShowCaller(ring_.callerNumber(), ring_.callerName(), ring_.ringStarted());
+        ShowRuimDisplay();
+    }
+    skin_->SetVisible(QStringLiteral("MENU_MAIN"), show);
+}
+
+void CMainDlg::ShowRuimDisplay() {
+    if (noCard_) skin_->SetLabelText(QStringLiteral("INFOR"), q(statusText_));
+    skin_->SetVisible(QStringLiteral("RUIM"), noCard_);
+}
+
+void CMainDlg::ShowCaller(const std::string& number, const std::string& name, bool phone) {
+    skin_->SetLabelText(QStringLiteral("NUM"), q(number));
+    skin_->SetLabelText(QStringLiteral("NAME"), q(name));
+    skin_->SetVisible(QStringLiteral("PHONE"), phone);
+    skin_->Refresh(QStringLiteral("PHONE"));
+}
+
+// ---------------------------------------------------------------- pages
+
+void CMainDlg::OpenPage(int page) {
+    ShowHome(false);
+    skin_->SetVisible(QStringLiteral("back3_s"), true);
+    pages_.HideCurrent();
+    pages_.Show(page);
+    testhooks::Event("page " + std::to_string(page));
+}
+
+bool CMainDlg::OpenerBlockedByConnection() {
+    if (!connected_) return false;
+    ui::MessageBox(this, kBusyOnline, QMessageBox::Information);
+    return connected_;
+}
+
+void CMainDlg::OpenSmsSend() {
+    if (OpenerBlockedByConnection()) return;
+    if (activity_ != kActivityIdle || pages_.current() == kPageSmsSend || noCard_) return;
+    OpenPage(kPageSmsSend);
+}
+
+void CMainDlg::OpenSmsRead() {
+    if (connected_ || activity_ != kActivityIdle || pages_.current() == kPageSmsRead || noCard_)
+        return;
+    OpenPage(kPageSmsRead);
+    PostMessage(pages_.HandleOf(kPageSmsRead), UM_SMS_READ_SHOW);
+}
+
+void CMainDlg::OpenCall() {
+    if (OpenerBlockedByConnection()) return;
+    if (activity_ != kActivityIdle || pages_.current() == kPageCall || noCard_) return;
+    OpenPage(kPageCall);
+}
+
+CDialupControl* CMainDlg::Dialup() const {
+    return dynamic_cast<CDialupControl*>(pages_.Get(kPageDialup));
+}
+
+void CMainDlg::OpenDialup() {
+    if (activity_ != kActivityIdle || pages_.current() == kPageDialup || noCard_) return;
+    CDialupControl* dial = Dialup();
+    if (!dial) return;
+    dial->SetConnected(connected_);
+    if (dial->OnShow()) {
+        OpenPage(kPageDialup);
+        return;
+    }
+    // The card's modem may have come back under another name: look again,
+    // and the user opens the page once more.
+    if (!parts_.card->RefindCard()) RequestClose();
+}
+
+void CMainDlg::OpenHistoryChooser() {
+    if (activity_ != kActivityIdle || pages_.current() == kPageHistoryChooser) return;
+    OpenPage(kPageHistoryChooser);
+}
+
+void CMainDlg::GoHome() {
+    if (activity_ != kActivityIdle) return;
+    pages_.HideCurrent();
+    skin_->SetVisible(QStringLiteral("back3_s"), false);
+    ShowHome(true);
+    pages_.SetCurrent(kPageHome);
+}
+
+void CMainDlg::Forward(int page, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (connected_ || activity_ != kActivityIdle || noCard_) return;
+    if (page == kPageSmsSend) OpenSmsSend();
+    else OpenCall();
+    PostMessage(pages_.HandleOf(page), msg, wParam, lParam);
+}
+
+// ---------------------------------------------------------------- calls
+
+std::string CMainDlg::NameOf(const std::string& number) const {
+    ContactRecord contact;
+    if (ContactsTable.FindByNumber(number, contact) == 1) return ContactName(contact);
+    return {};
+}
+
+void CMainDlg::OnRing(const char* callerText) {
+    if (activity_ == kActivityAnsweredCall) return;
+    if (ring_.QuietAfterMissed()) return;
+    // The monitor reuses its text; take the number now.
+    const std::string raw = callerText ? std::string(callerText) : std::string();
+    Restore();
+    if (pages_.current() != kPageHome) {
+        pages_.HideCurrent();
+        skin_->SetVisible(QStringLiteral("back3_s"), false);
+        ShowHome(true);
+        pages_.SetCurrent(kPageHome);
+    }
+    const auto steps = ring_.OnRing(raw, [this](const std::string& n) { return NameOf(n); });
+    if (steps.ringing) SetActivity(kActivityRinging);
+    if (steps.startSound) {
+        const bool playing = parts_.settings && parts_.sound->Play(parts_.settings->ring_path, true);
+        ring_.SoundStarted(playing);
+    }
+    if (steps.showHome) ShowHome(true);
+}
+
+void CMainDlg::RecordCall(bool answered) {
+    ContactRecord row;
+    row.MobilePhone = ring_.callerNumber();
+    row.FirstName = ring_.callerName();
+    row.SmsTime = callTimeNow();
+    std::string key;
+    (answered ? PhoneReceptYesTable : PhoneReceptNoTable).AddRecord(row, key);
+}
+
+void CMainDlg::StopRingSound() {
+    if (ring_.EndRinging()) parts_.sound->StopAll();
+}
+
+void CMainDlg::Answer() {
+    if (connected_ || activity_ != kActivityRinging || noCard_) return;
+    ShowHome(false);
+    skin_->SetVisible(QStringLiteral("back3_s"), true);
+    pages_.HideCurrent();
+    pages_.Show(kPageIncomingCall);
+    answered_ = CallerPair{ring_.callerName(), ring_.callerNumber()};
+    SendMessage(pages_.HandleOf(kPageIncomingCall), UM_ANSWER, reinterpret_cast<WPARAM>(&answered_));
+    RecordCall(true);
+    StopRingSound();
+    ring_.ClearCaller();
+    SetActivity(kActivityAnsweredCall);
+    testhooks::Event("page 5");
+}
+
+void CMainDlg::HangUp() {
+    if (connected_ || noCard_) return;
+    switch (activity_) {
+    case kActivityOutgoingCall:
+        PostMessage(pages_.HandleOf(kPageCall), UM_HANGUP);
+        break;
+    case kActivityAnsweredCall:
+        PostMessage(pages_.HandleOf(kPageIncomingCall), UM_HANGUP);
+        break;
+    case kActivityRinging:
+        RejectRingingCall();
+        break;
+    default:
+        break;
+    }
+}
+
+void CMainDlg::RejectRingingCall() {
+    parts_.card->RejectCall();
+    SetActivity(kActivityIdle);
+    ShowCaller({}, {}, false);
+    RecordCall(false);
+    StopRingSound();
+    ring_.ClearCaller();
+    ring_.RestartGrace();
+}
+
+void CMainDlg::OnMissedCall() {
+    ShowCaller({}, {}, false);
+    SetActivity(kActivityIdle);
+    RecordCall(false);
+    StopRingSound();
+    skin_->SetLabelText(QStringLiteral("NUM"), q(ring_.callerNumber()));
+    skin_->SetLabelText(QStringLiteral("NAME"), kNoAnswer);
+    skin_->SetVisible(QStringLiteral("PHONE"), true);
+    skin_->Refresh(QStringLiteral("PHONE"));
+    ring_.ClearCaller();
+    ring_.StartMissedQuiet();
+}
+
+// ---------------------------------------------------------------- windows
+
+WindowAnchors CMainDlg::BackAnchors() const {
+    const QRect back = skin_->ObjectRect(QStringLiteral("BACK"));
+    return {skin_->mapToGlobal(QPoint(back.right() + 1, back.top())),
+            skin_->mapToGlobal(back.topLeft())};
+}
+
+void CMainDlg::ShowHistory(int list) {
+    if (activity_ != kActivityIdle) return;
+    if (currentHistory_ != kNoHistoryList) {
+        if (currentHistory_ == list) {
+            historyList_->show();
+            historyShown_ = true;
+            return;
+        }
+        DestroyHistoryList();
+    }
+    if (list < 1 || list > 6) return;
+    historyList_ = parts_.windows->CreateHistoryList(list, handle(), BackAnchors());
+    if (!historyList_) return;
+    historyList_->show();
+    currentHistory_ = list;
+    historyShown_ = true;
+    testhooks::Event("history " + std::to_string(list));
+}
+
+void CMainDlg::DestroyHistoryList() {
+    historyList_.reset();
+    currentHistory_ = kNoHistoryList;
+    historyShown_ = false;
+}
+
+void CMainDlg::OpenPhoneBook() {
+    if (phoneBook_) return;
+    phoneBook_ = parts_.windows->CreatePhoneBook(handle(), BackAnchors());
+    if (phoneBook_) phoneBook_->show();
+}
+
+void CMainDlg::ChangeVolume(int step) {
+    if (activity_ != kActivityOutgoingCall && activity_ != kActivityAnsweredCall &&
+        activity_ != kActivityIdle)
+        return;
+    volume_ = std::clamp(volume_ + step, 0, 4);
+    parts_.card->SetVolume(volume_);
+}
+
+void CMainDlg::OpenSettings() {
+    if (!parts_.settings) return;
+    Settings& s = *parts_.settings;
+    const SheetValues before{s.skin_path, s.ring_path, s.sms_path, s.MinSignalVar, s.CheckSignalVar};
+    SheetValues chosen = before;
+    if (!parts_.windows->RunSettingsSheet(chosen, this)) return;
+    if (chosen.skin != before.skin) ui::MessageBox(this, kSkinNextStart, QMessageBox::Information);
+    if (chosen == before) return;
+    s.skin_path = chosen.skin;
+    s.ring_path = chosen.ring;
+    s.sms_path = chosen.sms;
+    s.MinSignalVar = chosen.minSignal;
+    s.CheckSignalVar = chosen.checkCount;
+    if (!SaveSettings(parts_.settingsFile, s)) ui::MessageBox(this, kSaveFailed);
+}
+
+void CMainDlg::ToggleSpeedWindow() {
+    if (!speed_) return;
+    speedHidden_ = !speedHidden_;
+    speed_->Widget()->setVisible(!speedHidden_);
+}
+
+void CMainDlg::OnNetState() {
+    CDialupControl* dial = Dialup();
+    connected_ = dial && dial->Connected();
+    if (connected_) {
+        if (speed_) speed_->ClearGraph();
+    } else {
+        if (speed_) speed_->Widget()->hide();
+        speedHidden_ = true;
+    }
+    skin_->SetVisible(QStringLiteral("CONNECT"), connected_);
+}
+
+void CMainDlg::OnSignalTimer() {
+    if (connected_ || activity_ != kActivityIdle || noCard_ || ending_) return;
+    const CardLink::SignalPoll poll = parts_.card->PollSignal();
+    if (poll.outcome == CardLink::SignalPoll::Overran) PostMessage(handle(), UM_PORT_FAILED);
+    else if (poll.outcome == CardLink::SignalPoll::Reading)
+        ui::ShowSignalMeter(*skin_, SignalBars(poll.reading), true);
+}
+
+// ---------------------------------------------------------------- commands
+
+void CMainDlg::OnSkinClick(const QString& objectName) {
+    const QString command = ui::SkinCommandFor(objectName);
+    if (command == QLatin1String("SMS_GET")) OpenSmsRead();
+    else if (command == QLatin1String("SMS_SEND")) OpenSmsSend();
+    else if (command == QLatin1String("PHONE_CALL")) OpenCall();
+    else if (command == QLatin1String("NET")) OpenDialup();
+    else if (command == QLatin1String("PHONE_RECEPT")) Answer();
+    else if (command == QLatin1String("PHONE_HANGUP")) HangUp();
+    else if (command == QLatin1String("M_OPEN") || command == QLatin1String("M_CLOSE")) GoHome();
+    else if (command == QLatin1String("BOOK")) OpenPhoneBook();
+    else if (command == QLatin1String("SETUP")) OpenHistoryChooser();
+    else if (command == QLatin1String("help")) parts_.windows->OpenHelp();
+    else if (command == QLatin1String("v_up")) VolumeUp();
+    else if (command == QLatin1String("v_down")) VolumeDown();
+    else if (command == QLatin1String("option")) OpenSettings();
+}
+
+void CMainDlg::OnCommand(unsigned command) {
+    switch (command) {
+    case kCmdSendSms: Restore(); OpenSmsSend(); break;
+    case kCmdReadSms: Restore(); OpenSmsRead(); break;
+    case kCmdCall: Restore(); OpenCall(); break;
+    case kCmdHangUp: HangUp(); break;
+    case kCmdDialUp: Restore(); OpenDialup(); break;
+    case kCmdDisconnect:
+        if (activity_ == kActivityIdle && !noCard_ && connected_) {
+            OpenDialup();
+            PostMessage(pages_.HandleOf(kPageDialup), UM_DISCONNECT);
+        }
+        break;
+    case kCmdPhoneBook: Restore(); OpenPhoneBook(); break;
+    case kCmdHistory: Restore(); OpenHistoryChooser(); break;
+    case kCmdSpeedWindow: ToggleSpeedWindow(); break;
+    case kCmdSystemAbout:
+    case kCmdAbout: parts_.windows->RunAbout(this); break;
+    case kCmdHelp: parts_.windows->OpenHelp(); break;
+    case kCmdExit:
+        // Posted, as a close request is: the menu has gone before it runs.
+        QMetaObject::invokeMethod(this, &CMainDlg::RequestClose, Qt::QueuedConnection);
+        break;
+    default: break;
+    }
+}
+
+void CMainDlg::OnTray(LPARAM mouseMessage) {
+    if (activity_ == kActivityDialup) return;
+    if (mouseMessage == kTrayRightButtonDown) {
+        OnCommand(RunTrayMenu(connected_, !speedHidden_, QCursor::pos(), this));
+        return;
+    }
+    if (mouseMessage != kTrayLeftButtonDown) return;
+    if (hidden_) {
+        show();
+        showNormal();
+        raise();
+        activateWindow();
+        if (phoneBook_) phoneBook_->show();
+        hidden_ = false;
+    } else {
+        hide();
+        hidden_ = true;
+    }
+    if (currentHistory_ != kNoHistoryList && historyList_) {
+        historyShown_ = !historyShown_;
+        historyList_->setVisible(historyShown_);
+    }
+}
+
+void CMainDlg::OnMinimised() {
+    // Hiding to the tray is only safe where there is a tray to come back from.
+    if (!InTray()) return;
+    if (!hidden_) {
+        if (phoneBook_) phoneBook_->hide();
+        hide();
+        hidden_ = true;
+    }
+    if (historyShown_ && historyList_) {
+        historyList_->hide();
+        historyShown_ = false;
+    }
+}
+
+void CMainDlg::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && isMinimized())
+        QMetaObject::invokeMethod(this, &CMainDlg::OnMinimised, Qt::QueuedConnection);
+}
+
+void CMainDlg::closeEvent(QCloseEvent* event) {
+    if (ending_) {
+        event->accept();
+        return;
+    }
+    event->ignore();
+    if (event->spontaneous()) OnSystemClose();
+    else RequestClose();
+}
+
+void CMainDlg::OnSystemClose() {
+    // The program lives in the tray and is ended from its menu; without a
+    // tray icon the desktop's close is the only way out.
+    if (!InTray()) RequestClose();
+}
+
+// ---------------------------------------------------------------- ending
+
+void CMainDlg::RequestClose() {
+    if (ending_) return;
+    RunCloseSequence();
+}
+
+void CMainDlg::RunCloseSequence() {
+    if (activity_ == kActivityDialup) {
+        PostMessage(pages_.HandleOf(kPageDialup), UM_CLOSE_WHILE_DIALLING);
+        return;
+    }
+    signalTimer_.stop();
+    TearDownWindows();
+    if (activity_ == kActivityAnsweredCall) {
+        SendMessage(pages_.HandleOf(kPageIncomingCall), UM_HANGUP);
+        SetActivity(kActivityIdle);
+    }
+    if (activity_ == kActivityOutgoingCall) {
+        SendMessage(pages_.HandleOf(kPageCall), UM_HANGUP);
+        SetActivity(kActivityIdle);
+    }
+    if (connected_) {
+        SendMessage(pages_.HandleOf(kPageDialup), UM_QUIET_HANGUP);
+        connected_ = false;
+    } else {
+        parts_.card->ClosePort();
+    }
+    End(0);
+}
+
+void CMainDlg::OnPortFailed() {
+    ending_ = true;  // one message box, whoever else reports the failure
+    signalTimer_.stop();
+    ui::MessageBox(this, kPortLost);
+    TearDownWindows();
+    End(1);
+}
+
+void CMainDlg::TearDownWindows() {
+    phoneBook_.reset();
+    historyList_.reset();
+    speed_.reset();
+    if (!noCard_) parts_.card->StopMonitor();
+}
+
+void CMainDlg::End(int result) {
+    ending_ = true;
+    if (tray_) tray_->Remove();
+    testhooks::Event("ended " + std::to_string(result));
+    close();
+    emit Ended(result);
+}
+
+} // namespace nb

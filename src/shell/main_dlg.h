@@ -1,0 +1,165 @@
+#pragma once
+// The program's one top-level window and its hub: it hosts the pages inside
+// the skin, keeps the activity state, routes every report and request, and
+// follows incoming calls. Decisions live in plain member functions driven by
+// messages and skin clicks; the skin only shows their results.
+#include "platform/qt_dispatcher.h"
+#include "shell/caller_pair.h"
+#include "shell/card_link.h"
+#include "shell/hub_windows.h"
+#include "shell/page_host.h"
+#include "shell/ring_tracker.h"
+#include "shell/settings_store.h"
+#include "shell/sound_out.h"
+
+#include <QTimer>
+#include <QWidget>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace nb::ui {
+class SkinView;
+}
+
+namespace nb {
+
+class CMainDlg final : public QWidget, public MessageTarget {
+    Q_OBJECT
+public:
+    struct Parts {
+        std::unique_ptr<CardLink> card;
+        std::unique_ptr<HubWindows> windows;
+        std::unique_ptr<SoundOut> sound;
+        CRingTracker::Clock clock;  // empty: the wall clock
+        Settings* settings = nullptr;
+        std::string settingsFile;
+    };
+
+    static constexpr int kSignalPollMs = 3000;
+    static constexpr int kNoHistoryList = 7;
+
+    explicit CMainDlg(Parts parts, QWidget* parent = nullptr);
+    ~CMainDlg() override;
+
+    HWND handle() const { return registration_.handle(); }
+    LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
+
+    // --- start-up, in the order the start-up sequence calls them
+    // Loads the main skin and applies "CDMA_MAIN"; a skin that cannot be
+    // read leaves the plain form. Then creates the pages and the speed window.
+    void SkinAndCreatePages(const QString& mainSkinFile);
+    // Messages that arrive while start-up runs wait until it ends.
+    void DeferMessages(bool defer);
+    void SetStatusText(const std::string& text) { statusText_ = text; }
+    void EnterNoCard();
+    void StartMessageCount();
+    void StartMonitor();
+    void StartSignalPoll();
+    bool AddTrayIcon();
+
+    // --- what the skin and the tray menu ask for
+    void OnSkinClick(const QString& objectName);
+    void OnCommand(unsigned command);
+    void OpenSmsSend();
+    void OpenSmsRead();
+    void OpenCall();
+    void OpenDialup();
+    void OpenHistoryChooser();
+    void Answer();
+    void HangUp();
+    void GoHome();
+    void OpenPhoneBook();
+    void VolumeUp() { ChangeVolume(+1); }
+    void VolumeDown() { ChangeVolume(-1); }
+    void OpenSettings();
+    void ToggleSpeedWindow();
+    // A close request ("退出"): the close sequence.
+    void RequestClose();
+    // The desktop's close button or shortcut.
+    void OnSystemClose();
+    void OnSignalTimer();
+
+    // --- state, for the start-up sequence and tests
+    int activity() const { return activity_; }
+    int currentPage() const { return pages_.current(); }
+    int volume() const { return volume_; }
+    bool connected() const { return connected_; }
+    bool noCard() const { return noCard_; }
+    bool hiddenToTray() const { return hidden_; }
+    bool phoneBookOpen() const { return phoneBook_ != nullptr; }
+    int currentHistory() const { return currentHistory_; }
+    bool historyShown() const { return historyShown_; }
+    bool speedWindowHidden() const { return speedHidden_; }
+    bool ending() const { return ending_; }
+    const std::string& statusText() const { return statusText_; }
+    const CRingTracker& ring() const { return ring_; }
+    ui::SkinView& skin() const { return *skin_; }
+    const CPageHost& pages() const { return pages_; }
+    QWidget* historyList() const { return historyList_.get(); }
+    QWidget* phoneBook() const { return phoneBook_.get(); }
+
+signals:
+    // The window has ended: 0 after the close sequence, 1 after a port failure.
+    void Ended(int result);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void SetActivity(int state);
+    void Restore();
+    void ShowHome(bool show);
+    void ShowRuimDisplay();
+    void ShowCaller(const std::string& number, const std::string& name, bool phone);
+    void OpenPage(int page);
+    bool OpenerBlockedByConnection();
+    void Forward(int page, UINT msg, WPARAM wParam, LPARAM lParam);
+    void OnRing(const char* callerText);
+    void OnMissedCall();
+    void RejectRingingCall();
+    void RecordCall(bool answered);
+    void StopRingSound();
+    void ShowHistory(int list);
+    void DestroyHistoryList();
+    void ChangeVolume(int step);
+    void OnNetState();
+    void OnTray(LPARAM mouseMessage);
+    void OnMinimised();
+    bool InTray() const { return tray_ && tray_->IsAdded(); }
+    void RunCloseSequence();
+    void OnPortFailed();
+    void TearDownWindows();
+    void End(int result);
+    WindowAnchors BackAnchors() const;
+    std::string NameOf(const std::string& number) const;
+    CDialupControl* Dialup() const;
+
+    Parts parts_;
+    ui::SkinView* skin_ = nullptr;
+    CPageHost pages_;
+    CRingTracker ring_;
+    CallerPair answered_;  // handed to the incoming-call page
+    std::unique_ptr<QWidget> phoneBook_;
+    std::unique_ptr<QWidget> historyList_;
+    std::unique_ptr<CSpeedWindowLink> speed_;
+    std::unique_ptr<TrayLink> tray_;
+    QTimer signalTimer_;
+    std::string statusText_;
+    int activity_ = kActivityIdle;
+    int volume_ = -1;
+    int currentHistory_ = kNoHistoryList;
+    bool connected_ = false;
+    bool noCard_ = false;
+    bool hidden_ = false;
+    bool historyShown_ = false;
+    bool speedHidden_ = true;
+    bool ending_ = false;
+    bool deferring_ = false;
+    std::vector<std::tuple<UINT, WPARAM, LPARAM>> deferred_;
+    QtWindowRegistration registration_{*this};
+};
+
+} // namespace nb

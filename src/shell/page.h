@@ -1,0 +1,33 @@
+#pragma once
+// A page the main window shows inside its skin's page frame. Each real page
+// (message send and read, dial pad, incoming call, dial-up, history chooser)
+// is adapted to this so the window hosts them all alike.
+#include "platform/window_message.h"
+
+class QWidget;
+
+namespace nb {
+
+class CPage {
+public:
+    virtual ~CPage() = default;
+    virtual QWidget* Widget() = 0;
+    // Where the main window posts the page's messages.
+    virtual HWND Handle() const = 0;
+    // Runs each time before the page is shown.
+    virtual void Prepare() {}
+    // The page's own step when it is taken off the screen.
+    virtual void OnHidden() {}
+};
+
+// What the main window asks the dial-up page besides hosting it.
+class CDialupControl {
+public:
+    virtual ~CDialupControl() = default;
+    virtual void SetConnected(bool connected) = 0;
+    virtual bool Connected() const = 0;
+    // False when the page cannot be shown now (its card entry is not ready).
+    virtual bool OnShow() = 0;
+};
+
+} // namespace nb

@@ -1,0 +1,48 @@
+#include "shell/page_host.h"
+
+#include <QWidget>
+
+namespace nb {
+
+void CPageHost::Add(int page, std::unique_ptr<CPage> p) {
+    if (!p) return;
+    p->Widget()->hide();
+    p->Widget()->setEnabled(false);
+    pages_[page] = std::move(p);
+}
+
+void CPageHost::PlaceAt(QPoint topLeft) {
+    for (auto& [number, page] : pages_) page->Widget()->move(topLeft);
+}
+
+CPage* CPageHost::Get(int page) const {
+    auto it = pages_.find(page);
+    return it == pages_.end() ? nullptr : it->second.get();
+}
+
+HWND CPageHost::HandleOf(int page) const {
+    CPage* p = Get(page);
+    return p ? p->Handle() : kNoWindow;
+}
+
+void CPageHost::HideCurrent() {
+    CPage* p = Get(current_);
+    if (!p) return;
+    p->Widget()->hide();
+    p->Widget()->setEnabled(false);
+    p->OnHidden();
+}
+
+void CPageHost::Show(int page) {
+    CPage* p = Get(page);
+    if (p) {
+        p->Prepare();
+        p->Widget()->show();
+        p->Widget()->raise();
+        p->Widget()->setEnabled(true);
+        p->Widget()->setFocus();
+    }
+    current_ = page;
+}
+
+} // namespace nb

@@ -1,0 +1,19 @@
+#pragma once
+// The main window's sounds through the desktop's sound output.
+#include "shell/sound_out.h"
+#include "shell/sound_player.h"
+
+namespace nb {
+
+class CPlayerSound final : public SoundOut {
+public:
+    bool Play(const std::string& path, bool loop) override {
+        return !path.empty() && player_.Play(QString::fromStdString(path), loop);
+    }
+    void StopAll() override { player_.Stop(); }
+
+private:
+    CSoundPlayer player_;
+};
+
+} // namespace nb

@@ -1,0 +1,46 @@
+#include "shell/simulate_mode.h"
+
+#include "cardsim/sim_card.h"
+#include "shell/program_folder.h"
+#include "shell/settings_store.h"
+
+#include <filesystem>
+
+namespace nb {
+namespace fs = std::filesystem;
+
+CSimulatedCard::CSimulatedCard() : card_(std::make_unique<cardsim::SimCard>()) {}
+CSimulatedCard::~CSimulatedCard() = default;
+
+bool CSimulatedCard::Start() {
+    if (!card_->Start()) return false;
+    cardsim::StoredMessage welcome;
+    welcome.number = "10086";
+    welcome.text = "欢迎使用 LUMO NB-3150！这是模拟卡上的一条短信。";
+    card_->Store(welcome);
+    return true;
+}
+
+std::string CSimulatedCard::PortPath() const { return card_->SlavePath(); }
+
+std::string CSimulatedCard::DemoProgramFolder() { return DefaultProgramFolder() + "-demo"; }
+
+std::string CSimulatedCard::DemoSettingsFile() {
+    return (fs::path(DefaultSettingsPath()).parent_path() / "demo-settings.ini").string();
+}
+
+bool CSimulatedCard::PrepareDemoSettings(const std::string& file, const std::string& programDir) {
+    std::error_code ec;
+    if (fs::exists(file, ec)) return true;
+    fs::create_directories(fs::path(file).parent_path(), ec);
+    std::string skin;
+    for (const auto& entry : fs::directory_iterator(fs::path(programDir) / "skin", ec)) {
+        if (fs::exists(entry.path() / "main.000")) {
+            skin = entry.path().filename().string();
+            break;
+        }
+    }
+    return WriteDemoSettings(file, programDir, skin) == 1;
+}
+
+} // namespace nb

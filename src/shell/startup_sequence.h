@@ -1,0 +1,64 @@
+#pragma once
+// What happens between the start of the process and the main window being
+// ready: the port and the card's modem found, the settings, the checks of
+// the database library and the skins, the port opened, the card and its
+// RUIM checked, the start-up commands, the message count, the monitor, the
+// signal poll and the tray icon. The splash shows each step; the UI thread
+// waits for the card but keeps painting.
+#include "modem/modem_port.h"
+#include "modem/port_finder.h"
+#include "shell/settings_store.h"
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace nb {
+
+class CMainDlg;
+class CSplashDlg;
+
+struct StartupConfig {
+    std::string programDir;     // the current directory
+    std::string settingsFile;
+    PortFinderConfig finder;    // overridePort set: no discovery
+    int probeAttempts = 8;
+    std::chrono::milliseconds probePause{5000};
+    // Hangs up a data connection an earlier run left; false when the
+    // dial-up layer cannot be asked (it has told the user; fatal).
+    std::function<bool()> clearLeftoverConnections;
+};
+
+class CStartupSequence {
+public:
+    CStartupSequence(StartupConfig config, CMainDlg& dlg, Settings& settings, CModemPort& port);
+    ~CStartupSequence();
+
+    // Nothing when the window may run; otherwise the exit code of a fatal
+    // end, whose message has been shown.
+    std::optional<int> Run();
+
+    // The start-up check of the card: 1 usable, 0 not (status text set),
+    // -1 fatal (message shown).
+    int CheckCard();
+    void InitialCommands();
+
+private:
+    std::optional<int> Steps();
+    void SplashStep(int index);
+    int Fatal(const char* text);
+    bool CheckDatabaseLibrary();
+    bool CheckSkins() const;
+
+    StartupConfig config_;
+    CMainDlg& dlg_;
+    Settings& settings_;
+    CModemPort& port_;
+    std::unique_ptr<CSplashDlg> splash_;
+};
+
+// Sleeps or waits on the UI thread while keeping its windows painted.
+void PauseKeepingPainted(std::chrono::milliseconds length);
+
+} // namespace nb

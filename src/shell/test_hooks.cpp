@@ -1,0 +1,82 @@
+#include "shell/test_hooks.h"
+
+#include "ui/message_box.h"
+
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace nb::testhooks {
+namespace {
+
+const char* env(const char* name) {
+    const char* v = std::getenv(name);
+    return (v && *v) ? v : nullptr;
+}
+
+void appendLine(const char* path, const std::string& line) {
+    std::ofstream out(path, std::ios::app);
+    out << line << '\n';
+}
+
+} // namespace
+
+void Event(const std::string& line) {
+    if (const char* path = env("NB3150_TEST_EVENT_LOG")) appendLine(path, line);
+}
+
+void InstallMessageBoxLog() {
+    const char* path = env("NB3150_TEST_MESSAGEBOX_LOG");
+    if (!path) return;
+    const std::string file = path;
+    ui::SetMessageBoxHook([file](const QString& text, QMessageBox::Icon) {
+        QString oneLine = text;
+        oneLine.replace(QLatin1Char('\n'), QLatin1Char(' '));
+        appendLine(file.c_str(), oneLine.toStdString());
+        return QMessageBox::Ok;
+    });
+}
+
+std::chrono::milliseconds ProbePause(std::chrono::milliseconds normal) {
+    const char* v = env("NB3150_TEST_PROBE_PAUSE_MS");
+    if (!v) return normal;
+    char* end = nullptr;
+    const long ms = std::strtol(v, &end, 10);
+    if (end == v || *end != '\0' || ms < 0 || ms > 60000) return normal;
+    return std::chrono::milliseconds(ms);
+}
+
+void AnswerPinDialog(QDialog& dialog) {
+    const char* v = env("NB3150_TEST_PIN_ANSWERS");
+    if (!v) return;
+    auto answers = std::make_shared<std::vector<std::string>>();
+    std::stringstream in(v);
+    for (std::string item; std::getline(in, item, ',');) answers->push_back(item);
+    auto* timer = new QTimer(&dialog);
+    timer->setInterval(300);
+    QObject::connect(timer, &QTimer::timeout, &dialog, [&dialog, timer, answers] {
+        if (!dialog.isVisible()) return;
+        if (answers->empty()) {
+            timer->stop();
+            return;
+        }
+        const std::string answer = answers->front();
+        answers->erase(answers->begin());
+        if (answer == "cancel") {
+            if (auto* b = dialog.findChild<QPushButton*>(QStringLiteral("IDCANCEL"))) b->click();
+            return;
+        }
+        if (auto* edit = dialog.findChild<QLineEdit*>(QStringLiteral("pin")))
+            edit->setText(QString::fromStdString(answer));
+        if (auto* b = dialog.findChild<QPushButton*>(QStringLiteral("IDOK"))) b->click();
+    });
+    timer->start();
+}
+
+} // namespace nb::testhooks

@@ -1,0 +1,32 @@
+#pragma once
+// Hooks for the end-to-end tests and the start-up benchmark. Each is off
+// unless its environment variable is set, and none changes what the program
+// does for a user:
+//
+//   NB3150_TEST_EVENT_LOG=FILE        appends one line per milestone of the
+//                                     main window ("activity 10", "page 8",
+//                                     "nocard <status text>", "tray 0",
+//                                     "show", "history 3", "ended 0").
+//   NB3150_TEST_MESSAGEBOX_LOG=FILE   every message box is written to FILE as
+//                                     one line of its text and answered OK
+//                                     (the default button) without showing.
+//   NB3150_TEST_PROBE_PAUSE_MS=N      pause between two unanswered "AT"
+//                                     probes at start-up (normally 5000).
+//   NB3150_TEST_PIN_ANSWERS=A,B,...   answers for the PIN dialog, one per
+//                                     time it waits for the user: a PIN is
+//                                     typed and confirmed, "cancel" gives up.
+#include <chrono>
+#include <string>
+#include <vector>
+
+class QDialog;
+
+namespace nb::testhooks {
+
+void Event(const std::string& line);
+void InstallMessageBoxLog();
+std::chrono::milliseconds ProbePause(std::chrono::milliseconds normal);
+// Answers `pinDialog` from NB3150_TEST_PIN_ANSWERS once it is shown.
+void AnswerPinDialog(QDialog& pinDialog);
+
+} // namespace nb::testhooks

@@ -1,0 +1,162 @@
+// The activity state: what each report leads to, the start-up cycle, and
+// the messages held back while start-up runs.
+#include "hub_fixture.h"
+
+namespace nb::test {
+namespace {
+
+TEST(ActivityTable, EveryReportKindAndPhase) {
+    struct Row {
+        WPARAM kind;
+        LPARAM phase;
+        std::optional<int> next;
+    };
+    const Row rows[] = {
+        {1, 10, kActivitySmsSend},       {2, 10, kActivitySmsRead},
+        {3, 10, kActivityOutgoingCall},  {4, 10, kActivityAnsweredCall},
+        {6, 10, kActivityDialup},        {1, 11, kActivityIdle},
+        {6, 11, kActivityIdle},          {5, 10, std::nullopt},
+        {0, 10, std::nullopt},           {7, 11, std::nullopt},
+        {1, 12, std::nullopt},           {2, 0, std::nullopt},
+    };
+    for (const Row& r : rows)
+        EXPECT_EQ(ActivityAfterReport(r.kind, r.phase), r.next) << "kind " << r.kind << " phase " << r.phase;
+}
+
+using HubActivity = HubTest;
+
+TEST_F(HubActivity, StartUpCountThenVolumeThenIdle) {
+    dlg->StartMessageCount();
+    EXPECT_EQ(dlg->activity(), kActivityStartupCount);
+    EXPECT_EQ(card->countStarts, 1);
+
+    Deliver(UM_SMS_READ, 100, 0);  // only the count concerns the main window
+    EXPECT_EQ(dlg->activity(), kActivityStartupCount);
+    EXPECT_EQ(card->volumeStarts, 0);
+
+    Deliver(UM_SMS_READ, 2, 3);
+    EXPECT_EQ(dlg->activity(), kActivityVolumeQuery);
+    EXPECT_EQ(card->volumeStarts, 1);
+    EXPECT_TRUE(Shown("SMS_GET"));
+
+    Deliver(UM_VOLUME, 0, 3);
+    EXPECT_EQ(dlg->activity(), kActivityIdle);
+    EXPECT_EQ(dlg->volume(), 3);
+}
+
+TEST_F(HubActivity, CountOfZeroHidesTheMessageIndicator) {
+    Deliver(UM_SMS_COUNT, 2);
+    ASSERT_TRUE(Shown("SMS_GET"));
+    dlg->StartMessageCount();
+    Deliver(UM_SMS_READ, 2, 0);
+    EXPECT_FALSE(Shown("SMS_GET"));
+    Deliver(UM_SMS_COUNT, 1);
+    EXPECT_TRUE(Shown("SMS_GET"));
+    Deliver(UM_SMS_COUNT, static_cast<WPARAM>(-1));
+    EXPECT_FALSE(Shown("SMS_GET"));
+}
+
+TEST_F(HubActivity, UnansweredStartUpQueriesDoNotLeaveTheWindowBusy) {
+    dlg->StartMessageCount();
+    Deliver(UM_TIMED_OUT, 2);
+    EXPECT_EQ(dlg->activity(), kActivityVolumeQuery);
+    EXPECT_EQ(card->volumeStarts, 1);
+    Deliver(UM_TIMED_OUT, 0);
+    EXPECT_EQ(dlg->activity(), kActivityIdle);
+    EXPECT_EQ(dlg->volume(), -1);
+
+    dlg->StartMessageCount();
+    Deliver(UM_WAIT_FAILED, 2);
+    EXPECT_EQ(dlg->activity(), kActivityVolumeQuery);
+}
+
+TEST_F(HubActivity, TimeOutsOfOtherWorkChangeNothing) {
+    ReachIdle();
+    Report(2, 10);
+    Deliver(UM_TIMED_OUT, 0);
+    Deliver(UM_TIMED_OUT, 2);
+    EXPECT_EQ(dlg->activity(), kActivitySmsRead);
+}
+
+TEST_F(HubActivity, PageReportsSetTheState) {
+    ReachIdle();
+    Report(3, 10);
+    EXPECT_EQ(dlg->activity(), kActivityOutgoingCall);
+    Report(9, 11);  // no page reports kind 9
+    EXPECT_EQ(dlg->activity(), kActivityOutgoingCall);
+    Report(3, 11);
+    EXPECT_EQ(dlg->activity(), kActivityIdle);
+}
+
+TEST_F(HubActivity, MessagesDuringStartUpWaitAndKeepTheirOrder) {
+    dlg->DeferMessages(true);
+    dlg->StartMessageCount();
+    Deliver(UM_SMS_READ, 2, 1);
+    Deliver(UM_VOLUME, 0, 4);
+    EXPECT_EQ(dlg->activity(), kActivityStartupCount);
+    EXPECT_EQ(card->volumeStarts, 0);
+    dlg->DeferMessages(false);
+    EXPECT_EQ(card->volumeStarts, 1);
+    EXPECT_EQ(dlg->activity(), kActivityIdle);
+    EXPECT_EQ(dlg->volume(), 4);
+}
+
+TEST_F(HubActivity, PostedMessagesArriveThroughTheEventLoop) {
+    dlg->StartMessageCount();
+    ASSERT_TRUE(PostMessage(dlg->handle(), UM_SMS_READ, 2, 0));
+    ASSERT_TRUE(PostMessage(dlg->handle(), UM_VOLUME, 0, 1));
+    Pump();
+    EXPECT_EQ(dlg->activity(), kActivityIdle);
+    EXPECT_EQ(dlg->volume(), 1);
+}
+
+TEST_F(HubActivity, NoCardShowsTheStatusAndKeepsTheWindowUsable) {
+    dlg->SetStatusText("通信端口不能使用！");
+    dlg->EnterNoCard();
+    EXPECT_TRUE(dlg->noCard());
+    EXPECT_TRUE(Shown("RUIM"));
+    EXPECT_TRUE(Shown("MENU_MAIN"));
+    EXPECT_EQ(Label("INFOR"), QStringLiteral("通信端口不能使用！"));
+    EXPECT_EQ(dlg->currentPage(), kPageHome);
+    dlg->OnSignalTimer();
+    EXPECT_EQ(card->polls, 0);
+}
+
+TEST_F(HubActivity, SignalPollFeedsTheMeterOnlyWhenIdleWithACard) {
+    ReachIdle();
+    card->nextPoll = {CardLink::SignalPoll::Reading, 16};
+    dlg->OnSignalTimer();
+    EXPECT_TRUE(Shown("signal"));
+    EXPECT_TRUE(Shown("s4"));
+    EXPECT_FALSE(Shown("s5"));
+
+    card->nextPoll = {CardLink::SignalPoll::Reading, 99};
+    dlg->OnSignalTimer();
+    EXPECT_FALSE(Shown("s1"));
+
+    card->nextPoll = {CardLink::SignalPoll::NoReading, 0};
+    dlg->OnSignalTimer();
+    EXPECT_EQ(card->polls, 3);
+
+    Report(1, 10);
+    dlg->OnSignalTimer();
+    EXPECT_EQ(card->polls, 3);
+}
+
+TEST_F(HubActivity, SignalPollThatOverrunsEndsTheProgramOnce) {
+    ReachIdle();
+    int ended = -1;
+    QObject::connect(dlg.get(), &CMainDlg::Ended, [&](int r) { ended = r; });
+    card->nextPoll = {CardLink::SignalPoll::Overran, 0};
+    dlg->OnSignalTimer();
+    Deliver(UM_PORT_FAILED);  // the port's reader noticed as well
+    Pump();
+    EXPECT_EQ(ended, 1);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], QStringLiteral("通信端口已经失效！程序将退出！"));
+    EXPECT_EQ(card->monitorStops, 1);
+    EXPECT_EQ(card->portCloses, 0);  // the port goes with the process
+}
+
+} // namespace
+} // namespace nb::test

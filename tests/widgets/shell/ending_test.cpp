@@ -1,0 +1,155 @@
+// The tray icon's clicks, the two ways the program ends, and what may stop
+// it from ending.
+#include "hub_fixture.h"
+
+#include "shell/tray_icon.h"
+#include "shell/tray_menu.h"
+
+namespace nb::test {
+namespace {
+
+class Ending : public HubTest {
+protected:
+    void SetUp() override {
+        HubTest::SetUp();
+        QObject::connect(dlg.get(), &CMainDlg::Ended, [this](int r) { ended = r; });
+    }
+    void Tray(LPARAM mouse) { Deliver(UM_TRAY, kTrayIconId, mouse); }
+    int ended = -1;
+};
+
+TEST_F(Ending, LeftClickHidesAndShowsTheWindowWithItsHistoryList) {
+    ReachIdle();
+    dlg->show();
+    Deliver(UM_SHOW_HISTORY, 2);
+    ASSERT_TRUE(dlg->historyList()->isVisible());
+    Tray(kTrayLeftButtonDown);
+    EXPECT_TRUE(dlg->hiddenToTray());
+    EXPECT_FALSE(dlg->isVisible());
+    EXPECT_FALSE(dlg->historyList()->isVisible());
+    Tray(kTrayLeftButtonDown);
+    EXPECT_FALSE(dlg->hiddenToTray());
+    EXPECT_TRUE(dlg->isVisible());
+    EXPECT_TRUE(dlg->historyList()->isVisible());
+    Tray(kTrayMiddleButtonDown);
+    EXPECT_FALSE(dlg->hiddenToTray());
+}
+
+TEST_F(Ending, TrayIsIgnoredDuringADial) {
+    ReachIdle();
+    dlg->show();
+    Report(6, 10);
+    Tray(kTrayLeftButtonDown);
+    Tray(kTrayRightButtonDown);  // would open the menu
+    EXPECT_FALSE(dlg->hiddenToTray());
+    EXPECT_TRUE(dlg->isVisible());
+}
+
+TEST_F(Ending, ShowMainBringsTheWindowBack) {
+    ReachIdle();
+    dlg->OpenPhoneBook();
+    Tray(kTrayLeftButtonDown);
+    dlg->phoneBook()->hide();
+    Deliver(UM_SHOW_MAIN);
+    EXPECT_FALSE(dlg->hiddenToTray());
+    EXPECT_TRUE(dlg->isVisible());
+    EXPECT_TRUE(dlg->phoneBook()->isVisible());
+}
+
+TEST_F(Ending, SystemCloseIsIgnoredAndExitCloses) {
+    ReachIdle();
+    dlg->OnSystemClose();
+    Pump();
+    EXPECT_EQ(ended, -1);
+    EXPECT_FALSE(dlg->ending());
+
+    dlg->OnCommand(kCmdExit);
+    EXPECT_EQ(ended, -1);  // a close request is posted
+    Pump();
+    EXPECT_EQ(ended, 0);
+    EXPECT_EQ(card->monitorStops, 1);
+    EXPECT_EQ(card->portCloses, 1);
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(Ending, WithoutATraySystemCloseIsTheWayOut) {
+    windows->trayPresent = false;
+    ReachIdle();
+    dlg->OnSystemClose();
+    EXPECT_EQ(ended, 0);
+}
+
+TEST_F(Ending, CloseDuringADialOnlyTellsTheDialupPage) {
+    ReachIdle();
+    Report(6, 10);
+    dlg->RequestClose();
+    Pump();
+    EXPECT_EQ(ended, -1);
+    EXPECT_EQ(Page(kPageDialup)->Messages(), std::vector<UINT>{UM_CLOSE_WHILE_DIALLING});
+    EXPECT_EQ(card->monitorStops, 0);
+    Report(6, 11);
+    dlg->RequestClose();
+    EXPECT_EQ(ended, 0);
+}
+
+TEST_F(Ending, CloseHangsUpTheAnsweredCallBeforeThePortCloses) {
+    ReachIdle();
+    Ring(" 13800138000");
+    dlg->Answer();
+    Page(kPageIncomingCall)->received.clear();
+    dlg->RequestClose();
+    EXPECT_EQ(Page(kPageIncomingCall)->Messages(), std::vector<UINT>{UM_HANGUP});  // sent, not posted
+    EXPECT_EQ(dlg->activity(), kActivityIdle);
+    EXPECT_EQ(card->portCloses, 1);
+    EXPECT_EQ(ended, 0);
+}
+
+TEST_F(Ending, CloseWhileConnectedHangsUpQuietlyInsteadOfClosingThePort) {
+    ReachIdle();
+    Page(kPageDialup)->connected = true;
+    Deliver(UM_NET_STATE);
+    dlg->RequestClose();
+    EXPECT_EQ(Page(kPageDialup)->Messages(), std::vector<UINT>{UM_QUIET_HANGUP});
+    EXPECT_EQ(card->portCloses, 0);
+    EXPECT_FALSE(dlg->connected());
+}
+
+TEST_F(Ending, PortFailureTellsOnceAndEndsWhateverTheWindowDoes) {
+    ReachIdle();
+    dlg->OpenPhoneBook();
+    Report(3, 10);
+    Deliver(UM_PORT_FAILED);
+    Deliver(UM_PORT_FAILED);
+    Deliver(UM_RING);
+    EXPECT_EQ(ended, 1);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], QStringLiteral("通信端口已经失效！程序将退出！"));
+    EXPECT_FALSE(dlg->phoneBookOpen());
+    EXPECT_EQ(card->monitorStops, 1);
+    EXPECT_EQ(card->portCloses, 0);
+    EXPECT_TRUE(Page(kPageCall)->received.empty());  // no call is hung up
+}
+
+TEST_F(Ending, PortFailureWithoutACardLeavesTheMonitorAlone) {
+    dlg->EnterNoCard();
+    Deliver(UM_PORT_FAILED);
+    EXPECT_EQ(ended, 1);
+    EXPECT_EQ(card->monitorStops, 0);
+}
+
+TEST_F(Ending, SpeedWindowFollowsTheConnection) {
+    ReachIdle();
+    Page(kPageDialup)->connected = true;
+    Deliver(UM_NET_STATE);
+    EXPECT_EQ(windows->graphClears, 1);
+    EXPECT_TRUE(dlg->speedWindowHidden());
+    dlg->OnCommand(kCmdSpeedWindow);
+    EXPECT_FALSE(dlg->speedWindowHidden());
+    Page(kPageDialup)->connected = false;
+    Deliver(UM_NET_STATE);
+    EXPECT_TRUE(dlg->speedWindowHidden());
+    EXPECT_FALSE(Shown("CONNECT"));
+}
+
+} // namespace
+} // namespace nb::test

@@ -1,0 +1,75 @@
+#include "hub_fakes.h"
+
+#include "shell/caller_pair.h"
+#include "shell/messages.h"
+
+namespace nb::test {
+
+RecordingPage::RecordingPage(QWidget* parent) : QWidget(parent) { resize(100, 80); }
+
+LRESULT RecordingPage::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+    received.push_back({msg, wParam, lParam});
+    if (msg == UM_ANSWER) {
+        const auto* pair = reinterpret_cast<const CallerPair*>(wParam);
+        answeredName = pair->name;
+        answeredNumber = pair->number;
+    }
+    return 0;
+}
+
+std::vector<UINT> RecordingPage::Messages() const {
+    std::vector<UINT> out;
+    for (const auto& d : received) out.push_back(d.msg);
+    return out;
+}
+
+std::unique_ptr<CPage> FakeWindows::CreatePage(int number, HWND, QWidget* parent) {
+    auto p = std::make_unique<RecordingPage>(parent);
+    p->setObjectName(QStringLiteral("page%1").arg(number));
+    pages.emplace_back(number, p.get());
+    return p;
+}
+
+RecordingPage* FakeWindows::page(int number) const {
+    for (const auto& [n, p] : pages)
+        if (n == number) return p;
+    return nullptr;
+}
+
+std::unique_ptr<QWidget> FakeWindows::CreatePhoneBook(HWND, const WindowAnchors&) {
+    ++phoneBooksCreated;
+    return std::make_unique<QWidget>();
+}
+
+std::unique_ptr<QWidget> FakeWindows::CreateHistoryList(int list, HWND, const WindowAnchors&) {
+    historyCreated.push_back(list);
+    return std::make_unique<QWidget>();
+}
+
+namespace {
+class FakeSpeed final : public CSpeedWindowLink {
+public:
+    FakeSpeed(QWidget* owner, int& clears) : window_(owner, Qt::Tool), clears_(clears) {}
+    QWidget* Widget() override { return &window_; }
+    HWND Handle() const override { return kNoWindow; }
+    void ClearGraph() override { ++clears_; }
+
+private:
+    QWidget window_;
+    int& clears_;
+};
+} // namespace
+
+std::unique_ptr<CSpeedWindowLink> FakeWindows::CreateSpeedWindow(QWidget* owner) {
+    return std::make_unique<FakeSpeed>(owner, graphClears);
+}
+
+std::unique_ptr<TrayLink> FakeWindows::CreateTrayIcon(HWND) {
+    return std::make_unique<FakeTray>(trayPresent);
+}
+
+bool FakeWindows::RunSettingsSheet(SheetValues& values, QWidget*) {
+    return sheet ? sheet(values) : false;
+}
+
+} // namespace nb::test

@@ -1,0 +1,121 @@
+#pragma once
+// Stand-ins for everything the main window drives: the card, the sounds and
+// the windows it creates. Each records what it was asked.
+#include "platform/qt_dispatcher.h"
+#include "shell/card_link.h"
+#include "shell/hub_windows.h"
+#include "shell/sound_out.h"
+
+#include <QWidget>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace nb::test {
+
+struct Delivered {
+    UINT msg;
+    WPARAM wParam;
+    LPARAM lParam;
+};
+
+class FakeCard final : public CardLink {
+public:
+    void StartMessageCount(HWND) override { ++countStarts; }
+    void StartVolumeQuery(HWND) override { ++volumeStarts; }
+    void StartMonitor(HWND) override { ++monitorStarts; }
+    void StopMonitor() override { ++monitorStops; }
+    SignalPoll PollSignal() override {
+        ++polls;
+        return nextPoll;
+    }
+    void SetVolume(int level) override { volumesSent.push_back(level); }
+    void RejectCall() override { ++rejects; }
+    void ClosePort() override { ++portCloses; }
+    bool RefindCard() override {
+        ++refinds;
+        return refindFinds;
+    }
+
+    int countStarts = 0, volumeStarts = 0, monitorStarts = 0, monitorStops = 0, polls = 0;
+    int rejects = 0, portCloses = 0, refinds = 0;
+    bool refindFinds = true;
+    std::vector<int> volumesSent;
+    SignalPoll nextPoll;
+};
+
+class FakeSound final : public SoundOut {
+public:
+    bool Play(const std::string& path, bool loop) override {
+        plays.push_back({path, loop});
+        return starts;
+    }
+    void StopAll() override { ++stops; }
+
+    struct Played {
+        std::string path;
+        bool loop;
+    };
+    std::vector<Played> plays;
+    int stops = 0;
+    bool starts = true;
+};
+
+// A page that keeps every message it gets, with the caller pair of UM_ANSWER
+// copied as the real page does.
+class RecordingPage : public QWidget, public CPage, public MessageTarget, public CDialupControl {
+public:
+    explicit RecordingPage(QWidget* parent);
+    QWidget* Widget() override { return this; }
+    HWND Handle() const override { return registration_.handle(); }
+    void Prepare() override { ++prepares; }
+    void OnHidden() override { ++hideSteps; }
+    LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
+
+    void SetConnected(bool c) override { connected = c; }
+    bool Connected() const override { return connected; }
+    bool OnShow() override { return mayShow; }
+
+    std::vector<Delivered> received;
+    std::vector<UINT> Messages() const;
+    std::string answeredName, answeredNumber;
+    int prepares = 0, hideSteps = 0;
+    bool connected = false, mayShow = true;
+
+private:
+    QtWindowRegistration registration_{*this};
+};
+
+class FakeTray final : public TrayLink {
+public:
+    explicit FakeTray(bool present) : present_(present) {}
+    bool Add() override { return added_ = present_; }
+    void Remove() override { added_ = false; }
+    bool IsAdded() const override { return added_; }
+
+private:
+    bool present_;
+    bool added_ = false;
+};
+
+class FakeWindows final : public HubWindows {
+public:
+    std::unique_ptr<CPage> CreatePage(int page, HWND, QWidget* parent) override;
+    std::unique_ptr<QWidget> CreatePhoneBook(HWND, const WindowAnchors&) override;
+    std::unique_ptr<QWidget> CreateHistoryList(int list, HWND, const WindowAnchors&) override;
+    std::unique_ptr<CSpeedWindowLink> CreateSpeedWindow(QWidget* owner) override;
+    std::unique_ptr<TrayLink> CreateTrayIcon(HWND) override;
+    bool RunSettingsSheet(SheetValues& values, QWidget*) override;
+    void RunAbout(QWidget*) override { ++abouts; }
+    void OpenHelp() override { ++helps; }
+
+    RecordingPage* page(int number) const;
+
+    std::vector<std::pair<int, RecordingPage*>> pages;
+    std::vector<int> historyCreated;
+    int phoneBooksCreated = 0, abouts = 0, helps = 0, graphClears = 0;
+    bool trayPresent = true;
+    std::function<bool(SheetValues&)> sheet;
+};
+
+} // namespace nb::test

@@ -1,0 +1,104 @@
+#pragma once
+// A main window on fakes, with its tables in a fresh folder and a small
+// skin that holds every object the window uses.
+#include "hub_fakes.h"
+
+#include "shell/activity_state.h"
+#include "shell/main_dlg.h"
+#include "shell/messages.h"
+#include "storage/db_table.h"
+#include "ui/message_box.h"
+#include "ui/skin_view.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace nb::test {
+
+class HubTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir_.isValid());
+        SetUpProcessTables(dir_.path().toStdString());
+        ui::SetMessageBoxHook([this](const QString& text, QMessageBox::Icon) {
+            boxes.push_back(text);
+            return QMessageBox::Ok;
+        });
+        settings.ring_path = "ring.wav";
+        settings.sms_path = "sms.wav";
+        settings.skin_path = "blue";
+        settingsFile = dir_.filePath("settings.ini").toStdString();
+        MakeWindow(QStringLiteral(NB_TEST_SKIN));
+    }
+    void TearDown() override {
+        dlg.reset();
+        ui::SetMessageBoxHook(nullptr);
+    }
+
+    void MakeWindow(const QString& skinFile) {
+        auto cardPtr = std::make_unique<FakeCard>();
+        auto windowsPtr = std::make_unique<FakeWindows>();
+        auto soundPtr = std::make_unique<FakeSound>();
+        card = cardPtr.get();
+        windows = windowsPtr.get();
+        sound = soundPtr.get();
+        CMainDlg::Parts parts;
+        parts.card = std::move(cardPtr);
+        parts.windows = std::move(windowsPtr);
+        parts.sound = std::move(soundPtr);
+        parts.clock = [this] { return now; };
+        parts.settings = &settings;
+        parts.settingsFile = settingsFile;
+        dlg = std::make_unique<CMainDlg>(std::move(parts));
+        dlg->SkinAndCreatePages(skinFile);
+    }
+
+    // The start-up of a usable card: count, volume, idle; past the grace.
+    void ReachIdle(int volume = 2) {
+        dlg->StartMessageCount();
+        dlg->StartMonitor();
+        dlg->StartSignalPoll();
+        dlg->AddTrayIcon();
+        Deliver(UM_SMS_READ, 2, 0);
+        Deliver(UM_VOLUME, 0, volume);
+        ASSERT_EQ(dlg->activity(), kActivityIdle);
+        now += 10;
+    }
+
+    LRESULT Deliver(UINT msg, WPARAM w = 0, LPARAM l = 0) { return dlg->HandleMessage(msg, w, l); }
+    void Ring(const char* callerText) { Deliver(UM_RING, reinterpret_cast<WPARAM>(callerText)); }
+    void Report(WPARAM kind, LPARAM phase) { Deliver(UM_ACTIVITY, kind, phase); }
+    void Pump() {
+        for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    }
+
+    bool Shown(const char* object) const { return dlg->skin().IsVisible(QString::fromLatin1(object)); }
+    QString Label(const char* object) const { return dlg->skin().LabelText(QString::fromLatin1(object)); }
+    RecordingPage* Page(int number) const { return windows->page(number); }
+
+    static int Rows(CDbTable& table) {
+        std::vector<ContactRecord> rows;
+        int count = 0;
+        table.LoadAll(rows, count);
+        return count;
+    }
+    static std::vector<ContactRecord> AllRows(CDbTable& table) {
+        std::vector<ContactRecord> rows;
+        int count = 0;
+        table.LoadAll(rows, count);
+        return rows;
+    }
+
+    QTemporaryDir dir_;
+    std::int64_t now = 1000;
+    Settings settings;
+    std::string settingsFile;
+    std::vector<QString> boxes;
+    FakeCard* card = nullptr;
+    FakeWindows* windows = nullptr;
+    FakeSound* sound = nullptr;
+    std::unique_ptr<CMainDlg> dlg;
+};
+
+} // namespace nb::test

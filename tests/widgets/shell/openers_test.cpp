@@ -1,0 +1,284 @@
+// Page openers and their preconditions, going home, forwarding, the lists
+// and windows opened on request, volume and settings.
+#include "hub_fixture.h"
+
+#include "ui/skin_object.h"
+
+namespace nb::test {
+namespace {
+
+using Openers = HubTest;
+
+struct Opener {
+    const char* name;
+    void (CMainDlg::*open)();
+    int page;
+    bool boxWhenConnected;  // tells the user instead of failing silently
+    bool needsCard;
+};
+
+const Opener kOpeners[] = {
+    {"sms send", &CMainDlg::OpenSmsSend, kPageSmsSend, true, true},
+    {"sms read", &CMainDlg::OpenSmsRead, kPageSmsRead, false, true},
+    {"call", &CMainDlg::OpenCall, kPageCall, true, true},
+    {"dial-up", &CMainDlg::OpenDialup, kPageDialup, false, true},
+    {"history chooser", &CMainDlg::OpenHistoryChooser, kPageHistoryChooser, false, false},
+};
+
+TEST_F(Openers, EachOpensItsPageWhenIdle) {
+    ReachIdle();
+    for (const Opener& o : kOpeners) {
+        (dlg.get()->*o.open)();
+        EXPECT_EQ(dlg->currentPage(), o.page) << o.name;
+        EXPECT_FALSE(Page(o.page)->isHidden()) << o.name;
+        EXPECT_TRUE(Page(o.page)->isEnabled()) << o.name;
+        EXPECT_TRUE(Shown("back3_s")) << o.name;
+        EXPECT_FALSE(Shown("MENU_MAIN")) << o.name;
+    }
+    // Each page before the last was hidden with its own step.
+    EXPECT_EQ(Page(kPageSmsSend)->hideSteps, 1);
+    EXPECT_TRUE(Page(kPageSmsSend)->isHidden());
+    EXPECT_EQ(Page(kPageSmsRead)->Messages(), std::vector<UINT>{});
+    Pump();
+    EXPECT_EQ(Page(kPageSmsRead)->Messages(), std::vector<UINT>{UM_SMS_READ_SHOW});
+}
+
+TEST_F(Openers, NothingOpensWhileTheCardIsBusy) {
+    ReachIdle();
+    Report(2, 10);
+    for (const Opener& o : kOpeners) {
+        (dlg.get()->*o.open)();
+        EXPECT_EQ(dlg->currentPage(), kPageHome) << o.name;
+    }
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(Openers, OpeningTheCurrentPageAgainPreparesNothing) {
+    ReachIdle();
+    for (const Opener& o : kOpeners) {
+        (dlg.get()->*o.open)();
+        (dlg.get()->*o.open)();
+        EXPECT_EQ(Page(o.page)->prepares, 1) << o.name;
+    }
+}
+
+TEST_F(Openers, WithoutACardOnlyTheHistoryChooserOpens) {
+    dlg->SetStatusText("未检查到RUIM卡！");
+    dlg->EnterNoCard();
+    for (const Opener& o : kOpeners) {
+        (dlg.get()->*o.open)();
+        EXPECT_EQ(dlg->currentPage() == o.page, !o.needsCard) << o.name;
+        dlg->GoHome();
+    }
+}
+
+TEST_F(Openers, WhileConnectedSendAndCallTellTheUser) {
+    ReachIdle();
+    Page(kPageDialup)->connected = true;
+    Deliver(UM_NET_STATE);
+    ASSERT_TRUE(dlg->connected());
+    EXPECT_TRUE(Shown("CONNECT"));
+    for (const Opener& o : kOpeners) {
+        if (o.page == kPageDialup || o.page == kPageHistoryChooser) continue;
+        boxes.clear();
+        (dlg.get()->*o.open)();
+        EXPECT_EQ(dlg->currentPage(), kPageHome) << o.name;
+        EXPECT_EQ(boxes.size(), o.boxWhenConnected ? 1u : 0u) << o.name;
+        if (o.boxWhenConnected) EXPECT_EQ(boxes[0], QStringLiteral("设备处于上网状态"));
+    }
+    dlg->OpenDialup();  // the dial-up page is how the connection ends
+    EXPECT_EQ(dlg->currentPage(), kPageDialup);
+    EXPECT_TRUE(Page(kPageDialup)->connected);
+}
+
+TEST_F(Openers, DialupPageNotReadyLooksForTheCardAgain) {
+    ReachIdle();
+    Page(kPageDialup)->mayShow = false;
+    dlg->OpenDialup();
+    EXPECT_EQ(dlg->currentPage(), kPageHome);
+    EXPECT_EQ(card->refinds, 1);
+    EXPECT_FALSE(dlg->ending());
+
+    card->refindFinds = false;
+    dlg->OpenDialup();
+    EXPECT_TRUE(dlg->ending());
+}
+
+TEST_F(Openers, SkinButtonsReachTheOpeners) {
+    ReachIdle();
+    auto click = [&](const char* name) {
+        ui::SkinObject* object = dlg->skin().FindObject(QString::fromLatin1(name));
+        ASSERT_NE(object, nullptr) << name;
+        object->click();
+    };
+    click("SMS_SEND");
+    EXPECT_EQ(dlg->currentPage(), kPageSmsSend);
+    click("M_CLOSE");
+    EXPECT_EQ(dlg->currentPage(), kPageHome);
+    EXPECT_FALSE(Shown("back3_s"));
+    EXPECT_TRUE(Shown("MENU_MAIN"));
+    click("SETUP");
+    EXPECT_EQ(dlg->currentPage(), kPageHistoryChooser);
+    click("M_OPEN");
+    EXPECT_EQ(dlg->currentPage(), kPageHome);
+    click("help");
+    EXPECT_EQ(windows->helps, 1);
+}
+
+TEST_F(Openers, GoingHomeWaitsForIdle) {
+    ReachIdle();
+    dlg->OpenCall();
+    Report(3, 10);
+    dlg->GoHome();
+    EXPECT_EQ(dlg->currentPage(), kPageCall);
+    Report(3, 11);
+    dlg->GoHome();
+    EXPECT_EQ(dlg->currentPage(), kPageHome);
+}
+
+TEST_F(Openers, ForwardedRequestsReachTheirPageWithTheirParameters) {
+    ReachIdle();
+    struct Row {
+        UINT in;
+        int page;
+        UINT out;
+    };
+    const Row rows[] = {
+        {UM_SMS_TO, kPageSmsSend, UM_SMS_TO},         {UM_BOOK_SMS, kPageSmsSend, UM_SMS_TO},
+        {UM_SMS_RESEND, kPageSmsSend, UM_SMS_COMPOSE}, {UM_SMS_FORWARD, kPageSmsSend, UM_SMS_COMPOSE},
+        {UM_SMS_REPLY, kPageSmsSend, UM_SMS_COMPOSE},  {UM_CALL_TO, kPageCall, UM_CALL_TO},
+        {UM_HISTORY_CALL, kPageCall, UM_HISTORY_CALL},
+    };
+    for (const Row& r : rows) {
+        RecordingPage* page = Page(r.page);
+        page->received.clear();
+        Deliver(r.in, 1234, 5678);
+        Pump();
+        EXPECT_EQ(dlg->currentPage(), r.page);
+        ASSERT_EQ(page->received.size(), 1u) << r.in;
+        EXPECT_EQ(page->received[0].msg, r.out);
+        EXPECT_EQ(page->received[0].wParam, 1234u);
+        EXPECT_EQ(page->received[0].lParam, 5678);
+    }
+}
+
+TEST_F(Openers, ForwardingIsDroppedUnlessIdleWithACardAndOffline) {
+    ReachIdle();
+    Report(3, 10);
+    Deliver(UM_SMS_TO, 1);
+    Deliver(UM_CALL_TO, 1);
+    Report(3, 11);
+    Page(kPageDialup)->connected = true;
+    Deliver(UM_NET_STATE);
+    Deliver(UM_SMS_REPLY, 0, 1);
+    Deliver(UM_HISTORY_CALL, 0, 1);
+    Pump();
+    EXPECT_EQ(dlg->currentPage(), kPageHome);
+    EXPECT_TRUE(Page(kPageSmsSend)->received.empty());
+    EXPECT_TRUE(Page(kPageCall)->received.empty());
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(Openers, HistoryListAskedForTwiceIsOnlyShownAgain) {
+    ReachIdle();
+    Deliver(UM_SHOW_HISTORY, 3);
+    ASSERT_EQ(dlg->currentHistory(), 3);
+    dlg->historyList()->hide();
+    Deliver(UM_SHOW_HISTORY, 3);
+    EXPECT_EQ(windows->historyCreated, std::vector<int>{3});
+    EXPECT_TRUE(dlg->historyList()->isVisible());
+    EXPECT_TRUE(dlg->historyShown());
+
+    Deliver(UM_SHOW_HISTORY, 5);
+    EXPECT_EQ(windows->historyCreated, (std::vector<int>{3, 5}));
+    EXPECT_EQ(dlg->currentHistory(), 5);
+
+    Deliver(UM_HISTORY_CLOSED, 3);  // late notice of the list replaced above
+    EXPECT_EQ(dlg->currentHistory(), 5);
+    Deliver(UM_HISTORY_CLOSED, 5);
+    EXPECT_EQ(dlg->currentHistory(), CMainDlg::kNoHistoryList);
+    EXPECT_EQ(dlg->historyList(), nullptr);
+    EXPECT_FALSE(dlg->historyShown());
+}
+
+TEST_F(Openers, HistoryListsWaitForIdleAndKnowOnlySixLists) {
+    ReachIdle();
+    Report(1, 10);
+    Deliver(UM_SHOW_HISTORY, 2);
+    Report(1, 11);
+    Deliver(UM_SHOW_HISTORY, 0);
+    Deliver(UM_SHOW_HISTORY, 7);
+    EXPECT_TRUE(windows->historyCreated.empty());
+    EXPECT_EQ(dlg->currentHistory(), CMainDlg::kNoHistoryList);
+}
+
+TEST_F(Openers, PhoneBookOpensOnceUntilItCloses) {
+    ReachIdle();
+    dlg->OpenPhoneBook();
+    dlg->OpenPhoneBook();
+    EXPECT_EQ(windows->phoneBooksCreated, 1);
+    EXPECT_TRUE(dlg->phoneBookOpen());
+    Deliver(UM_BOOK_CLOSED);
+    EXPECT_FALSE(dlg->phoneBookOpen());
+    dlg->OpenPhoneBook();
+    EXPECT_EQ(windows->phoneBooksCreated, 2);
+}
+
+TEST_F(Openers, VolumeStaysWithinItsBounds) {
+    dlg->StartMessageCount();
+    Deliver(UM_SMS_READ, 2, 0);
+    Deliver(UM_VOLUME, 0, -1);  // no level known yet
+    dlg->VolumeUp();
+    EXPECT_EQ(card->volumesSent, std::vector<int>{0});
+    card->volumesSent.clear();
+    for (int i = 0; i < 5; ++i) dlg->VolumeUp();
+    EXPECT_EQ(card->volumesSent, (std::vector<int>{1, 2, 3, 4, 4}));
+    card->volumesSent.clear();
+    for (int i = 0; i < 5; ++i) dlg->VolumeDown();
+    dlg->VolumeDown();
+    EXPECT_EQ(card->volumesSent, (std::vector<int>{3, 2, 1, 0, 0, 0}));
+}
+
+TEST_F(Openers, VolumeChangesOnlyWhenIdleOrInACall) {
+    ReachIdle(2);
+    const std::pair<WPARAM, bool> rows[] = {{3, true}, {4, true}, {1, false}, {2, false}, {6, false}};
+    for (const auto& [kind, allowed] : rows) {
+        card->volumesSent.clear();
+        Report(kind, 10);
+        dlg->VolumeUp();
+        EXPECT_EQ(card->volumesSent.size(), allowed ? 1u : 0u) << "kind " << kind;
+        Report(kind, 11);
+    }
+}
+
+TEST_F(Openers, SettingsSheetStoresWhatChanged) {
+    ReachIdle();
+    windows->sheet = [](SheetValues& v) {
+        v.skin = "green";
+        v.minSignal = 12;
+        return true;
+    };
+    dlg->OpenSettings();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], QStringLiteral("皮肤设置将在程序下一次启动时生效！"));
+    EXPECT_EQ(settings.skin_path, "green");
+    EXPECT_EQ(settings.MinSignalVar, 12);
+
+    boxes.clear();
+    windows->sheet = [](SheetValues&) { return false; };
+    dlg->OpenSettings();
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(Openers, UnreadableSkinLeavesAPlainWindowThatWorks) {
+    MakeWindow(dir_.filePath("no-such-skin/main.000"));
+    ReachIdle();
+    dlg->OpenSmsSend();
+    EXPECT_EQ(dlg->currentPage(), kPageSmsSend);
+    Ring("13800138000");
+    EXPECT_EQ(dlg->currentPage(), kPageHome);
+    EXPECT_EQ(dlg->activity(), kActivityRinging);
+}
+
+} // namespace
+} // namespace nb::test
