@@ -61,13 +61,22 @@ TEST(SoundTest, BrokenFilesAreRefused)
     EXPECT_FALSE(IsPlayableWave(dir.path()));
 }
 
+TEST(SoundTest, PlaysLoopsAndStops)
+{
+    CSoundPlayer player;
+    ASSERT_TRUE(player.Play(ShippedTones().value(0), true));
+    EXPECT_TRUE(player.IsPlaying());
+    player.Stop();
+    EXPECT_FALSE(player.IsPlaying());
+}
+
 TEST(SoundTest, AFailedStartIsReportedAndStopsTheOldSound)
 {
     CSoundPlayer player;
+    ASSERT_TRUE(player.Play(ShippedTones().value(0), true));
     EXPECT_FALSE(player.Play(QStringLiteral("/nonexistent/ring.wav"), true));
     EXPECT_FALSE(player.IsPlaying());
     EXPECT_FALSE(player.Play(QString(), false));
-    player.Stop();
     EXPECT_FALSE(player.IsPlaying());
 }
 
