@@ -80,6 +80,9 @@ TEST_F(PinDlgTest, OpensWithTitleAttemptsAndHiddenEcho)
     const QRect desktop = QGuiApplication::primaryScreen()->availableGeometry();
     EXPECT_EQ(dlg.x(), desktop.left() + (desktop.width() - dlg.width()) / 2);
     EXPECT_EQ(dlg.y(), desktop.top() + (desktop.height() - 300) / 2 - 10);
+    Pin(dlg)->setText(QStringLiteral("1234"));
+    dlg.show();
+    dlg.grab().save(QStringLiteral(NB_SCREENSHOT_DIR "/pin.png"));
 }
 
 TEST_F(PinDlgTest, OnlyFourDigitsAreSent)
