@@ -30,7 +30,8 @@ DbConnection::DbConnection(const std::string& path) {
     try {
         if (rc != SQLITE_OK) throw LastError(db_, rc);
         // Keeping the log file between connections spares every operation
-        // the cost of creating and deleting it.
+        // the cost of creating and deleting it; the size limit empties it
+        // after each checkpoint so the next open has nothing to replay.
         int keep = 1;
         sqlite3_file_control(db_, "main", SQLITE_FCNTL_PERSIST_WAL, &keep);
         sqlite3_busy_timeout(db_, BusyTimeoutMs());

@@ -13,7 +13,7 @@ namespace nb {
 
 class DbConnection {
 public:
-    // Throws StoreError; `opened` stays false when no connection object
+    // Throws StoreError, or ConnectionSetupFailed when no connection object
     // could be made at all.
     explicit DbConnection(const std::string& path);
     ~DbConnection();
