@@ -3,6 +3,7 @@
 #include "shell/history_chooser_page.h"
 #include "shell/messages.h"
 
+#include <QDir>
 #include <QLabel>
 #include <QPushButton>
 #include <gtest/gtest.h>
@@ -50,6 +51,28 @@ TEST(AboutTest, ShowsTitleVersionAndEndsWithItsButton)
     ok->click();
     EXPECT_EQ(about.result(), QDialog::Accepted);
     EXPECT_FALSE(about.isVisible());
+}
+
+TEST(SkinnedWindowsTest, ShippedSkinsDressTheSmallWindows)
+{
+    const QDir skins(QStringLiteral(NB_SOURCE_DATA_DIR "/skin"));
+    int dressed = 0;
+    for (const QString& name : skins.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const QDir skin(skins.filePath(name));
+        if (!skin.exists(QStringLiteral("sub.000")) || !skin.exists(QStringLiteral("main.000")))
+            continue;
+        CAboutDlg about(skin.filePath(QStringLiteral("sub.000")));
+        CHistoryChooserPage chooser(skin.filePath(QStringLiteral("main.000")));
+        EXPECT_FALSE(about.styleSheet().isEmpty()) << name.toStdString();
+        about.show();
+        chooser.resize(360, 260);
+        chooser.show();
+        about.grab().save(QStringLiteral(NB_SCREENSHOT_DIR "/about_%1.png").arg(name));
+        chooser.grab().save(QStringLiteral(NB_SCREENSHOT_DIR "/history_chooser_%1.png").arg(name));
+        ++dressed;
+    }
+    if (dressed == 0)
+        GTEST_SKIP() << "no complete skin in the data folder";
 }
 
 } // namespace
