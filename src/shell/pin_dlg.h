@@ -28,7 +28,6 @@ public:
     // The pause after an accepted PIN; tests shorten it.
     void SetAcceptPause(std::chrono::milliseconds pause) { acceptPause_ = pause; }
 
-    int remaining() const { return remaining_; }
     QString messageLine() const;
 
 private:
