@@ -45,12 +45,6 @@ QJsonObject overlay(QJsonObject base, const QJsonObject& top) {
     return base;
 }
 
-QRect rectOf(const QJsonValue& value, bool& ok) {
-    const QJsonArray a = value.toArray();
-    ok = a.size() == 4 && a[2].toInt(-1) >= 0 && a[3].toInt(-1) >= 0;
-    return ok ? QRect(a[0].toInt(), a[1].toInt(), a[2].toInt(), a[3].toInt()) : QRect();
-}
-
 SkinObjectSpec parseObject(const QJsonObject& json, const QJsonObject& styles, QStringList& faults) {
     SkinObjectSpec spec;
     spec.name = json.value(QLatin1String("name")).toString();
@@ -58,7 +52,7 @@ SkinObjectSpec parseObject(const QJsonObject& json, const QJsonObject& styles, Q
     if (const auto k = kindOf(kind)) spec.kind = *k;
     else faults << QStringLiteral("object \"%1\" has the unknown kind \"%2\"").arg(spec.name, kind);
     bool ok = false;
-    spec.rect = rectOf(json.value(QLatin1String("rect")), ok);
+    spec.rect = ParseSkinRect(json.value(QLatin1String("rect")), &ok);
     if (!ok) faults << QStringLiteral("object \"%1\" has no usable rect").arg(spec.name);
     spec.parent = json.value(QLatin1String("parent")).toString();
     spec.visible = json.value(QLatin1String("visible")).toBool(true);
@@ -77,7 +71,9 @@ std::optional<SkinForm> parseForm(const QJsonObject& json, const QJsonObject& st
     form.name = json.value(QLatin1String("name")).toString();
     const QJsonArray size = json.value(QLatin1String("size")).toArray();
     form.size = QSize(size.at(0).toInt(), size.at(1).toInt());
-    if (form.name.isEmpty() || form.size.isEmpty()) return std::nullopt;
+    if (form.name.isEmpty() || form.size.isEmpty() || form.size.width() > kMaxSkinExtent ||
+        form.size.height() > kMaxSkinExtent)
+        return std::nullopt;
     form.background = ParseSkinLook(resolveStyles(json.value(QLatin1String("background")).toObject(), styles, faults), faults);
     QSet<QString> seen;
     for (const QJsonValue& value : json.value(QLatin1String("objects")).toArray()) {
@@ -130,7 +126,7 @@ std::optional<SkinFile> ParseSkinFile(const QByteArray& json, const QString& fol
     file.pageStyle = root.value(QLatin1String("pageStyle")).toString();
     for (const QJsonValue& value : root.value(QLatin1String("forms")).toArray()) {
         if (auto form = parseForm(value.toObject(), styles, faults)) file.forms.append(*form);
-        else faults << QStringLiteral("a form without a name or a size was left out");
+        else faults << QStringLiteral("a form without a name or a usable size was left out");
     }
     if (file.forms.isEmpty()) {
         error = QStringLiteral("the skin holds no usable form");

@@ -36,10 +36,13 @@ std::optional<QColor> colorOf(const QJsonObject& json, const char* key, QStringL
     return color;
 }
 
-QRect rectOf(const QJsonValue& value) {
-    const QJsonArray a = value.toArray();
-    if (a.size() != 4) return {};
-    return QRect(a[0].toInt(), a[1].toInt(), a[2].toInt(), a[3].toInt());
+// A part of the object; when it is unusable the whole object is used.
+QRect rectPartOf(const QJsonObject& json, const char* key, QStringList& faults) {
+    if (!json.contains(QLatin1String(key))) return {};
+    bool ok = false;
+    const QRect rect = ParseSkinRect(json.value(QLatin1String(key)), &ok);
+    if (!ok) faults << QStringLiteral("%1 is not a usable rectangle").arg(QLatin1String(key));
+    return rect;
 }
 
 Qt::Alignment alignmentOf(const QString& text) {
@@ -68,7 +71,7 @@ QFont fontOf(const QJsonObject& json) {
     families << QStringLiteral("Noto Sans CJK SC") << QStringLiteral("WenQuanYi Micro Hei")
              << QStringLiteral("Droid Sans Fallback") << QStringLiteral("sans-serif");
     font.setFamilies(families);
-    font.setPixelSize(std::max(6, json.value(QLatin1String("size")).toInt(13)));
+    font.setPixelSize(std::clamp(json.value(QLatin1String("size")).toInt(13), 6, 200));
     if (json.value(QLatin1String("bold")).toBool()) font.setWeight(QFont::DemiBold);
     if (json.contains(QLatin1String("weight")))
         font.setWeight(static_cast<QFont::Weight>(json.value(QLatin1String("weight")).toInt(400)));
@@ -81,6 +84,14 @@ QFont fontOf(const QJsonObject& json) {
 bool isSvg(const QString& path) { return path.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive); }
 
 } // namespace
+
+QRect ParseSkinRect(const QJsonValue& value, bool* ok) {
+    const QJsonArray a = value.toArray();
+    bool good = a.size() == 4 && a[2].toInt(-1) >= 0 && a[3].toInt(-1) >= 0;
+    for (const QJsonValue& v : a) good = good && std::abs(v.toInt()) <= kMaxSkinExtent;
+    if (ok) *ok = good;
+    return good ? QRect(a[0].toInt(), a[1].toInt(), a[2].toInt(), a[3].toInt()) : QRect();
+}
 
 bool SkinLook::isEmpty() const {
     return !fill && !gradientTop && !border && image.isEmpty() && text.isEmpty();
@@ -104,9 +115,9 @@ SkinLook ParseSkinLook(const QJsonObject& json, QStringList& faults) {
     look.borderWidth = json.value(QLatin1String("borderWidth")).toDouble(1.0);
     look.radius = json.value(QLatin1String("radius")).toDouble(0.0);
     look.image = json.value(QLatin1String("image")).toString();
-    look.imageRect = rectOf(json.value(QLatin1String("imageRect")));
+    look.imageRect = rectPartOf(json, "imageRect", faults);
     look.text = json.value(QLatin1String("text")).toString();
-    look.textRect = rectOf(json.value(QLatin1String("textRect")));
+    look.textRect = rectPartOf(json, "textRect", faults);
     look.font = fontOf(json.value(QLatin1String("font")).toObject());
     if (const auto color = colorOf(json, "color", faults)) look.color = *color;
     look.align = alignmentOf(json.value(QLatin1String("align")).toString());

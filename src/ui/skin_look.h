@@ -39,6 +39,12 @@ struct SkinLook {
     bool isEmpty() const;
 };
 
+// Forms, objects and their parts larger than this are faults, not pictures to allocate.
+inline constexpr int kMaxSkinExtent = 4096;
+
+// [x, y, width, height]; a null rect (and ok false) when it is not one or is out of range.
+QRect ParseSkinRect(const QJsonValue& value, bool* ok = nullptr);
+
 // Reads a look from its JSON form; unknown colours and keys are reported in `faults`.
 SkinLook ParseSkinLook(const QJsonObject& json, QStringList& faults);
 

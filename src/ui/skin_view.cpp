@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 
 namespace nb::ui {
 namespace {
@@ -103,9 +104,11 @@ bool SkinView::ApplyForm(const QString& formName) {
 }
 
 void SkinView::clearObjects() {
-    for (SkinObject* object : std::as_const(objects_))
-        if (!object->parentWidget() || !qobject_cast<SkinObject*>(object->parentWidget())) delete object;
+    // Deleting an object deletes what it holds; the guards see that.
+    QList<QPointer<SkinObject>> objects;
+    for (SkinObject* object : std::as_const(objects_)) objects << object;
     objects_.clear();
+    for (const QPointer<SkinObject>& object : objects) delete object.data();
     reportedMissing_.clear();
 }
 

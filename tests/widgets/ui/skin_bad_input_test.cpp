@@ -42,7 +42,9 @@ TEST(SkinBadInput, UnreadableMainFilesFallBackToThePlainForm) {
     };
     for (const Case& c : {Case{"missing", {}}, Case{"not JSON", "this is not a skin"},
                           Case{"cut short", skin.read("main.000").left(900)}, Case{"a JSON list", "[1, 2]"},
-                          Case{"no forms", R"({"forms": []})"}}) {
+                          Case{"no forms", R"({"forms": []})"},
+                          Case{"a form too large to draw",
+                               skin.read("main.000").replace("\"size\": [\n    420,", "\"size\": [\n    420000,")}}) {
         SCOPED_TRACE(c.what);
         if (c.bytes.isEmpty()) skin.remove("main.000");
         else skin.write("main.000", c.bytes);
@@ -104,6 +106,7 @@ TEST(SkinBadInput, FaultsInsideAnObjectKeepTheRestOfTheForm) {
     json.replace("\"kind\": \"label\"", "\"kind\": \"sprocket\"");
     json.replace("\"fill\": \"#ffffff\"", "\"fill\": \"not a colour\"");
     json.replace("\"parent\": \"PHONE\"", "\"parent\": \"NOWHERE\"");
+    json.replace("\"imageRect\": [\n       17,", "\"imageRect\": [\n       17000000,");
     skin.write("main.000", json);
     DebugRecorder debug;
     auto view = LoadedView(skin.file("main.000"));

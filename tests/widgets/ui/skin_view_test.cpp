@@ -56,6 +56,10 @@ TEST_P(ShippedSkin, PageAreaHoldsThePagesAndSitsInsideTheWindow) {
     pageWidget.setGeometry(page);
     pageWidget.show();
     EXPECT_EQ(view_->childAt(page.center()), &pageWidget);
+    // Applying the form again keeps it so.
+    ASSERT_TRUE(view_->ApplyForm(QStringLiteral("CDMA_MAIN")));
+    EXPECT_EQ(view_->childAt(page.center()), &pageWidget);
+    EXPECT_NE(view_->FindObject(QStringLiteral("back3_s")), nullptr);
 }
 
 TEST_P(ShippedSkin, HidingTheHomeScreenHidesWhatItHolds) {
