@@ -1,0 +1,177 @@
+#include "app_run.h"
+
+#include <QDir>
+#include <QFile>
+#include <QThread>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sstream>
+#include <sys/stat.h>
+
+namespace nb::test {
+namespace {
+
+std::vector<std::string> readLines(const std::string& file) {
+    std::vector<std::string> lines;
+    std::ifstream in(file);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+template <typename Done>
+bool pollUntil(Done done, std::chrono::milliseconds limit) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() >= end) return false;
+        QThread::msleep(50);
+    }
+    return true;
+}
+
+} // namespace
+
+AppRun::AppRun(cardsim::CardState card) : card_(card) {
+    EXPECT_TRUE(dir_.isValid());
+    for (const char* sub : {"run", "cfg", "home", "data"}) QDir().mkpath(QString::fromStdString(path(sub)));
+    chmod(path("run").c_str(), 0700);
+    EXPECT_TRUE(card_.Start());
+    WriteSettings(DefaultSettingsText());
+}
+
+AppRun::~AppRun() {
+    if (process_.state() != QProcess::NotRunning) {
+        process_.kill();
+        process_.waitForFinished(10000);
+    }
+}
+
+std::string AppRun::path(const char* name) const { return dir_.filePath(QString::fromUtf8(name)).toStdString(); }
+
+std::string AppRun::DatabasePath() const { return workdir() + "/db1.mdb"; }
+
+std::string AppRun::DefaultSettingsText() const {
+    const std::string work = workdir();
+    return "[SOFTWARE\\LUMO\\NB-3150\\1.00.000]\n"
+           "skin_path=经典\n"
+           "ring_path=" + work + "/sound/ring/ring.wav\n"
+           "sms_path=" + work + "/sound/sms/sms.wav\n"
+           "MinSignalVar=5\n"
+           "CheckSignalVar=3\n"
+           "[SOFTWARE\\LUMO\\NB-3150\\1.00.000\\net]\n"
+           "EntryName=NB-3150\n"
+           "UserName=card\n"
+           "PhoneNumber=#777\n"
+           "DeviceType=modem\n"
+           "DeviceName=LUMO CDMA2000 1x Voice Fax Modem\n";
+}
+
+void AppRun::WriteSettings(const std::string& text) {
+    std::ofstream out(path("settings.ini"), std::ios::trunc);
+    out << text;
+}
+
+QProcessEnvironment AppRun::environment() const {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("HOME", QString::fromStdString(path("home")));
+    env.insert("XDG_RUNTIME_DIR", QString::fromStdString(path("run")));
+    env.insert("XDG_CONFIG_HOME", QString::fromStdString(path("cfg")));
+    env.insert("XDG_DATA_HOME", QString::fromStdString(path("data")));
+    env.insert("NB3150_TEST_EVENT_LOG", QString::fromStdString(path("events.log")));
+    env.insert("NB3150_TEST_MESSAGEBOX_LOG", QString::fromStdString(path("boxes.log")));
+    env.remove("NB3150_DEBUG");
+    return env;
+}
+
+void AppRun::Start(const QStringList& extraArgs, const QProcessEnvironment& extraEnv) {
+    QProcessEnvironment env = environment();
+    for (const QString& key : extraEnv.keys()) env.insert(key, extraEnv.value(key));
+    process_.setProcessEnvironment(env);
+    process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QStringList args{"--workdir", QString::fromStdString(workdir()), "--config",
+                     QString::fromStdString(path("settings.ini")), "--port",
+                     QString::fromStdString(card_.SlavePath())};
+    process_.start(QStringLiteral(NB3150_EXE), args + extraArgs);
+    ASSERT_TRUE(process_.waitForStarted(10000));
+}
+
+int AppRun::RunSecondCopy(std::chrono::milliseconds limit) {
+    QProcess second;
+    second.setProcessEnvironment(environment());
+    second.start(QStringLiteral(NB3150_EXE),
+                 {"--workdir", QString::fromStdString(workdir()), "--config",
+                  QString::fromStdString(path("settings.ini")), "--port",
+                  QString::fromStdString(card_.SlavePath())});
+    if (!second.waitForStarted(10000)) return -100;
+    if (!second.waitForFinished(static_cast<int>(limit.count()))) {
+        second.kill();
+        second.waitForFinished(5000);
+        return -100;
+    }
+    return second.exitCode();
+}
+
+std::vector<std::string> AppRun::Events() const { return readLines(path("events.log")); }
+std::vector<std::string> AppRun::Boxes() const { return readLines(path("boxes.log")); }
+
+int AppRun::CountEvent(const std::string& line) const {
+    int n = 0;
+    for (const auto& e : Events()) n += e == line;
+    return n;
+}
+
+bool AppRun::WaitForEvent(const std::string& line, std::chrono::milliseconds limit) const {
+    return WaitForEventCount(line, 1, limit);
+}
+
+bool AppRun::WaitForEventCount(const std::string& line, int count, std::chrono::milliseconds limit) const {
+    return pollUntil([&] { return CountEvent(line) >= count; }, limit);
+}
+
+bool AppRun::WaitForRows(const std::string& table, std::size_t count, std::chrono::milliseconds limit) const {
+    return pollUntil([&] { return NumbersIn(DatabasePath(), table).size() >= count; }, limit);
+}
+
+bool AppRun::WaitForBox(const std::string& text, std::chrono::milliseconds limit) const {
+    return pollUntil(
+        [&] {
+            for (const auto& b : Boxes())
+                if (b == text) return true;
+            return false;
+        },
+        limit);
+}
+
+bool AppRun::WaitForCardLine(const std::string& line, std::chrono::milliseconds limit) {
+    return card_.WaitForLine(line, limit);
+}
+
+int AppRun::WaitForExit(std::chrono::milliseconds limit) {
+    if (!process_.waitForFinished(static_cast<int>(limit.count()))) return -100;
+    return process_.exitStatus() == QProcess::NormalExit ? process_.exitCode() : -200;
+}
+
+std::vector<std::string> NumbersIn(const std::string& databasePath, const std::string& table) {
+    std::vector<std::string> numbers;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(databasePath.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        return numbers;
+    }
+    sqlite3_busy_timeout(db, 5000);
+    // The table name is one of the fixed six, never outside input.
+    const std::string sql = "SELECT MobilePhone FROM " + table + " ORDER BY rowid";
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) == SQLITE_OK) {
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            const auto* text = sqlite3_column_text(st, 0);
+            numbers.emplace_back(text ? reinterpret_cast<const char*>(text) : "");
+        }
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return numbers;
+}
+
+} // namespace nb::test

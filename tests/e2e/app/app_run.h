@@ -1,0 +1,60 @@
+#pragma once
+// The built program as a child process in a folder of its own, against a
+// simulated card in this process. Its milestones, message boxes and the
+// card's received lines are what the tests look at.
+#include "cardsim/sim_card.h"
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <chrono>
+#include <string>
+#include <vector>
+
+namespace nb::test {
+
+using namespace std::chrono_literals;
+
+class AppRun {
+public:
+    explicit AppRun(cardsim::CardState card = {});
+    ~AppRun();
+
+    // Replaces the settings file; DefaultSettingsText is a working installation.
+    void WriteSettings(const std::string& text);
+    std::string DefaultSettingsText() const;
+
+    void Start(const QStringList& extraArgs = {}, const QProcessEnvironment& extraEnv = {});
+    // A second copy with the same desktop; returns its exit code (-100 on time-out).
+    int RunSecondCopy(std::chrono::milliseconds limit);
+
+    bool WaitForEvent(const std::string& line, std::chrono::milliseconds limit) const;
+    bool WaitForEventCount(const std::string& line, int count, std::chrono::milliseconds limit) const;
+    bool WaitForRows(const std::string& table, std::size_t count, std::chrono::milliseconds limit) const;
+    bool WaitForBox(const std::string& text, std::chrono::milliseconds limit) const;
+    bool WaitForCardLine(const std::string& line, std::chrono::milliseconds limit);
+    // Exit code, or -100 when it did not end in time.
+    int WaitForExit(std::chrono::milliseconds limit);
+
+    std::vector<std::string> Events() const;
+    std::vector<std::string> Boxes() const;
+    int CountEvent(const std::string& line) const;
+
+    cardsim::SimCard& card() { return card_; }
+    std::string DatabasePath() const;
+    std::string workdir() const { return path("work"); }
+
+private:
+    std::string path(const char* name) const;
+    QProcessEnvironment environment() const;
+
+    QTemporaryDir dir_;
+    cardsim::SimCard card_;
+    QProcess process_;
+};
+
+// Rows of a contact-shaped table: the MobilePhone column.
+std::vector<std::string> NumbersIn(const std::string& databasePath, const std::string& table);
+
+} // namespace nb::test
