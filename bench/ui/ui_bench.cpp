@@ -6,6 +6,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QThread>
+#include <QWindow>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -53,6 +55,11 @@ void BM_CallerDisplay(benchmark::State& state) {
     view.LoadSkinFile(skinFile(int(state.range(0))));
     view.ApplyForm(QStringLiteral("CDMA_MAIN"));
     view.show();
+    // Refresh draws only on a window the display has exposed.
+    for (int i = 0; i < 100 && !view.windowHandle()->isExposed(); ++i) {
+        QCoreApplication::processEvents();
+        QThread::msleep(5);
+    }
     int n = 0;
     for (auto _ : state) {
         view.SetLabelText(QStringLiteral("NUM"), QString::number(13900000000LL + n++));
