@@ -50,7 +50,7 @@ CCallAnswerer::CCallAnswerer(CModemPort& port) : CCallCommand(port, kTiming) {}
 void CCallAnswerer::Start() {
     link_->buffer.Clear();
     state_->hangUpRequested = 0;
-    startRun([link = link_, state = state_, timing = timing_] { answerCall(*link, *state, timing); });
+    startRun([state = state_, timing = timing_](TransactionLink& link) { answerCall(link, *state, timing); });
 }
 
 } // namespace nb

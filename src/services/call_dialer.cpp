@@ -99,8 +99,8 @@ void CCallDialer::Start() {
     if (number_.empty()) return;
     state_->hangUpRequested = 0;
     state_->dtmfPending = 0;
-    startRun([link = link_, state = state_, timing = timing_, number = number_] {
-        followCall(*link, *state, timing, number);
+    startRun([state = state_, timing = timing_, number = number_](TransactionLink& link) {
+        followCall(link, *state, timing, number);
     });
 }
 

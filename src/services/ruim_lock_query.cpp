@@ -9,14 +9,14 @@ CRuimLockQuery::CRuimLockQuery(CModemPort& port) : CTimedCommand(port, kTiming) 
 
 Worker CRuimLockQuery::StartThread() {
     state_->Set({});
-    startRun([link = link_, state = state_, timing = timing_] {
+    startRun([state = state_, timing = timing_](TransactionLink& link) {
         std::string text;
-        const Wake w = RunQuery(*link, timing, "AT+RLOCK?", [&text](const std::uint8_t* bytes, int n) {
+        const Wake w = RunQuery(link, timing, "AT+RLOCK?", [&text](const std::uint8_t* bytes, int n) {
             return ParseRlockAnswer(bytes, n, text);
         });
         if (w == Wake::Cancelled) return;
         state->Set({w == Wake::Data ? text : std::string(), QueryStatus(w)});
-        link->done = 1;
+        link.done = 1;
     });
     return std::move(worker_);
 }

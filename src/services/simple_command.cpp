@@ -9,13 +9,13 @@ CSimpleCommand::CSimpleCommand(CModemPort& port) : CTimedCommand(port, kTiming) 
 
 Worker CSimpleCommand::StartThread() {
     ok_->store(0);
-    startRun([link = link_, ok = ok_, timing = timing_, command = command_] {
-        const Wake w = RunQuery(*link, timing, command, [](const std::uint8_t* bytes, int n) {
+    startRun([ok = ok_, timing = timing_, command = command_](TransactionLink& link) {
+        const Wake w = RunQuery(link, timing, command, [](const std::uint8_t* bytes, int n) {
             return FindTokenIn(bytes, n, "OK") >= 0;
         });
         if (w == Wake::Cancelled) return;
         ok->store(w == Wake::Data ? 1 : 0);
-        link->done = 1;
+        link.done = 1;
     });
     return std::move(worker_);
 }

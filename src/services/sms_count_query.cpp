@@ -9,16 +9,16 @@ CSmsCountQuery::CSmsCountQuery(CModemPort& port) : CTimedCommand(port, kTiming) 
 
 Worker CSmsCountQuery::StartThread() {
     count_->store(0);
-    startRun([link = link_, count = count_, timing = timing_] {
+    startRun([count = count_, timing = timing_](TransactionLink& link) {
         int parsed = 0;
-        const Wake w = RunQuery(*link, timing, "AT+SMSC?", [&parsed](const std::uint8_t* bytes, int n) {
+        const Wake w = RunQuery(link, timing, "AT+SMSC?", [&parsed](const std::uint8_t* bytes, int n) {
             const auto m = ParseSmscAnswer(bytes, n);
             if (m) parsed = m->value;
             return m.has_value();
         });
         if (w == Wake::Cancelled) return;
         count->store(w == Wake::Data ? parsed : -1);
-        link->done = 1;
+        link.done = 1;
     });
     return std::move(worker_);
 }

@@ -79,8 +79,8 @@ void readMessage(TransactionLink& link, CSmsReader::State& state, const Transact
 CSmsReader::CSmsReader(CModemPort& port) : CTimedCommand(port, kTiming) {}
 
 void CSmsReader::Start() {
-    startRun([link = link_, state = state_, timing = timing_, countOnly = countOnly_ != 0] {
-        readMessage(*link, *state, timing, countOnly);
+    startRun([state = state_, timing = timing_, countOnly = countOnly_ != 0](TransactionLink& link) {
+        readMessage(link, *state, timing, countOnly);
     });
 }
 

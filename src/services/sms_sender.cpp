@@ -78,7 +78,7 @@ CSmsSender::CSmsSender(CModemPort& port) : CTimedCommand(port, kTiming) {}
 
 void CSmsSender::Start() {
     if (block_.size == 0) return;
-    startRun([link = link_, block = block_, timing = timing_] { sendMessage(*link, block, timing); });
+    startRun([block = block_, timing = timing_](TransactionLink& link) { sendMessage(link, block, timing); });
 }
 
 } // namespace nb

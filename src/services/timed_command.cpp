@@ -2,7 +2,7 @@
 
 namespace nb {
 
-void CTimedCommand::startRun(std::function<void()> body) {
+void CTimedCommand::startRun(std::function<void(TransactionLink&)> body) {
     if (link_.use_count() > 1) {
         // A worker of an earlier run (given up on, not ended yet) still
         // holds the link: it keeps it, and this run gets a fresh one.
@@ -13,7 +13,7 @@ void CTimedCommand::startRun(std::function<void()> body) {
         link_ = std::move(fresh);
     }
     link_->done = 0;
-    worker_ = Worker::Start(std::move(body));
+    worker_ = Worker::Start([link = link_, body = std::move(body)] { body(*link); });
     if (!worker_.Started()) link_->done = 1;
 }
 

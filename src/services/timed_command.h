@@ -16,9 +16,9 @@ public:
 protected:
     CTimedCommand(CModemPort& port, TransactionTiming defaults)
         : CAtCommand(port), timing_(defaults) {}
-    // Clears done and starts `body` as the current run. Bodies capture the
-    // link (and their state) by value, never `this`.
-    void startRun(std::function<void()> body);
+    // Clears done and starts `body` on the run's link. Bodies capture their
+    // state by value, never `this`.
+    void startRun(std::function<void(TransactionLink&)> body);
 
     TransactionTiming timing_;
     Worker worker_;

@@ -9,16 +9,16 @@ namespace nb {
 CVolumeQuery::CVolumeQuery(CModemPort& port) : CTimedCommand(port, kTiming) {}
 
 void CVolumeQuery::Start() {
-    startRun([link = link_, volume = volume_, timing = timing_] {
+    startRun([volume = volume_, timing = timing_](TransactionLink& link) {
         int level = 0;
-        const Wake w = RunQuery(*link, timing, "AT+VOL?", [&level](const std::uint8_t* bytes, int n) {
+        const Wake w = RunQuery(link, timing, "AT+VOL?", [&level](const std::uint8_t* bytes, int n) {
             return ParseVolAnswer(bytes, n, level);
         });
         if (w == Wake::Cancelled) return;
         if (w == Wake::Data) volume->store(level);
-        link->done = 1;
-        if (w == Wake::Data) PostMessage(link->owner, UM_VOLUME, 0, level);
-        else PostMessage(link->owner, UM_TIMED_OUT, 0, 0);
+        link.done = 1;
+        if (w == Wake::Data) PostMessage(link.owner, UM_VOLUME, 0, level);
+        else PostMessage(link.owner, UM_TIMED_OUT, 0, 0);
     });
 }
 

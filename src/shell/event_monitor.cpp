@@ -22,37 +22,56 @@ void postRing(HWND owner, const CEventMonitor::CallerText& text) {
     PostMessage(owner, UM_RING, reinterpret_cast<WPARAM>(text.data()), 0);
 }
 
-// One wake: every ring and caller line, then at most one missed call and
-// one new message (a second one is found on the next wake).
+// Every event in the buffer, earliest first. Handling one drops the bytes
+// before it, so taking them in order loses none (a missed call handled
+// first would drop a new-message line that came before it).
 void handleWake(TransactionLink& link, CEventMonitor::State& state) {
+    enum class Event { None, Ring, CallerId, MissedCall, NewMessage };
     std::uint8_t bytes[CReceiveBuffer::kCapacity];
-    int n = 0;
-    for (bool found = true; found;) {
-        found = false;
+    for (;;) {
+        int n = 0;
         link.buffer.Snapshot(bytes, n);
-        if (const int r = FindRingLine(bytes, n); r >= 0) {
-            link.buffer.Consume(r + kRingConsumed);
-            postRing(link.owner, nextSlot(state));
-            found = true;
-            link.buffer.Snapshot(bytes, n);
+        CallerText caller{};
+        int callerLength = 0;
+        const int found[] = {
+            FindRingLine(bytes, n),
+            FindCallerIdLine(bytes, n, caller, callerLength),
+            FindTokenIn(bytes, n, kMissedCall),
+            FindTokenIn(bytes, n, kNewMessage),
+        };
+        // Where each one starts: tokens are reported two bytes early.
+        const int starts[] = {found[0], found[1], found[2] < 0 ? -1 : found[2] + 2, found[3] < 0 ? -1 : found[3] + 2};
+        Event next = Event::None;
+        int at = n;
+        for (int k = 0; k < 4; ++k) {
+            if (starts[k] >= 0 && starts[k] < at) {
+                at = starts[k];
+                next = static_cast<Event>(k + 1);
+            }
         }
-        CEventMonitor::CallerText caller{};
-        int length = 0;
-        if (const int c = FindCallerIdLine(bytes, n, caller, length); c >= 0) {
-            link.buffer.Consume(c + length);
+        switch (next) {
+        case Event::None:
+            return;
+        case Event::Ring:
+            link.buffer.Consume(found[0] + kRingConsumed);
+            postRing(link.owner, nextSlot(state));
+            break;
+        case Event::CallerId: {
+            link.buffer.Consume(found[1] + callerLength);
             auto& slot = nextSlot(state);
             slot = caller;
             postRing(link.owner, slot);
-            found = true;
+            break;
         }
-    }
-    if (const int m = link.FindToken(kMissedCall); m >= 0) {
-        link.buffer.Consume(m + 2 + static_cast<int>(kMissedCall.size()));
-        PostMessage(link.owner, UM_MISSED_CALL, 0, 0);
-    }
-    if (const int s = link.FindToken(kNewMessage); s >= 0) {
-        link.buffer.Consume(s + 2 + static_cast<int>(kNewMessage.size()));
-        PostMessage(link.owner, UM_NEW_SMS, 0, 0);
+        case Event::MissedCall:
+            link.buffer.Consume(found[2] + 2 + static_cast<int>(kMissedCall.size()));
+            PostMessage(link.owner, UM_MISSED_CALL, 0, 0);
+            break;
+        case Event::NewMessage:
+            link.buffer.Consume(found[3] + 2 + static_cast<int>(kNewMessage.size()));
+            PostMessage(link.owner, UM_NEW_SMS, 0, 0);
+            break;
+        }
     }
 }
 

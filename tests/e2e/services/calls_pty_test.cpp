@@ -1,0 +1,137 @@
+#include "card_fixture.h"
+#include "services/call_answerer.h"
+#include "services/call_dialer.h"
+#include "shell/messages.h"
+
+#include <cstring>
+
+namespace nb {
+namespace {
+using namespace std::chrono_literals;
+using namespace test;
+
+std::vector<WPARAM> wParams(const std::vector<Posted>& posted) {
+    std::vector<WPARAM> out;
+    for (const auto& p : posted) out.push_back(p.wParam);
+    return out;
+}
+
+class DialerOverPty : public CardFixture {
+protected:
+    void dial(const std::string& number = "13800138000") {
+        dialer.Init(hwnd());
+        dialer.SetTiming({0ms, {}, 20ms});
+        ASSERT_EQ(dialer.SetNumber(number), 1);
+        dialer.Start();
+        ASSERT_TRUE(WaitForLine("at+cdv" + number));
+    }
+    CCallDialer dialer{port};
+};
+
+TEST_F(DialerOverPty, ConnectDtmfAndFarEndHangUp) {
+    Start();
+    dial();
+    Control("answer");
+    ASSERT_TRUE(WaitForMessage(UM_CALL_RESULT, 2));
+    EXPECT_EQ(dialer.SendDtmf(DtmfCode('#')), 1);
+    ASSERT_TRUE(WaitForMessage(UM_CALL_RESULT, 4));
+    EXPECT_EQ(dialer.SendDtmf(DtmfCode('*')), 1);
+    ASSERT_TRUE(queue.PumpUntil([&] { return Messages(UM_CALL_RESULT).size() == 4; }, 10s));
+    Control("end");
+    ASSERT_TRUE(WaitForMessage(UM_CALL_RESULT, 3));
+    const auto results = Messages(UM_CALL_RESULT);
+    EXPECT_EQ(wParams(results), (std::vector<WPARAM>{100, 2, 4, 4, 3}));
+    EXPECT_EQ(std::strlen(reinterpret_cast<const char*>(results.back().lParam)), 6u);
+    EXPECT_EQ(card->ReceivedLines(),
+              (std::vector<std::string>{"at+cdv13800138000", "AT+DTMF=11", "AT+DTMF=10"}));
+    EXPECT_EQ(port.ClientCount(), 0);
+}
+
+TEST_F(DialerOverPty, BeginInTheSameChunkAsOkIsRecognised) {
+    cardsim::CardState s;
+    s.autoAnswer = true;
+    Start(s);
+    dial();
+    ASSERT_TRUE(WaitForMessage(UM_CALL_RESULT, 2));
+    dialer.HangUp();
+    ASSERT_TRUE(WaitForMessage(UM_CALL_RESULT, 3));
+    EXPECT_EQ(wParams(Messages(UM_CALL_RESULT)), (std::vector<WPARAM>{100, 2, 3}));
+}
+
+TEST_F(DialerOverPty, HangUpBeforeTheCallConnects) {
+    Start();
+    dial();
+    dialer.HangUp();
+    ASSERT_TRUE(WaitForMessage(UM_CALL_RESULT, 3));
+    EXPECT_EQ(wParams(Messages(UM_CALL_RESULT)), (std::vector<WPARAM>{100, 3}));
+    EXPECT_EQ(card->ReceivedLines().back(), "AT+CHV");
+}
+
+TEST_F(DialerOverPty, RejectedCallEndsWithoutConnecting) {
+    Start(SilentCard());
+    dial();
+    Raw("\r\nOK\r\n");
+    Raw("\r\nVOICE CALL : END : 000000\r\n");
+    ASSERT_TRUE(WaitForMessage(UM_CALL_RESULT, 3));
+    EXPECT_EQ(wParams(Messages(UM_CALL_RESULT)), (std::vector<WPARAM>{100, 3}));
+}
+
+TEST_F(DialerOverPty, NumbersThatWouldBreakTheCommandAreRefused) {
+    Start();
+    dialer.Init(hwnd());
+    for (const std::string bad : {std::string(33, '1'), std::string("10086;+CHV"), std::string("10086\r"),
+                                  std::string(""), std::string("1 0")})
+        EXPECT_EQ(dialer.SetNumber(bad), 0) << bad;
+    EXPECT_EQ(dialer.SetNumber(std::string(32, '9')), 1);
+    EXPECT_EQ(dialer.SetNumber("+8613800138000*#"), 1);
+    EXPECT_EQ(dialer.SendDtmf("12"), 0);
+    EXPECT_EQ(dialer.SendDtmf("1;"), 0);
+    Settle(100ms);
+    EXPECT_TRUE(card->ReceivedLines().empty());
+}
+
+class AnswererOverPty : public CardFixture {
+protected:
+    CCallAnswerer answerer{port};
+};
+
+TEST_F(AnswererOverPty, AnswerThenHangUp) {
+    Start();
+    Control("ring 13800138000");
+    answerer.Init(hwnd());
+    answerer.Start();
+    ASSERT_TRUE(WaitForMessage(UM_ANSWER_RESULT, 2));
+    answerer.HangUp();
+    ASSERT_TRUE(WaitForMessage(UM_ANSWER_RESULT, 3));
+    EXPECT_EQ(wParams(Messages(UM_ANSWER_RESULT)), (std::vector<WPARAM>{100, 2, 3}));
+    EXPECT_EQ(card->ReceivedLines(), (std::vector<std::string>{"AT$QCCAV", "AT+CHV"}));
+    EXPECT_EQ(port.ClientCount(), 0);
+}
+
+TEST_F(AnswererOverPty, SilenceBeforeTheCallConnectsTimesOut) {
+    Start(SilentCard());
+    answerer.Init(hwnd());
+    answerer.SetTiming({300ms});
+    answerer.Start();
+    ASSERT_TRUE(WaitForMessage(UM_TIMED_OUT, 4));
+    EXPECT_EQ(wParams(Messages(UM_ANSWER_RESULT)), (std::vector<WPARAM>{100}));
+    EXPECT_EQ(answerer.done(), 1);
+}
+
+TEST_F(AnswererOverPty, NoLimitOnceConnected) {
+    Start(SilentCard());
+    answerer.Init(hwnd());
+    answerer.SetTiming({300ms});
+    answerer.Start();
+    ASSERT_TRUE(WaitForLine("AT$QCCAV"));
+    Raw("\r\nOK\r\n\r\nVOICE CALL : BEGIN\r\n");
+    ASSERT_TRUE(WaitForMessage(UM_ANSWER_RESULT, 2));
+    Settle(700ms);
+    EXPECT_EQ(recorder.Count(UM_TIMED_OUT), 0);
+    Raw("\r\nVOICE CALL : END : 000003\r\n");
+    ASSERT_TRUE(WaitForMessage(UM_ANSWER_RESULT, 3));
+    EXPECT_STREQ(reinterpret_cast<const char*>(Messages(UM_ANSWER_RESULT).back().lParam), "000003");
+}
+
+} // namespace
+} // namespace nb
