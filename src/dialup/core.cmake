@@ -20,6 +20,9 @@ add_library(nb_dialup STATIC
     ${CMAKE_CURRENT_LIST_DIR}/net_record_list.cpp
     ${CMAKE_CURRENT_LIST_DIR}/signal_check.cpp
     ${CMAKE_CURRENT_LIST_DIR}/card_entry.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/post_session_check.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/connection_monitor.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/dialup_session.cpp
 )
 target_include_directories(nb_dialup PUBLIC ${PROJECT_SOURCE_DIR}/src)
-target_link_libraries(nb_dialup PUBLIC nb_storage nb_platform)
+target_link_libraries(nb_dialup PUBLIC nb_services nb_modem nb_storage nb_platform)

@@ -3,7 +3,11 @@
 #include "dialup/entry_properties.h"
 #include "shell/messages.h"
 
+#include "dialup/connection_list.h"
+#include "dialup/process_info.h"
+
 #include <cstdlib>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace nb::test {
@@ -56,6 +60,26 @@ void DialFixture::WriteCardEntry(CPhoneBook& book) const {
 
 bool DialFixture::PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit) {
     return queue.PumpUntil(done, limit);
+}
+
+pid_t DialFixture::StartLeftoverPppd(const RemoteAccessConfig& config) {
+    CPhoneBook book(config.phoneBookFolder);
+    WriteCardEntry(book);
+    EXPECT_EQ(book.SetDialParams(kEntry, "card", "vnet.mobi"), kRasOk);
+    const std::string entryPath = book.EntryPath(kEntry);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        const int quiet = ::open("/dev/null", O_WRONLY);
+        ::dup2(quiet, 1);
+        ::dup2(quiet, 2);
+        ::execl(FAKE_PPPD_PATH, FAKE_PPPD_PATH, "file", entryPath.c_str(), "nodetach", static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ConnectionRecord record{pid, 0, kEntry, kModemName, entryPath};
+    EXPECT_TRUE(PumpUntil([&] { return ProcessStartTime(pid, record.startTime) && IsRecordedPppd(record); },
+                          std::chrono::seconds(5)));
+    EXPECT_EQ(CConnectionList(config.runtimeFolder).Add(record), 1);
+    return pid;
 }
 
 std::vector<int> DialFixture::DialStates() const {

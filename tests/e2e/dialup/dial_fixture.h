@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <string>
+#include <sys/types.h>
 #include <vector>
 
 namespace nb::test {
@@ -45,6 +46,9 @@ protected:
     // The dial's progress states in order, and the error of the event that carried one.
     std::vector<int> DialStates() const;
     int DialError() const;
+    // A pppd an earlier run left up: started here by hand, its record
+    // written as the program writes its own. Returns its pid (the test reaps it).
+    pid_t StartLeftoverPppd(const RemoteAccessConfig& config);
     // Sets one of the stand-in's behaviour variables for this test.
     void Behave(const char* name, const std::string& value);
 

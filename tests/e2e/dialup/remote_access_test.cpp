@@ -4,7 +4,6 @@
 #include "shell/messages.h"
 
 #include <csignal>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <sys/wait.h>
@@ -159,27 +158,11 @@ TEST_F(RemoteAccessTest, PppdThatIgnoresSigtermGetsSigkill) {
     EXPECT_TRUE(Gone(ras, c));
 }
 
-// A pppd that an earlier run started and left up: started here by hand and
-// recorded the way the program records its own.
 TEST_F(RemoteAccessTest, LeftoverConnectionIsFoundAndHungUp) {
     RemoteAccessConfig config = Config();
-    CPhoneBook book(config.phoneBookFolder);
-    WriteCardEntry(book);
-    ASSERT_EQ(book.SetDialParams(kEntry, "card", "vnet.mobi"), kRasOk);
-    const pid_t pid = ::fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        const int quiet = ::open("/dev/null", O_WRONLY);
-        ::dup2(quiet, 1);
-        ::dup2(quiet, 2);
-        ::execl(FAKE_PPPD_PATH, FAKE_PPPD_PATH, "file", book.EntryPath(kEntry).c_str(), "nodetach",
-                static_cast<char*>(nullptr));
-        ::_exit(127);
-    }
-    ConnectionRecord record{pid, 0, kEntry, kModemName, book.EntryPath(kEntry)};
-    ASSERT_TRUE(PumpUntil([&] { return ProcessStartTime(pid, record.startTime) && IsRecordedPppd(record); }, 5s));
+    const pid_t pid = StartLeftoverPppd(config);
     CConnectionList list(config.runtimeFolder);
-    ASSERT_EQ(list.Add(record), 1);
+    CPhoneBook book(config.phoneBookFolder);
     // A record whose pid now belongs to another process must never be signalled.
     ConnectionRecord reused{::getpid(), 1, kEntry, kModemName, book.EntryPath(kEntry)};
     ASSERT_EQ(list.Add(reused), 1);

@@ -1,0 +1,295 @@
+#include "dialup/dialup_session.h"
+
+#include "dialup/dial_errors.h"
+#include "dialup/post_session_check.h"
+#include "platform/alert.h"
+#include "platform/debug.h"
+#include "shell/messages.h"
+#include "storage/net_time_table.h"
+
+namespace nb {
+namespace {
+
+constexpr WPARAM kDialupActivity = 6;
+constexpr LPARAM kActivityBegins = 10;
+constexpr LPARAM kActivityEnds = 11;
+constexpr std::size_t kMaxNumberChars = 14;
+
+constexpr const char* kDisconnected = "已断开连接！";
+constexpr const char* kConnectedText = "已建立连接！";
+
+CNetRecorder::RowSink defaultSink(CNetRecorder::RowSink sink) {
+    if (sink) return sink;
+    return [](const NetTimeRow& row) { return CNetTimeTable(".").Append(row) == 1; };
+}
+
+std::string stateText(int state) {
+    switch (state) {
+    case RASCS_PortOpened: return "已打开端口！";
+    case RASCS_DeviceConnected: return "已连接设备！";
+    case RASCS_Authenticate: return "正在验证用户和口令...";
+    case RASCS_AuthNotify: return "发出验证通知";
+    case RASCS_Authenticated: return "通过验证！";
+    case RASCS_Connected: return kConnectedText;
+    default: return {};
+    }
+}
+
+} // namespace
+
+DialupSession::DialupSession(DialupSessionSetup setup)
+    : setup_(std::move(setup)),
+      view_(*setup_.view),
+      ras_(*setup_.ras),
+      port_(*setup_.port),
+      traffic_(setup_.sysfsRoot),
+      recorder_(defaultSink(setup_.recordSink)),
+      window_(*this, *setup_.dispatcher) {
+    view_.EnableButtons(true, false);
+    view_.ShowFigures(TrafficTexts{});
+}
+
+DialupSession::~DialupSession() {
+    window_.Reset();
+    monitor_.Stop();
+    // The page that shows this session may be half gone: no view calls here.
+    // pppd is ended in the background by the remote-access layer.
+    if (connection_ != kNoConnection) ras_.HangUp(connection_);
+}
+
+LRESULT DialupSession::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == RasDialEventMessage()) onDialEvent(static_cast<int>(wParam), static_cast<int>(lParam));
+    else if (msg == UM_DIAL_ERROR) cleanUpFailedDial();
+    else if (msg == UM_NET_LOST) onNetLost();
+    else if (msg == UM_QUIET_HANGUP) QuietHangUp();
+    else if (msg == UM_CLOSE_WHILE_DIALLING) Alert("程序的拨号还未完成，请稍后再关闭程序！", AlertIcon::Warning);
+    else if (msg == UM_DISCONNECT) {
+        if (connected_ && !dialling_) HangUp();
+    } else return 0;
+    return 1;
+}
+
+void DialupSession::SetPort(const std::string& portPath, const std::string& deviceName) {
+    setup_.portPath = portPath;
+    setup_.entry.devicePath = portPath;
+    setup_.entry.deviceName = deviceName;
+}
+
+void DialupSession::status(const std::string& text, bool toPrompt) {
+    status_ = text;
+    view_.SetStatusText(text);
+    if (toPrompt) view_.SetPromptText(text);
+}
+
+void DialupSession::reportActivity(bool busy) {
+    PostMessage(setup_.owner, UM_ACTIVITY, kDialupActivity, busy ? kActivityBegins : kActivityEnds);
+}
+
+bool DialupSession::OnShow() {
+    if (!connected_) view_.ShowFigures(TrafficTexts{});
+    if (!entryUnchecked_) return true;
+    view_.EnableButtons(!connected_, connected_);
+    status(connected_ ? kConnectedText : kDisconnected, false);
+    dialling_ = false;
+    std::string found;
+    switch (FindCardEntry(ras_.PhoneBook(), setup_.entry, found)) {
+    case CardEntrySearch::Found:
+        entryName_ = found;
+        entryUnchecked_ = false;
+        return true;
+    case CardEntrySearch::CloseProgram:
+        view_.CloseMainWindow();
+        return false;
+    case CardEntrySearch::NotFound: return false;
+    }
+    return false;
+}
+
+void DialupSession::Dial(const DialFields& fields) {
+    if (dialling_) return;
+    if (setup_.signalGoodEnough && !setup_.signalGoodEnough() && !view_.ConfirmLowSignal()) return;
+    ras_.PhoneBook().DeleteEntry(setup_.entry.entryName);
+    if (!PrepareCardEntry(ras_.PhoneBook(), setup_.entry)) {
+        Alert("拨号连接错误！", AlertIcon::Stop);
+        return;
+    }
+    dialling_ = true;
+    connection_ = kNoConnection;
+    if (entryName_.empty()) {
+        Alert("请选择正确的拨号连接", AlertIcon::Warning);
+        dialling_ = false;
+        return;
+    }
+    RasDialParams params{entryName_, fields.number.substr(0, kMaxNumberChars), fields.userName, fields.password};
+    reportActivity(true);
+    port_.Close();
+    pause(setup_.timings.portCloseSettle);
+    cleaning_ = false;
+    dialError_.clear();
+    const int result = ras_.Dial(params, handle(), connection_);
+    if (result != 0) {
+        refuseDialAtOnce(result);
+        return;
+    }
+    view_.ShowStatusLine(false);
+    view_.RunDialPrompt();
+}
+
+void DialupSession::refuseDialAtOnce(int error) {
+    // The reason follows the usual text, so the user can do something about it.
+    status("拨号失败！请重拨..." + DialErrorText(error), false);
+    connection_ = kNoConnection;
+    connected_ = false;
+    view_.EnableButtons(true, false);
+    pause(setup_.timings.failurePause);
+    const bool back = reopenPort();
+    reportActivity(false);
+    if (!back) {
+        PostMessage(setup_.owner, UM_PORT_FAILED);
+        return;
+    }
+    dialling_ = false;
+}
+
+void DialupSession::onDialEvent(int state, int error) {
+    // Late news of a dial that has been cleaned up or hung up is no news.
+    if (!dialling_ || cleaning_) return;
+    if (error != 0) {
+        cleaning_ = true;
+        dialError_ = DialErrorText(error);
+        status_ = dialError_;
+        view_.SetPromptText(dialError_);
+        PostMessage(handle(), UM_DIAL_ERROR);
+        return;
+    }
+    const std::string text = stateText(state);
+    if (text.empty()) return;
+    status(text, true);
+    if (state == RASCS_Connected) connectSteps();
+}
+
+void DialupSession::connectSteps() {
+    view_.EndDialPrompt();
+    view_.ShowStatusLine(true);
+    view_.StartTickTimer();
+    StartTrafficTick(tick_, std::chrono::system_clock::now());
+    traffic_.SetInterface(ras_.InterfaceName(connection_));
+    connected_ = true;
+    view_.EnableButtons(false, true);
+    dialling_ = false;
+    reportActivity(false);
+    SendMessage(setup_.owner, UM_NET_STATE);
+    monitor_.Start(ras_, connection_, handle(), setup_.timings.monitorInterval);
+}
+
+void DialupSession::OnTick() {
+    if (!connected_) return;
+    const auto now = std::chrono::system_clock::now();
+    const TrafficSample sample = traffic_.Read();
+    const TickResult r = TrafficTick(tick_, now, sample);
+    view_.ShowFigures(r.texts);
+    speed_ = r.speed;
+    PostMessage(setup_.owner, UM_SPEED, reinterpret_cast<WPARAM>(&speed_));
+    recorder_.Tick(sample.bytesSent, sample.bytesReceived, std::chrono::system_clock::to_time_t(now));
+}
+
+void DialupSession::hangUpAndWait() {
+    ras_.HangUp(connection_);
+    // pppd ends on SIGTERM, or SIGKILL after the layer's own bound; this
+    // bound only keeps the window thread from waiting for ever.
+    const auto end = std::chrono::steady_clock::now() + setup_.timings.hangUpBound;
+    int state = 0, error = 0;
+    while (ras_.GetConnectStatus(connection_, state, error) != kRasInvalidHandle) {
+        if (std::chrono::steady_clock::now() >= end) {
+            DebugOut("dial-up: the connection did not go within the bound; going on without it");
+            break;
+        }
+        pause(setup_.timings.statusPollPause);
+    }
+    connection_ = kNoConnection;
+}
+
+void DialupSession::cleanUpFailedDial() {
+    status("正在清理错误的连接！", true);
+    view_.SetWaitCursor(true);
+    ras_.HangUp(connection_);
+    pause(setup_.timings.cleanUpPause);
+    hangUpAndWait();
+    pause(setup_.timings.failurePause);
+    if (!reopenPort()) {
+        // The program is ending; the prompt stays up.
+        PostMessage(setup_.owner, UM_PORT_FAILED);
+        return;
+    }
+    dialling_ = false;
+    connected_ = false;
+    cleaning_ = false;
+    view_.SetWaitCursor(false);
+    view_.SetPromptText(kDisconnected);
+    view_.EndDialPrompt();
+    view_.ShowStatusLine(true);
+    status(std::string(kDisconnected) + dialError_, false);
+    reportActivity(false);
+}
+
+void DialupSession::onNetLost() {
+    if (!connected_) return;
+    view_.StopTickTimer();
+    Alert("检查到RAS网络已断！程序将恢复到正常状态...", AlertIcon::Warning);
+    pause(setup_.timings.lostPause);
+    HangUp();
+}
+
+void DialupSession::HangUp() {
+    if (hangingUp_ || connection_ == kNoConnection) return;
+    hangingUp_ = true;
+    status("正在断开连接...", false);
+    view_.SetWaitCursor(true);
+    reportActivity(true);
+    const TrafficSample last = traffic_.Read();
+    recorder_.Finish(last.bytesSent, last.bytesReceived, std::time(nullptr));
+    monitor_.Stop();
+    hangUpAndWait();
+    view_.StopTickTimer();
+    recorder_.Reset();
+    connected_ = false;
+    view_.EnableButtons(true, false);
+    view_.SetWaitCursor(false);
+    status(kDisconnected, false);
+    reportActivity(false);
+    SendMessage(setup_.owner, UM_NET_STATE);
+    hangingUp_ = false;
+    pause(setup_.timings.failurePause);
+    if (!reopenPort()) {
+        PostMessage(setup_.owner, UM_PORT_FAILED);
+        return;
+    }
+    status("正在查询短信！", false);
+    PostSessionCheck(port_, setup_.owner, setup_.timings, [this](std::chrono::milliseconds d) { pause(d); });
+    status(kDisconnected, false);
+}
+
+void DialupSession::QuietHangUp() {
+    if (dialling_ || !connected_ || connection_ == kNoConnection) return;
+    status("正在断开连接...", false);
+    view_.SetWaitCursor(true);
+    const TrafficSample last = traffic_.Read();
+    recorder_.Finish(last.bytesSent, last.bytesReceived, std::time(nullptr));
+    monitor_.Stop();
+    hangUpAndWait();
+    // The tick would only count a connection that is gone.
+    view_.StopTickTimer();
+    connected_ = false;
+    status(kDisconnected, false);
+    view_.SetWaitCursor(false);
+}
+
+bool DialupSession::reopenPort() {
+    for (int attempt = 0; attempt < setup_.timings.reopenAttempts; ++attempt) {
+        if (port_.Open(setup_.portPath) == 1) return true;
+        pause(setup_.timings.reopenRetry);
+    }
+    return false;
+}
+
+} // namespace nb

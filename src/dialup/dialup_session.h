@@ -1,0 +1,108 @@
+#pragma once
+// One data connection over the card, from the dial to the hand-back of the
+// serial port: the dial and its progress texts, the connected state and its
+// tick, a dropped connection, the hang-ups, reopening the port and asking
+// the card what arrived meanwhile. It receives its messages as a window of
+// the window thread and reports to the main window by messages; the page
+// shows what it is told through DialupView.
+#include "dialup/card_entry.h"
+#include "dialup/connection_monitor.h"
+#include "dialup/dialup_timings.h"
+#include "dialup/dialup_view.h"
+#include "dialup/net_recorder.h"
+#include "dialup/remote_access.h"
+#include "dialup/traffic_stats.h"
+#include "dialup/traffic_tick.h"
+#include "modem/modem_port.h"
+#include "platform/window_message.h"
+
+#include <functional>
+#include <string>
+
+namespace nb {
+
+struct DialupSessionSetup {
+    Dispatcher* dispatcher = nullptr;  // the window thread
+    HWND owner = kNoWindow;            // the main window
+    DialupView* view = nullptr;
+    CRemoteAccess* ras = nullptr;
+    CModemPort* port = nullptr;
+    std::string portPath;              // the card's port, as found at start-up
+    CardEntrySettings entry;
+    // The low-signal test; dialling asks first when it says false.
+    std::function<bool()> signalGoodEnough;
+    std::string sysfsRoot = "/sys";
+    // Where usage rows go; empty: table net_time_record of db1.mdb in the
+    // working directory.
+    CNetRecorder::RowSink recordSink;
+    DialupTimings timings;
+};
+
+// What the user typed on the page.
+struct DialFields {
+    std::string number;    // at most 14 characters are dialled
+    std::string userName;
+    std::string password;
+};
+
+class DialupSession : public MessageTarget {
+public:
+    explicit DialupSession(DialupSessionSetup setup);
+    // Starts hanging up a connection or a dial still in progress.
+    ~DialupSession() override;
+
+    HWND handle() const { return window_.handle(); }
+    LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
+
+    // Before the page is shown: false when it must not be.
+    bool OnShow();
+    void Dial(const DialFields& fields);
+    void HangUp();
+    void QuietHangUp();
+    // Timer 5.
+    void OnTick();
+
+    bool connected() const { return connected_; }
+    void SetConnected(bool connected) { connected_ = connected; }
+    bool dialling() const { return dialling_; }
+    const std::string& StatusText() const { return status_; }
+    const std::string& EntryName() const { return entryName_; }
+    // After a new port discovery.
+    void SetPort(const std::string& portPath, const std::string& deviceName);
+
+private:
+    void onDialEvent(int state, int error);
+    void connectSteps();
+    void cleanUpFailedDial();
+    void onNetLost();
+    void refuseDialAtOnce(int error);
+    void hangUpAndWait();
+    bool reopenPort();
+    void reportActivity(bool busy);
+    void status(const std::string& text, bool toPrompt);
+    void pause(std::chrono::milliseconds d) { view_.Pause(d); }
+
+    DialupSessionSetup setup_;
+    DialupView& view_;
+    CRemoteAccess& ras_;
+    CModemPort& port_;
+    CTrafficStats traffic_;
+    CNetRecorder recorder_;
+    CConnectionMonitor monitor_;
+    TrafficTickState tick_;
+    SpeedInfo speed_;
+
+    HRASCONN connection_ = kNoConnection;
+    bool dialling_ = false;
+    bool connected_ = false;
+    bool cleaning_ = false;
+    bool hangingUp_ = false;
+    bool entryUnchecked_ = true;
+    std::string entryName_;
+    std::string status_;
+    std::string dialError_;  // why the last dial failed
+
+    WindowRegistration window_;
+};
+
+} // namespace nb
