@@ -16,7 +16,7 @@ build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
 run: build
-	$(BUILD)/tools/cardsim/nb3150-cardsim --link $(BUILD)/nb3150-card --control $(BUILD)/nb3150-card.ctl
+	$(BUILD)/src/shell/nb3150 --simulate
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600

@@ -521,6 +521,16 @@ void CMainDlg::OnSignalTimer() {
 // ---------------------------------------------------------------- commands
 
 void CMainDlg::OnSkinClick(const QString& objectName) {
+    // The skin's own title buttons stand in for the frame this window lacks.
+    if (objectName == QLatin1String("WIN_MIN")) {
+        if (InTray()) OnMinimised();
+        else showMinimized();
+        return;
+    }
+    if (objectName == QLatin1String("WIN_EXIT")) {
+        OnCommand(kCmdExit);
+        return;
+    }
     const QString command = ui::SkinCommandFor(objectName);
     if (command == QLatin1String("SMS_GET")) OpenSmsRead();
     else if (command == QLatin1String("SMS_SEND")) OpenSmsSend();

@@ -58,10 +58,10 @@ CStartupSequence::CStartupSequence(StartupConfig config, CMainDlg& dlg, Settings
 CStartupSequence::~CStartupSequence() = default;
 
 std::optional<int> CStartupSequence::Run() {
+    dlg_.DeferMessages(true);
     splash_ = std::make_unique<CSplashDlg>();
     splash_->show();
     PaintPending();
-    dlg_.DeferMessages(true);
     const std::optional<int> fatal = Steps();
     splash_.reset();
     dlg_.DeferMessages(false);

@@ -4,6 +4,7 @@
 
 #include "shell/tray_icon.h"
 #include "shell/tray_menu.h"
+#include "ui/skin_object.h"
 
 namespace nb::test {
 namespace {
@@ -70,6 +71,17 @@ TEST_F(Ending, SystemCloseIsIgnoredAndExitCloses) {
     EXPECT_EQ(card->monitorStops, 1);
     EXPECT_EQ(card->portCloses, 1);
     EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(Ending, TitleButtonsHideToTheTrayAndExit) {
+    ReachIdle();
+    dlg->show();
+    dlg->skin().FindObject(QStringLiteral("WIN_MIN"))->click();
+    EXPECT_TRUE(dlg->hiddenToTray());
+    EXPECT_FALSE(dlg->isVisible());
+    dlg->skin().FindObject(QStringLiteral("WIN_EXIT"))->click();
+    Pump();
+    EXPECT_EQ(ended, 0);
 }
 
 TEST_F(Ending, WithoutATraySystemCloseIsTheWayOut) {
