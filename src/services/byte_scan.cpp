@@ -10,10 +10,10 @@ bool TextAt(const std::uint8_t* bytes, int n, int pos, std::string_view text) {
 }
 
 int FindText(const std::uint8_t* bytes, int n, int from, std::string_view text) {
-    const int last = n - static_cast<int>(text.size());
-    for (int p = from < 0 ? 0 : from; p <= last; ++p)
-        if (std::memcmp(bytes + p, text.data(), text.size()) == 0) return p;
-    return -1;
+    if (n <= 0) return -1;
+    const std::string_view all(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(n));
+    const std::size_t p = all.find(text, static_cast<std::size_t>(from < 0 ? 0 : from));
+    return p == std::string_view::npos ? -1 : static_cast<int>(p);
 }
 
 int FindOkLine(const std::uint8_t* bytes, int n, int from) {
