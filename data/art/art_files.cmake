@@ -20,6 +20,7 @@ set(NB_ART_FILES
     menu_net.svg
     menu_sms_send.svg
     nb3150.svg
+    nb3150_small.svg
     speed_back.svg
     speed_receive.svg
     speed_send.svg

@@ -32,7 +32,17 @@ QImage ArtImage(const QString& file, QSize size) {
 
 QIcon ResourceIcon(int id) {
     const QString file = iconFile(id);
-    return file.isEmpty() ? QIcon() : QIcon(QStringLiteral(":/nb/art/") + file);
+    if (file.isEmpty()) return {};
+    if (id == 128) {
+        // The program's icon has a simpler drawing for the tray and title sizes.
+        QIcon icon;
+        for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+            const QString drawing = size <= 32 ? QStringLiteral("nb3150_small.svg") : file;
+            icon.addPixmap(QPixmap::fromImage(ArtImage(drawing, QSize(size, size))));
+        }
+        return icon;
+    }
+    return QIcon(QStringLiteral(":/nb/art/") + file);
 }
 
 QImage ResourceBitmap(int id) {

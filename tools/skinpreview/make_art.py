@@ -44,6 +44,19 @@ def app_icon():
 """)
 
 
+def app_icon_small():
+    """The same picture for 16 to 32 pixels: fewer, bolder shapes on a 16 grid."""
+    return svg(16, 16, """
+<defs><linearGradient id="bg" x1="0" y1="0" x2="0" y2="1">
+<stop offset="0" stop-color="#3b93f5"/><stop offset="1" stop-color="#1450b3"/></linearGradient></defs>
+<rect x="0.5" y="0.5" width="15" height="15" rx="3.5" fill="url(#bg)"/>
+<rect x="2" y="7" width="9.5" height="6.5" rx="1.2" fill="#ffffff"/>
+<rect x="3.2" y="8.3" width="3.4" height="2.6" rx="0.5" fill="#f3b53b"/>
+<path d="M10.2 2.6 a3.6 3.6 0 0 1 3.4 3.4" fill="none" stroke="#ffffff" stroke-width="1.5" stroke-linecap="round"/>
+<circle cx="10.4" cy="5.8" r="1.1" fill="#ffffff"/>
+""")
+
+
 def splash():
     return svg(500, 300, f"""
 <defs>
@@ -140,6 +153,7 @@ def dial_prompt():
 def main():
     files = {
         "nb3150.svg": app_icon(),
+        "nb3150_small.svg": app_icon_small(),
         "splash.svg": splash(),
         "speed_back.svg": speed_back(),
         "speed_receive.svg": speed_bar("#8ff0b0", "#1f9d55"),

@@ -211,6 +211,9 @@ TEST(Shots, ProgramArt) {
     EXPECT_EQ(ResourceBitmap(164).size(), QSize(110, 110));
     EXPECT_EQ(ResourceBitmap(165).size(), QSize(2, 36));
     EXPECT_EQ(LcdGlyph(QLatin1Char('7')).size(), QSize(10, 21));
+    // Small sizes of the program's icon have a drawing of their own.
+    EXPECT_EQ(AppIcon().pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied),
+              ArtImage(QStringLiteral("nb3150_small.svg"), QSize(16, 16)));
     EXPECT_TRUE(ResourceIcon(999).isNull());
     EXPECT_TRUE(ResourceBitmap(999).isNull());
     EXPECT_TRUE(LcdGlyph(QLatin1Char('x')).isNull());
