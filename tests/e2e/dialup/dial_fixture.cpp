@@ -6,11 +6,18 @@
 #include "dialup/connection_list.h"
 #include "dialup/process_info.h"
 
+#include <csignal>
 #include <cstdlib>
+#include <sys/wait.h>
 #include <fcntl.h>
 #include <unistd.h>
 
 namespace nb::test {
+
+bool EndedBySigterm(int waitStatus) {
+    return (WIFEXITED(waitStatus) && WEXITSTATUS(waitStatus) == 5) ||
+           (WIFSIGNALED(waitStatus) && WTERMSIG(waitStatus) == SIGTERM);
+}
 
 LRESULT MessageLog::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     messages.push_back({msg, wParam, lParam});

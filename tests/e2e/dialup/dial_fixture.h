@@ -29,6 +29,10 @@ public:
     std::vector<Message> Of(UINT msg) const;
 };
 
+// pppd's way (status 5), or by the signal itself when it came before the
+// stand-in had set up its handler.
+bool EndedBySigterm(int waitStatus);
+
 class DialFixture : public ::testing::Test {
 protected:
     static constexpr const char* kChat = "/usr/sbin/chat";

@@ -175,7 +175,7 @@ TEST_F(RemoteAccessTest, LeftoverConnectionIsFoundAndHungUp) {
     ASSERT_EQ(ras.HangUp(up[0].handle), kRasOk);
     int status = 0;
     ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 5) << "ended by SIGTERM, as pppd ends on it";
+    EXPECT_TRUE(test::EndedBySigterm(status)) << status;
     EXPECT_TRUE(Gone(ras, up[0].handle));
     std::vector<ConnectionRecord> left;
     ASSERT_EQ(list.Load(left), 1);

@@ -300,7 +300,7 @@ TEST_F(SessionTest, LeftoverCardConnectionIsClearedAtStartUp) {
     EXPECT_EQ(alerts, std::vector<std::string>{"清除上次未关闭的连接！"});
     int status = 0;
     ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 5);
+    EXPECT_TRUE(test::EndedBySigterm(status)) << status;
 }
 
 } // namespace
