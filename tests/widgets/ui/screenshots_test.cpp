@@ -10,6 +10,7 @@
 #include "ui/skin_view.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
@@ -59,7 +60,10 @@ TEST_P(SkinShots, HomeCallerNoCardAndPage) {
     QTest::mousePress(volume, Qt::LeftButton, {}, volume->rect().center());
     Save(*view, prefix() + "_hover_pressed");
     QTest::mouseRelease(volume, Qt::LeftButton, {}, volume->rect().center());
-    QTest::mouseMove(view.get(), QPoint(1, 1));
+    for (QWidget* left : {static_cast<QWidget*>(tile), static_cast<QWidget*>(volume)}) {
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(left, &leave);
+    }
 
     view->SetVisible(QStringLiteral("SMS_GET"), true);
     view->SetVisible(QStringLiteral("CONNECT"), true);
