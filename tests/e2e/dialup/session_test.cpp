@@ -1,5 +1,7 @@
 #include "dial_fixture.h"
 #include "dialup/dialup_session.h"
+#include "dialup/net_record_list.h"
+#include "storage/net_time_table.h"
 #include "platform/alert.h"
 #include "shell/messages.h"
 
@@ -66,9 +68,8 @@ protected:
                                     [] { return std::string("vnet.mobi"); }};
         s.signalGoodEnough = [this] { return signalGood; };
         s.sysfsRoot = sysfs;
-        s.recordSink = [this](const NetTimeRow& r) {
-            rows.push_back(r);
-            return true;
+        s.recordSink = [table = CNetTimeTable(temp.path())](const NetTimeRow& r) mutable {
+            return table.Append(r) == 1;
         };
         s.timings.portCloseSettle = 10ms;
         s.timings.failurePause = 10ms;
@@ -107,7 +108,12 @@ protected:
     RecordingView view;
     std::unique_ptr<CRemoteAccess> ras;
     std::unique_ptr<DialupSession> session;
-    std::vector<NetTimeRow> rows;
+    // What landed in net_time_record.
+    std::vector<NetTimeRow> Rows() {
+        std::vector<NetTimeRow> rows;
+        EXPECT_EQ(CNetTimeTable(temp.path()).LoadOrdered(rows), 1);
+        return rows;
+    }
     std::vector<std::string> alerts;
     bool signalGood = true;
 };
@@ -143,18 +149,20 @@ TEST_F(SessionTest, ConnectsTicksRecordsHangsUpAndAsksForMessages) {
     counters.SetInterface("ppp0");
     ASSERT_TRUE(PumpUntil([&] { return counters.Read().bytesReceived != 0; }));
     for (int i = 0; i < kTicksPerRecord; ++i) s.OnTick();
+    EXPECT_EQ(Rows().size(), 1u) << "a row every 150 ticks";
     EXPECT_NE(view.figures.received, "0 KB");
     queue.Pump();
     const auto speed = log.Of(UM_SPEED);
     ASSERT_EQ(speed.size(), static_cast<std::size_t>(kTicksPerRecord));
     EXPECT_NE(speed.back().wParam, 0u);
-    EXPECT_EQ(rows.size(), 1u) << "a row every 150 ticks";
 
     s.HangUp();
     EXPECT_FALSE(s.connected());
     EXPECT_TRUE(port.IsOpen()) << "the port is back after the hang-up";
+    const auto rows = Rows();
     ASSERT_EQ(rows.size(), 2u) << "and a last row at hang-up";
     EXPECT_EQ(rows[1].start_time, rows[0].end_time);
+    EXPECT_EQ(JoinNetRecords(rows).size(), 1u);
     EXPECT_EQ(s.StatusText(), "已断开连接！");
     EXPECT_EQ(view.buttons, std::make_pair(true, false));
     EXPECT_FALSE(view.timer);
