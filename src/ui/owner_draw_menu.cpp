@@ -115,8 +115,10 @@ void COwnerDrawMenu::DrawItem(QPainter& painter, std::uint32_t commandId, const 
     }
     if (selected) {
         painter.fillRect(rect, kSelectionFill);
+        painter.save();
         painter.setPen(kSelectionFrame);
         painter.drawRect(rect.adjusted(0, 0, -1, -1));
+        painter.restore();
     }
     if (const int icon = IconFor(*entry)) {
         const QRect box(rect.left() + 2, rect.top() + (rect.height() - 16) / 2, 16, 16);
@@ -126,12 +128,15 @@ void COwnerDrawMenu::DrawItem(QPainter& painter, std::uint32_t commandId, const 
     QColor color = kText;
     if (entry->flags & (MF_GRAYED | MF_DISABLED)) color = kDisabledText;
     else if (selected) color = kSelectedText;
+    // The surface gets its own font and pen back afterwards.
+    painter.save();
     painter.setPen(color);
     painter.setFont(MenuFont());
     const QRect textBox(rect.left() + 26, rect.top() + (rect.height() - textHeight_) / 2,
                         std::max(0, rect.width() - 26), textHeight_);
     painter.drawText(textBox, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip,
                      entry->text);
+    painter.restore();
 }
 
 void COwnerDrawMenu::paintEvent(QPaintEvent* event) {
