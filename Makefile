@@ -1,8 +1,12 @@
 # `make run` and `make test` do the whole set-up: packages, configure, build.
 BUILD ?= build
 JOBS ?= $(shell nproc)
+SAN_ENV = ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1 \
+          LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizers/lsan.supp:print_suppressions=0 \
+          UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+          TSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizers/tsan.supp:halt_on_error=1:second_deadlock_stack=1
 
-.PHONY: all deps configure build run test clean
+.PHONY: all deps configure build run test test-plain test-asan test-tsan clean
 
 all: build
 
@@ -18,8 +22,23 @@ build: configure
 run: build
 	$(BUILD)/src/shell/nb3150 --simulate
 
-test: build
+# Every test, then the unit and end-to-end suites under AddressSanitizer +
+# UndefinedBehaviorSanitizer, and the modem link, transactions and monitor
+# under ThreadSanitizer.
+test: test-plain test-asan test-tsan
+
+test-plain: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600
 
+test-asan: deps
+	cmake -S . -B $(BUILD)-asan -G Ninja -DNB_SANITIZE=address
+	cmake --build $(BUILD)-asan -j $(JOBS) --target unit_tests e2e_tests
+	cd $(BUILD)-asan && $(SAN_ENV) ctest --output-on-failure -j $(JOBS) --timeout 900 -L '^(unit|e2e)$$'
+
+test-tsan: deps
+	cmake -S . -B $(BUILD)-tsan -G Ninja -DNB_SANITIZE=thread
+	cmake --build $(BUILD)-tsan -j $(JOBS) --target test_modem test_modem_pty test_services test_services_pty
+	cd $(BUILD)-tsan && $(SAN_ENV) ctest --output-on-failure -j $(JOBS) --timeout 900 -L 'area:(modem|services)'
+
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(BUILD)-asan $(BUILD)-tsan
