@@ -1,0 +1,13 @@
+#pragma once
+// One call of a call list: number, time and the name stored with it.
+#include "storage/db_table.h"
+#include "storage/record_detail_dlg.h"
+
+namespace nb {
+
+class CCallDetailDlg final : public CRecordDetailDlg {
+public:
+    CCallDetailDlg(const ContactRecord& record, const QString& skinFile = {}, QWidget* parent = nullptr);
+};
+
+} // namespace nb

@@ -1,0 +1,21 @@
+#pragma once
+// The dialled, answered and missed calls: one window class, three kinds.
+#include "storage/history_list_dlg.h"
+
+namespace nb {
+
+// The values are the lists' numbers of the main window (and the closing codes).
+enum class CallList { Dialled = 3, Answered = 4, Missed = 5 };
+
+class CCallListDlg final : public CHistoryListDlg {
+public:
+    CCallListDlg(CallList list, HWND mainWindow, QPoint a, QPoint b, const QString& skinFile = {});
+
+protected:
+    // "回复短信" only for a number of 11 or 13 characters: a mobile number,
+    // bare or with its country code.
+    std::vector<ListMenuItem> MenuFor(const QString& number) const override;
+    CRecordDetailDlg* MakeDetail(const ContactRecord& record) override;
+};
+
+} // namespace nb

@@ -1,0 +1,124 @@
+#include "storage/history_list_dlg.h"
+
+#include "shell/messages.h"
+#include "storage/anchor_placement.h"
+#include "storage/modal_run.h"
+#include "storage/record_detail_dlg.h"
+#include "ui/window_skin.h"
+
+#include <QHBoxLayout>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace nb {
+namespace {
+
+std::vector<ListColumn> columnsOf(const QStringList& headers) {
+    std::vector<ListColumn> columns;
+    for (const QString& h : headers) columns.push_back({h, CHistoryListDlg::kColumnWidth});
+    return columns;
+}
+
+} // namespace
+
+CHistoryListDlg::CHistoryListDlg(HistoryListKind kind, HWND mainWindow, QPoint a, QPoint b,
+                                 const QString& skinFile)
+    : QDialog(nullptr, Qt::Window | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+      kind_(std::move(kind)),
+      mainWindow_(mainWindow),
+      skinFile_(skinFile),
+      // The program folder, where the process-wide tables were set up.
+      table_(ContactsTable.Directory(), kind_.table),
+      list_(new CRecordList(columnsOf(kind_.headers), this)) {
+    setObjectName(kind_.dialogId);
+    setWindowTitle(kind_.title);
+    list_->setObjectName(kind_.listId);
+
+    auto* view = new QPushButton(QStringLiteral("查看"), this);
+    view->setObjectName(kind_.viewButtonId);
+    view->setAutoDefault(false);
+    auto* quit = new QPushButton(QStringLiteral("退出"), this);
+    quit->setObjectName(QStringLiteral("1"));
+    quit->setAutoDefault(false);
+    connect(view, &QPushButton::clicked, this, &CHistoryListDlg::ShowDetail);
+    connect(quit, &QPushButton::clicked, this, &QDialog::accept);
+    connect(list_, &QAbstractItemView::doubleClicked, this, &CHistoryListDlg::ShowDetail);
+    connect(list_, &QWidget::customContextMenuRequested, this, &CHistoryListDlg::OnContextMenu);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(view);
+    buttons->addStretch(1);
+    buttons->addWidget(quit);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(12, 12, 12, 12);
+    layout->setSpacing(10);
+    layout->addWidget(list_, 1);
+    layout->addLayout(buttons);
+
+    list_->Load(table_, kind_.cells);
+    if (!skinFile.isEmpty()) ui::ApplyWindowSkin(this, skinFile);
+    // Room for every column and the scroll bar.
+    resize(static_cast<int>(kind_.headers.size()) * kColumnWidth + 48, 400);
+    PlaceAtAnchors(*this, a, b);
+}
+
+void CHistoryListDlg::OnContextMenu(const QPoint& viewportPos) {
+    const int row = list_->RowAt(viewportPos);
+    if (row < 0) return;
+    const QString number = list_->Cell(row, 0);
+    currentNumber_ = number.toStdString();
+    QPointer<CHistoryListDlg> alive(this);
+    const std::uint32_t command =
+        RunListMenu(MenuFor(number), list_->viewport()->mapToGlobal(viewportPos), runMenu_);
+    if (alive) OnCommand(command, row);
+}
+
+void CHistoryListDlg::OnCommand(std::uint32_t command, int row) {
+    const std::string number = list_->Cell(row, 0).toStdString();
+    const std::string text = list_->Cell(row, kind_.textColumn).toStdString();
+    switch (command) {
+    case kHistoryResend:
+        pair_ = {number, text};
+        Post(UM_SMS_RESEND, reinterpret_cast<LPARAM>(&pair_));
+        break;
+    case kHistoryForward:
+        pair_ = {std::string(), text};
+        Post(UM_SMS_FORWARD, reinterpret_cast<LPARAM>(&pair_));
+        break;
+    case kHistoryReply:
+        pair_ = {number, std::string()};
+        Post(UM_SMS_REPLY, reinterpret_cast<LPARAM>(&pair_));
+        break;
+    case kHistoryCall:
+        currentNumber_ = number;
+        Post(UM_HISTORY_CALL, reinterpret_cast<LPARAM>(currentNumber_.c_str()));
+        break;
+    case kHistoryDelete:
+        list_->DeleteSelected(table_);
+        break;
+    case kHistoryClear:
+        list_->DeleteAll(table_);
+        break;
+    default:
+        break;
+    }
+}
+
+void CHistoryListDlg::Post(UINT message, LPARAM address) { PostMessage(mainWindow_, message, 0, address); }
+
+void CHistoryListDlg::ShowDetail() {
+    const int row = list_->FirstSelected();
+    if (row < 0) return;
+    // A row gone from the table meanwhile shows empty fields.
+    ContactRecord record;
+    table_.GetRecord(KeyText(list_->Rows().Row(row).key), record);
+    RunOwnedDialog(MakeDetail(record), [](CRecordDetailDlg&) {});
+}
+
+void CHistoryListDlg::done(int result) {
+    PostMessage(mainWindow_, UM_HISTORY_CLOSED, kind_.closingCode);
+    QDialog::done(result);
+}
+
+} // namespace nb

@@ -1,0 +1,84 @@
+#pragma once
+// A history window beside the main window: the rows of one history table,
+// each with a detail dialog, and a context menu to reply, forward, resend,
+// call back, delete or clear. The call lists and the two message lists are
+// kinds of it. Loaded once when opened; closing tells the main window, which
+// then destroys the window.
+#include "platform/window_message.h"
+#include "storage/list_menu.h"
+#include "storage/message_pair.h"
+#include "storage/record_list.h"
+
+#include <QDialog>
+#include <QPoint>
+#include <string>
+#include <vector>
+
+namespace nb {
+
+class CRecordDetailDlg;
+
+enum HistoryCommand : std::uint32_t {
+    kHistoryResend = 32806,
+    kHistoryForward = 32807,
+    kHistoryReply = 32808,
+    kHistoryCall = 32809,
+    kHistoryDelete = 32810,
+    kHistoryClear = 32811,
+};
+
+struct HistoryListKind {
+    QString dialogId;
+    QString title;
+    QString listId;
+    QString viewButtonId;
+    std::string table;
+    WPARAM closingCode;  // wParam of UM_HISTORY_CLOSED
+    QStringList headers;
+    int textColumn;      // the message text's column; -1 when rows have none
+    std::vector<std::string> (*cells)(const ContactRecord&);
+};
+
+class CHistoryListDlg : public QDialog {
+public:
+    static constexpr int kColumnWidth = 130;
+
+    void SetMenuRunner(MenuRunner runner) { runMenu_ = std::move(runner); }
+
+    CRecordList& List() { return *list_; }
+    CDbTable& Table() { return table_; }
+    // The texts whose addresses go to the main window; they live as long as
+    // the window does.
+    const MessagePair& Pair() const { return pair_; }
+    const std::string& CurrentNumber() const { return currentNumber_; }
+
+    // A right click at a point of the list's viewport; no row there, no menu.
+    void OnContextMenu(const QPoint& viewportPos);
+    // "查看" and a double click: the first selected row's detail.
+    void ShowDetail();
+
+    void done(int result) override;
+
+protected:
+    CHistoryListDlg(HistoryListKind kind, HWND mainWindow, QPoint a, QPoint b, const QString& skinFile);
+
+    const QString& SkinFile() const { return skinFile_; }
+    // The menu for a row whose number is `number`.
+    virtual std::vector<ListMenuItem> MenuFor(const QString& number) const = 0;
+    virtual CRecordDetailDlg* MakeDetail(const ContactRecord& record) = 0;
+
+private:
+    void OnCommand(std::uint32_t command, int row);
+    void Post(UINT message, LPARAM address);
+
+    HistoryListKind kind_;
+    HWND mainWindow_;
+    QString skinFile_;
+    CDbTable table_;
+    CRecordList* list_;
+    MessagePair pair_;
+    std::string currentNumber_;
+    MenuRunner runMenu_;
+};
+
+} // namespace nb

@@ -1,0 +1,259 @@
+#include "storage/phone_book_dlg.h"
+
+#include "shell/config_file.h"
+#include "shell/messages.h"
+#include "storage/anchor_placement.h"
+#include "storage/contact_dlg.h"
+#include "storage/gbk_text.h"
+#include "storage/modal_run.h"
+#include "storage/number_split.h"
+#include "storage/phone_book_export.h"
+#include "storage/record_cells.h"
+#include "ui/message_box.h"
+#include "ui/window_skin.h"
+
+#include <QFile>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <numeric>
+#include <unordered_map>
+
+namespace nb {
+namespace {
+
+enum BookColumn { kMobileColumn = 2, kHomeColumn = 3, kWorkColumn = 5 };
+
+const std::vector<ListColumn>& bookColumns() {
+    static const std::vector<ListColumn> columns = {
+        {QStringLiteral("姓"), 40},       {QStringLiteral("名"), 60},
+        {QStringLiteral("手机号码"), 120}, {QStringLiteral("家庭电话"), 90},
+        {QStringLiteral("E_mail地址"), 200}, {QStringLiteral("工作电话"), 120},
+        {QStringLiteral("地址"), 240},     {QStringLiteral("邮政编码"), 90},
+    };
+    return columns;
+}
+
+const std::vector<ListMenuItem> kContextMenu = {
+    {kBookSendSms, "发送短信"},   {kBookDial, "拨打电话"},      {ui::kSeparatorCommand, ""},
+    {kBookDelete, "删除记录"},    {kBookDeleteAll, "删除所有记录"}, {kBookEdit, "编辑记录"},
+    {kBookAdd, "添加记录"},       {ui::kSeparatorCommand, ""},   {kBookReload, "刷新"},
+};
+
+const std::vector<ListMenuItem> kExportMenu = {{kBookExport, "导出记录为文本文件"}};
+
+ListRow bookRow(int key, const ContactRecord& record, AddressForm form) {
+    return {key, ToCells(ContactCells(record, form))};
+}
+
+QString askExportFile(QWidget* parent) {
+    auto* dialog = new QFileDialog(parent, QStringLiteral("导出记录为文本文件"));
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setFileMode(QFileDialog::AnyFile);
+    dialog->setNameFilters({QStringLiteral("Text File(*.txt)"), QStringLiteral("All File(*.*)")});
+    dialog->setDefaultSuffix(QStringLiteral("txt"));
+    QString path;
+    RunOwnedDialog(dialog, [&](QFileDialog& d) { path = d.selectedFiles().value(0); });
+    return path;
+}
+
+} // namespace
+
+CPhoneBookDlg::CPhoneBookDlg(HWND mainWindow, QPoint a, QPoint b, const QString& skinFile, QWidget* parent)
+    : QDialog(parent, Qt::Window | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+      mainWindow_(mainWindow),
+      skinFile_(skinFile),
+      list_(new CRecordList(bookColumns(), this)) {
+    setObjectName(QStringLiteral("139"));
+    setWindowTitle(QStringLiteral("电话簿"));
+    list_->setObjectName(QStringLiteral("1035"));
+    list_->horizontalHeader()->setSortIndicatorShown(false);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(8);
+    const auto button = [&](const QString& id, const QString& text, void (CPhoneBookDlg::*action)()) {
+        QPushButton* b = AddButton(id, text);
+        buttons->addWidget(b);
+        connect(b, &QPushButton::clicked, this, action);
+        return b;
+    };
+    button(QStringLiteral("1034"), QStringLiteral("添加(&S)"), &CPhoneBookDlg::Add);
+    button(QStringLiteral("1036"), QStringLiteral("删除(&D)"), &CPhoneBookDlg::DeleteSelected);
+    button(QStringLiteral("1050"), QStringLiteral("修改(&E)"), &CPhoneBookDlg::Edit);
+    button(QStringLiteral("1031"), QStringLiteral("刷新(&R)"), &CPhoneBookDlg::Reload);
+    exportButton_ = button(QStringLiteral("1032"), QStringLiteral("导出"), &CPhoneBookDlg::OnExportButton);
+    buttons->addStretch(1);
+    button(QStringLiteral("1033"), QStringLiteral("关闭"), &CPhoneBookDlg::reject);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(12, 12, 12, 12);
+    layout->setSpacing(10);
+    layout->addWidget(list_, 1);
+    layout->addLayout(buttons);
+
+    connect(list_, &QWidget::customContextMenuRequested, this, &CPhoneBookDlg::OnContextMenu);
+    connect(list_->horizontalHeader(), &QHeaderView::sectionClicked, this, &CPhoneBookDlg::Sort);
+    // A double click edits the entry, as the list's readers expect.
+    connect(list_, &QAbstractItemView::doubleClicked, this, &CPhoneBookDlg::Edit);
+
+    if (!skinFile.isEmpty()) ui::ApplyWindowSkin(this, skinFile);
+    Reload();
+    resize(1000, 460);
+    PlaceAtAnchors(*this, a, b);
+}
+
+QPushButton* CPhoneBookDlg::AddButton(const QString& id, const QString& text) {
+    auto* button = new QPushButton(text, this);
+    button->setObjectName(id);
+    button->setAutoDefault(false);
+    return button;
+}
+
+void CPhoneBookDlg::OnCommand(std::uint32_t command) {
+    switch (command) {
+    case kBookSendSms: SendMessage(); break;
+    case kBookDial: Dial(); break;
+    case kBookDelete: DeleteSelected(); break;
+    case kBookDeleteAll: DeleteAll(); break;
+    case kBookEdit: Edit(); break;
+    case kBookAdd: Add(); break;
+    case kBookReload: Reload(); break;
+    case kBookExport: Export(); break;
+    default: break;
+    }
+}
+
+void CPhoneBookDlg::OnContextMenu(const QPoint& viewportPos) {
+    menuPoint_ = list_->viewport()->mapToGlobal(viewportPos);
+    QPointer<CPhoneBookDlg> alive(this);
+    const std::uint32_t command = RunListMenu(kContextMenu, menuPoint_, runMenu_);
+    if (alive) OnCommand(command);
+}
+
+void CPhoneBookDlg::OnExportButton() {
+    const QPoint below = exportButton_->mapToGlobal(QPoint(0, exportButton_->height()));
+    QPointer<CPhoneBookDlg> alive(this);
+    const std::uint32_t command = RunListMenu(kExportMenu, below, runMenu_);
+    if (alive) OnCommand(command);
+}
+
+bool CPhoneBookDlg::RunContactDialog(ContactRecord& record) {
+    auto* dialog = new CContactDlg(skinFile_, this);
+    dialog->Fill(record);
+    return RunOwnedDialog(dialog, [&](CContactDlg& d) { record = d.Record(); });
+}
+
+void CPhoneBookDlg::Add() {
+    ContactRecord record;
+    if (!RunContactDialog(record)) return;
+    std::string key;
+    const int result = ContactsTable.AddRecord(record, key);
+    if (result == 1) list_->Rows().AppendRow(bookRow(KeyOf(key), record, AddressForm::Edited));
+    else if (result == -1) ui::MessageBox(this, QStringLiteral("该记录未能正确添加！"));
+}
+
+void CPhoneBookDlg::Edit() {
+    const int row = list_->FirstSelected();
+    if (row < 0) return;
+    const int key = list_->Rows().Row(row).key;
+    ContactRecord record;
+    if (ContactsTable.GetRecord(KeyText(key), record) != 1) {
+        ui::MessageBox(this, QStringLiteral("该记录已经不存在了！"));
+        return;
+    }
+    if (!RunContactDialog(record)) return;
+    // The entry may have been deleted while the dialog was open; the row
+    // shows the new texts only when they were stored.
+    if (ContactsTable.UpdateRecord(record) != 1) {
+        ui::MessageBox(this, QStringLiteral("该记录已经不存在了！"));
+        return;
+    }
+    list_->Rows().SetCells(row, bookRow(key, record, AddressForm::Edited).cells);
+}
+
+void CPhoneBookDlg::DeleteSelected() { list_->DeleteSelected(ContactsTable); }
+
+void CPhoneBookDlg::DeleteAll() { list_->DeleteAll(ContactsTable); }
+
+void CPhoneBookDlg::Reload() {
+    list_->Load(ContactsTable, [](const ContactRecord& r) { return ContactCells(r, AddressForm::Loaded); });
+}
+
+void CPhoneBookDlg::SendMessage() {
+    const int row = list_->FirstSelected();
+    if (row < 0) return;
+    const QString mobile = list_->Cell(row, kMobileColumn);
+    if (mobile.isEmpty()) return;
+    number_ = mobile.toStdString();
+    PostMessage(mainWindow_, UM_BOOK_SMS, reinterpret_cast<WPARAM>(number_.c_str()), 0);
+}
+
+void CPhoneBookDlg::Dial() {
+    const QPoint at = list_->viewport()->mapFromGlobal(menuPoint_);
+    const int row = list_->RowAt(at);
+    const int column = list_->ColumnAt(at);
+    if (row < 0 || (column != kMobileColumn && column != kHomeColumn && column != kWorkColumn)) return;
+    const QString text = list_->Cell(row, column);
+    if (text.isEmpty()) return;
+    NumberAndExtension split = SplitExtension(text.toStdString());
+    number_ = std::move(split.number);
+    extension_ = std::move(split.extension);
+    PostMessage(mainWindow_, UM_CALL_TO, reinterpret_cast<WPARAM>(number_.c_str()),
+                reinterpret_cast<LPARAM>(extension_.c_str()));
+}
+
+void CPhoneBookDlg::Sort(int column) {
+    if (column < 0 || column >= kPhoneBookColumns) return;
+    // Every entry read once, in one pass; one that is gone compares as empty.
+    std::vector<ContactRecord> records;
+    int count = 0;
+    ContactsTable.LoadAll(records, count);
+    std::unordered_map<int, const ContactRecord*> byKey;
+    byKey.reserve(records.size());
+    for (const ContactRecord& r : records) byKey.emplace(KeyOf(r.ContactId), &r);
+
+    const CRecordListModel& rows = list_->Rows();
+    std::vector<std::string> sortKeys(static_cast<std::size_t>(rows.RowCount()));
+    for (int i = 0; i < rows.RowCount(); ++i) {
+        const auto found = byKey.find(rows.Row(i).key);
+        if (found != byKey.end())
+            sortKeys[static_cast<std::size_t>(i)] =
+                GbkSortKey(ContactCells(*found->second, AddressForm::Edited)[static_cast<std::size_t>(column)]);
+    }
+    std::vector<int> order(sortKeys.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](int x, int y) {
+        return sortKeys[static_cast<std::size_t>(x)] < sortKeys[static_cast<std::size_t>(y)];
+    });
+    list_->Rows().Reorder(order);
+    list_->horizontalHeader()->setSortIndicatorShown(true);
+    list_->horizontalHeader()->setSortIndicator(column, Qt::AscendingOrder);
+}
+
+void CPhoneBookDlg::Export() {
+    QPointer<CPhoneBookDlg> alive(this);
+    const QString path = chooseFile_ ? chooseFile_(this) : askExportFile(this);
+    if (!alive || path.isEmpty()) return;
+    const CRecordListModel& rows = list_->Rows();
+    std::vector<ExportRow> lines(static_cast<std::size_t>(rows.RowCount()));
+    for (int i = 0; i < rows.RowCount(); ++i) {
+        ExportRow& line = lines[static_cast<std::size_t>(i)];
+        line.key = rows.Row(i).key;
+        for (int k = 0; k < kPhoneBookColumns; ++k) line.cells[static_cast<std::size_t>(k)] = list_->Cell(i, k).toStdString();
+    }
+    // Written beside the target and renamed over it: a failed export leaves
+    // no part of a file behind.
+    if (!ReplaceConfigFile(QFile::encodeName(path).toStdString(), PhoneBookText(lines), 0644))
+        ui::MessageBox(this, QStringLiteral("地址簿的导出文件创建失败，本次操作无效！"));
+}
+
+void CPhoneBookDlg::done(int result) {
+    PostMessage(mainWindow_, UM_BOOK_CLOSED);
+    QDialog::done(result);
+}
+
+} // namespace nb

@@ -1,0 +1,82 @@
+#pragma once
+// The phone book: a tool window beside the main window listing the entries
+// of "Contacts", with add, edit, delete, reload, column sort, export to a
+// text file, and hand-over of an entry's number to the message or dial page
+// through the main window.
+#include "platform/window_message.h"
+#include "storage/list_menu.h"
+#include "storage/record_list.h"
+
+#include <QDialog>
+#include <QPoint>
+#include <functional>
+#include <string>
+
+class QPushButton;
+
+namespace nb {
+
+enum PhoneBookCommand : std::uint32_t {
+    kBookSendSms = 32779,
+    kBookDial = 32780,
+    kBookDelete = 32781,
+    kBookEdit = 32782,
+    kBookDeleteAll = 32783,
+    kBookAdd = 32784,
+    kBookReload = 32785,
+    kBookExport = 32794,
+};
+
+class CPhoneBookDlg final : public QDialog {
+public:
+    // Asks for the export file's name; empty for cancelled.
+    using FileChooser = std::function<QString(QWidget* parent)>;
+
+    // a, b: the main window's anchors (see PlaceAtAnchors); `skinFile` the
+    // secondary skin, empty for the plain look.
+    CPhoneBookDlg(HWND mainWindow, QPoint a, QPoint b, const QString& skinFile = {},
+                  QWidget* parent = nullptr);
+
+    void SetMenuRunner(MenuRunner runner) { runMenu_ = std::move(runner); }
+    void SetFileChooser(FileChooser chooser) { chooseFile_ = std::move(chooser); }
+
+    CRecordList& List() { return *list_; }
+    // The texts whose addresses go to the main window; they live as long as
+    // the window does.
+    const std::string& NumberText() const { return number_; }
+    const std::string& ExtensionText() const { return extension_; }
+
+    // Commands of the window, by their menu ids.
+    void OnCommand(std::uint32_t command);
+    void Add();
+    void Edit();
+    void DeleteSelected();
+    void DeleteAll();
+    void Reload();
+    void SendMessage();
+    void Dial();
+    void Sort(int column);
+    void Export();
+    // A right click at a point of the list's viewport.
+    void OnContextMenu(const QPoint& viewportPos);
+    void OnExportButton();
+
+    // Closing tells the main window, which then destroys the window.
+    void done(int result) override;
+
+private:
+    QPushButton* AddButton(const QString& id, const QString& text);
+    bool RunContactDialog(ContactRecord& record);
+
+    HWND mainWindow_;
+    QString skinFile_;
+    CRecordList* list_;
+    QPushButton* exportButton_;
+    QPoint menuPoint_;  // screen position of the last context menu
+    std::string number_;
+    std::string extension_;
+    MenuRunner runMenu_;
+    FileChooser chooseFile_;
+};
+
+} // namespace nb

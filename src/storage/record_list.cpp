@@ -1,0 +1,100 @@
+#include "storage/record_list.h"
+
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <algorithm>
+#include <charconv>
+
+namespace nb {
+namespace {
+
+QStringList headersOf(const std::vector<ListColumn>& columns) {
+    QStringList headers;
+    for (const ListColumn& c : columns) headers << c.header;
+    return headers;
+}
+
+} // namespace
+
+QStringList ToCells(const std::vector<std::string>& texts) {
+    QStringList cells;
+    cells.reserve(static_cast<qsizetype>(texts.size()));
+    for (const std::string& t : texts) cells << QString::fromStdString(t);
+    return cells;
+}
+
+int KeyOf(const std::string& contactId) {
+    int key = 0;
+    const auto [end, error] = std::from_chars(contactId.data(), contactId.data() + contactId.size(), key);
+    return error == std::errc() ? key : 0;
+}
+
+CRecordList::CRecordList(const std::vector<ListColumn>& columns, QWidget* parent)
+    : QTableView(parent), model_(headersOf(columns)) {
+    setModel(&model_);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setShowGrid(true);
+    setAlternatingRowColors(true);
+    setWordWrap(false);
+    setTextElideMode(Qt::ElideRight);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    verticalHeader()->hide();
+    // One fixed row height: a long list lays out without measuring each row.
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 10);
+    QHeaderView* header = horizontalHeader();
+    header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    header->setHighlightSections(false);
+    header->setStretchLastSection(false);
+    header->setSectionsClickable(true);
+    for (int c = 0; c < static_cast<int>(columns.size()); ++c) header->resizeSection(c, columns[c].width);
+}
+
+void CRecordList::Load(CDbTable& table, const RowCells& cells) {
+    std::vector<ContactRecord> records;
+    int count = 0;
+    std::vector<ListRow> rows;
+    if (table.LoadAll(records, count) == 1) {
+        rows.reserve(records.size());
+        for (const ContactRecord& r : records) rows.push_back({KeyOf(r.ContactId), ToCells(cells(r))});
+    }
+    model_.SetRows(std::move(rows));
+}
+
+void CRecordList::DeleteSelected(CDbTable& table) {
+    const std::vector<int> selected = SelectedRows();
+    for (int row : selected) table.DeleteRecord(KeyText(model_.Row(row).key));
+    model_.RemoveRows(selected);
+}
+
+void CRecordList::DeleteAll(CDbTable& table) {
+    model_.Clear();
+    table.DeleteAll();
+}
+
+int CRecordList::RowAt(const QPoint& viewportPos) const { return rowAt(viewportPos.y()); }
+
+int CRecordList::ColumnAt(const QPoint& viewportPos) const { return columnAt(viewportPos.x()); }
+
+int CRecordList::FirstSelected() const {
+    const std::vector<int> selected = SelectedRows();
+    return selected.empty() ? -1 : selected.front();
+}
+
+std::vector<int> CRecordList::SelectedRows() const {
+    std::vector<int> rows;
+    for (const QModelIndex& index : selectionModel()->selectedRows()) rows.push_back(index.row());
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+QString CRecordList::Cell(int row, int column) const {
+    if (row < 0 || row >= model_.RowCount()) return {};
+    const QStringList& cells = model_.Row(row).cells;
+    return column >= 0 && column < cells.size() ? cells.at(column) : QString();
+}
+
+} // namespace nb

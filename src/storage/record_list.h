@@ -1,0 +1,57 @@
+#pragma once
+// A report list of one table's records: grid lines, whole-row selection of
+// several rows, fixed column widths, each row keyed by its record. It keeps
+// the list and the table in step when rows are loaded or deleted.
+#include "storage/db_table.h"
+#include "storage/record_list_model.h"
+
+#include <QTableView>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace nb {
+
+struct ListColumn {
+    QString header;
+    int width;
+};
+
+// The texts of one row, UTF-8, one per column.
+using RowCells = std::function<std::vector<std::string>(const ContactRecord&)>;
+
+QStringList ToCells(const std::vector<std::string>& texts);
+// The list's integer form of a stored key: its decimal value, 0 for text
+// that is none.
+int KeyOf(const std::string& contactId);
+inline std::string KeyText(int key) { return std::to_string(key); }
+
+class CRecordList final : public QTableView {
+public:
+    CRecordList(const std::vector<ListColumn>& columns, QWidget* parent);
+
+    CRecordListModel& Rows() { return model_; }
+    const CRecordListModel& Rows() const { return model_; }
+
+    // Every row of the table, in the order the table gives them.
+    void Load(CDbTable& table, const RowCells& cells);
+    // Deletes the selected rows from the table, then from the list; nothing
+    // is asked. Results of the table are not looked at: a row already gone
+    // from the table leaves the list all the same.
+    void DeleteSelected(CDbTable& table);
+    // Empties the list, then the table.
+    void DeleteAll(CDbTable& table);
+
+    // The row and column at a point of the viewport; -1 for none.
+    int RowAt(const QPoint& viewportPos) const;
+    int ColumnAt(const QPoint& viewportPos) const;
+    // The lowest selected row, -1 when none is.
+    int FirstSelected() const;
+    std::vector<int> SelectedRows() const;
+    QString Cell(int row, int column) const;
+
+private:
+    CRecordListModel model_;
+};
+
+} // namespace nb

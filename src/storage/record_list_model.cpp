@@ -1,0 +1,88 @@
+#include "storage/record_list_model.h"
+
+namespace nb {
+
+CRecordListModel::CRecordListModel(QStringList headers, QObject* parent)
+    : QAbstractTableModel(parent), headers_(std::move(headers)) {}
+
+int CRecordListModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : RowCount();
+}
+
+int CRecordListModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(headers_.size());
+}
+
+QVariant CRecordListModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= RowCount()) return {};
+    const ListRow& row = Row(index.row());
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::ToolTipRole:  // long texts are cut off in their cell
+        return index.column() < row.cells.size() ? row.cells.at(index.column()) : QString();
+    case Qt::UserRole:
+        return row.key;
+    default:
+        return {};
+    }
+}
+
+QVariant CRecordListModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || section < 0 || section >= headers_.size()) return {};
+    if (role == Qt::DisplayRole) return headers_.at(section);
+    if (role == Qt::TextAlignmentRole) return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
+    return {};
+}
+
+void CRecordListModel::SetRows(std::vector<ListRow> rows) {
+    beginResetModel();
+    rows_ = std::move(rows);
+    endResetModel();
+}
+
+void CRecordListModel::AppendRow(ListRow row) {
+    beginInsertRows({}, RowCount(), RowCount());
+    rows_.push_back(std::move(row));
+    endInsertRows();
+}
+
+void CRecordListModel::SetCells(int row, QStringList cells) {
+    if (row < 0 || row >= RowCount()) return;
+    rows_[static_cast<std::size_t>(row)].cells = std::move(cells);
+    emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+}
+
+void CRecordListModel::RemoveRows(const std::vector<int>& ascending) {
+    // Runs of neighbouring rows go in one step each.
+    for (std::size_t end = ascending.size(); end > 0;) {
+        std::size_t begin = end - 1;
+        while (begin > 0 && ascending[begin - 1] == ascending[begin] - 1) --begin;
+        const int first = ascending[begin];
+        const int last = ascending[end - 1];
+        beginRemoveRows({}, first, last);
+        rows_.erase(rows_.begin() + first, rows_.begin() + last + 1);
+        endRemoveRows();
+        end = begin;
+    }
+}
+
+void CRecordListModel::Reorder(const std::vector<int>& order) {
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    std::vector<int> newRowOf(order.size());
+    std::vector<ListRow> sorted;
+    sorted.reserve(order.size());
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        newRowOf[static_cast<std::size_t>(order[i])] = static_cast<int>(i);
+        sorted.push_back(std::move(rows_[static_cast<std::size_t>(order[i])]));
+    }
+    rows_ = std::move(sorted);
+    const QModelIndexList before = persistentIndexList();
+    QModelIndexList after;
+    after.reserve(before.size());
+    for (const QModelIndex& old : before)
+        after.append(index(newRowOf[static_cast<std::size_t>(old.row())], old.column()));
+    changePersistentIndexList(before, after);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+} // namespace nb

@@ -1,0 +1,43 @@
+#pragma once
+// The rows of a report list: each shown row's cells and the key of the
+// stored record it shows. A model rather than item widgets, so that a
+// history of a hundred thousand rows opens at once.
+#include <QAbstractTableModel>
+#include <QStringList>
+#include <vector>
+
+namespace nb {
+
+struct ListRow {
+    int key = 0;
+    QStringList cells;
+};
+
+class CRecordListModel final : public QAbstractTableModel {
+public:
+    explicit CRecordListModel(QStringList headers, QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+    const ListRow& Row(int row) const { return rows_[static_cast<std::size_t>(row)]; }
+    int RowCount() const { return static_cast<int>(rows_.size()); }
+
+    void SetRows(std::vector<ListRow> rows);
+    void AppendRow(ListRow row);
+    void SetCells(int row, QStringList cells);
+    // `ascending` holds distinct valid rows in ascending order; they go
+    // highest first, so the lower ones stay where they are until removed.
+    void RemoveRows(const std::vector<int>& ascending);
+    void Clear() { SetRows({}); }
+    // Row i becomes what row order[i] was; selections follow their rows.
+    void Reorder(const std::vector<int>& order);
+
+private:
+    QStringList headers_;
+    std::vector<ListRow> rows_;
+};
+
+} // namespace nb

@@ -1,0 +1,17 @@
+#pragma once
+// The received messages ("sms_get"): forward, reply, call back, delete, clear.
+#include "storage/sms_list_dlg.h"
+
+namespace nb {
+
+class CSmsInboxDlg final : public CSmsListDlg {
+public:
+    static constexpr WPARAM kClosingCode = 2;
+
+    CSmsInboxDlg(HWND mainWindow, QPoint a, QPoint b, const QString& skinFile = {});
+
+protected:
+    std::vector<ListMenuItem> MenuFor(const QString& number) const override;
+};
+
+} // namespace nb

@@ -1,0 +1,20 @@
+#include "storage/sms_list_dlg.h"
+
+#include "storage/record_cells.h"
+#include "storage/sms_detail_dlg.h"
+
+namespace nb {
+
+CSmsListDlg::CSmsListDlg(const QString& dialogId, const QString& title, const std::string& table,
+                         WPARAM closingCode, HWND mainWindow, QPoint a, QPoint b, const QString& skinFile)
+    : CHistoryListDlg({dialogId, title, QStringLiteral("1035"), QStringLiteral("1031"), table, closingCode,
+                       {QStringLiteral("电话号码"), QStringLiteral("姓名"), QStringLiteral("短信内容"),
+                        QStringLiteral("时间")},
+                       2, &SmsRowCells},
+                      mainWindow, a, b, skinFile) {}
+
+CRecordDetailDlg* CSmsListDlg::MakeDetail(const ContactRecord& record) {
+    return new CSmsDetailDlg(record, SkinFile(), this);
+}
+
+} // namespace nb

@@ -1,0 +1,16 @@
+#pragma once
+// What the received and the sent message lists share: the four columns
+// (number, name, text, time) and the message detail dialog.
+#include "storage/history_list_dlg.h"
+
+namespace nb {
+
+class CSmsListDlg : public CHistoryListDlg {
+protected:
+    CSmsListDlg(const QString& dialogId, const QString& title, const std::string& table, WPARAM closingCode,
+                HWND mainWindow, QPoint a, QPoint b, const QString& skinFile);
+
+    CRecordDetailDlg* MakeDetail(const ContactRecord& record) override;
+};
+
+} // namespace nb

@@ -1,0 +1,18 @@
+#pragma once
+// The sent messages ("sms_send"): resend, forward, reply, call back, delete,
+// clear.
+#include "storage/sms_list_dlg.h"
+
+namespace nb {
+
+class CSmsOutboxDlg final : public CSmsListDlg {
+public:
+    static constexpr WPARAM kClosingCode = 1;
+
+    CSmsOutboxDlg(HWND mainWindow, QPoint a, QPoint b, const QString& skinFile = {});
+
+protected:
+    std::vector<ListMenuItem> MenuFor(const QString& number) const override;
+};
+
+} // namespace nb
