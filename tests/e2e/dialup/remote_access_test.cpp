@@ -54,6 +54,17 @@ TEST_F(RemoteAccessTest, DialReportsEachStateConnectsAndHangsUp) {
                                               RASCS_Authenticated, RASCS_Connected}));
     EXPECT_TRUE(card.WaitForLine("ATD#777", 1s));
     EXPECT_EQ(StatusState(ras, c), RASCS_Connected);
+    // The password reaches pppd only through the private secrets file.
+    std::vector<ConnectionRecord> records;
+    ASSERT_EQ(CConnectionList(temp / "run").Load(records), 1);
+    ASSERT_EQ(records.size(), 1u);
+    for (const auto& arg : ProcessArguments(records[0].pid)) EXPECT_EQ(arg.find("vnet.mobi"), std::string::npos) << arg;
+    // Only the stand-in's own instruction of what to expect may name it.
+    std::string environment = test::ReadWholeFile("/proc/" + std::to_string(records[0].pid) + "/environ");
+    const std::string instruction = std::string("NB_FAKE_PPPD_PASSWORD=vnet.mobi") + '\0';
+    ASSERT_NE(environment.find(instruction), std::string::npos);
+    environment.erase(environment.find(instruction), instruction.size());
+    EXPECT_EQ(environment.find("vnet.mobi"), std::string::npos);
     EXPECT_EQ(ras.InterfaceName(c), "ppp0");
     std::vector<RasConnection> up;
     ASSERT_EQ(ras.EnumConnections(up), kRasOk);
