@@ -2,6 +2,7 @@
 
 #include "ui/window_drag.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -30,8 +31,11 @@ SkinObject::SkinObject(const SkinObjectSpec& spec, const SkinAssets& assets, QWi
         setToolTip(spec_.tooltip);
         setAccessibleDescription(spec_.tooltip);
     }
-    setAttribute(Qt::WA_Hover, spec_.kind == SkinObjectKind::Button);
-    if (spec_.kind == SkinObjectKind::Button) setCursor(Qt::PointingHandCursor);
+    if (spec_.kind == SkinObjectKind::Button) {
+        setCursor(Qt::PointingHandCursor);
+        // Buttons can be reached with Tab and pressed with Space or Enter.
+        setFocusPolicy(Qt::TabFocus);
+    }
 }
 
 void SkinObject::setText(const QString& text) {
@@ -56,6 +60,21 @@ void SkinObject::paintEvent(QPaintEvent*) {
     const bool needsFace = spec_.kind == SkinObjectKind::Button || spec_.kind == SkinObjectKind::Indicator;
     if (!drawn || (needsFace && look.isEmpty()))
         paintPlain(painter, rect(), spec_.tooltip.isEmpty() ? spec_.name : spec_.tooltip);
+    if (hasFocus()) {
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(palette().color(QPalette::Highlight), 2, Qt::DotLine));
+        painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 6, 6);
+    }
+}
+
+void SkinObject::keyPressEvent(QKeyEvent* event) {
+    const int key = event->key();
+    if (spec_.kind == SkinObjectKind::Button &&
+        (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter)) {
+        click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void SkinObject::enterEvent(QEnterEvent*) {

@@ -97,6 +97,16 @@ TEST_P(ShippedSkin, ClicksAndAccessiblePressesDeliverTheObjectName) {
     EXPECT_EQ(clicks.takeFirst().at(0).toString(), QStringLiteral("BOOK"));
 }
 
+TEST_P(ShippedSkin, ButtonsTakeTheKeyboardFocusAndSpaceOrEnterPressesThem) {
+    QSignalSpy clicks(view_.get(), &SkinView::ObjectClicked);
+    SkinObject* call = view_->FindObject(QStringLiteral("PHONE_CALL"));
+    EXPECT_EQ(call->focusPolicy(), Qt::TabFocus);
+    EXPECT_EQ(view_->FindObject(QStringLiteral("NUM"))->focusPolicy(), Qt::NoFocus);
+    for (Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_A}) QTest::keyClick(call, key);
+    ASSERT_EQ(clicks.size(), 2);
+    EXPECT_EQ(clicks.at(1).at(0).toString(), QStringLiteral("PHONE_CALL"));
+}
+
 TEST_P(ShippedSkin, HiddenObjectsTakeNoClicks) {
     QSignalSpy clicks(view_.get(), &SkinView::ObjectClicked);
     const QPoint tile = view_->ObjectRect(QStringLiteral("SMS_SEND")).center();
