@@ -1,0 +1,200 @@
+#include "services/call_page.h"
+
+#include "services/history_rows.h"
+#include "services/page_controls.h"
+#include "shell/messages.h"
+#include "ui/message_box.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <array>
+#include <ctime>
+
+namespace nb {
+namespace {
+
+constexpr WPARAM kKind = 3;
+constexpr int kDurationMs = 800;
+
+struct PadKey {
+    char key;
+    const char* id;
+};
+
+constexpr std::array<PadKey, 12> kPad = {{
+    {'1', "1018"}, {'2', "1019"}, {'3', "1020"},
+    {'4', "1021"}, {'5', "1022"}, {'6', "1023"},
+    {'7', "1024"}, {'8', "1025"}, {'9', "1026"},
+    {'*', "1028"}, {'0', "1027"}, {'#', "1029"},
+}};
+
+} // namespace
+
+bool IsDialableNumber(const QString& number) {
+    return IsNumberText(number, CCallDialer::kMaxNumber, false);
+}
+
+CCallPage::CCallPage(HWND mainWindow, CModemPort& port, const QString& skinFile, QWidget* parent)
+    : CServicePage("135", QStringLiteral("拨打电话"), mainWindow, skinFile, parent), dialer_(port) {
+    dialer_.Init(Handle());
+
+    number_ = MakeField("1000", QStringLiteral("电话"), false, this);
+    number_->setStyleSheet(QStringLiteral("QLineEdit { font-size: 20px; font-weight: bold; }"));
+    number_->setMinimumHeight(36);
+    connect(number_, &QLineEdit::returnPressed, this, &CCallPage::Dial);
+    auto* numberRow = new QHBoxLayout;
+    numberRow->addWidget(new QLabel(QStringLiteral("电话"), this));
+    numberRow->addWidget(number_, 1);
+
+    auto* pad = new QGridLayout;
+    pad->setSpacing(6);
+    for (std::size_t i = 0; i < kPad.size(); ++i) {
+        const char key = kPad[i].key;
+        auto* button = MakeButton(QString(QLatin1Char(key)), kPad[i].id, ButtonRole::Key, this);
+        button->setFocusPolicy(Qt::NoFocus);  // the caret stays in the number
+        button->setMinimumHeight(34);
+        connect(button, &QPushButton::clicked, this, [this, key] { PressKey(key); });
+        pad->addWidget(button, static_cast<int>(i / 3), static_cast<int>(i % 3));
+    }
+
+    auto* actions = new QVBoxLayout;
+    actions->setSpacing(6);
+    const auto addAction = [&](const QString& text, const char* id, ButtonRole role, void (CCallPage::*slot)()) {
+        auto* button = MakeButton(text, id, role, this);
+        button->setFocusPolicy(Qt::NoFocus);
+        button->setMinimumHeight(34);
+        connect(button, &QPushButton::clicked, this, slot);
+        actions->addWidget(button);
+    };
+    addAction(QStringLiteral("拨打"), "1016", ButtonRole::Go, &CCallPage::Dial);
+    addAction(QStringLiteral("挂断"), "1031", ButtonRole::Stop, &CCallPage::HangUp);
+    addAction(QStringLiteral("回退"), "1033", ButtonRole::Plain, &CCallPage::Backspace);
+    addAction(QStringLiteral("清空"), "1034", ButtonRole::Plain, &CCallPage::ClearNumber);
+
+    auto* keys = new QHBoxLayout;
+    keys->setSpacing(10);
+    keys->addLayout(pad, 3);
+    keys->addLayout(actions, 1);
+
+    durationField_ = MakeField("1088", QStringLiteral("时间"), true, this);
+    durationField_->setFixedWidth(86);
+    durationField_->setAlignment(Qt::AlignCenter);
+    duration_ = new CCallDuration(durationField_);
+    auto* footer = new QHBoxLayout;
+    footer->addWidget(statusLine(), 1);
+    footer->addWidget(new QLabel(QStringLiteral("时间："), this));
+    footer->addWidget(durationField_);
+
+    body()->addLayout(numberRow);
+    body()->addLayout(keys, 1);
+    body()->addLayout(footer);
+}
+
+QString CCallPage::number() const { return number_->text(); }
+QString CCallPage::duration() const { return durationField_->text(); }
+
+void CCallPage::Prepare() {
+    // The main window opens the page only while the card is idle; a call
+    // still being set up must keep its state so it can be hung up.
+    if (calling_) return;
+    number_->clear();
+    SetStatus({});
+    connected_ = false;
+    duration_->Clear();
+}
+
+void CCallPage::PressKey(char key) {
+    if (connected_) {
+        dialer_.SendDtmf(DtmfCode(key));
+        return;
+    }
+    number_->insert(QString(QLatin1Char(key)));
+}
+
+void CCallPage::Backspace() {
+    if (!calling_) number_->backspace();
+}
+
+void CCallPage::ClearNumber() {
+    if (!calling_) number_->clear();
+}
+
+void CCallPage::Dial() {
+    if (calling_) return;
+    const QString number = number_->text();
+    if (number.isEmpty()) return;
+    if (!IsDialableNumber(number) || dialer_.SetNumber(number.toStdString()) != 1) {
+        ui::MessageBox(this, QStringLiteral("无效的电话号码!"), QMessageBox::Information);
+        return;
+    }
+    dialled_ = number.toStdString();
+    calling_ = true;
+    dialer_.Start();
+}
+
+void CCallPage::HangUp() {
+    if (calling_) dialer_.HangUp();
+}
+
+LRESULT CCallPage::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+    switch (msg) {
+    case UM_CALL_RESULT:
+        OnCallResult(wParam);
+        break;
+    case UM_WAIT_FAILED:
+        // The dialer has given up on the line; without this the call would
+        // seem to go on and the main window would stay busy for good.
+        if (wParam == 3 && calling_) EndCall(QStringLiteral("通话因为内部错误而中止!"));
+        break;
+    case UM_HANGUP:
+        HangUp();
+        break;
+    case UM_CALL_TO:
+        number_->setText(RequestText(wParam));
+        SetStatus(QStringLiteral("拨打电话"));
+        break;
+    case UM_HISTORY_CALL:
+        number_->setText(RequestText(static_cast<std::uintptr_t>(lParam)));
+        break;
+    default:
+        break;
+    }
+    return 0;
+}
+
+void CCallPage::OnCallResult(WPARAM result) {
+    switch (result) {
+    case 100: {
+        SetStatus(QStringLiteral("开始呼叫"));
+        ReportActivity(kKind, 10);
+        std::string key;
+        PhoneCallTable.AddRecord(CallRow(dialled_, std::time(nullptr)), key);
+        break;
+    }
+    case 2:
+        connected_ = true;
+        durationField_->clear();
+        duration_->Start(kDurationMs);
+        SetStatus(QStringLiteral("呼叫已接通！"));
+        break;
+    case 3:
+        EndCall(QStringLiteral("呼叫已挂断！"));
+        break;
+    default:
+        break;
+    }
+}
+
+void CCallPage::EndCall(const QString& status) {
+    connected_ = false;
+    calling_ = false;
+    SetStatus(status);
+    ReportActivity(kKind, 11);
+    duration_->Stop();
+}
+
+} // namespace nb

@@ -1,0 +1,54 @@
+#pragma once
+// The dial pad page (dialog 135, "拨打电话"): twelve keys, the number, and
+// "拨打", "挂断", "回退", "清空". It dials through its own CCallDialer,
+// shows the call's progress and duration, records each dialled call in
+// phone_call and tells the main window when a call starts and ends
+// (UM_ACTIVITY kind 3). While connected the keys send DTMF instead of typing.
+#include "services/call_dialer.h"
+#include "services/call_duration.h"
+#include "services/service_page.h"
+
+#include <string>
+
+class QLineEdit;
+
+namespace nb {
+
+class CCallPage final : public CServicePage {
+public:
+    CCallPage(HWND mainWindow, CModemPort& port, const QString& skinFile = {}, QWidget* parent = nullptr);
+
+    LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
+    void Prepare() override;
+
+    // What the controls do.
+    void PressKey(char key);
+    void Backspace();
+    void ClearNumber();
+    void Dial();
+    void HangUp();
+
+    bool calling() const { return calling_; }
+    bool connected() const { return connected_; }
+    QString number() const;
+    QString duration() const;
+    CCallDialer& dialer() { return dialer_; }
+    CCallDuration& clock() { return *duration_; }
+
+private:
+    void OnCallResult(WPARAM result);
+    void EndCall(const QString& status);
+
+    QLineEdit* number_;
+    QLineEdit* durationField_;
+    CCallDuration* duration_;
+    CCallDialer dialer_;
+    std::string dialled_;
+    bool calling_ = false;
+    bool connected_ = false;
+};
+
+// Digits, '*' and '#', 1 to 32 of them: what the dial line takes.
+bool IsDialableNumber(const QString& number);
+
+} // namespace nb

@@ -1,0 +1,121 @@
+#include "services/incoming_call_page.h"
+
+#include "services/page_controls.h"
+#include "shell/caller_pair.h"
+#include "shell/messages.h"
+
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace nb {
+namespace {
+
+constexpr WPARAM kKind = 4;
+constexpr int kDurationMs = 1000;
+
+} // namespace
+
+CIncomingCallPage::CIncomingCallPage(HWND mainWindow, CModemPort& port, const QString& skinFile,
+                                     QWidget* parent)
+    : CServicePage("136", QStringLiteral("接听电话"), mainWindow, skinFile, parent), answerer_(port) {
+    answerer_.Init(Handle());
+
+    name_ = MakeField("1021", QStringLiteral("用户"), true, this);
+    number_ = MakeField("1000", QStringLiteral("电话"), true, this);
+    durationField_ = MakeField("1008", QStringLiteral("时间"), true, this);
+    name_->setStyleSheet(QStringLiteral("QLineEdit { font-size: 18px; font-weight: bold; }"));
+    number_->setStyleSheet(QStringLiteral("QLineEdit { font-size: 18px; }"));
+    durationField_->setStyleSheet(QStringLiteral("QLineEdit { font-size: 26px; font-weight: bold; }"));
+    durationField_->setAlignment(Qt::AlignCenter);
+    for (QLineEdit* field : {name_, number_, durationField_}) field->setMinimumHeight(36);
+    duration_ = new CCallDuration(durationField_);
+
+    auto* form = new QFormLayout;
+    form->setHorizontalSpacing(10);
+    form->setVerticalSpacing(8);
+    form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    form->addRow(QStringLiteral("用户"), name_);
+    form->addRow(QStringLiteral("电话"), number_);
+    form->addRow(QStringLiteral("时间"), durationField_);
+
+    statusLine()->setAlignment(Qt::AlignCenter);
+    statusLine()->setStyleSheet(QStringLiteral("font-size: 16px; font-weight: bold;"));
+
+    body()->addSpacing(4);
+    body()->addLayout(form);
+    body()->addStretch(1);
+    body()->addWidget(statusLine());
+    body()->addStretch(1);
+}
+
+QString CIncomingCallPage::number() const { return number_->text(); }
+QString CIncomingCallPage::name() const { return name_->text(); }
+QString CIncomingCallPage::duration() const { return durationField_->text(); }
+
+void CIncomingCallPage::Prepare() {
+    // A call still being followed keeps its page as it is.
+    if (answering_) return;
+    SetStatus({});
+    number_->clear();
+    name_->clear();
+    duration_->Clear();
+}
+
+LRESULT CIncomingCallPage::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+    switch (msg) {
+    case UM_ANSWER: {
+        const auto* caller = reinterpret_cast<const CallerPair*>(wParam);
+        if (answering_ || !caller) break;
+        name_->setText(QString::fromStdString(caller->name));
+        number_->setText(QString::fromStdString(caller->number));
+        answering_ = true;
+        answerer_.Start();
+        break;
+    }
+    case UM_ANSWER_RESULT:
+        OnAnswerResult(wParam);
+        break;
+    case UM_TIMED_OUT:
+        if (wParam == 4 && answering_) EndCall(QStringLiteral("无法接通！"));
+        break;
+    case UM_WAIT_FAILED:
+        if (wParam == 4 && answering_) EndCall(QStringLiteral("通话因为内部错误而中止!"));
+        break;
+    case UM_HANGUP:
+        if (answering_) answerer_.HangUp();
+        break;
+    default:
+        break;
+    }
+    return 0;
+}
+
+void CIncomingCallPage::OnAnswerResult(WPARAM result) {
+    switch (result) {
+    case 100:
+        ReportActivity(kKind, 10);
+        break;
+    case 2:
+        SetStatus(QStringLiteral("通话！"));
+        duration_->Start(kDurationMs);
+        durationField_->setText(QStringLiteral("00:00:00"));
+        break;
+    case 3:
+        EndCall(QStringLiteral("通话结束！"));
+        break;
+    default:
+        break;
+    }
+}
+
+void CIncomingCallPage::EndCall(const QString& status) {
+    ReportActivity(kKind, 11);
+    SetStatus(status);
+    answering_ = false;
+    duration_->Stop();
+    // A call that never connected has no duration to show.
+    duration_->Refresh();
+}
+
+} // namespace nb

@@ -1,0 +1,42 @@
+#pragma once
+// The incoming-call page (dialog 136, "接听电话"): follows a call the user
+// has chosen to answer. UM_ANSWER from the main window hands over the
+// caller's name and number; the page answers through its own CCallAnswerer,
+// shows the progress and duration, and tells the main window when the call
+// starts and ends (UM_ACTIVITY kind 4).
+#include "services/call_answerer.h"
+#include "services/call_duration.h"
+#include "services/service_page.h"
+
+class QLineEdit;
+
+namespace nb {
+
+class CIncomingCallPage final : public CServicePage {
+public:
+    CIncomingCallPage(HWND mainWindow, CModemPort& port, const QString& skinFile = {},
+                      QWidget* parent = nullptr);
+
+    LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
+    void Prepare() override;
+
+    bool answering() const { return answering_; }
+    QString number() const;
+    QString name() const;
+    QString duration() const;
+    CCallAnswerer& answerer() { return answerer_; }
+    CCallDuration& clock() { return *duration_; }
+
+private:
+    void OnAnswerResult(WPARAM result);
+    void EndCall(const QString& status);
+
+    QLineEdit* number_;
+    QLineEdit* name_;
+    QLineEdit* durationField_;
+    CCallDuration* duration_;
+    CCallAnswerer answerer_;
+    bool answering_ = false;
+};
+
+} // namespace nb

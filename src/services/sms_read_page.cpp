@@ -1,0 +1,201 @@
+#include "services/sms_read_page.h"
+
+#include "services/history_rows.h"
+#include "services/page_controls.h"
+#include "services/signal_history.h"
+#include "services/sms_spool.h"
+#include "services/sms_text.h"
+#include "shell/messages.h"
+#include "ui/message_box.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace nb {
+namespace {
+
+constexpr WPARAM kKind = 2;
+constexpr int kGoodSignal = 21;
+
+// Hands one waiting row to sms_get; rows kept before their name was looked
+// up get it now.
+bool storeReceived(const ContactRecord& waiting) {
+    ContactRecord row = waiting;
+    if (row.FirstName.empty()) row.FirstName = NameForNumber(row.MobilePhone);
+    std::string key;
+    return SmsGetTable.AddRecord(row, key) == 1;
+}
+
+} // namespace
+
+CSmsReadPage::CSmsReadPage(HWND mainWindow, CModemPort& port, const QString& skinFile, QWidget* parent)
+    : CServicePage("132", QStringLiteral("读取短信"), mainWindow, skinFile, parent), reader_(port) {
+    reader_.Init(Handle());
+
+    number_ = MakeField("1000", QStringLiteral("手机"), true, this);
+    name_ = MakeField("1027", QStringLiteral("姓名"), true, this);
+    time_ = MakeField("1008", QStringLiteral("时间"), true, this);
+    text_ = new QPlainTextEdit(this);
+    text_->setObjectName(QStringLiteral("1001"));
+    text_->setAccessibleName(QStringLiteral("短信内容"));
+    text_->setReadOnly(true);
+    text_->setStyleSheet(QStringLiteral("QPlainTextEdit { font-size: 14px; }"));
+
+    auto* fields = new QGridLayout;
+    fields->setHorizontalSpacing(6);
+    fields->setVerticalSpacing(6);
+    fields->addWidget(new QLabel(QStringLiteral("手机"), this), 0, 0);
+    fields->addWidget(number_, 0, 1);
+    fields->addWidget(new QLabel(QStringLiteral("姓名"), this), 0, 2);
+    fields->addWidget(name_, 0, 3);
+    fields->addWidget(new QLabel(QStringLiteral("时间"), this), 1, 0);
+    fields->addWidget(time_, 1, 1, 1, 3);
+    fields->setColumnStretch(1, 3);
+    fields->setColumnStretch(3, 2);
+
+    auto* reply = MakeButton(QStringLiteral("回复"), "1012", ButtonRole::Plain, this);
+    auto* next = MakeButton(QStringLiteral("下一条"), "1010", ButtonRole::Go, this);
+    connect(reply, &QPushButton::clicked, this, &CSmsReadPage::Reply);
+    connect(next, &QPushButton::clicked, this, &CSmsReadPage::Next);
+    auto* footer = new QHBoxLayout;
+    footer->addWidget(statusLine(), 1);
+    footer->addWidget(reply);
+    footer->addWidget(next);
+
+    body()->addLayout(fields);
+    body()->addWidget(text_, 1);
+    body()->addLayout(footer);
+}
+
+QString CSmsReadPage::number() const { return number_->text(); }
+QString CSmsReadPage::name() const { return name_->text(); }
+QString CSmsReadPage::time() const { return time_->text(); }
+QString CSmsReadPage::text() const { return text_->toPlainText(); }
+
+void CSmsReadPage::Prepare() {
+    number_->clear();
+    name_->clear();  // an opened page shows no one's name beside empty fields
+    time_->clear();
+    text_->clear();
+    SetStatus({});
+    remaining_ = 1;
+    busy_ = false;
+}
+
+void CSmsReadPage::Next() {
+    if (busy_ || remaining_ < 1) return;
+    // The name stays until the next message brings its own.
+    number_->clear();
+    text_->clear();
+    time_->clear();
+    SetStatus({});
+    reader_.SetCountOnly(0);
+    reader_.Start();
+    busy_ = true;
+}
+
+void CSmsReadPage::Reply() {
+    if (busy_) return;
+    const QString number = number_->text();
+    if (number.isEmpty()) return;
+    replyNumber_ = number.toStdString();
+    PostMessage(mainWindow(), UM_SMS_TO, reinterpret_cast<WPARAM>(replyNumber_.c_str()), 0);
+}
+
+LRESULT CSmsReadPage::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+    switch (msg) {
+    case UM_SMS_READ:
+        if (wParam == 100) {
+            SetStatus({});
+            ReportActivity(kKind, 10);
+        } else if (wParam == 2) {
+            OnCount(lParam);
+        } else if (wParam == 3 && lParam != 0) {
+            OnRecord(*reinterpret_cast<const SmsRecord*>(lParam));
+        }
+        break;
+    case UM_TIMED_OUT:
+        if (wParam != kKind) break;
+        SetStatus(WeightedSignal() > kGoodSignal ? QStringLiteral("短信接收因超时关闭！")
+                                                 : QStringLiteral("短信接收可能因信号差失败！"));
+        EndRead();
+        break;
+    case UM_WAIT_FAILED:
+        if (wParam != kKind) break;
+        SetStatus(QStringLiteral("短信接收因错误关闭！"));
+        EndRead();
+        break;
+    case UM_NEW_SMS:
+        remaining_ = 1;
+        SetStatus(QStringLiteral("新收到短消息"));
+        break;
+    case UM_SMS_READ_SHOW:
+        Next();
+        break;
+    default:
+        break;
+    }
+    return 0;
+}
+
+void CSmsReadPage::OnCount(LPARAM count) {
+    // The count includes the message about to be fetched.
+    const LPARAM left = count - 1;
+    if (count <= 1)
+        SetStatus(QStringLiteral("RUIM卡上无短信！"));
+    else
+        SetStatus(QStringLiteral("RUIM卡上有 %1 条短信").arg(left));
+    // With one message the read goes on to fetch it: the card stays busy
+    // until it has come, so nothing else starts talking to the card.
+    if (count <= 0) EndRead();
+    remaining_ = static_cast<int>(left);
+    PostMessage(mainWindow(), UM_SMS_COUNT, static_cast<WPARAM>(left), 0);
+}
+
+void CSmsReadPage::OnRecord(const SmsRecord& record) {
+    const std::string time = FormatSmsTime(record);
+    const std::string number = SmsSender(record);
+    const std::optional<std::string> text = DecodeSmsText(record);
+    number_->setText(QString::fromStdString(number));
+    time_->setText(QString::fromStdString(time));
+    if (!text) {
+        EndRead();
+        ui::MessageBox(this, QStringLiteral("不支持的短信编码方式！"), QMessageBox::Warning);
+        return;
+    }
+    // The card has dropped the message: it goes to the spool before the
+    // lookup, which ends the program on a broken store.
+    CSmsSpool spool(SmsGetTable.Directory());
+    const ContactRecord row = MessageRow(number, *text, time);
+    const bool held = !number.empty() && spool.Keep(row);
+
+    const std::string name = NameForNumber(number);
+    name_->setText(QString::fromStdString(name));
+    text_->setPlainText(QString::fromStdString(*text));
+    EndRead();
+    if (number.empty()) return;  // shown, but there is no one to file it under
+
+    const CSmsSpool::Result result = spool.Flush(storeReceived);
+    ContactRecord named = row;
+    named.FirstName = name;
+    const bool lost = !held && (result.waiting > 0 || !storeReceived(named));
+    if (lost) {
+        ui::MessageBox(this, QStringLiteral("短信无法保存：数据库和暂存文件都无法写入。"));
+    } else if (result.waiting > 0 && !toldKept_) {
+        toldKept_ = true;
+        ui::MessageBox(this, QStringLiteral("短信暂时无法存入数据库，已保存在暂存文件中，下次存储成功时将自动补存。"),
+                       QMessageBox::Warning);
+    }
+    if (result.waiting == 0) toldKept_ = false;
+}
+
+void CSmsReadPage::EndRead() {
+    busy_ = false;
+    ReportActivity(kKind, 11);
+}
+
+} // namespace nb
