@@ -47,6 +47,7 @@ struct DialFields {
 
 class DialupSession : public MessageTarget {
 public:
+    // Shows the idle state at once: "拨号" enabled, "断开" disabled, zero figures.
     explicit DialupSession(DialupSessionSetup setup);
     // Starts hanging up a connection or a dial still in progress.
     ~DialupSession() override;
