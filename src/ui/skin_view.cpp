@@ -157,13 +157,6 @@ void SkinView::Refresh(const QString& name) {
 
 QString SkinView::skinFolder() const { return assets_.folder(); }
 
-QStringList SkinView::objectNames() const {
-    QStringList names;
-    if (form_)
-        for (const SkinObjectSpec& spec : form_->objects) names << spec.name;
-    return names;
-}
-
 void SkinView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), palette().window());

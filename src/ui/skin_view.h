@@ -39,8 +39,8 @@ public:
     // Redraws the object now (used after the caller display changes).
     void Refresh(const QString& name);
 
+    // The folder of the skin in use; empty while the plain form is drawn.
     QString skinFolder() const;
-    QStringList objectNames() const;
 
 signals:
     void ObjectClicked(const QString& name);
