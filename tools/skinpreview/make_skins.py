@@ -149,6 +149,14 @@ class Classic:
         "option": ("#8a9bb0", "#566579"), "help": ("#ff7f7f", "#e04848"),
     }
 
+    def cover_card(self, name, tooltip, g, file, gradient, plain_fill, border, icon_colours):
+        """An indicator laid over the home screen's display card."""
+        return obj(name, "indicator", (28, 114, 364, 64), self.look(
+            gradient=gradient if not self.plain else None, fill=plain_fill if self.plain else None,
+            radius=10, border=border,
+            image=self.image(file, icon_svg(g, "#ffffff", 44, 1.8, self.tile_backdrop(*icon_colours))),
+            imageRect=[12, 10, 44, 44]), parent="MENU_MAIN", visible=False, tooltip=tooltip)
+
     def objects(self):
         w, h = self.size
         o = []
@@ -224,24 +232,15 @@ class Classic:
                 look.update(fill="#f4f4f4", border="#a0a0a0", radius=4)
             o.append(obj(name, "button", (x, y, 86, 98), look, parent="MENU_MAIN", tooltip=tip,
                          hover=tile_hover, pressed=tile_pressed))
-        # A ringing or missed call covers the display card.
-        o.append(obj("PHONE", "indicator", (28, 114, 364, 64), self.look(
-            gradient=["#ecfaf1", "#d6f3e2"] if not self.plain else None, fill="#cdeccd" if self.plain else None,
-            radius=10, border="#9ed8b5",
-            image=self.image("ringing.svg", icon_svg("ringing", "#ffffff", 44, 1.8,
-                                                     self.tile_backdrop("#5fd36a", "#2a9e3a"))),
-            imageRect=[12, 10, 44, 44]), parent="MENU_MAIN", visible=False, tooltip="来电"))
+        # A ringing or missed call covers the display card; so does an unusable card, with the reason.
+        o.append(self.cover_card("PHONE", "来电", "ringing", "ringing.svg", ["#ecfaf1", "#d6f3e2"], "#cdeccd",
+                                 "#9ed8b5", ("#5fd36a", "#2a9e3a")))
         o.append(obj("NAME", "label", (96, 118, 286, 28), {
             "font": font(17, bold=True), "color": "#14532d", "align": "left"}, parent="PHONE"))
         o.append(obj("NUM", "label", (96, 146, 286, 24), {
             "font": font(15, spacing=0.5), "color": "#1f2937", "align": "left"}, parent="PHONE"))
-        # An unusable card covers it too, with the reason.
-        o.append(obj("RUIM", "indicator", (28, 114, 364, 64), self.look(
-            gradient=["#fff5f4", "#fde4e1"] if not self.plain else None, fill="#f4d0d0" if self.plain else None,
-            radius=10, border="#f3b1aa",
-            image=self.image("no_card.svg", icon_svg("card", "#ffffff", 44, 1.8,
-                                                     self.tile_backdrop("#ff7f7f", "#e04848"))),
-            imageRect=[12, 10, 44, 44]), parent="MENU_MAIN", visible=False, tooltip="RUIM卡不可用"))
+        o.append(self.cover_card("RUIM", "RUIM卡不可用", "card", "no_card.svg", ["#fff5f4", "#fde4e1"], "#f4d0d0",
+                                 "#f3b1aa", ("#ff7f7f", "#e04848")))
         o.append(obj("INFOR", "label", (96, 116, 286, 60), {
             "font": font(14, bold=True), "color": "#a21b1b", "align": "left", "wrap": True}, parent="RUIM"))
 
