@@ -16,9 +16,11 @@ QString DecodeSkinText(const QByteArray& bytes) {
 }
 
 std::optional<QString> ReadSkinTip(const QString& path) {
+    // A description is a paragraph; a huge file is read no further than this.
+    constexpr qint64 kMaxTipBytes = 64 * 1024;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-    return DecodeSkinText(file.readAll());
+    return DecodeSkinText(file.read(kMaxTipBytes));
 }
 
 } // namespace nb::ui
