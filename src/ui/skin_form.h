@@ -26,6 +26,9 @@ struct SkinFile {
     const SkinForm* form(const QString& name) const;
 };
 
+// Far more than any skin file needs; a larger file is not a skin.
+inline constexpr qint64 kMaxSkinFileBytes = 16 * 1024 * 1024;
+
 // Parses "main.000". Structural errors make it fail with `error` set; smaller
 // faults (a bad colour, an unknown kind, a parent that does not exist) are
 // collected in `faults` and the rest of the file is still used.

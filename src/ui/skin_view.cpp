@@ -52,8 +52,6 @@ bool SkinView::LoadSkinFile(const QString& path) {
     QString error;
     QStringList faults;
     std::optional<SkinFile> parsed;
-    // Far more than any form needs; a larger file is not a skin.
-    constexpr qint64 kMaxSkinFileBytes = 16 * 1024 * 1024;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         error = QStringLiteral("cannot be opened (%1)").arg(file.errorString());

@@ -1,6 +1,7 @@
 #include "ui/window_skin.h"
 
 #include "platform/debug.h"
+#include "ui/skin_form.h"
 
 #include <QDir>
 #include <QFile>
@@ -41,6 +42,7 @@ QString anchorUrls(const QString& sheet, const QString& folder) {
 bool ApplyWindowSkin(QWidget* window, const QString& skinFilePath) {
     QFile file(skinFilePath);
     if (!file.open(QIODevice::ReadOnly)) return fail(skinFilePath, QStringLiteral("cannot be opened"));
+    if (file.size() > kMaxSkinFileBytes) return fail(skinFilePath, QStringLiteral("is too large to be a skin"));
     const QByteArray bytes = file.readAll();
     QString sheet;
     if (bytes.trimmed().startsWith('{')) {
