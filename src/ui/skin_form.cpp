@@ -45,25 +45,25 @@ QJsonObject overlay(QJsonObject base, const QJsonObject& top) {
     return base;
 }
 
-SkinObjectSpec parseObject(const QJsonObject& json, const QJsonObject& styles, QStringList& faults) {
-    SkinObjectSpec spec;
-    spec.name = json.value(QLatin1String("name")).toString();
+SkinObjectDesc parseObject(const QJsonObject& json, const QJsonObject& styles, QStringList& faults) {
+    SkinObjectDesc desc;
+    desc.name = json.value(QLatin1String("name")).toString();
     const QString kind = json.value(QLatin1String("kind")).toString();
-    if (const auto k = kindOf(kind)) spec.kind = *k;
-    else faults << QStringLiteral("object \"%1\" has the unknown kind \"%2\"").arg(spec.name, kind);
+    if (const auto k = kindOf(kind)) desc.kind = *k;
+    else faults << QStringLiteral("object \"%1\" has the unknown kind \"%2\"").arg(desc.name, kind);
     bool ok = false;
-    spec.rect = ParseSkinRect(json.value(QLatin1String("rect")), &ok);
-    if (!ok) faults << QStringLiteral("object \"%1\" has no usable rect").arg(spec.name);
-    spec.parent = json.value(QLatin1String("parent")).toString();
-    spec.visible = json.value(QLatin1String("visible")).toBool(true);
-    spec.tooltip = json.value(QLatin1String("tooltip")).toString();
+    desc.rect = ParseSkinRect(json.value(QLatin1String("rect")), &ok);
+    if (!ok) faults << QStringLiteral("object \"%1\" has no usable rect").arg(desc.name);
+    desc.parent = json.value(QLatin1String("parent")).toString();
+    desc.visible = json.value(QLatin1String("visible")).toBool(true);
+    desc.tooltip = json.value(QLatin1String("tooltip")).toString();
     const QJsonObject normal = resolveStyles(json.value(QLatin1String("look")).toObject(), styles, faults);
     const QJsonObject hover = overlay(normal, resolveStyles(json.value(QLatin1String("hover")).toObject(), styles, faults));
     const QJsonObject pressed = overlay(hover, resolveStyles(json.value(QLatin1String("pressed")).toObject(), styles, faults));
-    spec.normal = ParseSkinLook(normal, faults);
-    spec.hover = ParseSkinLook(hover, faults);
-    spec.pressed = ParseSkinLook(pressed, faults);
-    return spec;
+    desc.normal = ParseSkinLook(normal, faults);
+    desc.hover = ParseSkinLook(hover, faults);
+    desc.pressed = ParseSkinLook(pressed, faults);
+    return desc;
 }
 
 std::optional<SkinForm> parseForm(const QJsonObject& json, const QJsonObject& styles, QStringList& faults) {
@@ -77,22 +77,22 @@ std::optional<SkinForm> parseForm(const QJsonObject& json, const QJsonObject& st
     form.background = ParseSkinLook(resolveStyles(json.value(QLatin1String("background")).toObject(), styles, faults), faults);
     QSet<QString> seen;
     for (const QJsonValue& value : json.value(QLatin1String("objects")).toArray()) {
-        SkinObjectSpec spec = parseObject(value.toObject(), styles, faults);
-        if (spec.name.isEmpty()) {
+        SkinObjectDesc desc = parseObject(value.toObject(), styles, faults);
+        if (desc.name.isEmpty()) {
             faults << QStringLiteral("an object of form \"%1\" has no name").arg(form.name);
             continue;
         }
-        if (seen.contains(spec.name)) {
-            faults << QStringLiteral("object \"%1\" appears twice; the first one is used").arg(spec.name);
+        if (seen.contains(desc.name)) {
+            faults << QStringLiteral("object \"%1\" appears twice; the first one is used").arg(desc.name);
             continue;
         }
-        if (!spec.parent.isEmpty() && !seen.contains(spec.parent)) {
+        if (!desc.parent.isEmpty() && !seen.contains(desc.parent)) {
             faults << QStringLiteral("object \"%1\" names the parent \"%2\", which is not listed before it")
-                          .arg(spec.name, spec.parent);
-            spec.parent.clear();
+                          .arg(desc.name, desc.parent);
+            desc.parent.clear();
         }
-        seen.insert(spec.name);
-        form.objects.append(spec);
+        seen.insert(desc.name);
+        form.objects.append(desc);
     }
     return form;
 }

@@ -16,7 +16,7 @@ struct SkinForm {
     QString name;
     QSize size;
     SkinLook background;
-    QList<SkinObjectSpec> objects;  // parents before the objects they hold
+    QList<SkinObjectDesc> objects;  // parents before the objects they hold
 };
 
 struct SkinFile {

@@ -23,15 +23,15 @@ void paintPlain(QPainter& painter, const QRect& rect, const QString& caption) {
 
 } // namespace
 
-SkinObject::SkinObject(const SkinObjectSpec& spec, const SkinAssets& assets, QWidget* parent)
-    : QWidget(parent), spec_(spec), assets_(assets) {
-    setObjectName(spec_.name);
-    setAccessibleName(spec_.name);
-    if (!spec_.tooltip.isEmpty()) {
-        setToolTip(spec_.tooltip);
-        setAccessibleDescription(spec_.tooltip);
+SkinObject::SkinObject(const SkinObjectDesc& desc, const SkinAssets& assets, QWidget* parent)
+    : QWidget(parent), desc_(desc), assets_(assets) {
+    setObjectName(desc_.name);
+    setAccessibleName(desc_.name);
+    if (!desc_.tooltip.isEmpty()) {
+        setToolTip(desc_.tooltip);
+        setAccessibleDescription(desc_.tooltip);
     }
-    if (spec_.kind == SkinObjectKind::Button) {
+    if (desc_.kind == SkinObjectKind::Button) {
         setCursor(Qt::PointingHandCursor);
         // Buttons can be reached with Tab and pressed with Space or Enter.
         setFocusPolicy(Qt::TabFocus);
@@ -44,12 +44,12 @@ void SkinObject::setText(const QString& text) {
     update();
 }
 
-void SkinObject::click() { emit clicked(spec_.name); }
+void SkinObject::click() { emit clicked(desc_.name); }
 
 const SkinLook& SkinObject::currentLook() const {
-    if (pressed_ && hovered_) return spec_.pressed;
-    if (hovered_) return spec_.hover;
-    return spec_.normal;
+    if (pressed_ && hovered_) return desc_.pressed;
+    if (hovered_) return desc_.hover;
+    return desc_.normal;
 }
 
 void SkinObject::paintEvent(QPaintEvent*) {
@@ -57,9 +57,9 @@ void SkinObject::paintEvent(QPaintEvent*) {
     const SkinLook& look = currentLook();
     const bool drawn = PaintSkinLook(painter, rect(), look, assets_, text_);
     // A button or indicator must stay recognisable when its art is missing.
-    const bool needsFace = spec_.kind == SkinObjectKind::Button || spec_.kind == SkinObjectKind::Indicator;
+    const bool needsFace = desc_.kind == SkinObjectKind::Button || desc_.kind == SkinObjectKind::Indicator;
     if (!drawn || (needsFace && look.isEmpty()))
-        paintPlain(painter, rect(), spec_.tooltip.isEmpty() ? spec_.name : spec_.tooltip);
+        paintPlain(painter, rect(), desc_.tooltip.isEmpty() ? desc_.name : desc_.tooltip);
     if (hasFocus()) {
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(QPen(palette().color(QPalette::Highlight), 2, Qt::DotLine));
@@ -69,7 +69,7 @@ void SkinObject::paintEvent(QPaintEvent*) {
 
 void SkinObject::keyPressEvent(QKeyEvent* event) {
     const int key = event->key();
-    if (spec_.kind == SkinObjectKind::Button &&
+    if (desc_.kind == SkinObjectKind::Button &&
         (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter)) {
         click();
         return;
@@ -97,7 +97,7 @@ void SkinObject::mousePressEvent(QMouseEvent* event) {
 
 void SkinObject::mouseMoveEvent(QMouseEvent* event) {
     // Dragging anything but a button moves a frameless window, as its caption would.
-    if (pressed_ && spec_.kind != SkinObjectKind::Button &&
+    if (pressed_ && desc_.kind != SkinObjectKind::Button &&
         StartWindowDrag(this, pressPos_, event->position().toPoint())) {
         pressed_ = false;
         return;

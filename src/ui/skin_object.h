@@ -10,7 +10,7 @@ namespace nb::ui {
 
 enum class SkinObjectKind { Button, Indicator, Label, Group, Frame, Area };
 
-struct SkinObjectSpec {
+struct SkinObjectDesc {
     QString name;
     SkinObjectKind kind = SkinObjectKind::Area;
     QRect rect;  // in the form's client coordinates, whatever the parent group
@@ -25,16 +25,16 @@ struct SkinObjectSpec {
 class SkinObject : public QWidget {
     Q_OBJECT
 public:
-    SkinObject(const SkinObjectSpec& spec, const SkinAssets& assets, QWidget* parent);
+    SkinObject(const SkinObjectDesc& desc, const SkinAssets& assets, QWidget* parent);
 
-    const QString& name() const { return spec_.name; }
-    SkinObjectKind kind() const { return spec_.kind; }
-    QRect formRect() const { return spec_.rect; }
+    const QString& name() const { return desc_.name; }
+    SkinObjectKind kind() const { return desc_.kind; }
+    QRect formRect() const { return desc_.rect; }
 
     // A label's text; null until set, and then drawn instead of the look's own.
     void setText(const QString& text);
     QString text() const { return text_; }
-    QString tooltip() const { return spec_.tooltip; }
+    QString tooltip() const { return desc_.tooltip; }
 
     // Delivers a click exactly as a mouse press and release on the object do.
     void click();
@@ -54,7 +54,7 @@ protected:
 private:
     const SkinLook& currentLook() const;
 
-    SkinObjectSpec spec_;
+    SkinObjectDesc desc_;
     const SkinAssets& assets_;
     QString text_;
     bool hovered_ = false;

@@ -26,10 +26,10 @@ QStringList imageFaults(const SkinForm& form, const SkinAssets& assets) {
         if (!fault.isEmpty()) faults << QStringLiteral("%1 (%2)").arg(fault, owner);
     };
     checkLook(form.background, QStringLiteral("background"));
-    for (const SkinObjectSpec& spec : form.objects) {
-        checkLook(spec.normal, spec.name);
-        checkLook(spec.hover, spec.name);
-        checkLook(spec.pressed, spec.name);
+    for (const SkinObjectDesc& desc : form.objects) {
+        checkLook(desc.normal, desc.name);
+        checkLook(desc.hover, desc.name);
+        checkLook(desc.pressed, desc.name);
     }
     return faults;
 }
@@ -89,14 +89,14 @@ bool SkinView::ApplyForm(const QString& formName) {
     if (QWidget* top = window(); top != this && top->layout() == nullptr && parentWidget() == top)
         top->setFixedSize(form_->size);
     QList<QWidget*> topLevel;
-    for (const SkinObjectSpec& spec : form_->objects) {
-        SkinObject* holder = spec.parent.isEmpty() ? nullptr : objects_.value(spec.parent);
-        auto* object = new SkinObject(spec, assets_, holder ? static_cast<QWidget*>(holder) : this);
+    for (const SkinObjectDesc& desc : form_->objects) {
+        SkinObject* holder = desc.parent.isEmpty() ? nullptr : objects_.value(desc.parent);
+        auto* object = new SkinObject(desc, assets_, holder ? static_cast<QWidget*>(holder) : this);
         const QPoint origin = holder ? holder->formRect().topLeft() : QPoint();
-        object->setGeometry(spec.rect.translated(-origin));
-        object->setVisible(spec.visible);
+        object->setGeometry(desc.rect.translated(-origin));
+        object->setVisible(desc.visible);
         connect(object, &SkinObject::clicked, this, &SkinView::ObjectClicked);
-        objects_.insert(spec.name, object);
+        objects_.insert(desc.name, object);
         if (!holder) topLevel << object;
     }
     // The form stays below any child the window adds itself (the pages).
