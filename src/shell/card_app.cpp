@@ -119,6 +119,7 @@ int CCardApp::Run() {
         QCoreApplication::quit();
     });
     dlg.show();
+    testhooks::Event("window");
     QApplication::exec();
     watcher.Stop();
     return result;

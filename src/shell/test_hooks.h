@@ -6,7 +6,8 @@
 //   NB3150_TEST_EVENT_LOG=FILE        appends one line per milestone of the
 //                                     main window ("activity 10", "page 8",
 //                                     "nocard <status text>", "tray 0",
-//                                     "show", "history 3", "ended 0").
+//                                     "show", "history 3", "window" once
+//                                     the window is up, "ended 0").
 //   NB3150_TEST_MESSAGEBOX_LOG=FILE   every message box is written to FILE as
 //                                     one line of its text and answered OK
 //                                     (the default button) without showing.
