@@ -51,8 +51,18 @@ void followCall(TransactionLink& link, CCallCommand::State& state, const Transac
         if (phase == Phase::WaitingForOk) {
             const int p = FindTokenIn(bytes, n, "OK");
             if (p < 0) continue;
+            // A call line may even come before the OK; consuming the OK
+            // would drop it, so it is taken first.
+            const int begin = FindCallBegin(bytes, n);
+            const int end = FindCallEnd(bytes, n, area);
             link.buffer.Consume(p + 6);
-            phase = Phase::WaitingForBegin;
+            if (end >= 0 && end < p) return CCallCommand::ReportEnd(link, state, UM_CALL_RESULT, area);
+            if (begin >= 0 && begin < p) {
+                PostMessage(link.owner, UM_CALL_RESULT, 2, 0);
+                phase = Phase::Connected;
+            } else {
+                phase = Phase::WaitingForBegin;
+            }
             bytes = wait.Snapshot(n);  // a BEGIN may have come in the same chunk
         }
         if (phase == Phase::WaitingForBegin) {

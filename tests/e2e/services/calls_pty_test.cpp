@@ -18,6 +18,12 @@ std::vector<WPARAM> wParams(const std::vector<Posted>& posted) {
 
 class DialerOverPty : public CardFixture {
 protected:
+    // The port goes with the fixture: no run may outlive it.
+    void TearDown() override {
+        dialer.Cancel();
+        EXPECT_TRUE(dialer.WaitFor(2s));
+        CardFixture::TearDown();
+    }
     void dial(const std::string& number = "13800138000") {
         dialer.Init(hwnd());
         dialer.SetTiming({0ms, {}, 20ms});
@@ -64,7 +70,17 @@ TEST_F(DialerOverPty, HangUpBeforeTheCallConnects) {
     dialer.HangUp();
     ASSERT_TRUE(WaitForMessage(UM_CALL_RESULT, 3));
     EXPECT_EQ(wParams(Messages(UM_CALL_RESULT)), (std::vector<WPARAM>{100, 3}));
-    EXPECT_EQ(card->ReceivedLines().back(), "AT+CHV");
+    EXPECT_TRUE(WaitForLine("AT+CHV"));
+}
+
+TEST_F(DialerOverPty, CallLinesBeforeTheOkAreNotLost) {
+    Start(SilentCard());
+    dial();
+    Raw("\r\nVOICE CALL : BEGIN\r\n\r\nOK\r\n");
+    ASSERT_TRUE(WaitForMessage(UM_CALL_RESULT, 2));
+    Raw("\r\nVOICE CALL : END : 000001\r\n");
+    ASSERT_TRUE(WaitForMessage(UM_CALL_RESULT, 3));
+    EXPECT_EQ(wParams(Messages(UM_CALL_RESULT)), (std::vector<WPARAM>{100, 2, 3}));
 }
 
 TEST_F(DialerOverPty, RejectedCallEndsWithoutConnecting) {
@@ -92,6 +108,11 @@ TEST_F(DialerOverPty, NumbersThatWouldBreakTheCommandAreRefused) {
 
 class AnswererOverPty : public CardFixture {
 protected:
+    void TearDown() override {
+        answerer.Cancel();
+        EXPECT_TRUE(answerer.WaitFor(2s));
+        CardFixture::TearDown();
+    }
     CCallAnswerer answerer{port};
 };
 

@@ -19,6 +19,8 @@ const std::vector<std::string> kReadLines{"AT+FSET=204", "at+smsc?", "at+smsr"};
 class ReaderOverPty : public CardFixture, public testing::WithParamInterface<cardsim::CardState> {
 protected:
     void TearDown() override {
+        reader.Cancel();
+        EXPECT_TRUE(reader.WaitFor(2s));
         SetAlertHandler(nullptr);
         CardFixture::TearDown();
     }

@@ -31,6 +31,11 @@ protected:
     }
     CSmsSender sender{port};
     void SetUp() override { sender.SetTiming({3s, 60s, 50ms}); }
+    void TearDown() override {
+        sender.Cancel();
+        EXPECT_TRUE(sender.WaitFor(2s));
+        CardFixture::TearDown();
+    }
 };
 
 TEST_F(SenderOverPty, SentMessageReachesTheCard) {
@@ -119,7 +124,7 @@ TEST_F(SenderOverPty, ChineseAndEmojiSurviveTheRoundTrip) {
     reader.Init(hwnd());
     reader.Start();
     ASSERT_TRUE(WaitForMessage(UM_SMS_READ, 3));
-    const SmsRecord& r = *Messages(UM_SMS_READ).back().record;
+    const SmsRecord r = *Messages(UM_SMS_READ).back().record;
     EXPECT_EQ(DecodeSmsText(r), text);
     EXPECT_EQ(SmsSender(r), "13800138000");
 }
