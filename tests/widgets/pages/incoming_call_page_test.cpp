@@ -1,0 +1,84 @@
+// The incoming-call page driven by its answerer's messages: the caller
+// handed over, the call's progress, every way it ends.
+#include "page_fixture.h"
+
+#include "services/incoming_call_page.h"
+#include "shell/caller_pair.h"
+#include "shell/messages.h"
+
+#include <QTest>
+
+namespace nb::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+class IncomingCallPageTest : public PageTest {
+protected:
+    void SetUp() override {
+        PageTest::SetUp();
+        // The card on the tap never answers; the test says when it gives up.
+        page.answerer().SetTiming({600s});
+    }
+    void Answer() {
+        CallerPair caller{"李 雷", "13800138000"};
+        page.Prepare();
+        page.HandleMessage(UM_ANSWER, reinterpret_cast<WPARAM>(&caller), 0);
+        caller = {};  // the main window clears its pair right after
+        ASSERT_TRUE(tap.WaitFor("AT$QCCAV\r\n"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !main.Of(UM_ACTIVITY).empty(); }, 10000));
+    }
+
+    CIncomingCallPage page{main.handle(), TheModemPort()};
+};
+
+TEST_F(IncomingCallPageTest, ShowsTheCallerFollowsTheCallAndReportsItsEnd) {
+    std::time_t now = 5000;
+    page.clock().SetClock([&] { return now; });
+    Answer();
+    EXPECT_TRUE(page.answering());
+    EXPECT_EQ(page.name(), QStringLiteral("李 雷"));
+    EXPECT_EQ(page.number(), QStringLiteral("13800138000"));
+    EXPECT_EQ(main.Of(UM_ACTIVITY), (std::vector<Received>{{UM_ACTIVITY, 4, 10}}));
+
+    page.HandleMessage(UM_ANSWER_RESULT, 2, 0);
+    EXPECT_EQ(page.status(), QStringLiteral("通话！"));
+    EXPECT_EQ(page.duration(), QStringLiteral("00:00:00"));
+    now += 3723;
+    page.HandleMessage(UM_HANGUP, 0, 0);
+    EXPECT_TRUE(tap.WaitFor("AT+CHV\r\n"));
+    page.HandleMessage(UM_ANSWER_RESULT, 3, 0);
+    EXPECT_EQ(page.status(), QStringLiteral("通话结束！"));
+    EXPECT_EQ(page.duration(), QStringLiteral("01:02:03"));
+    EXPECT_FALSE(page.answering());
+    Settle();
+    EXPECT_EQ(main.Of(UM_ACTIVITY).back(), (Received{UM_ACTIVITY, 4, 11}));
+}
+
+TEST_F(IncomingCallPageTest, AnAnswerThatNeverConnectsEndsWithItsReason) {
+    const std::tuple<UINT, const char*> cases[] = {
+        {UM_TIMED_OUT, "无法接通！"},
+        {UM_WAIT_FAILED, "通话因为内部错误而中止!"},
+    };
+    for (const auto& [msg, status] : cases) {
+        main.received.clear();
+        Answer();
+        page.HandleMessage(msg, 2, 0);  // another transaction's number: not ours
+        EXPECT_TRUE(page.answering());
+        page.HandleMessage(msg, 4, 0);
+        EXPECT_EQ(page.status(), QString::fromUtf8(status));
+        EXPECT_EQ(page.duration(), QString());
+        EXPECT_FALSE(page.answering());
+        Settle();
+        EXPECT_EQ(main.Of(UM_ACTIVITY).back(), (Received{UM_ACTIVITY, 4, 11}));
+    }
+}
+
+TEST_F(IncomingCallPageTest, HangUpWhileIdleWritesNothing) {
+    page.HandleMessage(UM_HANGUP, 0, 0);
+    Settle();
+    EXPECT_EQ(tap.Written(), "");
+}
+
+} // namespace
+} // namespace nb::test

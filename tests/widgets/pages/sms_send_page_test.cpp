@@ -1,0 +1,172 @@
+// The message send page driven by its sender's messages: the send, every
+// outcome and its wording, the sms_send row, the length rule and what
+// leaving the page keeps.
+#include "page_fixture.h"
+
+#include "services/sms_send_page.h"
+#include "shell/messages.h"
+#include "storage/message_pair.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTest>
+
+namespace nb::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+class SmsSendPageTest : public PageTest {
+protected:
+    void SetUp() override {
+        PageTest::SetUp();
+        page.sender().SetTiming({600s, {}, 10ms});
+        page.Prepare();
+    }
+    // Keys for the number; the text as an input method commits it.
+    void Type(const QString& number, const QString& text) {
+        QTest::keyClicks(page.findChild<QLineEdit*>(QStringLiteral("1000")), number);
+        page.findChild<QPlainTextEdit*>(QStringLiteral("1001"))->insertPlainText(text);
+    }
+    void ClickSend() { QTest::mouseClick(page.findChild<QPushButton*>(QStringLiteral("1002")), Qt::LeftButton); }
+    // Sends what is typed; the sender's start notice has arrived.
+    void StartSend() {
+        ClickSend();
+        ASSERT_TRUE(tap.WaitFor("AT+FSET=200\r\n"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !main.Of(UM_ACTIVITY).empty(); }, 10000));
+        ASSERT_TRUE(page.busy());
+    }
+
+    CSmsSendPage page{main.handle(), TheModemPort()};
+};
+
+TEST_F(SmsSendPageTest, AConfirmedSendIsStoredOnceWithTheRecipientsName) {
+    AddContact("张", "伟", "13912345678");
+    Type(QStringLiteral("13912345678"), QStringLiteral("你好，明天见"));
+    StartSend();
+    page.HandleMessage(UM_SMS_SEND_RESULT, 1, 0);
+    EXPECT_EQ(page.status(), QStringLiteral("正在发送短信！"));
+    EXPECT_TRUE(Rows(SmsSendTable).empty());
+    page.HandleMessage(UM_SMS_SEND_RESULT, 2, 0);
+    EXPECT_EQ(page.status(), QStringLiteral("短信发送成功！"));
+    EXPECT_FALSE(page.busy());
+    Settle();
+    EXPECT_EQ(main.Of(UM_ACTIVITY), (std::vector<Received>{{UM_ACTIVITY, 1, 10}, {UM_ACTIVITY, 1, 11}}));
+    const auto rows = Rows(SmsSendTable);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].MobilePhone, "13912345678");
+    EXPECT_EQ(rows[0].FirstName, "张 伟");
+    EXPECT_EQ(rows[0].Notes, "你好，明天见");
+    EXPECT_TRUE(QRegularExpression(QStringLiteral(R"(^\d{4}-\d\d-\d\d,\d\d:\d\d$)"))
+                    .match(QString::fromStdString(rows[0].SmsTime))
+                    .hasMatch())
+        << rows[0].SmsTime;
+    // The fields stay after the send.
+    EXPECT_EQ(page.number(), QStringLiteral("13912345678"));
+}
+
+struct Outcome {
+    UINT msg;
+    WPARAM wParam;
+    int signal;
+    const char* status;
+};
+
+TEST_F(SmsSendPageTest, EveryFailureIsWordedByTheSignalAndNothingIsStored) {
+    const Outcome outcomes[] = {
+        {UM_SMS_SEND_RESULT, 3, 31, "短信发送失败！"},
+        {UM_SMS_SEND_RESULT, 3, 21, "短信发送可能因信号差失败！"},
+        {UM_SMS_SEND_RESULT, 4, 31, "本设备不支持短信业务！"},
+        {UM_TIMED_OUT, 1, 22, "短信发送因超时关闭！请重发！"},
+        {UM_TIMED_OUT, 1, 5, "短信发送可能因信号差失败！"},
+        {UM_WAIT_FAILED, 1, 31, "短信发送因错误关闭！请重发！"},
+    };
+    Type(QStringLiteral("10086"), QStringLiteral("CXYE"));
+    for (const Outcome& o : outcomes) {
+        main.received.clear();
+        SetWeightedSignal(o.signal);
+        StartSend();
+        page.HandleMessage(o.msg, o.wParam, 0);
+        EXPECT_EQ(page.status(), QString::fromUtf8(o.status)) << o.msg << " " << o.wParam << " " << o.signal;
+        EXPECT_FALSE(page.busy());
+        Settle();
+        EXPECT_EQ(main.Of(UM_ACTIVITY).back(), (Received{UM_ACTIVITY, 1, 11}));
+    }
+    EXPECT_TRUE(Rows(SmsSendTable).empty());
+}
+
+TEST_F(SmsSendPageTest, TheLengthRuleRefusesTheSeventyFirstCharacter) {
+    const QString longest(70, QChar(0x4E2D));
+    page.HandleMessage(UM_SMS_TO, reinterpret_cast<WPARAM>("10086"), 0);
+    MessagePair tooLong{"10086", QString(71, QLatin1Char('a')).toStdString()};
+    page.HandleMessage(UM_SMS_COMPOSE, 0, reinterpret_cast<LPARAM>(&tooLong));
+    ClickSend();
+    EXPECT_EQ(page.status(), QStringLiteral("输入的短信长度超过最大限制"));
+    Settle();
+    EXPECT_EQ(tap.Written(), "");
+    page.findChild<QPlainTextEdit*>(QStringLiteral("1001"))->setPlainText(longest);
+    StartSend();
+}
+
+TEST_F(SmsSendPageTest, TheFieldsTakeAtMostThirteenDigitsAndHundredFortyCharacters) {
+    Type(QStringLiteral("12345678901234abc"), QString());
+    QTest::keyClicks(page.findChild<QPlainTextEdit*>(QStringLiteral("1001")), QString(150, QLatin1Char('x')));
+    EXPECT_EQ(page.number(), QStringLiteral("1234567890123"));
+    EXPECT_EQ(page.text().size(), 140);
+    // A stored number too long for the card is not cut into someone else's.
+    page.HandleMessage(UM_SMS_TO, reinterpret_cast<WPARAM>("+8613912345678"), 0);
+    EXPECT_EQ(page.number(), QString());
+    EXPECT_EQ(page.status(), QStringLiteral("无效的电话号码!"));
+    // A number with blanks from the phone book is refused at the send.
+    page.findChild<QPlainTextEdit*>(QStringLiteral("1001"))->setPlainText(QStringLiteral("hi"));
+    page.HandleMessage(UM_SMS_TO, reinterpret_cast<WPARAM>("139 1234 5678"), 0);
+    ClickSend();
+    EXPECT_EQ(page.status(), QStringLiteral("无效的电话号码!"));
+    Settle();
+    EXPECT_EQ(tap.Written(), "");
+}
+
+TEST_F(SmsSendPageTest, LeavingAfterASendClearsWhileTypingKeeps) {
+    Type(QStringLiteral("10086"), QStringLiteral("查询话费"));
+    StartSend();
+    page.HandleMessage(UM_SMS_SEND_RESULT, 2, 0);
+    page.OnHidden();
+    EXPECT_EQ(page.number(), QString());
+    EXPECT_EQ(page.text(), QString());
+    EXPECT_EQ(page.status(), QString());
+
+    page.Prepare();
+    Type(QStringLiteral("10010"), QStringLiteral("还没写完"));
+    page.OnHidden();
+    page.Prepare();
+    EXPECT_EQ(page.number(), QStringLiteral("10010"));
+    EXPECT_EQ(page.text(), QStringLiteral("还没写完"));
+}
+
+TEST_F(SmsSendPageTest, ASecondPressWhileSendingDoesNothing) {
+    Type(QStringLiteral("10086"), QStringLiteral("hi"));
+    StartSend();
+    ClickSend();
+    Settle();
+    const std::string written = tap.Written();
+    EXPECT_EQ(written.find("AT+FSET=200"), written.rfind("AT+FSET=200"));
+}
+
+TEST_F(SmsSendPageTest, RequestsFillNumberAndText) {
+    MessagePair forward{"", "转发的内容"};
+    page.HandleMessage(UM_SMS_COMPOSE, 0, reinterpret_cast<LPARAM>(&forward));
+    EXPECT_EQ(page.number(), QString());
+    EXPECT_EQ(page.text(), QStringLiteral("转发的内容"));
+    MessagePair reply{"13800138000", ""};
+    page.HandleMessage(UM_SMS_COMPOSE, 0, reinterpret_cast<LPARAM>(&reply));
+    EXPECT_EQ(page.number(), QStringLiteral("13800138000"));
+    EXPECT_EQ(page.text(), QString());
+    // Filled by a request counts as being written: leaving keeps it.
+    page.OnHidden();
+    EXPECT_EQ(page.number(), QStringLiteral("13800138000"));
+}
+
+} // namespace
+} // namespace nb::test
