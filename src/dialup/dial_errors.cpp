@@ -56,7 +56,8 @@ std::string DialErrorText(int code) {
         return "拨号程序意外终止（信号 " + std::to_string(code - kDialSignalBase) + "）。";
     switch (code) {
     case kDialPppdMissing: return "找不到拨号程序 pppd，请安装 ppp 软件包或检查 pppd 的路径设置。";
-    case kDialPppdNotPermitted: return "没有运行拨号程序 pppd 的权限。";
+    case kDialPppdNotPermitted:
+        return "没有运行拨号程序 pppd 的权限。\n请把当前用户加入 dip 组（sudo adduser $USER dip），重新登录后再试。";
     case kDialPppdNotStarted: return "无法启动拨号程序 pppd。";
     case kRasInvalidHandle: return "该连接已不存在。";
     case kRasInvalidParameter: return "号码、用户名或口令含有不允许的字符，或者过长。";

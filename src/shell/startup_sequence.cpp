@@ -18,6 +18,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QThread>
+#include <cerrno>
 #include <sqlite3.h>
 
 namespace nb {
@@ -110,7 +111,15 @@ std::optional<int> CStartupSequence::Steps() {
     SplashStep(3);
     SplashStep(4);
 
-    if (!port_.Open(portName)) return Fatal("通信端口不能正确配置！请重新启动操作系统");
+    if (!port_.Open(portName)) {
+        // Refused for want of rights: say which group gives them.
+        const int why = port_.LastOpenError();
+        if (why == EACCES || why == EPERM)
+            return Fatal("通信端口不能正确配置！请重新启动操作系统\n"
+                         "没有使用上网卡端口的权限：请把当前用户加入 dialout 组"
+                         "（sudo adduser $USER dialout），重新登录后再试。");
+        return Fatal("通信端口不能正确配置！请重新启动操作系统");
+    }
     port_.SetNotifyWindow(dlg_.handle());
     SplashStep(5);
 
