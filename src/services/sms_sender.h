@@ -19,6 +19,8 @@ public:
 
     // The block to send; set it before Start and leave it while sending.
     void SetBlock(const SmsSendBlock& block) { block_ = block; }
+    // Encodes number and text into the block; EncodeSmsBlock's result.
+    int SetMessage(std::string_view number, std::string_view text) { return EncodeSmsBlock(number, text, block_); }
     const SmsSendBlock& block() const { return block_; }
     // Starts a send; an empty block is not sent (nothing is posted).
     void Start() override;

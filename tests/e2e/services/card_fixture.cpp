@@ -67,6 +67,19 @@ std::vector<Posted> CardFixture::Messages(UINT msg) const {
     return out;
 }
 
+Chatter::Chatter(cardsim::SimCard& card, std::chrono::milliseconds interval)
+    : thread_([this, &card, interval] {
+          while (!stop_) {
+              card.Control("raw 00");
+              std::this_thread::sleep_for(interval);
+          }
+      }) {}
+
+Chatter::~Chatter() {
+    stop_ = true;
+    thread_.join();
+}
+
 cardsim::CardState SilentCard() {
     cardsim::CardState s;
     s.silent = true;

@@ -9,8 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <memory>
+#include <thread>
 #include <optional>
 #include <string>
 #include <vector>
@@ -58,6 +60,17 @@ protected:
     Recorder recorder;
     WindowRegistration window{recorder, queue};
     HWND hwnd() const { return window.handle(); }
+};
+
+// While it lives, the card sends one noise byte every `interval`.
+class Chatter {
+public:
+    Chatter(cardsim::SimCard& card, std::chrono::milliseconds interval);
+    ~Chatter();
+
+private:
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
 };
 
 // A card that answers nothing: the test plays the card's part with Raw.

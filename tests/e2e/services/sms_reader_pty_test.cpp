@@ -5,7 +5,6 @@
 #include "services/sms_text.h"
 #include "shell/messages.h"
 
-#include <atomic>
 #include <mutex>
 #include <thread>
 
@@ -124,23 +123,31 @@ TEST_F(ReaderOverPty, ChatterDoesNotKeepAReadAlivePastItsDeadline) {
     Start(SilentCard());
     reader.Init(hwnd());
     reader.SetTiming({10s, 1s});
-    std::atomic<bool> stop{false};
-    std::thread noise([&] {
-        while (!stop) {
-            card->Control("raw 00");
-            std::this_thread::sleep_for(100ms);
-        }
-    });
+    Chatter chatter(*card, 100ms);
     const auto begin = std::chrono::steady_clock::now();
     reader.Start();
-    const bool ended = WaitForMessage(UM_TIMED_OUT, 2, 8s);
+    ASSERT_TRUE(WaitForMessage(UM_TIMED_OUT, 2, 8s));
     const auto took = std::chrono::steady_clock::now() - begin;
-    stop = true;
-    noise.join();
-    ASSERT_TRUE(ended);
     EXPECT_GE(took, 900ms);
     EXPECT_LT(took, 5s);
     EXPECT_EQ(reader.done(), 1);
+}
+
+TEST_F(ReaderOverPty, UnsolicitedLinesAroundEveryAnswer) {
+    Start(SilentCard());
+    reader.Init(hwnd());
+    reader.Start();
+    const std::string ring = "\r\nRING\r\n\r\nCNI: 13800138000\r\n";
+    ASSERT_TRUE(WaitForLine("AT+FSET=204"));
+    Raw(ring + "\r\n+FSET:0x204\r\n\r\nSMSR\r\n\r\nOK\r\n" + ring);
+    ASSERT_TRUE(WaitForLine("at+smsc?"));
+    Raw("\r\nMISSED_CALL : 1\r\n\r\n+SMSC: 1\r\n\r\nRING\r\n\r\nOK\r\n");
+    ASSERT_TRUE(WaitForLine("at+smsr"));
+    Raw(ring + std::string("\x07\x04,\x00\x02\x05" "10086" ",\x00\x10\x02\x00" "4"
+                           ",\x00\x20\x0c" "200309291405" ",\x00\x08\x04" "\x4f\x60\x59\x7d" "\r\nOK\r\n", 47) + ring);
+    ASSERT_TRUE(WaitForMessage(UM_SMS_READ, 3));
+    EXPECT_EQ(Messages(UM_SMS_READ)[1].lParam, 1);
+    EXPECT_EQ(DecodeSmsText(*Messages(UM_SMS_READ).back().record), "你好");
 }
 
 TEST_F(CardFixture, CountQueryWithEchoOnReadsTheCount) {

@@ -14,10 +14,8 @@ using namespace test;
 class SenderOverPty : public CardFixture {
 protected:
     void send(const std::string& number, const std::string& text) {
-        SmsSendBlock block;
-        ASSERT_EQ(EncodeSmsBlock(number, text, block), kSmsEncoded);
         sender.Init(hwnd());
-        sender.SetBlock(block);
+        ASSERT_EQ(sender.SetMessage(number, text), kSmsEncoded);
         sender.Start();
     }
     int polls() const {
@@ -105,6 +103,36 @@ TEST_F(SenderOverPty, SilentCardTimesOutBeforeAnyBlockIsWritten) {
     ASSERT_TRUE(WaitForMessage(UM_TIMED_OUT, 1));
     EXPECT_EQ(results(), (std::vector<WPARAM>{100}));
     EXPECT_FALSE(card->LastSentMessage());
+}
+
+TEST_F(SenderOverPty, ChatterDoesNotKeepASendAlivePastItsDeadline) {
+    Start(SilentCard());
+    sender.SetTiming({10s, 1s, 50ms});
+    Chatter chatter(*card, 100ms);
+    const auto begin = std::chrono::steady_clock::now();
+    send("10086", "x");
+    ASSERT_TRUE(WaitForMessage(UM_TIMED_OUT, 1, 8s));
+    EXPECT_LT(std::chrono::steady_clock::now() - begin, 5s);
+    EXPECT_EQ(results(), (std::vector<WPARAM>{100}));
+}
+
+TEST_F(SenderOverPty, UnsolicitedLinesInsideTheStatusAnswer) {
+    Start(SilentCard());
+    send("10086", "x");
+    ASSERT_TRUE(WaitForLine("AT+FSET=200"));
+    Raw("\r\n+FSET:0x200\r\n\r\nOK\r\n");
+    ASSERT_TRUE(WaitForLine("AT+SMSG=1"));
+    Raw("\r\nRING\r\n\r\nOK\r\n");
+    // A silent card takes no block: its bytes run into the next line.
+    ASSERT_TRUE(queue.PumpUntil(
+        [&] {
+            const auto lines = card->ReceivedLines();
+            return !lines.empty() && lines.back().ends_with("at+smss?");
+        },
+        10s));
+    Raw("\r\n+SMSS: 1\r\n\r\nRING\r\n\r\nCNI: 1\r\n\r\nOK\r\n");
+    ASSERT_TRUE(WaitForMessage(UM_SMS_SEND_RESULT, 2));
+    EXPECT_EQ(results(), (std::vector<WPARAM>{100, 1, 2}));
 }
 
 TEST_F(SenderOverPty, ChineseAndEmojiSurviveTheRoundTrip) {

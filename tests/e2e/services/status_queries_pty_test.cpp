@@ -136,17 +136,9 @@ TEST_F(CardFixture, RuimCheckClassifiesTheCardsState) {
 
 TEST_F(CardFixture, RuimCheckGivesUpOnACardThatNeverStopsTalking) {
     Start(SilentCard());
-    std::atomic<bool> stop{false};
-    std::thread chatter([&] {
-        while (!stop) {
-            card->Control("raw 00");
-            std::this_thread::sleep_for(50ms);
-        }
-    });
+    Chatter chatter(*card, 50ms);
     const auto begin = std::chrono::steady_clock::now();
     const RuimCheck r = CheckRuim(port, 800ms);
-    stop = true;
-    chatter.join();
     EXPECT_EQ(r.result, kRuimUnavailable);
     EXPECT_LT(std::chrono::steady_clock::now() - begin, 5s);
 }
