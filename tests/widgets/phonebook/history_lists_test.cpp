@@ -1,0 +1,272 @@
+#include "list_fixture.h"
+
+#include "shell/messages.h"
+#include "storage/call_detail_dlg.h"
+#include "storage/call_list_dlg.h"
+#include "storage/message_pair.h"
+#include "storage/sms_detail_dlg.h"
+#include "storage/sms_inbox_dlg.h"
+#include "storage/sms_outbox_dlg.h"
+
+#include <QContextMenuEvent>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace nb::test {
+namespace {
+
+class HistoryTest : public ListFixture {
+protected:
+    template <class Window>
+    void Show(Window& w) {
+        w.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    }
+    static void RightClick(CRecordList& list, QPoint pos) {
+        QContextMenuEvent event(QContextMenuEvent::Mouse, pos, list.viewport()->mapToGlobal(pos));
+        QApplication::sendEvent(list.viewport(), &event);
+    }
+    std::vector<Received> Posted() {
+        main.Settle();
+        return main.received;
+    }
+    static const MessagePair& PairAt(LPARAM address) { return *reinterpret_cast<const MessagePair*>(address); }
+};
+
+struct CallKind {
+    CallList list;
+    CDbTable* table;
+    const char* dialog;
+    const char* title;
+    const char* listId;
+    WPARAM closing;
+};
+
+TEST_F(HistoryTest, EachCallListShowsItsOwnTableAndReportsItsClosingCode) {
+    const CallKind kinds[] = {
+        {CallList::Dialled, &PhoneCallTable, "204", "已拨电话", "1035", 3},
+        {CallList::Answered, &PhoneReceptYesTable, "205", "已接电话", "1089", 4},
+        {CallList::Missed, &PhoneReceptNoTable, "206", "未接电话", "1090", 5},
+    };
+    for (const CallKind& k : kinds) {
+        Add(*k.table, History(std::string("139000000") + k.dialog, "张 三", "03-09-29,14:05:07"));
+    }
+    for (const CallKind& k : kinds) {
+        main.received.clear();
+        CCallListDlg window(k.list, main.handle(), {}, {});
+        Show(window);
+        EXPECT_EQ(window.objectName(), QString::fromLatin1(k.dialog));
+        EXPECT_EQ(window.windowTitle(), QString::fromUtf8(k.title));
+        CRecordList& list = window.List();
+        EXPECT_EQ(list.objectName(), QString::fromLatin1(k.listId));
+        ASSERT_EQ(list.model()->columnCount(), 3);
+        const QStringList headers = {"电话号码", "姓名", "时间"};
+        for (int c = 0; c < 3; ++c) {
+            EXPECT_EQ(list.model()->headerData(c, Qt::Horizontal).toString(), headers[c]);
+            EXPECT_EQ(list.horizontalHeader()->sectionSize(c), 130);
+        }
+        ASSERT_EQ(Rows(list), 1) << k.title;
+        EXPECT_EQ(list.Rows().Row(0).cells,
+                  QStringList({QString::fromStdString(std::string("139000000") + k.dialog), "张 三",
+                               "03-09-29,14:05:07"}));
+        QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("1")), Qt::LeftButton);  // 退出
+        const auto posted = Posted();
+        ASSERT_EQ(posted.size(), 1u);
+        EXPECT_EQ(posted[0].msg, UM_HISTORY_CLOSED);
+        EXPECT_EQ(posted[0].wParam, k.closing);
+        EXPECT_EQ(posted[0].lParam, 0);
+    }
+}
+
+TEST_F(HistoryTest, ReplyOnlyForNumbersOf11Or13Characters) {
+    const struct { const char* number; bool reply; } cases[] = {
+        {"13900000001", true}, {"+861390000000", true}, {"861390000000", false},
+        {"88886666", false},   {"", false},
+    };
+    for (const auto& c : cases) Add(PhoneReceptNoTable, History(c.number, "", "t"));
+    CCallListDlg window(CallList::Missed, main.handle(), {}, {});
+    Show(window);
+    window.SetMenuRunner(Choose(0));
+    CRecordList& list = window.List();
+    for (int row = 0; row < static_cast<int>(std::size(cases)); ++row) {
+        menu_ = {};
+        RightClick(list, CellPoint(list, row, 1));
+        ASSERT_TRUE(menu_.shown);
+        EXPECT_EQ(menu_.textHeight, 15);
+        std::vector<std::uint32_t> expected = {32809, 200, 32810, 32811};
+        if (cases[row].reply) expected.insert(expected.begin(), {32808, 200});
+        EXPECT_EQ(menu_.commands, expected) << '"' << cases[row].number << '"';
+        EXPECT_EQ(menu_.texts.back(), QStringLiteral("清空"));
+        EXPECT_EQ(window.CurrentNumber(), cases[row].number);
+    }
+    // Below the last row: no menu at all.
+    menu_ = {};
+    RightClick(list, QPoint(5, list.viewport()->height() - 3));
+    EXPECT_FALSE(menu_.shown);
+}
+
+TEST_F(HistoryTest, CallListReplyAndCallBackGoToTheMainWindowWithTheRowsNumber) {
+    Add(PhoneCallTable, History("13900000001", "", "t1"));
+    Add(PhoneCallTable, History("0108888", "", "t2"));
+    CCallListDlg window(CallList::Dialled, main.handle(), {}, {});
+    Show(window);
+    CRecordList& list = window.List();
+    window.SetMenuRunner(Choose(kHistoryReply));
+    RightClick(list, CellPoint(list, 0, 0));
+    window.SetMenuRunner(Choose(kHistoryCall));
+    RightClick(list, CellPoint(list, 1, 2));
+    const auto posted = Posted();
+    ASSERT_EQ(posted.size(), 2u);
+    EXPECT_EQ(posted[0].msg, UM_SMS_REPLY);
+    EXPECT_EQ(posted[0].wParam, 0u);
+    EXPECT_EQ(PairAt(posted[0].lParam).number, "13900000001");
+    EXPECT_EQ(PairAt(posted[0].lParam).text, "");
+    EXPECT_EQ(posted[1].msg, UM_HISTORY_CALL);
+    EXPECT_EQ(TextAt(posted[1].lParam), "0108888");
+}
+
+TEST_F(HistoryTest, DeleteTakesEverySelectedRowAndClearTakesAll) {
+    std::vector<std::string> keys;
+    for (int i = 0; i < 5; ++i) keys.push_back(Add(PhoneReceptYesTable, History("1390000000" + std::to_string(i), "", "t")));
+    CCallListDlg window(CallList::Answered, main.handle(), {}, {});
+    Show(window);
+    CRecordList& list = window.List();
+    Select(list, {0, 2, 3});
+    window.SetMenuRunner(Choose(kHistoryDelete));
+    RightClick(list, CellPoint(list, 2, 0));
+    EXPECT_EQ(Keys(list), (std::vector<int>{std::stoi(keys[1]), std::stoi(keys[4])}));
+    std::vector<ContactRecord> left;
+    int count = 0;
+    PhoneReceptYesTable.LoadAll(left, count);
+    ASSERT_EQ(count, 2);
+    EXPECT_EQ(left[0].ContactId, keys[1]);
+
+    list.clearSelection();
+    window.SetMenuRunner(Choose(kHistoryClear));
+    RightClick(list, CellPoint(list, 0, 0));
+    list.clearSelection();
+    EXPECT_EQ(Rows(list), 0);
+    EXPECT_EQ(PhoneReceptYesTable.LoadAll(left, count), -1);
+    // Other histories are left alone.
+    EXPECT_TRUE(Posted().empty());
+}
+
+TEST_F(HistoryTest, CallDetailShowsTheRowAndAVanishedRowShowsEmptyFields) {
+    const std::string gone = Add(PhoneCallTable, History("13900000001", "张 三", "03-09-29,14:05:07"));
+    Add(PhoneCallTable, History("0108888", "", "03-09-30,08:00:00"));
+    CCallListDlg window(CallList::Dialled, main.handle(), {}, {});
+    Show(window);
+    CRecordList& list = window.List();
+    struct Seen { QString number, time, name; bool nameEnabled = true; QString title; };
+    Seen seen;
+    const auto read = [&](CCallDetailDlg& d) {
+        seen = {d.FieldText("1000"), d.FieldText("1008"), d.FieldText("1027"),
+                d.findChild<QLineEdit*>(QStringLiteral("1027"))->isEnabled(), d.windowTitle()};
+        d.accept();
+    };
+    Select(list, {0});
+    WhenModal<CCallDetailDlg>(read);
+    QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("1088")), Qt::LeftButton);  // 查看
+    EXPECT_EQ(seen.title, QStringLiteral("通话历史"));
+    EXPECT_EQ(seen.number, QStringLiteral("13900000001"));
+    EXPECT_EQ(seen.time, QStringLiteral("03-09-29,14:05:07"));
+    EXPECT_EQ(seen.name, QStringLiteral("张 三"));
+    EXPECT_FALSE(seen.nameEnabled);
+
+    PhoneCallTable.DeleteRecord(gone);
+    seen = {};
+    WhenModal<CCallDetailDlg>(read);
+    // Pressed first, as a hand does: the view opens on a row it saw pressed.
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, CellPoint(list, 0, 0));
+    QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, CellPoint(list, 0, 0));
+    EXPECT_EQ(seen.title, QStringLiteral("通话历史"));
+    EXPECT_TRUE(seen.number.isEmpty() && seen.time.isEmpty() && seen.name.isEmpty());
+}
+
+TEST_F(HistoryTest, MessageListsOfferTheirItemsAndHandOverNumberAndText) {
+    Add(SmsGetTable, History("13900000001", "张 三", "2003-09-29,14:05", "收到的短信"));
+    Add(SmsSendTable, History("13900000002", "", "2003-09-29,15:00", "发出的短信"));
+    CSmsInboxDlg inbox(main.handle(), {}, {});
+    CSmsOutboxDlg outbox(main.handle(), {}, {});
+    Show(inbox);
+    Show(outbox);
+    EXPECT_EQ(inbox.windowTitle(), QStringLiteral("已收短信"));
+    EXPECT_EQ(outbox.windowTitle(), QStringLiteral("已发短信"));
+    ASSERT_EQ(Rows(inbox.List()), 1);
+    EXPECT_EQ(inbox.List().Rows().Row(0).cells,
+              QStringList({"13900000001", "张 三", "收到的短信", "2003-09-29,14:05"}));
+    ASSERT_EQ(Rows(outbox.List()), 1);
+
+    inbox.SetMenuRunner(Choose(0));
+    RightClick(inbox.List(), CellPoint(inbox.List(), 0, 0));
+    EXPECT_EQ(menu_.commands, (std::vector<std::uint32_t>{32807, 32808, 200, 32809, 200, 32810, 32811}));
+    EXPECT_EQ(menu_.texts, (std::vector<QString>{"转发短信", "回复短信", "", "拨打电话", "", "删除", "清空"}));
+    outbox.SetMenuRunner(Choose(0));
+    RightClick(outbox.List(), CellPoint(outbox.List(), 0, 0));
+    EXPECT_EQ(menu_.commands, (std::vector<std::uint32_t>{32806, 32807, 32808, 200, 32809, 200, 32810, 32811}));
+    EXPECT_EQ(menu_.texts.front(), QStringLiteral("重发短信"));
+
+    const struct { CHistoryListDlg* window; std::uint32_t command; UINT msg; const char* number; const char* text; } cases[] = {
+        {&outbox, kHistoryResend, UM_SMS_RESEND, "13900000002", "发出的短信"},
+        {&inbox, kHistoryForward, UM_SMS_FORWARD, "", "收到的短信"},
+        {&inbox, kHistoryReply, UM_SMS_REPLY, "13900000001", ""},
+        {&outbox, kHistoryReply, UM_SMS_REPLY, "13900000002", ""},
+    };
+    for (const auto& c : cases) {
+        main.received.clear();
+        c.window->SetMenuRunner(Choose(c.command));
+        RightClick(c.window->List(), CellPoint(c.window->List(), 0, 3));
+        const auto posted = Posted();
+        ASSERT_EQ(posted.size(), 1u);
+        EXPECT_EQ(posted[0].msg, c.msg);
+        EXPECT_EQ(posted[0].lParam, reinterpret_cast<LPARAM>(&c.window->Pair()));
+        EXPECT_EQ(PairAt(posted[0].lParam).number, c.number);
+        EXPECT_EQ(PairAt(posted[0].lParam).text, c.text);
+    }
+    main.received.clear();
+    inbox.SetMenuRunner(Choose(kHistoryCall));
+    RightClick(inbox.List(), CellPoint(inbox.List(), 0, 1));
+    auto posted = Posted();
+    ASSERT_EQ(posted.size(), 1u);
+    EXPECT_EQ(posted[0].msg, UM_HISTORY_CALL);
+    EXPECT_EQ(TextAt(posted[0].lParam), "13900000001");
+
+    // Their closing codes: 1 sent, 2 received; also by the cancel key.
+    main.received.clear();
+    QTest::keyClick(&outbox, Qt::Key_Escape);
+    inbox.close();
+    posted = Posted();
+    ASSERT_EQ(posted.size(), 2u);
+    EXPECT_EQ(posted[0].msg, UM_HISTORY_CLOSED);
+    EXPECT_EQ(posted[0].wParam, 1u);
+    EXPECT_EQ(posted[1].wParam, 2u);
+}
+
+TEST_F(HistoryTest, MessageDetailShowsNumberNameTextAndTime) {
+    Add(SmsGetTable, History("13900000001", "张 三", "2003-09-29,14:05", "第一行\n第二行"));
+    CSmsInboxDlg inbox(main.handle(), {}, {});
+    Show(inbox);
+    Select(inbox.List(), {0});
+    QStringList seen;
+    bool nameEnabled = true;
+    WhenModal<CSmsDetailDlg>([&](CSmsDetailDlg& d) {
+        seen = {d.windowTitle(), d.FieldText("1000"), d.FieldText("1027"), d.FieldText("1001"), d.FieldText("1008")};
+        nameEnabled = d.findChild<QLineEdit*>(QStringLiteral("1027"))->isEnabled();
+        d.accept();
+    });
+    QTest::mouseClick(inbox.findChild<QPushButton*>(QStringLiteral("1031")), Qt::LeftButton);
+    EXPECT_EQ(seen, QStringList({"短信历史", "13900000001", "张 三", "第一行\n第二行", "2003-09-29,14:05"}));
+    EXPECT_FALSE(nameEnabled);
+
+    // Nothing selected: no dialog.
+    inbox.List().clearSelection();
+    bool shown = false;
+    WhenModal<CSmsDetailDlg>([&](CSmsDetailDlg& d) { shown = true; d.accept(); });
+    inbox.ShowDetail();
+    EXPECT_FALSE(shown);
+    StopWaiting();
+}
+
+} // namespace
+} // namespace nb::test
