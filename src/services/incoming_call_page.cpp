@@ -4,7 +4,7 @@
 #include "shell/caller_pair.h"
 #include "shell/messages.h"
 
-#include <QFormLayout>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -31,13 +31,14 @@ CIncomingCallPage::CIncomingCallPage(HWND mainWindow, CModemPort& port, const QS
     for (QLineEdit* field : {name_, number_, durationField_}) field->setMinimumHeight(36);
     duration_ = new CCallDuration(durationField_);
 
-    auto* form = new QFormLayout;
+    auto* form = new QGridLayout;
     form->setHorizontalSpacing(10);
     form->setVerticalSpacing(8);
-    form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    form->addRow(QStringLiteral("用户"), name_);
-    form->addRow(QStringLiteral("电话"), number_);
-    form->addRow(QStringLiteral("时间"), durationField_);
+    int row = 0;
+    for (QLineEdit* field : {name_, number_, durationField_}) {
+        form->addWidget(new QLabel(field->accessibleName(), this), row, 0, Qt::AlignRight | Qt::AlignVCenter);
+        form->addWidget(field, row++, 1);
+    }
 
     statusLine()->setAlignment(Qt::AlignCenter);
     statusLine()->setStyleSheet(QStringLiteral("font-size: 16px; font-weight: bold;"));

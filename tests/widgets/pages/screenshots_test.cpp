@@ -1,0 +1,104 @@
+// Each page inside the page frame of each shipped skin, in the state a user
+// sees most, written to the build folder for people to look at. The pages
+// must also fit the frame.
+#include "page_fixture.h"
+
+#include "services/call_page.h"
+#include "services/incoming_call_page.h"
+#include "services/sms_read_page.h"
+#include "services/sms_send_page.h"
+#include "shell/caller_pair.h"
+#include "shell/messages.h"
+#include "storage/message_pair.h"
+#include "ui/skin_view.h"
+
+#include <QDir>
+#include <QTest>
+
+namespace nb::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+QStringList ShippedSkins() {
+    return QDir(QStringLiteral(NB_SOURCE_DATA_DIR "/skin")).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+class PageShots : public PageTest, public ::testing::WithParamInterface<int> {
+protected:
+    void SetUp() override {
+        PageTest::SetUp();
+        const QString skin = ShippedSkins().value(GetParam());
+        ASSERT_FALSE(skin.isEmpty());
+        skinFile = QStringLiteral(NB_SOURCE_DATA_DIR "/skin/%1/main.000").arg(skin);
+        ASSERT_TRUE(view.LoadSkinFile(skinFile));
+        ASSERT_TRUE(view.ApplyForm(QStringLiteral("CDMA_MAIN")));
+        view.SetVisible(QStringLiteral("MENU_MAIN"), false);
+        view.SetVisible(QStringLiteral("back3_s"), true);
+        frame = view.ObjectRect(QStringLiteral("back3_s"));
+        ASSERT_FALSE(frame.isEmpty());
+        view.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    }
+    void Shoot(CServicePage& page, const char* name) {
+        page.move(frame.topLeft());
+        page.show();
+        EXPECT_EQ(page.size(), frame.size());
+        // Every control lies inside the page.
+        for (QWidget* child : page.findChildren<QWidget*>()) {
+            if (child->isVisible() && child->parentWidget() == &page)
+                EXPECT_TRUE(page.rect().contains(child->geometry())) << child->objectName().toStdString();
+        }
+        Settle();
+        QDir().mkpath(QStringLiteral(NB_SCREENSHOT_DIR));
+        const QString path = QStringLiteral(NB_SCREENSHOT_DIR "/page%1_%2.png").arg(GetParam()).arg(QLatin1String(name));
+        EXPECT_TRUE(view.grab().save(path));
+        page.hide();
+    }
+
+    ui::SkinView view;
+    QString skinFile;
+    QRect frame;
+};
+
+TEST_P(PageShots, CallPages) {
+    CCallPage call(main.handle(), TheModemPort(), skinFile, &view);
+    const std::string number = "13800138000";
+    call.HandleMessage(UM_CALL_TO, reinterpret_cast<WPARAM>(number.c_str()), 0);
+    std::time_t now = 1000;
+    call.clock().SetClock([&] { return now; });
+    call.HandleMessage(UM_CALL_RESULT, 2, 0);
+    now += 83;
+    call.clock().Refresh();
+    Shoot(call, "call");
+
+    CIncomingCallPage incoming(main.handle(), TheModemPort(), skinFile, &view);
+    incoming.answerer().SetTiming({600s});
+    incoming.clock().SetClock([&] { return now; });
+    CallerPair caller{"李 雷", "13912345678"};
+    incoming.HandleMessage(UM_ANSWER, reinterpret_cast<WPARAM>(&caller), 0);
+    incoming.HandleMessage(UM_ANSWER_RESULT, 2, 0);
+    now += 317;
+    incoming.clock().Refresh();
+    Shoot(incoming, "incoming");
+}
+
+TEST_P(PageShots, MessagePages) {
+    CSmsSendPage send(main.handle(), TheModemPort(), skinFile, &view);
+    MessagePair pair{"13912345678", "明天上午十点在公司门口见，记得带上合同。"};
+    send.HandleMessage(UM_SMS_COMPOSE, 0, reinterpret_cast<LPARAM>(&pair));
+    send.HandleMessage(UM_SMS_SEND_RESULT, 1, 0);
+    Shoot(send, "send");
+
+    CSmsReadPage read(main.handle(), TheModemPort(), skinFile, &view);
+    AddContact("张", "伟", "13800138000");
+    read.HandleMessage(UM_SMS_READ, 2, 3);
+    const SmsRecord record = MakeRecord("13800138000", "你好！周末一起去爬山吧？天气预报说周六晴，早上八点出发。");
+    read.HandleMessage(UM_SMS_READ, 3, reinterpret_cast<LPARAM>(&record));
+    Shoot(read, "read");
+}
+
+INSTANTIATE_TEST_SUITE_P(ShippedSkins, PageShots, ::testing::Range(0, static_cast<int>(ShippedSkins().size())));
+
+} // namespace
+} // namespace nb::test
