@@ -7,12 +7,15 @@
 #include "shell/page.h"
 
 #include <QPoint>
+#include <functional>
 #include <memory>
 #include <string>
 
 class QWidget;
 
 namespace nb {
+
+class SoundOut;
 
 // Where the phone book and history lists place themselves: the top corners
 // of the skin object "BACK" in screen coordinates, A = right, B = left.
@@ -38,15 +41,20 @@ public:
     virtual bool IsAdded() const = 0;
 };
 
-// The five values the settings sheet edits.
+// The values the settings sheet edits: the five stored settings, and
+// whether calls and messages are also announced on the desktop.
 struct SheetValues {
     std::string skin;
     std::string ring;
     std::string sms;
     int minSignal = 0;
     int checkCount = 1;
+    bool notifications = true;
     bool operator==(const SheetValues&) const = default;
 };
+
+// Settings the sheet's Apply button takes over while the sheet stays open.
+using SheetTakeOver = std::function<void(const SheetValues&)>;
 
 class HubWindows {
 public:
@@ -61,7 +69,9 @@ public:
     virtual std::unique_ptr<CSpeedWindowLink> CreateSpeedWindow(QWidget* owner) = 0;
     virtual std::unique_ptr<TrayLink> CreateTrayIcon(HWND mainWindow) = 0;
     // True when the sheet ended with OK; `values` then holds its choices.
-    virtual bool RunSettingsSheet(SheetValues& values, QWidget* owner) = 0;
+    // `sound` plays the tones the user tries.
+    virtual bool RunSettingsSheet(SheetValues& values, SoundOut& sound, const SheetTakeOver& takeOver,
+                                  QWidget* owner) = 0;
     virtual void RunAbout(QWidget* owner) = 0;
     virtual void OpenHelp() = 0;
 };

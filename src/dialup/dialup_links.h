@@ -1,0 +1,21 @@
+#pragma once
+// What the dial-up windows take from the running program besides its
+// settings: the remote-access service, the card's port and where it is,
+// and the account password, fetched only when a dial needs it.
+#include <functional>
+#include <string>
+
+namespace nb {
+
+class CModemPort;
+class CRemoteAccess;
+
+struct DialupLinks {
+    CRemoteAccess* ras = nullptr;
+    CModemPort* port = nullptr;
+    // The card's port as last found (it may be found again while running).
+    std::function<std::string()> portPath;
+    std::function<std::string()> password;
+};
+
+} // namespace nb

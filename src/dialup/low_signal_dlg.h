@@ -1,0 +1,16 @@
+#pragma once
+// Asked before dialling when the recent signal is below the user's minimum.
+#include <QDialog>
+
+namespace nb {
+
+class CLowSignalDlg final : public QDialog {
+public:
+    static constexpr int kContinue = 1;
+    static constexpr int kQuit = 2;
+
+    // `skinFile`: the secondary skin file; empty keeps the plain look.
+    explicit CLowSignalDlg(const QString& skinFile = {}, QWidget* parent = nullptr);
+};
+
+} // namespace nb

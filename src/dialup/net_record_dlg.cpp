@@ -1,0 +1,99 @@
+#include "dialup/net_record_dlg.h"
+
+#include "dialup/net_record_list.h"
+#include "shell/messages.h"
+#include "storage/anchor_placement.h"
+#include "storage/net_time_table.h"
+#include "ui/window_skin.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace nb {
+namespace {
+
+QPushButton* button(const QString& text, const char* id, QWidget* parent) {
+    auto* b = new QPushButton(text, parent);
+    b->setObjectName(QString::fromLatin1(id));
+    b->setAutoDefault(false);
+    return b;
+}
+
+} // namespace
+
+CNetRecordDlg::CNetRecordDlg(HWND mainWindow, const WindowAnchors& at, const QString& skinFile,
+                             std::string directory)
+    : QDialog(nullptr, Qt::Window | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+      mainWindow_(mainWindow),
+      directory_(std::move(directory)),
+      list_(new QTreeWidget(this)) {
+    setObjectName(QStringLiteral("209"));
+    setWindowTitle(QStringLiteral("上网记录"));
+    list_->setObjectName(QStringLiteral("1093"));
+    list_->setAccessibleName(windowTitle());
+    list_->setRootIsDecorated(false);
+    list_->setUniformRowHeights(true);
+    list_->setAlternatingRowColors(true);
+    list_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    list_->setHeaderLabels({QStringLiteral("开始时间"), QStringLiteral("结束时间"), QStringLiteral("接收数据量(字节)"),
+                            QStringLiteral("发送数据量(字节)")});
+    list_->header()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    list_->header()->setStretchLastSection(false);
+    for (int c = 0; c < list_->columnCount(); ++c) list_->setColumnWidth(c, kColumnWidth);
+
+    auto* empty = button(QStringLiteral("清空记录"), "1031", this);
+    auto* reload = button(QStringLiteral("刷新"), "1032", this);
+    auto* quit = button(QStringLiteral("退出"), "1", this);
+    connect(empty, &QPushButton::clicked, this, &CNetRecordDlg::Empty);
+    connect(reload, &QPushButton::clicked, this, &CNetRecordDlg::Reload);
+    connect(quit, &QPushButton::clicked, this, &QDialog::accept);
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(8);
+    buttons->addWidget(empty);
+    buttons->addWidget(reload);
+    buttons->addStretch(1);
+    buttons->addWidget(quit);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(12, 12, 12, 12);
+    layout->setSpacing(10);
+    layout->addWidget(list_, 1);
+    layout->addLayout(buttons);
+
+    Reload();
+    if (!skinFile.isEmpty()) ui::ApplyWindowSkin(this, skinFile);
+    // Room for every column and the scroll bar.
+    resize(list_->columnCount() * kColumnWidth + 48, 400);
+    PlaceAtAnchors(*this, at.a, at.b);
+}
+
+void CNetRecordDlg::Reload() {
+    list_->clear();
+    lines_ = 0;
+    std::vector<NetTimeRow> rows;
+    // A store that cannot be read has said so; the list stays empty.
+    if (CNetTimeTable(directory_).LoadOrdered(rows) != 1) return;
+    for (const NetRecordLine& line : JoinNetRecords(rows)) {
+        auto* item = new QTreeWidgetItem(list_);
+        item->setText(0, QString::fromStdString(line.start));
+        item->setText(1, QString::fromStdString(line.end));
+        item->setText(2, QString::fromStdString(GroupDigits(line.received)));
+        item->setText(3, QString::fromStdString(GroupDigits(line.sent)));
+        ++lines_;
+    }
+}
+
+void CNetRecordDlg::Empty() {
+    CNetTimeTable(directory_).DeleteAll();
+    list_->clear();
+    lines_ = 0;
+}
+
+void CNetRecordDlg::done(int result) {
+    PostMessage(mainWindow_, UM_HISTORY_CLOSED, kClosingCode);
+    QDialog::done(result);
+}
+
+} // namespace nb

@@ -1,0 +1,41 @@
+#pragma once
+// "上网记录": one line per data connection (its stored rows joined back
+// together), with buttons to empty the records and to reload them. Closing
+// tells the main window, which then destroys the window.
+#include "platform/window_message.h"
+#include "shell/hub_windows.h"
+
+#include <QDialog>
+#include <string>
+
+class QTreeWidget;
+
+namespace nb {
+
+class CNetRecordDlg final : public QDialog {
+public:
+    static constexpr int kColumnWidth = 130;
+    static constexpr WPARAM kClosingCode = 6;
+
+    // `directory` holds db1.mdb; `skinFile` is the secondary skin file.
+    CNetRecordDlg(HWND mainWindow, const WindowAnchors& at, const QString& skinFile = {},
+                  std::string directory = ".");
+
+    // Button 1032.
+    void Reload();
+    // Button 1031: the table and the list, without asking.
+    void Empty();
+
+    QTreeWidget& list() const { return *list_; }
+    int lineCount() const { return lines_; }
+
+    void done(int result) override;
+
+private:
+    HWND mainWindow_;
+    std::string directory_;
+    QTreeWidget* list_;
+    int lines_ = 0;
+};
+
+} // namespace nb

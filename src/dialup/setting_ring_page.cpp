@@ -1,0 +1,189 @@
+#include "dialup/setting_ring_page.h"
+
+#include "dialup/sound_file_names.h"
+#include "ui/message_box.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStyle>
+#include <QVBoxLayout>
+
+namespace nb {
+namespace {
+
+constexpr int kPathRole = Qt::UserRole;
+
+QString askForWave(QWidget* parent) {
+    QFileDialog dialog(parent, QStringLiteral("选择"), QString(), QStringLiteral("声音文件(*.wav)"));
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setDefaultSuffix(QStringLiteral("wav"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    return dialog.selectedFiles().constFirst();
+}
+
+QListWidgetItem* addSound(QListWidget* list, const QString& path) {
+    auto* item = new QListWidgetItem(SoundDisplayName(path), list);
+    item->setData(kPathRole, path);
+    item->setToolTip(path);
+    return item;
+}
+
+QListWidgetItem* findSound(QListWidget* list, const QString& path) {
+    for (int i = 0; i < list->count(); ++i)
+        if (list->item(i)->data(kPathRole).toString() == path) return list->item(i);
+    return nullptr;
+}
+
+QPushButton* mediaButton(const char* id, QStyle::StandardPixmap icon, const QString& tip, QWidget* parent) {
+    auto* b = new QPushButton(parent);
+    b->setObjectName(QString::fromLatin1(id));
+    b->setIcon(parent->style()->standardIcon(icon));
+    b->setToolTip(tip);
+    b->setAccessibleName(tip);
+    b->setAutoDefault(false);
+    b->setFixedSize(40, 30);
+    return b;
+}
+
+QListWidget* soundList(const char* id, const QString& name, QWidget* parent) {
+    auto* list = new QListWidget(parent);
+    list->setObjectName(QString::fromLatin1(id));
+    list->setAccessibleName(name);
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->setMinimumHeight(120);
+    return list;
+}
+
+} // namespace
+
+CSetting_Ring_page::CSetting_Ring_page(const SheetValues& values, SoundOut& sound, const QString& programDir,
+                                       QWidget* parent)
+    : CSettingPage(parent),
+      sound_(sound),
+      programDir_(programDir),
+      ring_(QString::fromStdString(values.ring)),
+      sms_(QString::fromStdString(values.sms)),
+      chooser_(askForWave) {
+    setObjectName(QStringLiteral("191"));
+    ringList_ = soundList("1035", QStringLiteral("来电铃声"), this);
+    smsList_ = soundList("1082", QStringLiteral("来信提示"), this);
+    auto* browseRing = new QPushButton(QStringLiteral("浏览(&B)..."), this);
+    browseRing->setObjectName(QStringLiteral("1083"));
+    auto* browseSms = new QPushButton(QStringLiteral("浏览(&C)..."), this);
+    browseSms->setObjectName(QStringLiteral("1034"));
+    for (QPushButton* b : {browseRing, browseSms}) b->setAutoDefault(false);
+    play_ = mediaButton("1085", QStyle::SP_MediaPlay, QStringLiteral("播放"), this);
+    stop_ = mediaButton("1032", QStyle::SP_MediaStop, QStringLiteral("停止"), this);
+    stop_->setEnabled(false);
+    notifications_ = new QCheckBox(QStringLiteral("在桌面通知中显示来电和新短信"), this);
+    notifications_->setObjectName(QStringLiteral("notifications"));
+    notifications_->setChecked(values.notifications);
+    connect(notifications_, &QCheckBox::toggled, this, [this] { MarkModified(); });
+
+    connect(browseRing, &QPushButton::clicked, this, [this] { Browse(List::Ring); });
+    connect(browseSms, &QPushButton::clicked, this, [this] { Browse(List::Sms); });
+    connect(play_, &QPushButton::clicked, this, &CSetting_Ring_page::Play);
+    connect(stop_, &QPushButton::clicked, this, &CSetting_Ring_page::StopPlayback);
+    connect(ringList_, &QListWidget::itemSelectionChanged, this, [this] { OnChosen(List::Ring); });
+    connect(smsList_, &QListWidget::itemSelectionChanged, this, [this] { OnChosen(List::Sms); });
+
+    auto* grid = new QGridLayout;
+    grid->setHorizontalSpacing(14);
+    grid->setVerticalSpacing(6);
+    grid->addWidget(new QLabel(QStringLiteral("来电铃声"), this), 0, 0);
+    grid->addWidget(new QLabel(QStringLiteral("来信提示"), this), 0, 1);
+    grid->addWidget(ringList_, 1, 0);
+    grid->addWidget(smsList_, 1, 1);
+    grid->addWidget(browseRing, 2, 0, Qt::AlignRight);
+    grid->addWidget(browseSms, 2, 1, Qt::AlignRight);
+    auto* playback = new QHBoxLayout;
+    playback->setSpacing(8);
+    playback->addWidget(new QLabel(QStringLiteral("试听选中的声音"), this));
+    playback->addWidget(play_);
+    playback->addWidget(stop_);
+    playback->addStretch(1);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(16, 14, 16, 14);
+    layout->setSpacing(10);
+    layout->addLayout(grid, 1);
+    layout->addLayout(playback);
+    layout->addWidget(notifications_);
+}
+
+CSetting_Ring_page::~CSetting_Ring_page() { StopPlayback(); }
+
+void CSetting_Ring_page::Fill() {
+    FillList(ringList_, programDir_ + QStringLiteral("/sound/ring/"), ring_);
+    FillList(smsList_, programDir_ + QStringLiteral("/sound/sms/"), sms_);
+}
+
+void CSetting_Ring_page::FillList(QListWidget* list, const QString& folder, const QString& setting) {
+    const QSignalBlocker quiet(list);
+    const QDir dir(folder);
+    // A folder that does not exist lists nothing; the setting is still offered.
+    for (const QString& name : dir.entryList(QDir::Files, QDir::Name))
+        if (IsOfferedSoundFile(name)) addSound(list, folder + name);
+    if (setting.isEmpty()) return;
+    QListWidgetItem* current = findSound(list, setting);
+    if (!current) current = addSound(list, setting);
+    list->setCurrentItem(current);
+}
+
+void CSetting_Ring_page::OnChosen(List which) {
+    const QList<QListWidgetItem*> chosen = list(which)->selectedItems();
+    if (chosen.isEmpty()) return;
+    const QString path = chosen.constFirst()->data(kPathRole).toString();
+    active_ = which;
+    if (PathOf(which) == path) return;
+    PathOf(which) = path;
+    MarkModified();
+}
+
+void CSetting_Ring_page::Browse(List which) {
+    const QString path = chooser_(this);
+    if (path.isEmpty()) return;
+    QListWidget* target = list(which);
+    target->setFocus();
+    active_ = which;
+    QListWidgetItem* item = findSound(target, path);
+    if (!item) item = addSound(target, path);
+    {
+        const QSignalBlocker quiet(target);
+        target->setCurrentItem(item);
+    }
+    PathOf(which) = path;
+    MarkModified();
+}
+
+void CSetting_Ring_page::Play() {
+    const QList<QListWidgetItem*> chosen = list(active_)->selectedItems();
+    if (chosen.isEmpty()) return;
+    if (!sound_.Play(chosen.constFirst()->data(kPathRole).toString().toStdString(), true)) {
+        ui::MessageBox(this, QStringLiteral("该声音文件不能播放！"), QMessageBox::Warning);
+        return;
+    }
+    playing_ = true;
+    play_->setEnabled(false);
+    stop_->setEnabled(true);
+}
+
+void CSetting_Ring_page::StopPlayback() {
+    if (playing_) sound_.StopAll();
+    playing_ = false;
+    play_->setEnabled(true);
+    stop_->setEnabled(false);
+}
+
+void CSetting_Ring_page::Store(SheetValues& values) const {
+    values.ring = ring_.toStdString();
+    values.sms = sms_.toStdString();
+    values.notifications = notifications_->isChecked();
+}
+
+} // namespace nb

@@ -1,0 +1,288 @@
+// The dial-up page through whole dials: the simulated card on a pty, the
+// stand-in pppd running Debian's chat against it.
+#include "cardsim/sim_card.h"
+#include "dialup/dial_errors.h"
+#include "dialup/dialup_page.h"
+#include "dialup/remote_access.h"
+#include "modem/modem_port.h"
+#include "services/signal_history.h"
+#include "shell/messages.h"
+#include "temp_folder.h"
+#include "ui/skin_view.h"
+#include "widget_fixture.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace nb {
+namespace {
+
+using namespace std::chrono_literals;
+
+class MainWindowStub : public MessageTarget {
+public:
+    LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override {
+        if (msg == UM_ACTIVITY) activity.push_back(lParam);
+        if (msg == UM_NET_STATE) ++netStates;
+        if (msg == UM_SPEED) ++speeds;
+        if (msg == UM_PORT_FAILED) ++portFailures;
+        return 0;
+    }
+    std::vector<LPARAM> activity;
+    int netStates = 0, speeds = 0, portFailures = 0;
+    QtWindowRegistration registration{*this};
+};
+
+class DialupPageTest : public ::testing::Test {
+protected:
+    static constexpr const char* kChat = "/usr/sbin/chat";
+
+    void SetUp() override {
+        if (::access(kChat, X_OK) != 0) GTEST_SKIP() << "no /usr/sbin/chat here (Debian package ppp)";
+        ASSERT_TRUE(card.Start());
+        ASSERT_EQ(port.Open(card.SlavePath()), 1);
+        Behave("NB_FAKE_PPPD_SYSFS", sysfs);
+        Behave("NB_FAKE_PPPD_PASSWORD", "vnet.mobi");
+        settings.EntryName = "CDMA";
+        settings.UserName = "card";
+        settings.DeviceType = "modem";
+        settings.DeviceName = "LUMO CDMA2000 1x Voice Fax Modem";
+        settings.MinSignalVar = 10;
+        settings.CheckSignalVar = 3;
+        TheSignalHistory().Fill(20);
+        skin.LoadSkinFile(test::ShippedSkinFile(QStringLiteral("经典"), "main.000"));
+        skin.ApplyForm(QStringLiteral("CDMA_MAIN"));
+    }
+    void TearDown() override {
+        page.reset();
+        ras.reset();
+        for (const auto& name : behaviour_) ::unsetenv(name.c_str());
+    }
+
+    void Behave(const char* name, const std::string& value) {
+        ::setenv(name, value.c_str(), 1);
+        behaviour_.push_back(name);
+    }
+
+    CDialupPage& Page(const std::string& pppd = FAKE_PPPD_PATH) {
+        RemoteAccessConfig c;
+        c.phoneBookFolder = temp / "peers";
+        c.runtimeFolder = temp / "run";
+        c.pppdPath = pppd;
+        c.chatPath = kChat;
+        c.killBound = 2s;
+        ras = std::make_unique<CRemoteAccess>(c);
+        DialupPageSetup s;
+        s.mainWindow = main.registration.handle();
+        s.links.ras = ras.get();
+        s.links.port = &port;
+        s.links.portPath = [this] { return card.SlavePath(); };
+        s.links.password = [] { return std::string("vnet.mobi"); };
+        s.settings = &settings;
+        s.pageSkinFile = test::ShippedSkinFile(QStringLiteral("经典"), "main.000");
+        s.subSkinFile = test::ShippedSkinFile(QStringLiteral("经典"), "sub.000");
+        s.sysfsRoot = sysfs;
+        s.recordSink = [this](const NetTimeRow& r) {
+            rows.push_back(r);
+            return true;
+        };
+        s.timings.portCloseSettle = 10ms;
+        s.timings.failurePause = 10ms;
+        s.timings.cleanUpPause = 10ms;
+        s.timings.lostPause = 10ms;
+        s.timings.reopenRetry = 50ms;
+        s.timings.monitorInterval = 300ms;
+        s.timings.probeRetryPause = 200ms;
+        page = std::make_unique<CDialupPage>(std::move(s), &skin);
+        page->move(skin.ObjectRect(QStringLiteral("back3_s")).topLeft());
+        skin.show();
+        return *page;
+    }
+
+    // Dials as the button does; the prompt is modal until the dial ends.
+    void Dial(CDialupPage& p) {
+        // Never wait for ever on a dial that does not end.
+        QTimer::singleShot(30s, &p.prompt(), [&p] { p.prompt().End(); });
+        QTimer::singleShot(0, [&] { promptShown = p.prompt().IsRunning(); });
+        p.findChild<QPushButton*>(QStringLiteral("dial"))->click();
+    }
+
+    QString Text(const char* id) const { return page->findChild<QLabel*>(QString::fromLatin1(id))->text(); }
+    bool Enabled(const char* id) const { return page->findChild<QPushButton*>(QString::fromLatin1(id))->isEnabled(); }
+
+    bool NothingRunning() const {
+        std::error_code ec;
+        return !std::filesystem::exists(temp / "run", ec) || std::filesystem::is_empty(temp / "run", ec);
+    }
+
+    test::TempFolder temp;
+    std::string sysfs = temp / "sys";
+    cardsim::SimCard card;
+    CModemPort port;
+    Settings settings;
+    ui::SkinView skin;
+    MainWindowStub main;
+    std::unique_ptr<CRemoteAccess> ras;
+    std::unique_ptr<CDialupPage> page;
+    std::vector<NetTimeRow> rows;
+    bool promptShown = false;
+
+private:
+    std::vector<std::string> behaviour_;
+};
+
+TEST_F(DialupPageTest, ConnectsCountsAndHangsUpWithEveryText) {
+    CDialupPage& p = Page();
+    EXPECT_EQ(p.size(), skin.ObjectRect(QStringLiteral("back3_s")).size());
+    EXPECT_EQ(p.findChild<QLineEdit*>(QStringLiteral("number"))->text(), QStringLiteral("#777"));
+    EXPECT_EQ(p.findChild<QLineEdit*>(QStringLiteral("user"))->text(), QStringLiteral("card"));
+    EXPECT_TRUE(p.findChild<QLineEdit*>(QStringLiteral("password"))->text().isEmpty()) << "the password is never shown";
+    ASSERT_TRUE(p.OnShow());
+    EXPECT_EQ(p.statusText(), QStringLiteral("已断开连接！"));
+    EXPECT_EQ(Text("time"), QStringLiteral("00:00:00"));
+    EXPECT_EQ(Text("sendRate"), QStringLiteral("0.00 Kbps"));
+    EXPECT_EQ(Text("received"), QStringLiteral("0 KB"));
+    EXPECT_TRUE(Enabled("dial"));
+    EXPECT_FALSE(Enabled("hangup"));
+
+    Dial(p);  // the stored password is the one the stand-in wants
+    EXPECT_TRUE(promptShown);
+    ASSERT_TRUE(p.Connected()) << p.statusText().toStdString();
+    EXPECT_EQ(p.statusText(), QStringLiteral("已建立连接！"));
+    EXPECT_EQ(p.prompt().Text(), QStringLiteral("已建立连接！"));
+    EXPECT_FALSE(p.prompt().IsRunning());
+    EXPECT_FALSE(port.IsOpen()) << "pppd has the port";
+    EXPECT_FALSE(Enabled("dial"));
+    EXPECT_TRUE(Enabled("hangup"));
+    EXPECT_EQ(main.netStates, 1);
+
+    // The one-second tick puts the stand-in's counters on the page.
+    ASSERT_TRUE(test::PumpUntil([&] { return Text("received") != QStringLiteral("0 KB") && main.speeds >= 2; }));
+    EXPECT_NE(Text("time"), QString());
+    EXPECT_TRUE(Text("receiveRate").endsWith(QStringLiteral(" Kbps")));
+    test::SaveShot(skin, QStringLiteral("dialup_connected"));
+
+    p.findChild<QPushButton*>(QStringLiteral("hangup"))->click();
+    EXPECT_FALSE(p.Connected());
+    EXPECT_EQ(p.statusText(), QStringLiteral("已断开连接！"));
+    EXPECT_TRUE(port.IsOpen()) << "the port is back";
+    EXPECT_TRUE(card.WaitForLine("AT+SMSC?", 2s)) << "the card was asked for its messages";
+    EXPECT_EQ(rows.size(), 1u) << "the usage record's last row";
+    EXPECT_TRUE(Enabled("dial"));
+    EXPECT_FALSE(Enabled("hangup"));
+    ASSERT_TRUE(test::PumpUntil([&] { return main.activity.size() == 4; }));
+    EXPECT_EQ(main.activity, (std::vector<LPARAM>{10, 11, 10, 11}));
+    EXPECT_EQ(main.netStates, 2);
+    EXPECT_TRUE(NothingRunning());
+}
+
+TEST_F(DialupPageTest, AskingToCloseDuringADialIsAnsweredByTheWarning) {
+    test::BoxRecorder boxes;
+    CDialupPage& p = Page();
+    ASSERT_TRUE(p.OnShow());
+    bool dialling = false;
+    QTimer::singleShot(0, [&] {
+        dialling = p.session().dialling();
+        PostMessage(p.Handle(), UM_CLOSE_WHILE_DIALLING);
+    });
+    Dial(p);
+    EXPECT_TRUE(dialling);
+    EXPECT_EQ(boxes.Texts(), QStringList{"程序的拨号还未完成，请稍后再关闭程序！"});
+    EXPECT_TRUE(p.Connected()) << "the dial goes on";
+    SendMessage(p.Handle(), UM_QUIET_HANGUP);
+    EXPECT_FALSE(p.Connected());
+    EXPECT_FALSE(port.IsOpen()) << "the program is closing: the port stays shut";
+}
+
+struct FailedDial {
+    const char* name;
+    const char* pppd;          // empty: the stand-in; "file": a file that may not run
+    const char* exitAtStart;   // the stand-in's exit status before it does anything
+    const char* password;      // typed into the page
+    std::string status;        // what the status line ends with
+};
+
+class DialupFailureTest : public DialupPageTest, public ::testing::WithParamInterface<FailedDial> {};
+
+TEST_P(DialupFailureTest, ShowsWhyAndReturnsToIdleWithThePortBack) {
+    const FailedDial& f = GetParam();
+    std::string pppd = FAKE_PPPD_PATH;
+    if (std::string(f.pppd) == "file") {
+        pppd = temp / "pppd";
+        std::ofstream(pppd) << "#!/bin/sh\n";
+        ::chmod(pppd.c_str(), 0644);
+    } else if (*f.pppd) {
+        pppd = f.pppd;
+    }
+    if (*f.exitAtStart) {
+        Behave("NB_FAKE_PPPD_EXIT", f.exitAtStart);
+        Behave("NB_FAKE_PPPD_EXIT_AT", "start");
+    }
+    CDialupPage& p = Page(pppd);
+    ASSERT_TRUE(p.OnShow());
+    p.findChild<QLineEdit*>(QStringLiteral("password"))->setText(QString::fromUtf8(f.password));
+    Dial(p);
+    ASSERT_TRUE(test::PumpUntil([&] { return !p.session().dialling(); })) << p.statusText().toStdString();
+    EXPECT_FALSE(p.Connected());
+    EXPECT_TRUE(p.statusText().endsWith(QString::fromStdString(f.status))) << p.statusText().toStdString();
+    EXPECT_FALSE(p.prompt().IsRunning());
+    EXPECT_TRUE(port.IsOpen());
+    EXPECT_TRUE(Enabled("dial"));
+    EXPECT_FALSE(Enabled("hangup"));
+    ASSERT_TRUE(test::PumpUntil([&] { return main.activity.size() == 2; }));
+    EXPECT_EQ(main.activity, (std::vector<LPARAM>{10, 11}));
+    EXPECT_EQ(main.portFailures, 0);
+    EXPECT_TRUE(NothingRunning());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pppd, DialupFailureTest,
+    ::testing::Values(
+        FailedDial{"Missing", "/nonexistent/pppd", "", "", "拨号失败！请重拨..." + DialErrorText(kDialPppdMissing)},
+        FailedDial{"NotPermitted", "file", "", "", DialErrorText(kDialPppdNotPermitted)},
+        FailedDial{"DiesAtOnce", "", "2", "", "已断开连接！" + DialErrorText(kDialExitBase + 2)},
+        FailedDial{"WrongTypedPassword", "", "", "wrong", "已断开连接！" + DialErrorText(kDialExitBase + 19)}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DialupPageTest, QuittingTheLowSignalQuestionTouchesNothing) {
+    TheSignalHistory().Fill(10);  // an average equal to the minimum is too low
+    CDialupPage& p = Page();
+    ASSERT_TRUE(p.OnShow());
+    const std::string entry = ras->PhoneBook().EntryPath("CDMA");
+    std::filesystem::remove(entry);
+    test::AnswerNextModal([](QWidget* dialog) { QTest::keyClick(dialog, Qt::Key_Return); });
+    Dial(p);
+    EXPECT_FALSE(promptShown);
+    EXPECT_FALSE(p.session().dialling());
+    EXPECT_TRUE(port.IsOpen());
+    EXPECT_FALSE(std::filesystem::exists(entry)) << "the entry is not written anew";
+    test::PumpFor(50ms);
+    EXPECT_TRUE(main.activity.empty());
+}
+
+TEST_F(DialupPageTest, CountersThatVanishReadAsZero) {
+    CDialupPage& p = Page();
+    ASSERT_TRUE(p.OnShow());
+    Dial(p);
+    ASSERT_TRUE(p.Connected()) << p.statusText().toStdString();
+    ASSERT_TRUE(test::PumpUntil([&] { return Text("received") != QStringLiteral("0 KB"); }));
+    std::filesystem::remove_all(sysfs + "/class/net");
+    const int before = main.speeds;
+    ASSERT_TRUE(test::PumpUntil([&] { return main.speeds >= before + 2; }));
+    EXPECT_EQ(Text("received"), QStringLiteral("0 KB"));
+    EXPECT_EQ(Text("sent"), QStringLiteral("0 KB"));
+    p.HangUp();
+    EXPECT_FALSE(p.Connected());
+    EXPECT_TRUE(rows.empty()) << "no row for a connection whose counters read 0";
+}
+
+} // namespace
+} // namespace nb

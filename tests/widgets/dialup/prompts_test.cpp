@@ -1,0 +1,52 @@
+#include "dialup/dial_prompt_dlg.h"
+#include "dialup/low_signal_dlg.h"
+#include "shell/messages.h"
+#include "widget_fixture.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+namespace nb {
+namespace {
+
+TEST(LowSignalDlgTest, EnterQuitsAndOnlyContinueGoesOn) {
+    CLowSignalDlg question;
+    EXPECT_TRUE(question.findChild<QLabel*>(QStringLiteral("text"))->text() ==
+                QStringLiteral("您所在区域信号低于您在拨号设置里的值，确定继续吗？"));
+    test::AnswerNextModal([](QWidget* dialog) { QTest::keyClick(dialog, Qt::Key_Return); });
+    EXPECT_EQ(question.exec(), CLowSignalDlg::kQuit);
+    test::AnswerNextModal([](QWidget* dialog) {
+        dialog->findChild<QPushButton*>(QStringLiteral("continue"))->click();
+    });
+    EXPECT_EQ(question.exec(), CLowSignalDlg::kContinue);
+}
+
+TEST(DialPromptDlgTest, ShowsEachTextAtOnceAndOnlyItsOwnerEndsIt) {
+    CDialPromptDlg prompt(test::ShippedSkinFile(QStringLiteral("经典"), "sub.000"));
+    EXPECT_EQ(prompt.windowTitle(), QStringLiteral("拨号提示"));
+    QStringList seen;
+    int result = -1;
+    QTimer::singleShot(0, [&] {
+        for (const char* text : {"已打开端口！", "已连接设备！", "正在验证用户和口令..."}) {
+            const std::string t = text;
+            SendMessage(prompt.Handle(), UM_PROMPT_TEXT, 0, reinterpret_cast<LPARAM>(&t));
+            seen << prompt.Text();
+        }
+        // Escape and the close request leave a dial's prompt up.
+        QTest::keyClick(&prompt, Qt::Key_Escape);
+        prompt.close();
+        EXPECT_TRUE(prompt.IsRunning());
+        test::SaveShot(prompt, QStringLiteral("dial_prompt"));
+        prompt.End();
+    });
+    result = prompt.Run();
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(seen, (QStringList{"已打开端口！", "已连接设备！", "正在验证用户和口令..."}));
+    EXPECT_FALSE(prompt.IsRunning());
+    EXPECT_EQ(prompt.HandleMessage(UM_PROMPT_TEXT, 0, 0), 0) << "no text, nothing shown";
+}
+
+} // namespace
+} // namespace nb
