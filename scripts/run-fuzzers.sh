@@ -27,7 +27,8 @@ fi
 
 TARGETS=("$@")
 if [ ${#TARGETS[@]} -eq 0 ]; then
-  TARGETS=(fuzz_sms_record fuzz_reply_parsers fuzz_unsolicited_lines fuzz_sms_text)
+  TARGETS=(fuzz_sms_record fuzz_reply_parsers fuzz_unsolicited_lines fuzz_sms_text
+           fuzz_settings fuzz_pppd_log fuzz_option_files fuzz_skin_file)
 fi
 
 # The pure core the targets exercise: parsers, decoders, encoders.
@@ -42,11 +43,26 @@ SOURCES=(
   src/services/sms_text.cpp
   src/services/sms_send_block.cpp
   src/platform/text_codec.cpp
+  src/platform/debug.cpp
+  src/shell/ini_document.cpp
+  src/shell/settings_conversions.cpp
+  src/shell/config_file.cpp
+  src/shell/settings_store.cpp
+  src/dialup/pppd_log_parser.cpp
+  src/dialup/option_words.cpp
+  src/dialup/entry_file_format.cpp
 )
+# The skin readers go through Qt: built against its headers, linked only
+# into the targets that need them, and left out where Qt's .pc files are.
+QT_SOURCES=(src/ui/skin_form.cpp src/ui/skin_look.cpp src/ui/skin_tip.cpp)
+QT_TARGETS=(fuzz_skin_file)
+QT_MODULES="Qt6Widgets Qt6Svg"
 FLAGS=(-std=c++20 -O1 -g -fno-omit-frame-pointer -fsanitize=fuzzer,address,undefined
        -fno-sanitize-recover=all -I "$ROOT/src")
 
 mkdir -p "$OUT/obj" "$OUT/bin" "$OUT/logs"
+# What outside libraries keep until exit (fontconfig's patterns) is no leak of ours.
+export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$ROOT/tests/sanitizers/lsan.supp:print_suppressions=0}
 objects=()
 for src in "${SOURCES[@]}"; do
   obj="$OUT/obj/$(basename "${src%.cpp}").o"
@@ -57,6 +73,23 @@ for src in "${SOURCES[@]}"; do
   fi
   objects+=("$obj")
 done
+
+qt_objects=()
+if pkg-config --exists $QT_MODULES 2>/dev/null; then
+  read -r -a QT_CFLAGS <<<"$(pkg-config --cflags $QT_MODULES) -fPIC"
+  read -r -a QT_LIBS <<<"$(pkg-config --libs $QT_MODULES)"
+  for src in "${QT_SOURCES[@]}"; do
+    obj="$OUT/obj/$(basename "${src%.cpp}").o"
+    if [ ! -f "$obj" ] || [ "$ROOT/$src" -nt "$obj" ]; then
+      "$CXX" "${FLAGS[@]/-fsanitize=fuzzer,address,undefined/-fsanitize=fuzzer-no-link,address,undefined}" \
+        "${QT_CFLAGS[@]}" -c "$ROOT/$src" -o "$obj"
+    fi
+    qt_objects+=("$obj")
+  done
+else
+  echo "run-fuzzers: no Qt 6 development files; the skin targets are left out." >&2
+  TARGETS=($(printf '%s\n' "${TARGETS[@]}" | grep -vxF -f <(printf '%s\n' "${QT_TARGETS[@]}") || true))
+fi
 
 # Seeds: the card's own answers, so the fuzzers start from real shapes.
 seed() {  # seed TARGET NAME PRINTF-FORMAT
@@ -80,14 +113,30 @@ seed fuzz_unsolicited_lines ring '\r\nRING\r\n\r\nCNI: 13800138000\r\n'
 seed fuzz_unsolicited_lines missed '\r\nMISSED_CALL : 1\r\n\r\nSMSR\r\n'
 seed fuzz_sms_text ucs2 '4\x4f\x60\x59\x7d\xd8\x3d\xde\x00'
 seed fuzz_sms_text gbk '2\xc4\xe3\xba\xc3 ok'
+seed fuzz_settings installed '[SOFTWARE\\LUMO\\NB-3150\\1.00.000]\nskin_path=\xe7\xbb\x8f\xe5\x85\xb8\nring_path=/p/sound/ring/ring.wav\nsms_path=/p/sound/sms/sms.wav\nMinSignalVar=5\nCheckSignalVar=3\nUsbIds=12d1:1001, 05c6:6000\nPort=/dev/ttyS0\n\n[SOFTWARE\\LUMO\\NB-3150\\1.00.000\\net]\nEntryName=NB-3150\nUserName=card\nPhoneNumber=#777\nDeviceType=modem\nDeviceName="LUMO \\"x\\"\\n"\nUserPassword=card\n'
+seed fuzz_pppd_log dial 'nb3150: port opened\nSerial connection established.\nUsing interface ppp0\nConnect: ppp0 <--> /dev/ttyS0\nCHAP authentication succeeded\nlocal  IP address 10.0.0.2\nremote IP address 10.0.0.1\nRemote message: Welcome\n'
+seed fuzz_option_files entry '#: local-number "#777"\n#: device-type "modem"\n#: device-name "LUMO CDMA2000 1x Voice Fax Modem"\n#: device "/dev/ttyS0"\n#: options 0x00000218\n#: protocols 4\n#: framing 1\n"/dev/ttyS0"\n115200\nnoauth\n#: own-options\nmtu 1500\n'
+n=0
+for skin in "$ROOT"/data/skin/*/main.000 "$ROOT/src/ui/plain_skin.json"; do
+  n=$((n + 1))
+  mkdir -p "$OUT/corpus/fuzz_skin_file"
+  [ -f "$skin" ] && cp -n "$skin" "$OUT/corpus/fuzz_skin_file/shipped$n"
+done
+seed fuzz_option_files values '\x08\x00\x02\x18#777\x00modem\x00LUMO "x"\x00/dev/ttyS0\x00card\x00p\\a"ss'
 
 status=0
 for target in "${TARGETS[@]}"; do
-  "$CXX" "${FLAGS[@]}" "$ROOT/tests/fuzz/$target.cpp" "${objects[@]}" -o "$OUT/bin/$target"
+  extra=()
+  max_len=512
+  case " ${QT_TARGETS[*]} " in
+    *" $target "*) extra=("${QT_CFLAGS[@]}" "${qt_objects[@]}" "${QT_LIBS[@]}"); max_len=32768 ;;
+  esac
+  case $target in fuzz_settings|fuzz_pppd_log|fuzz_option_files) max_len=4096 ;; esac
+  "$CXX" "${FLAGS[@]}" "$ROOT/tests/fuzz/$target.cpp" "${objects[@]}" "${extra[@]}" -o "$OUT/bin/$target"
   mkdir -p "$OUT/corpus/$target" "$OUT/crashes/$target"
   log="$OUT/logs/$target.log"
   echo "run-fuzzers: $target for ${SECONDS_EACH}s (log: $log)"
-  if ! "$OUT/bin/$target" -max_total_time="$SECONDS_EACH" -max_len=512 -timeout=10 -rss_limit_mb=1024 \
+  if ! "$OUT/bin/$target" -max_total_time="$SECONDS_EACH" -max_len="$max_len" -timeout=10 -rss_limit_mb=1024 \
          -print_final_stats=1 -artifact_prefix="$OUT/crashes/$target/" \
          "$OUT/corpus/$target" >"$log" 2>&1; then
     echo "run-fuzzers: $target FAILED" >&2
