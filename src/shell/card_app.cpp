@@ -3,6 +3,8 @@
 #include "dialup/card_entry.h"
 #include "dialup/remote_access.h"
 #include "modem/modem_port.h"
+#include "shell/card_port_name.h"
+#include "shell/dial_password_source.h"
 #include "shell/instance_watcher.h"
 #include "shell/live_card_link.h"
 #include "shell/main_dlg.h"
@@ -92,7 +94,13 @@ int CCardApp::Run() {
     CModemPort& modemPort = TheModemPort();
     CMainDlg::Parts parts;
     parts.card = std::make_unique<CLiveCardLink>(modemPort, settings, finder);
-    parts.windows = std::make_unique<CProgramWindows>(settings);
+    CDialPasswordSource passwords(settingsFile);
+    DialupLinks links;
+    links.ras = &remoteAccess;
+    links.port = &modemPort;
+    links.portPath = [] { return CardPortName(); };
+    links.password = [&passwords] { return passwords.Read(); };
+    parts.windows = std::make_unique<CProgramWindows>(settings, links, programDir);
     parts.sound = std::make_unique<CPlayerSound>();
     parts.settings = &settings;
     parts.settingsFile = settingsFile;

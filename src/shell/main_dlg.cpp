@@ -476,20 +476,31 @@ void CMainDlg::ChangeVolume(int step) {
     parts_.card->SetVolume(volume_);
 }
 
+SheetValues CMainDlg::CurrentSheetValues() const {
+    const Settings& s = *parts_.settings;
+    return {s.skin_path, s.ring_path, s.sms_path, s.MinSignalVar, s.CheckSignalVar, s.DesktopNotifications};
+}
+
+void CMainDlg::StoreSheetValues(const SheetValues& v) {
+    Settings& s = *parts_.settings;
+    s.skin_path = v.skin;
+    s.ring_path = v.ring;
+    s.sms_path = v.sms;
+    s.MinSignalVar = v.minSignal;
+    s.CheckSignalVar = v.checkCount;
+    s.DesktopNotifications = v.notifications;
+    if (!SaveSettings(parts_.settingsFile, s)) ui::MessageBox(this, kSaveFailed);
+}
+
 void CMainDlg::OpenSettings() {
     if (!parts_.settings) return;
-    Settings& s = *parts_.settings;
-    const SheetValues before{s.skin_path, s.ring_path, s.sms_path, s.MinSignalVar, s.CheckSignalVar};
-    SheetValues chosen = before;
-    if (!parts_.windows->RunSettingsSheet(chosen, this)) return;
-    if (chosen.skin != before.skin) ui::MessageBox(this, kSkinNextStart, QMessageBox::Information);
-    if (chosen == before) return;
-    s.skin_path = chosen.skin;
-    s.ring_path = chosen.ring;
-    s.sms_path = chosen.sms;
-    s.MinSignalVar = chosen.minSignal;
-    s.CheckSignalVar = chosen.checkCount;
-    if (!SaveSettings(parts_.settingsFile, s)) ui::MessageBox(this, kSaveFailed);
+    SheetValues chosen = CurrentSheetValues();
+    const auto takeOver = [this](const SheetValues& v) { StoreSheetValues(v); };
+    if (!parts_.windows->RunSettingsSheet(chosen, *parts_.sound, takeOver, this)) return;
+    // Apply may already have taken some of them over.
+    const SheetValues now = CurrentSheetValues();
+    if (chosen.skin != now.skin) ui::MessageBox(this, kSkinNextStart, QMessageBox::Information);
+    if (chosen != now) StoreSheetValues(chosen);
 }
 
 void CMainDlg::ToggleSpeedWindow() {

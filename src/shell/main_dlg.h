@@ -134,6 +134,8 @@ private:
     void TearDownWindows();
     void End(int result);
     WindowAnchors BackAnchors() const;
+    SheetValues CurrentSheetValues() const;
+    void StoreSheetValues(const SheetValues& values);
     std::string NameOf(const std::string& number) const;
     CDialupControl* Dialup() const;
 

@@ -1,15 +1,23 @@
 #include "shell/program_windows.h"
 
+#include "dialup/dialup_page.h"
+#include "dialup/net_record_dlg.h"
+#include "dialup/setting_sheet.h"
+#include "dialup/speed_wnd.h"
+#include "services/call_page.h"
+#include "services/incoming_call_page.h"
+#include "services/sms_read_page.h"
+#include "services/sms_send_page.h"
 #include "shell/about_dlg.h"
 #include "shell/activity_state.h"
 #include "shell/help_window.h"
 #include "shell/history_chooser_page.h"
-#include "shell/messages.h"
-#include "shell/page_placeholders.h"
 #include "shell/tray_icon.h"
+#include "storage/call_list_dlg.h"
+#include "storage/phone_book_dlg.h"
+#include "storage/sms_inbox_dlg.h"
+#include "storage/sms_outbox_dlg.h"
 #include "ui/art.h"
-
-#include <QString>
 
 namespace nb {
 namespace {
@@ -39,59 +47,68 @@ private:
     CTrayIcon tray_;
 };
 
-QString historyCaption(int list) {
-    switch (list) {
-    case 1: return QStringLiteral("发送短信");
-    case 2: return QStringLiteral("接收短信");
-    case 3: return QStringLiteral("拨打电话");
-    case 4: return QStringLiteral("已接电话");
-    case 5: return QStringLiteral("未接电话");
-    default: return QStringLiteral("上网记录");
-    }
-}
-
-QString pageCaption(int page) {
-    switch (page) {
-    case kPageSmsSend: return QStringLiteral("发送短信");
-    case kPageSmsRead: return QStringLiteral("读取短信");
-    case kPageCall: return QStringLiteral("拨打电话");
-    default: return QStringLiteral("接听电话");
-    }
-}
-
 } // namespace
 
+CProgramWindows::CProgramWindows(const Settings& settings, DialupLinks links, std::string programDir)
+    : settings_(settings), links_(std::move(links)), programDir_(std::move(programDir)) {}
+
 std::unique_ptr<CPage> CProgramWindows::CreatePage(int page, HWND mainWindow, QWidget* parent) {
-    if (page == kPageHistoryChooser)
-        return std::make_unique<CChooserPage>(mainWindow, QString::fromStdString(settings_.main_skin_file),
-                                              parent);
-    if (page == kPageDialup) return std::make_unique<CPlaceholderDialupPage>(parent);
-    return std::make_unique<CPlaceholderPage>(pageCaption(page), parent);
+    CModemPort& port = *links_.port;
+    switch (page) {
+    case kPageSmsSend: return std::make_unique<CSmsSendPage>(mainWindow, port, mainSkin(), parent);
+    case kPageSmsRead: return std::make_unique<CSmsReadPage>(mainWindow, port, mainSkin(), parent);
+    case kPageCall: return std::make_unique<CCallPage>(mainWindow, port, mainSkin(), parent);
+    case kPageIncomingCall: return std::make_unique<CIncomingCallPage>(mainWindow, port, mainSkin(), parent);
+    case kPageDialup: {
+        DialupPageSetup setup;
+        setup.mainWindow = mainWindow;
+        setup.links = links_;
+        setup.settings = &settings_;
+        setup.pageSkinFile = mainSkin();
+        setup.subSkinFile = subSkin();
+        return std::make_unique<CDialupPage>(std::move(setup), parent);
+    }
+    case kPageHistoryChooser: return std::make_unique<CChooserPage>(mainWindow, mainSkin(), parent);
+    default: return nullptr;
+    }
 }
 
 std::unique_ptr<QWidget> CProgramWindows::CreatePhoneBook(HWND mainWindow, const WindowAnchors& at) {
-    return std::make_unique<CPlaceholderWindow>(QStringLiteral("通信地址簿"), mainWindow,
-                                                UM_BOOK_CLOSED, 0, at);
+    return std::make_unique<CPhoneBookDlg>(mainWindow, at.a, at.b, subSkin());
 }
 
 std::unique_ptr<QWidget> CProgramWindows::CreateHistoryList(int list, HWND mainWindow,
                                                             const WindowAnchors& at) {
-    return std::make_unique<CPlaceholderWindow>(historyCaption(list), mainWindow,
-                                                UM_HISTORY_CLOSED, static_cast<WPARAM>(list), at);
+    switch (list) {
+    case 1: return std::make_unique<CSmsOutboxDlg>(mainWindow, at.a, at.b, subSkin());
+    case 2: return std::make_unique<CSmsInboxDlg>(mainWindow, at.a, at.b, subSkin());
+    case 3: return std::make_unique<CCallListDlg>(CallList::Dialled, mainWindow, at.a, at.b, subSkin());
+    case 4: return std::make_unique<CCallListDlg>(CallList::Answered, mainWindow, at.a, at.b, subSkin());
+    case 5: return std::make_unique<CCallListDlg>(CallList::Missed, mainWindow, at.a, at.b, subSkin());
+    case 6: return std::make_unique<CNetRecordDlg>(mainWindow, at, subSkin(), programDir_);
+    default: return nullptr;
+    }
 }
 
 std::unique_ptr<CSpeedWindowLink> CProgramWindows::CreateSpeedWindow(QWidget* owner) {
-    return std::make_unique<CPlaceholderSpeedWindow>(owner);
+    return std::make_unique<CSpeedWnd>(owner);
 }
 
 std::unique_ptr<TrayLink> CProgramWindows::CreateTrayIcon(HWND mainWindow) {
     return std::make_unique<CDesktopTray>(mainWindow);
 }
 
-bool CProgramWindows::RunSettingsSheet(SheetValues&, QWidget*) { return false; }
+bool CProgramWindows::RunSettingsSheet(SheetValues& values, SoundOut& sound, const SheetTakeOver& takeOver,
+                                       QWidget* owner) {
+    CSetting_sheet sheet(values, sound, QString::fromStdString(programDir_), subSkin(), owner);
+    sheet.SetTakeOver(takeOver);
+    if (sheet.exec() != QDialog::Accepted) return false;
+    values = sheet.Values();
+    return true;
+}
 
 void CProgramWindows::RunAbout(QWidget* owner) {
-    CAboutDlg about(QString::fromStdString(settings_.sub_skin_file), owner);
+    CAboutDlg about(subSkin(), owner);
     about.exec();
 }
 

@@ -68,8 +68,8 @@ std::unique_ptr<TrayLink> FakeWindows::CreateTrayIcon(HWND) {
     return std::make_unique<FakeTray>(trayPresent);
 }
 
-bool FakeWindows::RunSettingsSheet(SheetValues& values, QWidget*) {
-    return sheet ? sheet(values) : false;
+bool FakeWindows::RunSettingsSheet(SheetValues& values, SoundOut&, const SheetTakeOver& takeOver, QWidget*) {
+    return sheet ? sheet(values, takeOver) : false;
 }
 
 } // namespace nb::test

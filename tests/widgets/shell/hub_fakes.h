@@ -105,7 +105,7 @@ public:
     std::unique_ptr<QWidget> CreateHistoryList(int list, HWND, const WindowAnchors&) override;
     std::unique_ptr<CSpeedWindowLink> CreateSpeedWindow(QWidget* owner) override;
     std::unique_ptr<TrayLink> CreateTrayIcon(HWND) override;
-    bool RunSettingsSheet(SheetValues& values, QWidget*) override;
+    bool RunSettingsSheet(SheetValues& values, SoundOut&, const SheetTakeOver& takeOver, QWidget*) override;
     void RunAbout(QWidget*) override { ++abouts; }
     void OpenHelp() override { ++helps; }
 
@@ -115,7 +115,8 @@ public:
     std::vector<int> historyCreated;
     int phoneBooksCreated = 0, abouts = 0, helps = 0, graphClears = 0;
     bool trayPresent = true;
-    std::function<bool(SheetValues&)> sheet;
+    // The user's part: edits the values, may press Apply, answers OK or not.
+    std::function<bool(SheetValues&, const SheetTakeOver&)> sheet;
 };
 
 } // namespace nb::test

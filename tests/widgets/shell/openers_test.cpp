@@ -253,7 +253,7 @@ TEST_F(Openers, VolumeChangesOnlyWhenIdleOrInACall) {
 
 TEST_F(Openers, SettingsSheetStoresWhatChanged) {
     ReachIdle();
-    windows->sheet = [](SheetValues& v) {
+    windows->sheet = [](SheetValues& v, const SheetTakeOver&) {
         v.skin = "green";
         v.minSignal = 12;
         return true;
@@ -265,9 +265,27 @@ TEST_F(Openers, SettingsSheetStoresWhatChanged) {
     EXPECT_EQ(settings.MinSignalVar, 12);
 
     boxes.clear();
-    windows->sheet = [](SheetValues&) { return false; };
+    windows->sheet = [](SheetValues& v, const SheetTakeOver&) {
+        v.ring = "other.wav";
+        return false;  // cancelled
+    };
     dlg->OpenSettings();
     EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(settings.ring_path, "ring.wav");
+}
+
+TEST_F(Openers, SettingsTakenOverByApplyAreNotAnnouncedAgainOnOk) {
+    ReachIdle();
+    windows->sheet = [](SheetValues& v, const SheetTakeOver& apply) {
+        v.skin = "green";
+        apply(v);  // the sheet has told the user about the skin itself
+        v.checkCount = 7;
+        return true;
+    };
+    dlg->OpenSettings();
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(settings.skin_path, "green");
+    EXPECT_EQ(settings.CheckSignalVar, 7);
 }
 
 TEST_F(Openers, UnreadableSkinLeavesAPlainWindowThatWorks) {

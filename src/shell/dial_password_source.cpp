@@ -1,0 +1,25 @@
+#include "shell/dial_password_source.h"
+
+#include "shell/dial_password.h"
+#ifdef NB_HAVE_KEYCHAIN
+#include "shell/keychain_credentials.h"
+#endif
+
+namespace nb {
+
+CDialPasswordSource::CDialPasswordSource(std::string settingsFile)
+    : settingsFile_(std::move(settingsFile)), file_(FileCredentials::PathBeside(settingsFile_)) {
+#ifdef NB_HAVE_KEYCHAIN
+    keyring_ = std::make_unique<KeychainCredentials>();
+#endif
+}
+
+CDialPasswordSource::~CDialPasswordSource() = default;
+
+std::string CDialPasswordSource::Read() {
+    std::string secret;
+    ReadDialPassword({keyring_.get(), &file_}, settingsFile_, secret);
+    return secret;
+}
+
+} // namespace nb
