@@ -1,6 +1,6 @@
 #include "services/call_answerer.h"
 
-#include "services/reply_wait.h"
+#include "services/run_steps.h"
 #include "shell/messages.h"
 
 namespace nb {
@@ -17,13 +17,7 @@ void answerCall(TransactionLink& link, CCallCommand::State& state, const Transac
     CallEndArea area;
     for (;;) {
         const Wake w = wait.Next();
-        if (w == Wake::Cancelled) return link.Unregister();
-        if (w != Wake::Data) {
-            link.Unregister();
-            link.done = 1;
-            PostMessage(link.owner, w == Wake::TimedOut ? UM_TIMED_OUT : UM_WAIT_FAILED, 4, 0);
-            return;
-        }
+        if (w != Wake::Data) return EndOnWait(link, w, 4);
         int n = 0;
         const std::uint8_t* bytes = wait.Snapshot(n);
         if (!state.hangUpRequested && !connected) {

@@ -1,6 +1,6 @@
 #include "services/call_dialer.h"
 
-#include "services/reply_wait.h"
+#include "services/run_steps.h"
 #include "shell/messages.h"
 
 #include <algorithm>
@@ -28,13 +28,8 @@ void followCall(TransactionLink& link, CCallCommand::State& state, const Transac
     CallEndArea area;
     for (;;) {
         const Wake w = wait.Next();
-        if (w == Wake::Cancelled) return link.Unregister();
-        if (w != Wake::Data) {
-            link.Unregister();
-            link.done = 1;
-            PostMessage(link.owner, UM_WAIT_FAILED, 3, 0);
-            return;
-        }
+        // Without a limit a wait only ends by a failure or a cancel.
+        if (w != Wake::Data) return EndOnWait(link, w == Wake::Cancelled ? w : Wake::Failed, 3);
         int n = 0;
         const std::uint8_t* bytes = wait.Snapshot(n);
         if (state.hangUpRequested) {

@@ -13,6 +13,8 @@ add_library(nb_services STATIC
     reply_wait.cpp
     timed_command.cpp
     query_run.cpp
+    run_steps.cpp
+    text_query.cpp
     signal_query.cpp
     ruim_lock_query.cpp
     ruim_check.cpp

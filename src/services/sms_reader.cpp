@@ -1,7 +1,7 @@
 #include "services/sms_reader.h"
 
 #include "platform/alert.h"
-#include "services/reply_wait.h"
+#include "services/run_steps.h"
 #include "services/sms_record_parser.h"
 #include "services/sms_replies.h"
 #include "shell/messages.h"
@@ -11,38 +11,21 @@ namespace {
 
 constexpr WPARAM kRead = 2;
 
-void endOnWait(TransactionLink& link, Wake w) {
-    link.Unregister();
-    if (w == Wake::Cancelled) return;
-    link.done = 1;
-    PostMessage(link.owner, w == Wake::TimedOut ? UM_TIMED_OUT : UM_WAIT_FAILED, kRead, 0);
-}
-
 void readMessage(TransactionLink& link, CSmsReader::State& state, const TransactionTiming& timing, bool countOnly) {
     link.buffer.Clear();
     link.Register();
     PostMessage(link.owner, UM_SMS_READ, 100, 0);
     ReplyWait wait(link, timing);
 
-    int end = 0;
+    ReplyMatch m;
     link.Send("AT+FSET=204");
-    Wake w = wait.Until([&end](const std::uint8_t* bytes, int n) {
-        const auto m = ParseFsetAnswer(bytes, n, "0x204");
-        if (m) end = m->end;
-        return m.has_value();
-    });
-    if (w != Wake::Data) return endOnWait(link, w);
-    link.buffer.Consume(end);
+    Wake w = AwaitAnswer(link, wait, [](const std::uint8_t* b, int n) { return ParseFsetAnswer(b, n, "0x204"); }, m);
+    if (w != Wake::Data) return EndOnWait(link, w, kRead);
 
-    int count = 0;
     link.Send("at+smsc?");
-    w = wait.Until([&](const std::uint8_t* bytes, int n) {
-        const auto m = ParseSmscAnswer(bytes, n);
-        if (m) { count = m->value; end = m->end; }
-        return m.has_value();
-    });
-    if (w != Wake::Data) return endOnWait(link, w);
-    link.buffer.Consume(end);
+    w = AwaitAnswer(link, wait, ParseSmscAnswer, m);
+    if (w != Wake::Data) return EndOnWait(link, w, kRead);
+    const int count = m.value;
     state.count = count;
     if (countOnly || count <= 0) {
         link.Unregister();
@@ -57,17 +40,19 @@ void readMessage(TransactionLink& link, CSmsReader::State& state, const Transact
     bool refusalShown = false;
     SmsRecord record;
     link.Send("at+smsr");
-    w = wait.Until([&](const std::uint8_t* bytes, int n) {
-        const RecordParse p = ParseSmsRecord(bytes, n, record);
-        if (p.status == RecordStatus::Refused && !refusalShown) {
-            refusalShown = true;
-            Alert(std::string(p.refusal), AlertIcon::Stop);
-        }
-        if (p.status == RecordStatus::Parsed) end = p.end;
-        return p.status == RecordStatus::Parsed;
-    });
-    if (w != Wake::Data) return endOnWait(link, w);
-    link.buffer.Consume(end);
+    w = AwaitAnswer(
+        link, wait,
+        [&](const std::uint8_t* bytes, int n) -> std::optional<ReplyMatch> {
+            const RecordParse p = ParseSmsRecord(bytes, n, record);
+            if (p.status == RecordStatus::Refused && !refusalShown) {
+                refusalShown = true;
+                Alert(std::string(p.refusal), AlertIcon::Stop);
+            }
+            if (p.status != RecordStatus::Parsed) return std::nullopt;
+            return ReplyMatch{0, p.end};
+        },
+        m);
+    if (w != Wake::Data) return EndOnWait(link, w, kRead);
     state.record = record;
     link.Unregister();
     link.done = 1;

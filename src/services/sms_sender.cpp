@@ -1,6 +1,6 @@
 #include "services/sms_sender.h"
 
-#include "services/reply_wait.h"
+#include "services/run_steps.h"
 #include "services/sms_replies.h"
 #include "shell/messages.h"
 
@@ -9,17 +9,16 @@ namespace {
 
 constexpr WPARAM kSend = 1;
 
-void endOnWait(TransactionLink& link, Wake w) {
-    link.Unregister();
-    if (w == Wake::Cancelled) return;
-    link.done = 1;
-    PostMessage(link.owner, w == Wake::TimedOut ? UM_TIMED_OUT : UM_WAIT_FAILED, kSend, 0);
-}
-
 void endWith(TransactionLink& link, WPARAM outcome) {
     link.Unregister();
     link.done = 1;
     PostMessage(link.owner, UM_SMS_SEND_RESULT, outcome, 0);
+}
+
+std::optional<ReplyMatch> parseOk(const std::uint8_t* bytes, int n) {
+    const int p = FindTokenIn(bytes, n, "OK");
+    if (p < 0) return std::nullopt;
+    return ReplyMatch{0, p + 6};
 }
 
 void sendMessage(TransactionLink& link, const SmsSendBlock& block, const TransactionTiming& timing) {
@@ -28,42 +27,27 @@ void sendMessage(TransactionLink& link, const SmsSendBlock& block, const Transac
     PostMessage(link.owner, UM_SMS_SEND_RESULT, 100, 0);
     ReplyWait wait(link, timing);
 
-    int end = 0;
+    ReplyMatch m;
     link.Send("AT+FSET=200");
-    Wake w = wait.Until([&end](const std::uint8_t* bytes, int n) {
-        const auto m = ParseFsetAnswer(bytes, n, "0x200");
-        if (m) end = m->end;
-        return m.has_value();
-    });
-    if (w != Wake::Data) return endOnWait(link, w);
-    link.buffer.Consume(end);
+    Wake w = AwaitAnswer(link, wait, [](const std::uint8_t* b, int n) { return ParseFsetAnswer(b, n, "0x200"); }, m);
+    if (w != Wake::Data) return EndOnWait(link, w, kSend);
 
     link.Send("AT+SMSG=1");
-    w = wait.Until([&end](const std::uint8_t* bytes, int n) {
-        const int p = FindTokenIn(bytes, n, "OK");
-        end = p + 6;
-        return p >= 0;
-    });
-    if (w != Wake::Data) return endOnWait(link, w);
-    link.buffer.Consume(end);
+    w = AwaitAnswer(link, wait, parseOk, m);
+    if (w != Wake::Data) return EndOnWait(link, w, kSend);
     PostMessage(link.owner, UM_SMS_SEND_RESULT, 1, 0);
     WriteSmsBlock([&link](const std::uint8_t* bytes, int n) { return link.port->Write(bytes, n); }, block);
 
     for (;;) {
-        if (!wait.Pause(timing.pause)) return endOnWait(link, Wake::Cancelled);
+        if (!wait.Pause(timing.pause)) return EndOnWait(link, Wake::Cancelled, kSend);
         link.Send("at+smss?");
-        int status = 0;
+        // Every answer read is dropped, so the next one can be seen; a
+        // status outside 1..6 is ignored.
         do {
-            w = wait.Until([&](const std::uint8_t* bytes, int n) {
-                const auto m = ParseSmssAnswer(bytes, n);
-                if (m) { status = m->value; end = m->end; }
-                return m.has_value();
-            });
-            if (w != Wake::Data) return endOnWait(link, w);
-            // Every answer read is dropped, so the next one can be seen.
-            link.buffer.Consume(end);
-        } while (status < 1 || status > 6);
-        switch (status) {
+            w = AwaitAnswer(link, wait, ParseSmssAnswer, m);
+            if (w != Wake::Data) return EndOnWait(link, w, kSend);
+        } while (m.value < 1 || m.value > 6);
+        switch (m.value) {
         case 1: return endWith(link, 2);
         case 2: return endWith(link, 3);
         case 6: return endWith(link, 4);

@@ -1,0 +1,31 @@
+#include "services/text_query.h"
+
+#include "services/query_run.h"
+
+namespace nb {
+namespace {
+void store(CTextQuery::State& state, QueryResult result) {
+    std::lock_guard g(state.lock);
+    state.result = std::move(result);
+}
+} // namespace
+
+Worker CTextQuery::StartThread() {
+    store(*state_, {});
+    startRun([state = state_, timing = timing_, command = command_, parse = parse_](TransactionLink& link) {
+        std::string text;
+        const Wake w = RunQuery(link, timing, command,
+                                [&text, parse](const std::uint8_t* bytes, int n) { return parse(bytes, n, text); });
+        if (w == Wake::Cancelled) return;
+        store(*state, {w == Wake::Data ? text : std::string(), QueryStatus(w)});
+        link.done = 1;
+    });
+    return std::move(worker_);
+}
+
+QueryResult CTextQuery::Result() const {
+    std::lock_guard g(state_->lock);
+    return state_->result;
+}
+
+} // namespace nb
