@@ -2,6 +2,7 @@
 
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QStyledItemDelegate>
 #include <algorithm>
 #include <charconv>
 
@@ -13,6 +14,18 @@ QStringList headersOf(const std::vector<ListColumn>& columns) {
     for (const ListColumn& c : columns) headers << c.header;
     return headers;
 }
+
+// Whole rows are selected, so a frame around the one current cell only
+// looks like a stray mark.
+class RowDelegate final : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QStyleOptionViewItem plain(option);
+        plain.state &= ~QStyle::State_HasFocus;
+        QStyledItemDelegate::paint(painter, plain, index);
+    }
+};
 
 } // namespace
 
@@ -32,6 +45,7 @@ int KeyOf(const std::string& contactId) {
 CRecordList::CRecordList(const std::vector<ListColumn>& columns, QWidget* parent)
     : QTableView(parent), model_(headersOf(columns)) {
     setModel(&model_);
+    setItemDelegate(new RowDelegate(this));
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
