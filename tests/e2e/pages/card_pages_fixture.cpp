@@ -1,0 +1,55 @@
+#include "card_pages_fixture.h"
+
+#include "modem/modem_port.h"
+#include "shell/messages.h"
+#include "ui/message_box.h"
+
+#include <algorithm>
+
+namespace nb::test {
+
+LRESULT ActivityLog::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == UM_ACTIVITY) activity.push_back(std::to_string(wParam) + "," + std::to_string(lParam));
+    return 0;
+}
+
+void CardPagesTest::SetUp() {
+    ASSERT_TRUE(dir.isValid());
+    SetUpProcessTables(dir.path().toStdString());
+    ui::SetMessageBoxHook([this](const QString& text, QMessageBox::Icon) {
+        boxes.push_back(text);
+        return QMessageBox::Ok;
+    });
+    ASSERT_TRUE(card.Start());
+    ASSERT_EQ(TheModemPort().Open(card.SlavePath()), 1);
+}
+
+void CardPagesTest::TearDown() {
+    TheModemPort().Close();
+    ui::SetMessageBoxHook(nullptr);
+}
+
+void CardPagesTest::Control(const std::string& line) {
+    const std::string answer = card.Control(line);
+    ASSERT_EQ(answer.rfind("OK", 0), 0u) << line << ": " << answer;
+}
+
+void CardPagesTest::Click(QWidget& page, const char* id) {
+    auto* button = page.findChild<QPushButton*>(QString::fromLatin1(id));
+    ASSERT_NE(button, nullptr) << id;
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+std::vector<ContactRecord> CardPagesTest::Rows(CDbTable& table) {
+    std::vector<ContactRecord> rows;
+    int count = 0;
+    table.LoadAll(rows, count);
+    rows.resize(static_cast<std::size_t>(std::max(count, 0)));
+    return rows;
+}
+
+bool CardPagesTest::Until(const std::function<bool()>& done, int limitMs) {
+    return QTest::qWaitFor(done, limitMs);
+}
+
+} // namespace nb::test

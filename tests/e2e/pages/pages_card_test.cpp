@@ -1,0 +1,126 @@
+// The pages clicked as a user would, with their real transactions talking
+// to the simulated card: a dialled call with DTMF, an answered call the far
+// end ends, a Chinese message sent, and a stored message read.
+#include "card_pages_fixture.h"
+
+#include "modem/modem_port.h"
+#include "services/call_page.h"
+#include "services/incoming_call_page.h"
+#include "services/sms_read_page.h"
+#include "services/sms_send_page.h"
+#include "shell/caller_pair.h"
+#include "shell/messages.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+namespace nb::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+TEST_F(CardPagesTest, DialFarEndAnswersDtmfAndHangUp) {
+    CCallPage page(main.handle(), TheModemPort());
+    page.Prepare();
+    for (const char* key : {"1018", "1027", "1027", "1025", "1023"}) Click(page, key);  // 10086
+    Click(page, "1016");
+    ASSERT_TRUE(card.WaitForLine("at+cdv10086", 10s));
+    ASSERT_TRUE(Until([&] { return page.status() == QStringLiteral("开始呼叫"); }));
+    Control("answer");
+    ASSERT_TRUE(Until([&] { return page.connected(); }));
+    EXPECT_EQ(page.status(), QStringLiteral("呼叫已接通！"));
+    Click(page, "1029");
+    ASSERT_TRUE(card.WaitForLine("AT+DTMF=11", 10s));
+    Click(page, "1031");
+    ASSERT_TRUE(Until([&] { return !page.calling(); }));
+    EXPECT_EQ(page.status(), QStringLiteral("呼叫已挂断！"));
+    EXPECT_EQ(page.number(), QStringLiteral("10086"));
+    EXPECT_EQ(card.ReceivedLines(), (std::vector<std::string>{"at+cdv10086", "AT+DTMF=11", "AT+CHV"}));
+    Until([&] { return main.activity.size() >= 2; }, 5000);
+    EXPECT_EQ(main.activity, (std::vector<std::string>{"3,10", "3,11"}));
+    const auto rows = Rows(PhoneCallTable);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].MobilePhone, "10086");
+    EXPECT_EQ(TheModemPort().ClientCount(), 0);
+}
+
+TEST_F(CardPagesTest, ClosingDuringACallHangsItUpBeforeThePortCloses) {
+    auto page = std::make_unique<CCallPage>(main.handle(), TheModemPort());
+    page->HandleMessage(UM_CALL_TO, reinterpret_cast<WPARAM>("13800138000"), 0);
+    Click(*page, "1016");
+    ASSERT_TRUE(card.WaitForLine("at+cdv13800138000", 10s));
+    Control("answer");
+    ASSERT_TRUE(Until([&] { return page->connected(); }));
+    // The close sequence: UM_HANGUP handled, then the port closed at once.
+    SendMessage(page->Handle(), UM_HANGUP);
+    TheModemPort().Close();
+    page.reset();
+    EXPECT_TRUE(card.WaitForLine("AT+CHV", 10s));
+}
+
+TEST_F(CardPagesTest, RingAnswerAndTheFarEndHangsUp) {
+    CIncomingCallPage page(main.handle(), TheModemPort());
+    Control("ring 13800138000");
+    page.Prepare();
+    CallerPair caller{"韩 梅梅", "13800138000"};
+    SendMessage(page.Handle(), UM_ANSWER, reinterpret_cast<WPARAM>(&caller));
+    ASSERT_TRUE(card.WaitForLine("AT$QCCAV", 10s));
+    ASSERT_TRUE(Until([&] { return page.status() == QStringLiteral("通话！"); }));
+    EXPECT_EQ(page.name(), QStringLiteral("韩 梅梅"));
+    Control("end");
+    ASSERT_TRUE(Until([&] { return page.status() == QStringLiteral("通话结束！"); }));
+    EXPECT_FALSE(page.answering());
+    Until([&] { return main.activity.size() >= 2; }, 5000);
+    EXPECT_EQ(main.activity, (std::vector<std::string>{"4,10", "4,11"}));
+}
+
+TEST_F(CardPagesTest, AChineseMessageReachesTheCardAndIsStoredOnce) {
+    CSmsSendPage page(main.handle(), TheModemPort());
+    page.sender().SetTiming({10000ms, 120000ms, 200ms});
+    const QString text = QStringLiteral("你好，今晚七点老地方见！");
+    QTest::keyClicks(page.findChild<QLineEdit*>(QStringLiteral("1000")), QStringLiteral("13912345678"));
+    page.findChild<QPlainTextEdit*>(QStringLiteral("1001"))->insertPlainText(text);
+    Click(page, "1002");
+    ASSERT_TRUE(Until([&] { return page.status() == QStringLiteral("短信发送成功！"); }, 60000))
+        << page.status().toStdString();
+    const auto sent = card.LastSentMessage();
+    ASSERT_TRUE(sent.has_value());
+    EXPECT_EQ(sent->number, "13912345678");
+    EXPECT_EQ(sent->text, text.toStdString());
+    const auto rows = Rows(SmsSendTable);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].Notes, text.toStdString());
+    Until([&] { return main.activity.size() >= 2; }, 5000);
+    EXPECT_EQ(main.activity, (std::vector<std::string>{"1,10", "1,11"}));
+}
+
+TEST_F(CardPagesTest, AnAnnouncedMessageIsReadShownAndStoredWithTheSendersName) {
+    ContactRecord contact;
+    contact.LastName = "王";
+    contact.FirstName = "芳";
+    contact.MobilePhone = "13912345678";
+    std::string key;
+    ASSERT_EQ(ContactsTable.AddRecord(contact, key), 1);
+    Control("sms 13912345678 周末一起吃饭吧");
+
+    CSmsReadPage page(main.handle(), TheModemPort());
+    page.Prepare();
+    SendMessage(page.Handle(), UM_SMS_READ_SHOW);
+    ASSERT_TRUE(Until([&] { return !page.busy(); }, 40000)) << page.status().toStdString();
+    EXPECT_EQ(page.text(), QStringLiteral("周末一起吃饭吧"));
+    EXPECT_EQ(page.name(), QStringLiteral("王 芳"));
+    EXPECT_EQ(page.number(), QStringLiteral("13912345678"));
+    EXPECT_EQ(page.status(), QStringLiteral("RUIM卡上无短信！"));
+    EXPECT_EQ(page.remaining(), 0);
+    const auto rows = Rows(SmsGetTable);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].Notes, "周末一起吃饭吧");
+    EXPECT_EQ(rows[0].FirstName, "王 芳");
+    EXPECT_EQ(card.StoredCount(), 0);
+    Until([&] { return main.activity.size() >= 2; }, 5000);
+    EXPECT_EQ(main.activity, (std::vector<std::string>{"2,10", "2,11"}));
+    EXPECT_TRUE(boxes.empty());
+}
+
+} // namespace
+} // namespace nb::test
