@@ -14,6 +14,7 @@
 #include "shell/settings_store.h"
 #include "shell/simulate_mode.h"
 #include "shell/startup_sequence.h"
+#include "shell/termination_signal.h"
 #include "shell/test_hooks.h"
 #include "storage/db_table.h"
 #include "ui/message_box.h"
@@ -126,6 +127,7 @@ int CCardApp::Run() {
         result = r;
         QCoreApplication::quit();
     });
+    CTerminationSignal termination([&dlg] { dlg.RequestClose(); });
     dlg.show();
     testhooks::Event("window");
     QApplication::exec();

@@ -95,6 +95,16 @@ TEST(AppEnd, PulledCardEndsTheProgramWithOneMessage) {
     EXPECT_EQ(app.Boxes(), std::vector<std::string>{"通信端口已经失效！程序将退出！"});
 }
 
+TEST(AppEnd, TerminationSignalEndsThroughTheCloseSequence) {
+    AppRun app;
+    app.Start();
+    ASSERT_TRUE(app.WaitForEvent("activity 10", kStartUp));
+    app.Terminate();
+    EXPECT_EQ(app.WaitForExit(30s), 0);
+    EXPECT_EQ(app.CountEvent("ended 0"), 1);
+    EXPECT_TRUE(app.Boxes().empty());
+}
+
 TEST(AppEnd, SecondCopyRaisesTheFirstAndEnds) {
     AppRun app;
     app.Start();

@@ -34,6 +34,7 @@ public:
     bool WaitForRows(const std::string& table, std::size_t count, std::chrono::milliseconds limit) const;
     bool WaitForBox(const std::string& text, std::chrono::milliseconds limit) const;
     bool WaitForCardLine(const std::string& line, std::chrono::milliseconds limit);
+    void Terminate() { process_.terminate(); }
     // Exit code, or -100 when it did not end in time.
     int WaitForExit(std::chrono::milliseconds limit);
 
