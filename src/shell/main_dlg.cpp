@@ -95,8 +95,7 @@ void CMainDlg::DeferMessages(bool defer) {
 void CMainDlg::EnterNoCard() {
     noCard_ = true;
     testhooks::Event("nocard " + statusText_);
-    pages_.SetCurrent(kPageHome);
-    ShowHome(true);
+    ShowHomeScreen();
     // Without a card nothing runs on the line; the lists stay usable.
     SetActivity(kActivityIdle);
 }
@@ -106,11 +105,12 @@ void CMainDlg::StartMessageCount() {
     parts_.card->StartMessageCount(handle());
 }
 
-void CMainDlg::StartMonitor() {
+void CMainDlg::ShowHomeScreen() {
     pages_.SetCurrent(kPageHome);
     ShowHome(true);
-    parts_.card->StartMonitor(handle());
 }
+
+void CMainDlg::StartMonitor() { parts_.card->StartMonitor(handle()); }
 
 void CMainDlg::StartSignalPoll() { signalTimer_.start(); }
 

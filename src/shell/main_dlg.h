@@ -55,6 +55,7 @@ public:
     void SetStatusText(const std::string& text) { statusText_ = text; }
     void EnterNoCard();
     void StartMessageCount();
+    void ShowHomeScreen();
     void StartMonitor();
     void StartSignalPoll();
     bool AddTrayIcon();

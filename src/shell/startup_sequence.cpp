@@ -132,6 +132,7 @@ std::optional<int> CStartupSequence::Steps() {
     InitialCommands();
     SplashStep(6);
     dlg_.StartMessageCount();
+    dlg_.ShowHomeScreen();
     SplashStep(7);
     dlg_.StartMonitor();
     dlg_.StartSignalPoll();

@@ -57,6 +57,7 @@ protected:
     // The start-up of a usable card: count, volume, idle; past the grace.
     void ReachIdle(int volume = 2) {
         dlg->StartMessageCount();
+        dlg->ShowHomeScreen();
         dlg->StartMonitor();
         dlg->StartSignalPoll();
         dlg->AddTrayIcon();
