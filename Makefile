@@ -42,3 +42,8 @@ test-tsan: deps
 
 clean:
 	rm -rf $(BUILD) $(BUILD)-asan $(BUILD)-tsan
+
+# The Debian package, in the build folder.
+.PHONY: package
+package: build
+	cd $(BUILD) && cpack -G DEB
