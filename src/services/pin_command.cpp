@@ -19,6 +19,16 @@ void wipe(std::string& s) {
     s.clear();
 }
 
+// The card answers in pieces; after the first one, give the rest time.
+template <class Parse>
+int parseSettled(TransactionLink& link, std::chrono::milliseconds settle, Parse parse) {
+    std::this_thread::sleep_for(settle);
+    std::uint8_t bytes[CReceiveBuffer::kCapacity];
+    int n = 0;
+    link.buffer.Snapshot(bytes, n);
+    return parse(bytes, n);
+}
+
 } // namespace
 
 CPinCommand::CPinCommand(CModemPort& port) : CAtCommand(port) {}
@@ -41,13 +51,9 @@ int CPinCommand::VerifyPin() {
     link.Send(command);
     wipe(command);
     int result = -1;
-    if (link.event.Wait(timing_.wait) != WaitResult::TimedOut) {
-        std::this_thread::sleep_for(timing_.settle);
-        std::uint8_t bytes[CReceiveBuffer::kCapacity];
-        int n = 0;
-        link.buffer.Snapshot(bytes, n);
-        result = IsPinAccepted(bytes, n) ? 1 : -3;
-    }
+    if (link.event.Wait(timing_.wait) != WaitResult::TimedOut)
+        result = parseSettled(link, timing_.settle,
+                              [](const std::uint8_t* b, int n) { return IsPinAccepted(b, n) ? 1 : -3; });
     link.Unregister();
     return result;
 }
@@ -61,13 +67,7 @@ int CPinCommand::QueryPinAttempts() {
     switch (link.event.Wait(timing_.wait)) {
     case WaitResult::TimedOut: result = -1; break;
     case WaitResult::Failed: result = -2; break;
-    default: {
-        std::this_thread::sleep_for(timing_.settle);
-        std::uint8_t bytes[CReceiveBuffer::kCapacity];
-        int n = 0;
-        link.buffer.Snapshot(bytes, n);
-        result = ParsePinAttempts(bytes, n);
-    }
+    default: result = parseSettled(link, timing_.settle, ParsePinAttempts);
     }
     link.Unregister();
     return result;

@@ -101,18 +101,4 @@ void CEventMonitor::Start() {
     if (!worker_.Started()) link_->done = 1;
 }
 
-int CEventMonitor::FindRing() const {
-    std::uint8_t bytes[CReceiveBuffer::kCapacity];
-    int n = 0;
-    link_->buffer.Snapshot(bytes, n);
-    return FindRingLine(bytes, n);
-}
-
-int CEventMonitor::FindCallerId(CallerText& caller, int& length) const {
-    std::uint8_t bytes[CReceiveBuffer::kCapacity];
-    int n = 0;
-    link_->buffer.Snapshot(bytes, n);
-    return FindCallerIdLine(bytes, n, caller, length);
-}
-
 } // namespace nb

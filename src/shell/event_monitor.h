@@ -1,7 +1,8 @@
 #pragma once
 // The one permanent listener: turns the card's unsolicited lines (RING,
 // "CNI:", "MISSED_CALL : ", "SMSR") into UM_RING, UM_MISSED_CALL and
-// UM_NEW_SMS for the owner. It sends nothing.
+// UM_NEW_SMS for the owner. It sends nothing. The line searches are
+// FindRingLine and FindCallerIdLine (services/unsolicited_lines.h).
 //
 // UM_RING carries the address of a caller text. The texts live in state
 // shared with the worker, in a ring of slots: a posted text is not touched
@@ -23,10 +24,6 @@ public:
 
     void Start() override;
     bool WaitFor(std::chrono::milliseconds limit) { return worker_.WaitFor(limit); }
-
-    // FindRingLine and FindCallerIdLine over the monitor's own buffer.
-    int FindRing() const;
-    int FindCallerId(CallerText& caller, int& length) const;
 
     struct State {
         static constexpr int kSlots = 16;
