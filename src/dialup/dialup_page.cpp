@@ -151,9 +151,9 @@ void CDialupPage::BuildControls() {
     received_ = figure("received", QStringLiteral("接收"), figures);
     receiveRate_ = figure("receiveRate", QStringLiteral("接收速率"), figures);
     auto* grid = new QGridLayout(figures);
-    grid->setContentsMargins(10, 6, 10, 6);
+    grid->setContentsMargins(10, 4, 10, 8);
     grid->setHorizontalSpacing(8);
-    grid->setVerticalSpacing(2);
+    grid->setVerticalSpacing(4);
     grid->addWidget(new QLabel(QStringLiteral("连接时间"), figures), 0, 0);
     grid->addWidget(time_, 0, 1);
     grid->addWidget(new QLabel(QStringLiteral("发送"), figures), 1, 0);

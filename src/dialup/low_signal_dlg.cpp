@@ -19,7 +19,7 @@ CLowSignalDlg::CLowSignalDlg(const QString& skinFile, QWidget* parent) : QDialog
     auto* text = new QLabel(QStringLiteral("您所在区域信号低于您在拨号设置里的值，确定继续吗？"), this);
     text->setObjectName(QStringLiteral("text"));
     text->setWordWrap(true);
-    text->setMinimumWidth(260);
+    text->setMinimumWidth(350);
 
     // Quitting is the default, so Enter does not dial on a poor signal.
     auto* quit = new QPushButton(QStringLiteral("退出"), this);

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace nb {
 namespace {
@@ -42,7 +43,6 @@ CNetRecordDlg::CNetRecordDlg(HWND mainWindow, const WindowAnchors& at, const QSt
                             QStringLiteral("发送数据量(字节)")});
     list_->header()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     list_->header()->setStretchLastSection(false);
-    for (int c = 0; c < list_->columnCount(); ++c) list_->setColumnWidth(c, kColumnWidth);
 
     auto* empty = button(QStringLiteral("清空记录"), "1031", this);
     auto* reload = button(QStringLiteral("刷新"), "1032", this);
@@ -64,8 +64,16 @@ CNetRecordDlg::CNetRecordDlg(HWND mainWindow, const WindowAnchors& at, const QSt
 
     Reload();
     if (!skinFile.isEmpty()) ui::ApplyWindowSkin(this, skinFile);
+    // 130 pixels each, widened where the desktop's font needs more for a time.
+    list_->ensurePolished();
+    const int timeWidth = list_->fontMetrics().horizontalAdvance(QStringLiteral("0000:00:00,00:00:00")) + 20;
+    int width = 0;
+    for (int c = 0; c < list_->columnCount(); ++c) {
+        list_->setColumnWidth(c, c < 2 ? std::max(kColumnWidth, timeWidth) : kColumnWidth);
+        width += list_->columnWidth(c);
+    }
     // Room for every column and the scroll bar.
-    resize(list_->columnCount() * kColumnWidth + 48, 400);
+    resize(width + 48, 400);
     PlaceAtAnchors(*this, at.a, at.b);
 }
 

@@ -14,7 +14,7 @@ namespace nb {
 
 class CNetRecordDlg final : public QDialog {
 public:
-    static constexpr int kColumnWidth = 130;
+    static constexpr int kColumnWidth = 130;  // the least width of a column
     static constexpr WPARAM kClosingCode = 6;
 
     // `directory` holds db1.mdb; `skinFile` is the secondary skin file.

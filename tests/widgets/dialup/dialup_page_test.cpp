@@ -60,6 +60,9 @@ protected:
         TheSignalHistory().Fill(20);
         skin.LoadSkinFile(test::ShippedSkinFile(QStringLiteral("经典"), "main.000"));
         skin.ApplyForm(QStringLiteral("CDMA_MAIN"));
+        // As the main window shows a page: the frame instead of the home screen.
+        skin.SetVisible(QStringLiteral("MENU_MAIN"), false);
+        skin.SetVisible(QStringLiteral("back3_s"), true);
     }
     void TearDown() override {
         page.reset();

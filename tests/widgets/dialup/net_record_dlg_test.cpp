@@ -47,7 +47,8 @@ TEST_F(NetRecordDlgTest, RowsOfOneConnectionShowAsOneLineWithGroupedSums) {
     Add("2024:05:01,10:02:30", "2024:05:01,10:05:00", "234", "1000000");
     Add("2024:05:01,10:05:00", "2024:05:01,10:05:09", "1", "1");
     Add("2024:05:01,11:00:00", "2024:05:01,11:00:42", "999", "12");
-    CNetRecordDlg dlg(main.registration.handle(), at, QString(), temp.path());
+    CNetRecordDlg dlg(main.registration.handle(), at, test::ShippedSkinFile(QStringLiteral("经典"), "sub.000"),
+                      temp.path());
     EXPECT_EQ(dlg.windowTitle(), QStringLiteral("上网记录"));
     ASSERT_EQ(dlg.lineCount(), 2);
     const std::vector<QStringList> expected = {
@@ -58,7 +59,7 @@ TEST_F(NetRecordDlgTest, RowsOfOneConnectionShowAsOneLineWithGroupedSums) {
     const QStringList headers = {"开始时间", "结束时间", "接收数据量(字节)", "发送数据量(字节)"};
     for (int c = 0; c < 4; ++c) {
         EXPECT_EQ(dlg.list().headerItem()->text(c), headers[c]);
-        EXPECT_EQ(dlg.list().columnWidth(c), CNetRecordDlg::kColumnWidth);
+        EXPECT_GE(dlg.list().columnWidth(c), CNetRecordDlg::kColumnWidth);
     }
     dlg.show();
     test::SaveShot(dlg, QStringLiteral("usage_records"));

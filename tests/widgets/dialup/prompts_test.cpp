@@ -12,10 +12,13 @@ namespace nb {
 namespace {
 
 TEST(LowSignalDlgTest, EnterQuitsAndOnlyContinueGoesOn) {
-    CLowSignalDlg question;
+    CLowSignalDlg question(test::ShippedSkinFile(QStringLiteral("夜色"), "sub.000"));
     EXPECT_TRUE(question.findChild<QLabel*>(QStringLiteral("text"))->text() ==
                 QStringLiteral("您所在区域信号低于您在拨号设置里的值，确定继续吗？"));
-    test::AnswerNextModal([](QWidget* dialog) { QTest::keyClick(dialog, Qt::Key_Return); });
+    test::AnswerNextModal([](QWidget* dialog) {
+        test::SaveShot(*dialog, QStringLiteral("low_signal"));
+        QTest::keyClick(dialog, Qt::Key_Return);
+    });
     EXPECT_EQ(question.exec(), CLowSignalDlg::kQuit);
     test::AnswerNextModal([](QWidget* dialog) {
         dialog->findChild<QPushButton*>(QStringLiteral("continue"))->click();
