@@ -10,7 +10,8 @@ class CTimedCommand : public CAtCommand {
 public:
     void SetTiming(const TransactionTiming& timing) { timing_ = timing; }
     const TransactionTiming& timing() const { return timing_; }
-    // Waits for the run started last; true when it has ended.
+    // Waits for the run that Start() began; true when it has ended. (Queries
+    // started by StartThread hand their worker to the caller instead.)
     bool WaitFor(std::chrono::milliseconds limit) { return worker_.WaitFor(limit); }
 
 protected:
