@@ -89,6 +89,8 @@ CCallPage::CCallPage(HWND mainWindow, CModemPort& port, const QString& skinFile,
     footer->addWidget(new QLabel(QStringLiteral("时间："), this));
     footer->addWidget(durationField_);
 
+    // Opening the page puts the caret in the number, so the keyboard dials too.
+    setFocusProxy(number_);
     body()->addLayout(numberRow);
     body()->addLayout(keys, 1);
     body()->addLayout(footer);

@@ -66,6 +66,7 @@ CSmsReadPage::CSmsReadPage(HWND mainWindow, CModemPort& port, const QString& ski
     footer->addWidget(reply);
     footer->addWidget(next);
 
+    setFocusProxy(next);
     body()->addLayout(fields);
     body()->addWidget(text_, 1);
     body()->addLayout(footer);

@@ -62,6 +62,7 @@ CSmsSendPage::CSmsSendPage(HWND mainWindow, CModemPort& port, const QString& ski
     footer->addWidget(counter_);
     footer->addWidget(send_);
 
+    setFocusProxy(number_);
     body()->addLayout(numberRow);
     body()->addWidget(text_, 1);
     body()->addLayout(footer);

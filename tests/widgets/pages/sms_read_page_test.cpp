@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace nb::test {
 namespace {
@@ -194,6 +195,17 @@ TEST_F(SmsReadPageTest, AMessageTheTableCannotTakeIsKeptToldOnceAndStoredLater) 
     EXPECT_EQ(rows[1].Notes, "第二条\\n");
     EXPECT_EQ(rows[2].Notes, "第三条");
     EXPECT_NE(stat(spool.Path().c_str(), &st), 0);
+}
+
+TEST_F(SmsReadPageTest, AMessageNeitherTheTableNorTheSpoolCanTakeIsSaidToBeLost) {
+    Sql("CREATE TRIGGER refuse BEFORE INSERT ON sms_get BEGIN SELECT RAISE(ABORT, 'database is locked'); END;");
+    CSmsSpool spool(Folder());
+    ASSERT_EQ(symlink("/dev/null", spool.Path().c_str()), 0);
+    Open();
+    page.HandleMessage(UM_SMS_READ, 2, 1);
+    Deliver(MakeRecord("10086", "无处可存"));
+    EXPECT_EQ(page.text(), QStringLiteral("无处可存"));  // still on the screen to copy down
+    EXPECT_EQ(boxes, std::vector<QString>{QStringLiteral("短信无法保存：数据库和暂存文件都无法写入。")});
 }
 
 } // namespace
