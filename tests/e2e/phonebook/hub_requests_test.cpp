@@ -1,0 +1,253 @@
+// The main window as the program builds it, with the real message and call
+// pages and the real phone book and history lists: a request from a list
+// reaches the page it is meant for, with its texts, only while the card is
+// free. The card itself is not needed: the pages only fill their fields.
+#include "modem/modem_port.h"
+#include "services/call_page.h"
+#include "services/sms_send_page.h"
+#include "shell/activity_state.h"
+#include "shell/main_dlg.h"
+#include "shell/messages.h"
+#include "storage/call_list_dlg.h"
+#include "storage/phone_book_dlg.h"
+#include "storage/sms_inbox_dlg.h"
+#include "storage/sms_outbox_dlg.h"
+#include "ui/message_box.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace nb::test {
+namespace {
+
+class IdleCard final : public CardLink {
+public:
+    void StartMessageCount(HWND) override {}
+    void StartVolumeQuery(HWND) override {}
+    void StartMonitor(HWND) override {}
+    void StopMonitor() override {}
+    SignalPoll PollSignal() override { return {}; }
+    void SetVolume(int) override {}
+    void RejectCall() override {}
+    void ClosePort() override {}
+    bool RefindCard() override { return true; }
+};
+
+class Silence final : public SoundOut {
+public:
+    bool Play(const std::string&, bool) override { return true; }
+    void StopAll() override {}
+};
+
+// The pages this test does not use.
+class QuietPage final : public QWidget, public CPage, public CDialupControl {
+public:
+    explicit QuietPage(QWidget* parent) : QWidget(parent) {}
+    QWidget* Widget() override { return this; }
+    HWND Handle() const override { return kNoWindow; }
+    void SetConnected(bool) override {}
+    bool Connected() const override { return false; }
+    bool OnShow() override { return true; }
+};
+
+class NoSpeedWindow final : public CSpeedWindowLink {
+public:
+    QWidget* Widget() override { return &window_; }
+    HWND Handle() const override { return kNoWindow; }
+    void ClearGraph() override {}
+
+private:
+    QWidget window_;
+};
+
+class NoTray final : public TrayLink {
+public:
+    bool Add() override { return false; }
+    void Remove() override {}
+    bool IsAdded() const override { return false; }
+};
+
+class RealListWindows final : public HubWindows {
+public:
+    std::unique_ptr<CPage> CreatePage(int page, HWND mainWindow, QWidget* parent) override {
+        if (page == kPageSmsSend) {
+            auto p = std::make_unique<CSmsSendPage>(mainWindow, TheModemPort(), QString(), parent);
+            sendPage = p.get();
+            return p;
+        }
+        if (page == kPageCall) {
+            auto p = std::make_unique<CCallPage>(mainWindow, TheModemPort(), QString(), parent);
+            callPage = p.get();
+            return p;
+        }
+        return std::make_unique<QuietPage>(parent);
+    }
+    std::unique_ptr<QWidget> CreatePhoneBook(HWND mainWindow, const WindowAnchors& at) override {
+        return std::make_unique<CPhoneBookDlg>(mainWindow, at.a, at.b);
+    }
+    std::unique_ptr<QWidget> CreateHistoryList(int list, HWND mainWindow, const WindowAnchors& at) override {
+        switch (list) {
+        case 1: return std::make_unique<CSmsOutboxDlg>(mainWindow, at.a, at.b);
+        case 2: return std::make_unique<CSmsInboxDlg>(mainWindow, at.a, at.b);
+        case 5: return std::make_unique<CCallListDlg>(CallList::Missed, mainWindow, at.a, at.b);
+        default: return nullptr;
+        }
+    }
+    std::unique_ptr<CSpeedWindowLink> CreateSpeedWindow(QWidget*) override { return std::make_unique<NoSpeedWindow>(); }
+    std::unique_ptr<TrayLink> CreateTrayIcon(HWND) override { return std::make_unique<NoTray>(); }
+    bool RunSettingsSheet(SheetValues&, SoundOut&, const SheetTakeOver&, QWidget*) override { return false; }
+    void RunAbout(QWidget*) override {}
+    void OpenHelp() override {}
+
+    CSmsSendPage* sendPage = nullptr;
+    CCallPage* callPage = nullptr;
+};
+
+class HubRequestsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        SetUpProcessTables(dir.path().toStdString());
+        ui::SetMessageBoxHook([](const QString&, QMessageBox::Icon) { return QMessageBox::Ok; });
+        auto windowsPtr = std::make_unique<RealListWindows>();
+        windows = windowsPtr.get();
+        CMainDlg::Parts parts;
+        parts.card = std::make_unique<IdleCard>();
+        parts.windows = std::move(windowsPtr);
+        parts.sound = std::make_unique<Silence>();
+        parts.settings = &settings;
+        parts.settingsFile = dir.filePath("settings.ini").toStdString();
+        hub = std::make_unique<CMainDlg>(std::move(parts));
+        hub->SkinAndCreatePages(QStringLiteral(NB_MAIN_SKIN));
+        hub->show();
+        // The start-up of a usable card: the count, then the volume.
+        hub->StartMessageCount();
+        hub->ShowHomeScreen();
+        hub->HandleMessage(UM_SMS_READ, 2, 0);
+        hub->HandleMessage(UM_VOLUME, 0, 2);
+        ASSERT_EQ(hub->activity(), kActivityIdle);
+    }
+    void TearDown() override {
+        hub.reset();
+        ui::SetMessageBoxHook(nullptr);
+    }
+
+    template <class Window>
+    Window& OpenHistory(int list) {
+        hub->HandleMessage(UM_SHOW_HISTORY, static_cast<WPARAM>(list), 0);
+        auto* window = dynamic_cast<Window*>(hub->historyList());
+        EXPECT_NE(window, nullptr) << "list " << list;
+        return *window;
+    }
+    // Right-clicks the first row and chooses `command` from its menu.
+    static void Choose(CHistoryListDlg& window, std::uint32_t command) {
+        window.SetMenuRunner([command](ui::COwnerDrawMenu&, const QPoint&) { return command; });
+        RightClickFirstRow(window.List());
+    }
+    static void RightClickFirstRow(CRecordList& list) {
+        const QPoint pos = list.visualRect(list.model()->index(0, 0)).center();
+        QContextMenuEvent event(QContextMenuEvent::Mouse, pos, list.viewport()->mapToGlobal(pos));
+        QApplication::sendEvent(list.viewport(), &event);
+    }
+    static bool Until(const std::function<bool()>& done) { return QTest::qWaitFor(done, 10000); }
+    // Lets every posted request and its forwarding arrive.
+    static void Settle() {
+        for (int i = 0; i < 5; ++i) {
+            QCoreApplication::processEvents();
+            QTest::qWait(10);
+        }
+    }
+    static ContactRecord Row(std::string number, std::string text = "") {
+        ContactRecord r;
+        r.MobilePhone = std::move(number);
+        r.Notes = std::move(text);
+        r.SmsTime = "2003-09-29,14:05";
+        return r;
+    }
+    static void Add(CDbTable& table, const ContactRecord& r) {
+        std::string key;
+        ASSERT_EQ(table.AddRecord(r, key), 1);
+    }
+
+    QTemporaryDir dir;
+    Settings settings;
+    RealListWindows* windows = nullptr;
+    std::unique_ptr<CMainDlg> hub;
+};
+
+TEST_F(HubRequestsTest, ReplyFromTheInboxOpensTheSendPageWithTheNumber) {
+    Add(SmsGetTable, Row("13900000001", "你好"));
+    Choose(OpenHistory<CSmsInboxDlg>(2), kHistoryReply);
+    ASSERT_TRUE(Until([&] { return hub->currentPage() == kPageSmsSend; }));
+    ASSERT_TRUE(Until([&] { return windows->sendPage->number() == QStringLiteral("13900000001"); }));
+    EXPECT_EQ(windows->sendPage->text(), QString());
+}
+
+TEST_F(HubRequestsTest, ForwardFromTheInboxCarriesOnlyTheText) {
+    Add(SmsGetTable, Row("13900000001", "转给你看看"));
+    Choose(OpenHistory<CSmsInboxDlg>(2), kHistoryForward);
+    ASSERT_TRUE(Until([&] { return windows->sendPage->text() == QStringLiteral("转给你看看"); }));
+    EXPECT_EQ(windows->sendPage->number(), QString());
+}
+
+TEST_F(HubRequestsTest, ResendFromTheOutboxFillsNumberAndText) {
+    Add(SmsSendTable, Row("13900000002", "明天见"));
+    Choose(OpenHistory<CSmsOutboxDlg>(1), kHistoryResend);
+    ASSERT_TRUE(Until([&] { return windows->sendPage->text() == QStringLiteral("明天见"); }));
+    EXPECT_EQ(windows->sendPage->number(), QStringLiteral("13900000002"));
+    EXPECT_EQ(hub->currentPage(), kPageSmsSend);
+}
+
+TEST_F(HubRequestsTest, CallBackFromTheMissedListFillsTheDialPage) {
+    Add(PhoneReceptNoTable, Row("01062345678"));
+    Choose(OpenHistory<CCallListDlg>(5), kHistoryCall);
+    ASSERT_TRUE(Until([&] { return hub->currentPage() == kPageCall; }));
+    ASSERT_TRUE(Until([&] { return windows->callPage->number() == QStringLiteral("01062345678"); }));
+}
+
+TEST_F(HubRequestsTest, ThePhoneBookWritesToAndDialsAnEntry) {
+    ContactRecord contact;
+    contact.LastName = "张";
+    contact.MobilePhone = "13912345678";
+    contact.HomePhone = "010-6234*56";
+    Add(ContactsTable, contact);
+    hub->OpenPhoneBook();
+    auto* book = dynamic_cast<CPhoneBookDlg*>(hub->phoneBook());
+    ASSERT_NE(book, nullptr);
+    book->List().selectRow(0);
+    book->OnCommand(kBookSendSms);
+    ASSERT_TRUE(Until([&] { return windows->sendPage->number() == QStringLiteral("13912345678"); }));
+
+    book->SetMenuRunner([](ui::COwnerDrawMenu&, const QPoint&) { return std::uint32_t{kBookDial}; });
+    CRecordList& list = book->List();
+    const QPoint home = list.visualRect(list.model()->index(0, 3)).center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, home, list.viewport()->mapToGlobal(home));
+    QApplication::sendEvent(list.viewport(), &event);
+    ASSERT_TRUE(Until([&] { return hub->currentPage() == kPageCall; }));
+    ASSERT_TRUE(Until([&] { return windows->callPage->number() == QStringLiteral("010-6234"); }));
+}
+
+TEST_F(HubRequestsTest, RequestsAreDroppedWhileACallOrADialUpRuns) {
+    Add(SmsGetTable, Row("13900000001", "你好"));
+    Add(PhoneReceptNoTable, Row("01062345678"));
+    auto& inbox = OpenHistory<CSmsInboxDlg>(2);
+    for (WPARAM kind : {WPARAM{3}, WPARAM{6}}) {  // an outgoing call, a dial-up
+        hub->HandleMessage(UM_ACTIVITY, kind, 10);
+        ASSERT_NE(hub->activity(), kActivityIdle);
+        Choose(inbox, kHistoryReply);
+        Choose(inbox, kHistoryCall);
+        Settle();
+        EXPECT_EQ(hub->currentPage(), kPageHome) << "kind " << kind;
+        EXPECT_EQ(windows->sendPage->number(), QString());
+        EXPECT_EQ(windows->callPage->number(), QString());
+        hub->HandleMessage(UM_ACTIVITY, kind, 11);
+    }
+    // The list is as it was.
+    EXPECT_EQ(inbox.List().Rows().RowCount(), 1);
+}
+
+} // namespace
+} // namespace nb::test
