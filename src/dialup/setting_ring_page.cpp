@@ -11,7 +11,8 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
-#include <QStyle>
+#include <QPainter>
+#include <QPolygonF>
 #include <QVBoxLayout>
 
 namespace nb {
@@ -40,10 +41,28 @@ QListWidgetItem* findSound(QListWidget* list, const QString& path) {
     return nullptr;
 }
 
-QPushButton* mediaButton(const char* id, QStyle::StandardPixmap icon, const QString& tip, QWidget* parent) {
+// Play and stop symbols in colours that read on the light and the dark skin.
+QIcon mediaIcon(bool play) {
+    QPixmap picture(32, 32);
+    picture.fill(Qt::transparent);
+    QPainter p(&picture);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    if (play) {
+        p.setBrush(QColor(0x2f, 0x9e, 0x5a));
+        p.drawPolygon(QPolygonF({QPointF(9, 5), QPointF(27, 16), QPointF(9, 27)}));
+    } else {
+        p.setBrush(QColor(0xd6, 0x45, 0x41));
+        p.drawRoundedRect(QRectF(7, 7, 18, 18), 2, 2);
+    }
+    return QIcon(picture);
+}
+
+QPushButton* mediaButton(const char* id, bool play, const QString& tip, QWidget* parent) {
     auto* b = new QPushButton(parent);
     b->setObjectName(QString::fromLatin1(id));
-    b->setIcon(parent->style()->standardIcon(icon));
+    b->setIcon(mediaIcon(play));
+    b->setIconSize(QSize(16, 16));
     b->setToolTip(tip);
     b->setAccessibleName(tip);
     b->setAutoDefault(false);
@@ -78,8 +97,8 @@ CSetting_Ring_page::CSetting_Ring_page(const SheetValues& values, SoundOut& soun
     auto* browseSms = new QPushButton(QStringLiteral("浏览(&C)..."), this);
     browseSms->setObjectName(QStringLiteral("1034"));
     for (QPushButton* b : {browseRing, browseSms}) b->setAutoDefault(false);
-    play_ = mediaButton("1085", QStyle::SP_MediaPlay, QStringLiteral("播放"), this);
-    stop_ = mediaButton("1032", QStyle::SP_MediaStop, QStringLiteral("停止"), this);
+    play_ = mediaButton("1085", true, QStringLiteral("播放"), this);
+    stop_ = mediaButton("1032", false, QStringLiteral("停止"), this);
     stop_->setEnabled(false);
     notifications_ = new QCheckBox(QStringLiteral("在桌面通知中显示来电和新短信"), this);
     notifications_->setObjectName(QStringLiteral("notifications"));

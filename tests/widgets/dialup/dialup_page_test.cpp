@@ -58,11 +58,6 @@ protected:
         settings.MinSignalVar = 10;
         settings.CheckSignalVar = 3;
         TheSignalHistory().Fill(20);
-        skin.LoadSkinFile(test::ShippedSkinFile(QStringLiteral("经典"), "main.000"));
-        skin.ApplyForm(QStringLiteral("CDMA_MAIN"));
-        // As the main window shows a page: the frame instead of the home screen.
-        skin.SetVisible(QStringLiteral("MENU_MAIN"), false);
-        skin.SetVisible(QStringLiteral("back3_s"), true);
     }
     void TearDown() override {
         page.reset();
@@ -75,7 +70,7 @@ protected:
         behaviour_.push_back(name);
     }
 
-    CDialupPage& Page(const std::string& pppd = FAKE_PPPD_PATH) {
+    CDialupPage& Page(const std::string& pppd = FAKE_PPPD_PATH, const QString& skinName = QStringLiteral("经典")) {
         RemoteAccessConfig c;
         c.phoneBookFolder = temp / "peers";
         c.runtimeFolder = temp / "run";
@@ -90,8 +85,8 @@ protected:
         s.links.portPath = [this] { return card.SlavePath(); };
         s.links.password = [] { return std::string("vnet.mobi"); };
         s.settings = &settings;
-        s.pageSkinFile = test::ShippedSkinFile(QStringLiteral("经典"), "main.000");
-        s.subSkinFile = test::ShippedSkinFile(QStringLiteral("经典"), "sub.000");
+        s.pageSkinFile = test::ShippedSkinFile(skinName, "main.000");
+        s.subSkinFile = test::ShippedSkinFile(skinName, "sub.000");
         s.sysfsRoot = sysfs;
         s.recordSink = [this](const NetTimeRow& r) {
             rows.push_back(r);
@@ -104,6 +99,11 @@ protected:
         s.timings.reopenRetry = 50ms;
         s.timings.monitorInterval = 300ms;
         s.timings.probeRetryPause = 200ms;
+        skin.LoadSkinFile(s.pageSkinFile);
+        skin.ApplyForm(QStringLiteral("CDMA_MAIN"));
+        // As the main window shows a page: the frame instead of the home screen.
+        skin.SetVisible(QStringLiteral("MENU_MAIN"), false);
+        skin.SetVisible(QStringLiteral("back3_s"), true);
         page = std::make_unique<CDialupPage>(std::move(s), &skin);
         page->move(skin.ObjectRect(QStringLiteral("back3_s")).topLeft());
         skin.show();
@@ -269,6 +269,13 @@ TEST_F(DialupPageTest, QuittingTheLowSignalQuestionTouchesNothing) {
     EXPECT_FALSE(std::filesystem::exists(entry)) << "the entry is not written anew";
     test::PumpFor(50ms);
     EXPECT_TRUE(main.activity.empty());
+}
+
+TEST_F(DialupPageTest, TheDarkSkinDressesTheIdlePage) {
+    CDialupPage& p = Page(FAKE_PPPD_PATH, QStringLiteral("夜色"));
+    ASSERT_TRUE(p.OnShow());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&skin));
+    test::SaveShot(skin, QStringLiteral("dialup_idle_night"));
 }
 
 TEST_F(DialupPageTest, CountersThatVanishReadAsZero) {

@@ -85,17 +85,29 @@ TEST_F(SettingSheetTest, ApplyTakesOverAtOnceAndTellsOfTheSkinOnce) {
     EXPECT_EQ(boxes.boxes.size(), 1u) << "the skin message comes once";
 }
 
-TEST_F(SettingSheetTest, EachPageOnScreen) {
+struct ShippedSkin {
+    const char* folder;
+    const char* tag;
+};
+
+class SettingSheetShots : public SettingSheetTest, public ::testing::WithParamInterface<ShippedSkin> {};
+
+TEST_P(SettingSheetShots, EachPageOnScreen) {
     values.skin = "night";
-    CSetting_sheet sheet(values, sound, Dir(), test::ShippedSkinFile(QStringLiteral("经典"), "sub.000"));
+    const QString skin = QString::fromUtf8(GetParam().folder);
+    CSetting_sheet sheet(values, sound, Dir(), test::ShippedSkinFile(skin, "sub.000"));
     sheet.show();
-    const char* names[] = {"settings_ring", "settings_skin", "settings_dial"};
+    const char* names[] = {"ring", "skin", "dial"};
     for (int i = 0; i < 3; ++i) {
         sheet.tabs().setCurrentIndex(i);
         test::PumpFor(std::chrono::milliseconds(30));
-        test::SaveShot(sheet, QString::fromLatin1(names[i]));
+        test::SaveShot(sheet, QStringLiteral("settings_%1_%2").arg(QString::fromLatin1(names[i]), QString::fromLatin1(GetParam().tag)));
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(ShippedSkins, SettingSheetShots,
+                         ::testing::Values(ShippedSkin{"经典", "classic"}, ShippedSkin{"夜色", "night"}),
+                         [](const auto& info) { return std::string(info.param.tag); });
 
 } // namespace
 } // namespace nb
