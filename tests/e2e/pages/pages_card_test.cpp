@@ -44,18 +44,20 @@ TEST_F(CardPagesTest, DialFarEndAnswersDtmfAndHangUp) {
     EXPECT_EQ(TheModemPort().ClientCount(), 0);
 }
 
-TEST_F(CardPagesTest, ClosingDuringACallHangsItUpBeforeThePortCloses) {
+TEST_F(CardPagesTest, ClosingDuringACallHangsItUpBeforeTheHandlerReturns) {
     auto page = std::make_unique<CCallPage>(main.handle(), TheModemPort());
     page->HandleMessage(UM_CALL_TO, reinterpret_cast<WPARAM>("13800138000"), 0);
     Click(*page, "1016");
     ASSERT_TRUE(card.WaitForLine("at+cdv13800138000", 10s));
     Control("answer");
     ASSERT_TRUE(Until([&] { return page->connected(); }));
-    // The close sequence: UM_HANGUP handled, then the port closed at once.
+    // The close sequence sends UM_HANGUP and closes the port right after it:
+    // the hang-up must be on the line when the handler returns. Nothing
+    // else runs on this thread until the card has seen it.
     SendMessage(page->Handle(), UM_HANGUP);
+    EXPECT_TRUE(card.WaitForLine("AT+CHV", 10s));
     TheModemPort().Close();
     page.reset();
-    EXPECT_TRUE(card.WaitForLine("AT+CHV", 10s));
 }
 
 TEST_F(CardPagesTest, RingAnswerAndTheFarEndHangsUp) {
