@@ -6,31 +6,27 @@
 namespace nb {
 namespace {
 
+struct CallListIds {
+    CallList list;
+    const char* dialog;
+    const char* title;
+    const char* listId;
+    const char* table;
+};
+
+constexpr CallListIds kCallLists[] = {
+    {CallList::Dialled, "204", "已拨电话", "1035", "phone_call"},
+    {CallList::Answered, "205", "已接电话", "1089", "phone_recept_yes"},
+    {CallList::Missed, "206", "未接电话", "1090", "phone_recept_no"},
+};
+
 HistoryListKind kindOf(CallList list) {
-    HistoryListKind kind{{}, {}, {}, QStringLiteral("1088"), {}, static_cast<WPARAM>(list),
-                         {QStringLiteral("电话号码"), QStringLiteral("姓名"), QStringLiteral("时间")},
-                         -1, &CallRowCells};
-    switch (list) {
-    case CallList::Dialled:
-        kind.dialogId = QStringLiteral("204");
-        kind.title = QStringLiteral("已拨电话");
-        kind.listId = QStringLiteral("1035");
-        kind.table = "phone_call";
-        break;
-    case CallList::Answered:
-        kind.dialogId = QStringLiteral("205");
-        kind.title = QStringLiteral("已接电话");
-        kind.listId = QStringLiteral("1089");
-        kind.table = "phone_recept_yes";
-        break;
-    case CallList::Missed:
-        kind.dialogId = QStringLiteral("206");
-        kind.title = QStringLiteral("未接电话");
-        kind.listId = QStringLiteral("1090");
-        kind.table = "phone_recept_no";
-        break;
-    }
-    return kind;
+    const CallListIds* ids = &kCallLists[0];
+    for (const CallListIds& each : kCallLists)
+        if (each.list == list) ids = &each;
+    return {QString::fromLatin1(ids->dialog), QString::fromUtf8(ids->title), QString::fromLatin1(ids->listId),
+            QStringLiteral("1088"), ids->table, static_cast<WPARAM>(list),
+            {QStringLiteral("电话号码"), QStringLiteral("姓名"), QStringLiteral("时间")}, -1, &CallRowCells};
 }
 
 } // namespace

@@ -28,7 +28,7 @@ protected:
         QApplication::sendEvent(list.viewport(), &event);
     }
     std::vector<Received> Posted() {
-        main.Settle();
+        RecordingWindow::Settle();
         return main.received;
     }
     static const MessagePair& PairAt(LPARAM address) { return *reinterpret_cast<const MessagePair*>(address); }

@@ -2,7 +2,7 @@
 // A real db1.mdb in a fresh folder with the process tables pointed at it, a
 // window standing in for the main window that keeps what it is sent, and
 // message boxes answered and recorded instead of shown.
-#include "platform/qt_dispatcher.h"
+#include "../shellwin/recording_window.h"
 #include "platform/text_codec.h"
 #include "storage/db_table.h"
 #include "storage/record_list.h"
@@ -25,29 +25,6 @@
 #include <vector>
 
 namespace nb::test {
-
-struct Received {
-    UINT msg;
-    WPARAM wParam;
-    LPARAM lParam;
-};
-
-class RecordingWindow final : public MessageTarget {
-public:
-    LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override {
-        received.push_back({msg, wParam, lParam});
-        return 0;
-    }
-    HWND handle() const { return registration_.handle(); }
-    // Lets posted messages arrive.
-    void Settle() {
-        for (int i = 0; i < 3; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    std::vector<Received> received;
-
-private:
-    QtWindowRegistration registration_{*this};
-};
 
 // What a menu showed, and the command the test chose from it.
 struct MenuSeen {

@@ -59,7 +59,7 @@ protected:
         });
     }
     std::vector<Received> Posted(UINT msg) {
-        main.Settle();
+        RecordingWindow::Settle();
         std::vector<Received> out;
         for (const Received& r : main.received)
             if (r.msg == msg) out.push_back(r);
