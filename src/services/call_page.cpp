@@ -34,10 +34,6 @@ constexpr std::array<PadKey, 12> kPad = {{
 
 } // namespace
 
-bool IsDialableNumber(const QString& number) {
-    return IsNumberText(number, CCallDialer::kMaxNumber, false);
-}
-
 CCallPage::CCallPage(HWND mainWindow, CModemPort& port, const QString& skinFile, QWidget* parent)
     : CServicePage("135", QStringLiteral("拨打电话"), mainWindow, skinFile, parent), dialer_(port) {
     dialer_.Init(Handle());
@@ -129,7 +125,8 @@ void CCallPage::Dial() {
     if (calling_) return;
     const QString number = number_->text();
     if (number.isEmpty()) return;
-    if (!IsDialableNumber(number) || dialer_.SetNumber(number.toStdString()) != 1) {
+    // Digits, '*' and '#' only, as many as the dial line holds.
+    if (!IsNumberText(number, CCallDialer::kMaxNumber, false) || dialer_.SetNumber(number.toStdString()) != 1) {
         ui::MessageBox(this, QStringLiteral("无效的电话号码!"), QMessageBox::Information);
         return;
     }

@@ -48,7 +48,4 @@ private:
     bool connected_ = false;
 };
 
-// Digits, '*' and '#', 1 to 32 of them: what the dial line takes.
-bool IsDialableNumber(const QString& number);
-
 } // namespace nb
