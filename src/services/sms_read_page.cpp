@@ -19,7 +19,6 @@ namespace nb {
 namespace {
 
 constexpr WPARAM kKind = 2;
-constexpr int kGoodSignal = 21;
 
 // Hands one waiting row to sms_get; rows kept before their name was looked
 // up get it now.

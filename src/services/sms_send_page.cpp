@@ -19,8 +19,6 @@ namespace nb {
 namespace {
 
 constexpr WPARAM kKind = 1;
-// Above this weighted reading a failure is not put down to the signal.
-constexpr int kGoodSignal = 21;
 
 const QString kBadNumber = QStringLiteral("无效的电话号码!");
 
