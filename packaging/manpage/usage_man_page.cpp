@@ -21,13 +21,6 @@ std::string trim(const std::string& text) {
     return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
 }
 
-bool isArgumentName(const std::string& word) {
-    if (word.empty()) return false;
-    for (char c : word)
-        if (!std::isupper(static_cast<unsigned char>(c)) && c != '_') return false;
-    return true;
-}
-
 // Options in bold, argument names in italics, the rest as it stands.
 std::string formatWords(const std::string& text) {
     static const std::regex word(R"((--?[A-Za-z0-9][A-Za-z0-9-]*)|([A-Z][A-Z_]*))");
@@ -39,7 +32,7 @@ std::string formatWords(const std::string& text) {
         const bool wordStart = at == 0 || !std::isalnum(static_cast<unsigned char>(text[at - 1]));
         const auto after = at + static_cast<std::size_t>(m.length());
         const bool wordEnd = after == text.size() || !std::isalnum(static_cast<unsigned char>(text[after]));
-        if (!wordStart || !wordEnd || (m[2].matched && !isArgumentName(m.str()))) continue;
+        if (!wordStart || !wordEnd) continue;
         out += RoffEscape(text.substr(done, at - done));
         out += (m[1].matched ? "\\fB" : "\\fI") + RoffEscape(m.str()) + "\\fR";
         done = after;
