@@ -1,5 +1,6 @@
 #include "shell/card_app.h"
 #include "shell/command_line.h"
+#include "shell/test_command_feed.h"
 #include "shell/test_hooks.h"
 #include "ui/message_box.h"
 
@@ -16,5 +17,6 @@ int main(int argc, char** argv) {
     QApplication::setQuitOnLastWindowClosed(false);
     nb::ui::InstallAlertHandler();
     nb::testhooks::InstallMessageBoxLog();
+    nb::testhooks::StartCommandFeed();
     return nb::CCardApp(line.options).Run();
 }

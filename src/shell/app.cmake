@@ -4,6 +4,7 @@ add_library(nb_hub STATIC
     ${CMAKE_CURRENT_LIST_DIR}/ring_tracker.cpp
     ${CMAKE_CURRENT_LIST_DIR}/page_host.cpp
     ${CMAKE_CURRENT_LIST_DIR}/test_hooks.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/test_command_feed.cpp
     ${CMAKE_CURRENT_LIST_DIR}/main_dlg.cpp
 )
 target_include_directories(nb_hub PUBLIC ${PROJECT_SOURCE_DIR}/src)
