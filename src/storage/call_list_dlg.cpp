@@ -34,9 +34,9 @@ HistoryListKind kindOf(CallList list) {
 CCallListDlg::CCallListDlg(CallList list, HWND mainWindow, QPoint a, QPoint b, const QString& skinFile)
     : CHistoryListDlg(kindOf(list), mainWindow, a, b, skinFile) {}
 
-std::vector<ListMenuItem> CCallListDlg::MenuFor(const QString& number) const {
+std::vector<ListMenuItem> CCallListDlg::MenuFor(const std::string& number) const {
     std::vector<ListMenuItem> items;
-    const auto length = number.toUcs4().size();
+    const auto length = QString::fromStdString(number).toUcs4().size();  // characters, not bytes
     if (length == 11 || length == 13) {
         items.push_back({kHistoryReply, "回复短信"});
         items.push_back({ui::kSeparatorCommand, ""});

@@ -14,7 +14,7 @@ public:
 protected:
     // "回复短信" only for a number of 11 or 13 characters: a mobile number,
     // bare or with its country code.
-    std::vector<ListMenuItem> MenuFor(const QString& number) const override;
+    std::vector<ListMenuItem> MenuFor(const std::string& number) const override;
     CRecordDetailDlg* MakeDetail(const ContactRecord& record) override;
 };
 

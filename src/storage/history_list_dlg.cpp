@@ -66,8 +66,8 @@ CHistoryListDlg::CHistoryListDlg(HistoryListKind kind, HWND mainWindow, QPoint a
 void CHistoryListDlg::OnContextMenu(const QPoint& viewportPos) {
     const int row = list_->RowAt(viewportPos);
     if (row < 0) return;
-    const QString number = list_->Cell(row, 0);
-    currentNumber_ = number.toStdString();
+    const std::string number = list_->Cell(row, 0);
+    currentNumber_ = number;
     QPointer<CHistoryListDlg> alive(this);
     const std::uint32_t command =
         RunListMenu(MenuFor(number), list_->viewport()->mapToGlobal(viewportPos), runMenu_);
@@ -75,8 +75,8 @@ void CHistoryListDlg::OnContextMenu(const QPoint& viewportPos) {
 }
 
 void CHistoryListDlg::OnCommand(std::uint32_t command, int row) {
-    const std::string number = list_->Cell(row, 0).toStdString();
-    const std::string text = list_->Cell(row, kind_.textColumn).toStdString();
+    const std::string number = list_->Cell(row, 0);
+    const std::string text = list_->Cell(row, kind_.textColumn);
     switch (command) {
     case kHistoryResend:
         pair_ = {number, text};

@@ -64,7 +64,7 @@ protected:
 
     const QString& SkinFile() const { return skinFile_; }
     // The menu for a row whose number is `number`.
-    virtual std::vector<ListMenuItem> MenuFor(const QString& number) const = 0;
+    virtual std::vector<ListMenuItem> MenuFor(const std::string& number) const = 0;
     virtual CRecordDetailDlg* MakeDetail(const ContactRecord& record) = 0;
 
 private:

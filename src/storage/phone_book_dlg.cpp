@@ -47,7 +47,7 @@ const std::vector<ListMenuItem> kContextMenu = {
 const std::vector<ListMenuItem> kExportMenu = {{kBookExport, "导出记录为文本文件"}};
 
 ListRow bookRow(int key, const ContactRecord& record, AddressForm form) {
-    return {key, ToCells(ContactCells(record, form))};
+    return {key, ContactCells(record, form)};
 }
 
 QString askExportFile(QWidget* parent) {
@@ -186,9 +186,9 @@ void CPhoneBookDlg::Reload() {
 void CPhoneBookDlg::SendMessage() {
     const int row = list_->FirstSelected();
     if (row < 0) return;
-    const QString mobile = list_->Cell(row, kMobileColumn);
-    if (mobile.isEmpty()) return;
-    number_ = mobile.toStdString();
+    std::string mobile = list_->Cell(row, kMobileColumn);
+    if (mobile.empty()) return;
+    number_ = std::move(mobile);
     PostMessage(mainWindow_, UM_BOOK_SMS, reinterpret_cast<WPARAM>(number_.c_str()), 0);
 }
 
@@ -197,9 +197,9 @@ void CPhoneBookDlg::Dial() {
     const int row = list_->RowAt(at);
     const int column = list_->ColumnAt(at);
     if (row < 0 || (column != kMobileColumn && column != kHomeColumn && column != kWorkColumn)) return;
-    const QString text = list_->Cell(row, column);
-    if (text.isEmpty()) return;
-    NumberAndExtension split = SplitExtension(text.toStdString());
+    const std::string text = list_->Cell(row, column);
+    if (text.empty()) return;
+    NumberAndExtension split = SplitExtension(text);
     number_ = std::move(split.number);
     extension_ = std::move(split.extension);
     PostMessage(mainWindow_, UM_CALL_TO, reinterpret_cast<WPARAM>(number_.c_str()),
@@ -243,7 +243,7 @@ void CPhoneBookDlg::Export() {
     for (int i = 0; i < rows.RowCount(); ++i) {
         ExportRow& line = lines[static_cast<std::size_t>(i)];
         line.key = rows.Row(i).key;
-        for (int k = 0; k < kPhoneBookColumns; ++k) line.cells[static_cast<std::size_t>(k)] = list_->Cell(i, k).toStdString();
+        for (int k = 0; k < kPhoneBookColumns; ++k) line.cells[static_cast<std::size_t>(k)] = list_->Cell(i, k);
     }
     // Written beside the target and renamed over it: a failed export leaves
     // no part of a file behind.

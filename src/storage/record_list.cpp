@@ -29,13 +29,6 @@ public:
 
 } // namespace
 
-QStringList ToCells(const std::vector<std::string>& texts) {
-    QStringList cells;
-    cells.reserve(static_cast<qsizetype>(texts.size()));
-    for (const std::string& t : texts) cells << QString::fromStdString(t);
-    return cells;
-}
-
 int KeyOf(const std::string& contactId) {
     int key = 0;
     const auto [end, error] = std::from_chars(contactId.data(), contactId.data() + contactId.size(), key);
@@ -73,7 +66,7 @@ void CRecordList::Load(CDbTable& table, const RowCells& cells) {
     std::vector<ListRow> rows;
     if (table.LoadAll(records, count) == 1) {
         rows.reserve(records.size());
-        for (const ContactRecord& r : records) rows.push_back({KeyOf(r.ContactId), ToCells(cells(r))});
+        for (const ContactRecord& r : records) rows.push_back({KeyOf(r.ContactId), cells(r)});
     }
     model_.SetRows(std::move(rows));
 }
@@ -105,10 +98,10 @@ std::vector<int> CRecordList::SelectedRows() const {
     return rows;
 }
 
-QString CRecordList::Cell(int row, int column) const {
-    if (row < 0 || row >= model_.RowCount()) return {};
-    const QStringList& cells = model_.Row(row).cells;
-    return column >= 0 && column < cells.size() ? cells.at(column) : QString();
+std::string CRecordList::Cell(int row, int column) const {
+    if (row < 0 || row >= model_.RowCount() || column < 0) return {};
+    const std::vector<std::string>& cells = model_.Row(row).cells;
+    return static_cast<std::size_t>(column) < cells.size() ? cells[static_cast<std::size_t>(column)] : std::string();
 }
 
 } // namespace nb

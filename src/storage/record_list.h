@@ -20,7 +20,6 @@ struct ListColumn {
 // The texts of one row, UTF-8, one per column.
 using RowCells = std::function<std::vector<std::string>(const ContactRecord&)>;
 
-QStringList ToCells(const std::vector<std::string>& texts);
 // The list's integer form of a stored key: its decimal value, 0 for text
 // that is none.
 int KeyOf(const std::string& contactId);
@@ -48,7 +47,8 @@ public:
     // The lowest selected row, -1 when none is.
     int FirstSelected() const;
     std::vector<int> SelectedRows() const;
-    QString Cell(int row, int column) const;
+    // A cell's text (UTF-8); empty outside the list.
+    std::string Cell(int row, int column) const;
 
 private:
     CRecordListModel model_;

@@ -19,7 +19,9 @@ QVariant CRecordListModel::data(const QModelIndex& index, int role) const {
     switch (role) {
     case Qt::DisplayRole:
     case Qt::ToolTipRole:  // long texts are cut off in their cell
-        return index.column() < row.cells.size() ? row.cells.at(index.column()) : QString();
+        return static_cast<std::size_t>(index.column()) < row.cells.size()
+                   ? QString::fromStdString(row.cells[static_cast<std::size_t>(index.column())])
+                   : QString();
     case Qt::UserRole:
         return row.key;
     default:
@@ -46,7 +48,7 @@ void CRecordListModel::AppendRow(ListRow row) {
     endInsertRows();
 }
 
-void CRecordListModel::SetCells(int row, QStringList cells) {
+void CRecordListModel::SetCells(int row, std::vector<std::string> cells) {
     if (row < 0 || row >= RowCount()) return;
     rows_[static_cast<std::size_t>(row)].cells = std::move(cells);
     emit dataChanged(index(row, 0), index(row, columnCount() - 1));

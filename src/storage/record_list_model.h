@@ -1,16 +1,18 @@
 #pragma once
 // The rows of a report list: each shown row's cells and the key of the
-// stored record it shows. A model rather than item widgets, so that a
-// history of a hundred thousand rows opens at once.
+// stored record it shows. A model rather than item widgets, and texts kept
+// as the store gave them (UTF-8) until a cell is drawn, so that a history
+// of a hundred thousand rows opens at once.
 #include <QAbstractTableModel>
 #include <QStringList>
+#include <string>
 #include <vector>
 
 namespace nb {
 
 struct ListRow {
     int key = 0;
-    QStringList cells;
+    std::vector<std::string> cells;  // UTF-8
 };
 
 class CRecordListModel final : public QAbstractTableModel {
@@ -27,7 +29,7 @@ public:
 
     void SetRows(std::vector<ListRow> rows);
     void AppendRow(ListRow row);
-    void SetCells(int row, QStringList cells);
+    void SetCells(int row, std::vector<std::string> cells);
     // `ascending` holds distinct valid rows in ascending order; they go
     // highest first, so the lower ones stay where they are until removed.
     void RemoveRows(const std::vector<int>& ascending);

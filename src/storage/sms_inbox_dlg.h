@@ -11,7 +11,7 @@ public:
     CSmsInboxDlg(HWND mainWindow, QPoint a, QPoint b, const QString& skinFile = {});
 
 protected:
-    std::vector<ListMenuItem> MenuFor(const QString& number) const override;
+    std::vector<ListMenuItem> MenuFor(const std::string& number) const override;
 };
 
 } // namespace nb

@@ -12,7 +12,7 @@ public:
     CSmsOutboxDlg(HWND mainWindow, QPoint a, QPoint b, const QString& skinFile = {});
 
 protected:
-    std::vector<ListMenuItem> MenuFor(const QString& number) const override;
+    std::vector<ListMenuItem> MenuFor(const std::string& number) const override;
 };
 
 } // namespace nb

@@ -68,8 +68,7 @@ TEST_F(HistoryTest, EachCallListShowsItsOwnTableAndReportsItsClosingCode) {
         }
         ASSERT_EQ(Rows(list), 1) << k.title;
         EXPECT_EQ(list.Rows().Row(0).cells,
-                  QStringList({QString::fromStdString(std::string("139000000") + k.dialog), "张 三",
-                               "03-09-29,14:05:07"}));
+                  (std::vector<std::string>{std::string("139000000") + k.dialog, "张 三", "03-09-29,14:05:07"}));
         QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("1")), Qt::LeftButton);  // 退出
         const auto posted = Posted();
         ASSERT_EQ(posted.size(), 1u);
@@ -195,7 +194,7 @@ TEST_F(HistoryTest, MessageListsOfferTheirItemsAndHandOverNumberAndText) {
     EXPECT_EQ(outbox.windowTitle(), QStringLiteral("已发短信"));
     ASSERT_EQ(Rows(inbox.List()), 1);
     EXPECT_EQ(inbox.List().Rows().Row(0).cells,
-              QStringList({"13900000001", "张 三", "收到的短信", "2003-09-29,14:05"}));
+              (std::vector<std::string>{"13900000001", "张 三", "收到的短信", "2003-09-29,14:05"}));
     ASSERT_EQ(Rows(outbox.List()), 1);
 
     inbox.SetMenuRunner(Choose(0));

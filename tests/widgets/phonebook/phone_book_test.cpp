@@ -83,8 +83,8 @@ TEST_F(PhoneBookTest, LoadsEveryEntryWithItsKeyColumnsAndTheBlankJoinedAddress) 
     ASSERT_EQ(Rows(list), 2);
     EXPECT_EQ(Keys(list), (std::vector<int>{std::stoi(k1), std::stoi(k2)}));
     EXPECT_EQ(list.Rows().Row(0).cells,
-              QStringList({"张", "三", "13900000001", "010-1", "z@s.cn", "020-2", "中国 北京 海淀 中关村", "100080"}));
-    EXPECT_EQ(list.Cell(1, 6), QStringLiteral("   "));
+              (std::vector<std::string>{"张", "三", "13900000001", "010-1", "z@s.cn", "020-2", "中国 北京 海淀 中关村", "100080"}));
+    EXPECT_EQ(list.Cell(1, 6), "   ");
 
     ContactsTable.DeleteAll();
     QTest::mouseClick(Button(*book, "1031"), Qt::LeftButton);  // 刷新
@@ -99,8 +99,8 @@ TEST_F(PhoneBookTest, AddAppendsWithProvinceAndCityTogetherUntilTheNextLoad) {
     QTest::mouseClick(Button(*book, "1034"), Qt::LeftButton);
     CRecordList& list = book->List();
     ASSERT_EQ(Rows(list), 2);
-    EXPECT_EQ(list.Cell(1, 0), QStringLiteral("王"));
-    EXPECT_EQ(list.Cell(1, 6), QStringLiteral("中国 广东深圳 深南大道"));
+    EXPECT_EQ(list.Cell(1, 0), "王");
+    EXPECT_EQ(list.Cell(1, 6), "中国 广东深圳 深南大道");
     ContactRecord stored;
     ASSERT_EQ(ContactsTable.GetRecord(KeyText(list.Rows().Row(1).key), stored), 1);
     EXPECT_EQ(stored.MobilePhone, "13700000000");
@@ -108,7 +108,7 @@ TEST_F(PhoneBookTest, AddAppendsWithProvinceAndCityTogetherUntilTheNextLoad) {
     EXPECT_TRUE(stored.Notes.empty() && stored.CompanyName.empty() && stored.SmsTime.empty());
 
     book->Reload();
-    EXPECT_EQ(list.Cell(1, 6), QStringLiteral("中国 广东 深圳 深南大道"));
+    EXPECT_EQ(list.Cell(1, 6), "中国 广东 深圳 深南大道");
 
     // Cancelled: nothing is added.
     WhenModal<CContactDlg>([](CContactDlg& d) { d.reject(); });
@@ -145,8 +145,8 @@ TEST_F(PhoneBookTest, EditRewritesRowAndStoreKeepingTheKey) {
         d.accept();
     });
     QTest::mouseClick(Button(*book, "1050"), Qt::LeftButton);
-    EXPECT_EQ(list.Cell(1, 1), QStringLiteral("四"));
-    EXPECT_EQ(list.Cell(1, 6), QStringLiteral("中国 北京海淀 街"));
+    EXPECT_EQ(list.Cell(1, 1), "四");
+    EXPECT_EQ(list.Cell(1, 6), "中国 北京海淀 街");
     EXPECT_EQ(list.Rows().Row(1).key, std::stoi(key));
     ContactRecord stored;
     ASSERT_EQ(ContactsTable.GetRecord(key, stored), 1);
@@ -184,7 +184,7 @@ TEST_F(PhoneBookTest, EditOfAnEntryThatVanishedSaysItIsGone) {
     book->Edit();
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ(boxes[1], QStringLiteral("该记录已经不存在了！"));
-    EXPECT_EQ(book->List().Cell(0, 0), QStringLiteral("李"));
+    EXPECT_EQ(book->List().Cell(0, 0), "李");
 }
 
 TEST_F(PhoneBookTest, DeleteRemovesExactlyTheSelectedRowsAndDeleteAllEverything) {
@@ -348,7 +348,7 @@ TEST_F(PhoneBookTest, AnyTextIsListedAndExportedWithQuestionMarksOnlyInTheFile) 
     auto book = Open();
     CRecordList& list = book->List();
     ASSERT_EQ(Rows(list), 1);
-    EXPECT_EQ(list.Cell(0, 1).toStdString(), odd);
+    EXPECT_EQ(list.Cell(0, 1), odd);
     const std::string path = dir + "/odd.txt";
     book->SetFileChooser([&](QWidget*) { return QString::fromStdString(path); });
     book->Export();
