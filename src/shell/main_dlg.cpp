@@ -329,7 +329,9 @@ void CMainDlg::Forward(int page, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (connected_ || activity_ != kActivityIdle || noCard_) return;
     if (page == kPageSmsSend) OpenSmsSend();
     else OpenCall();
-    PostMessage(pages_.HandleOf(page), msg, wParam, lParam);
+    // Delivered at once: the texts live in the requesting window, which a
+    // close notice already queued behind the request could destroy first.
+    SendMessage(pages_.HandleOf(page), msg, wParam, lParam);
 }
 
 // ---------------------------------------------------------------- calls

@@ -186,6 +186,17 @@ TEST_F(HubRequestsTest, ReplyFromTheInboxOpensTheSendPageWithTheNumber) {
     EXPECT_EQ(windows->sendPage->text(), QString());
 }
 
+TEST_F(HubRequestsTest, AListClosedRightAfterItsRequestStillHandsOverItsText) {
+    // The close notice is queued behind the request; the list and its texts
+    // go away when it is handled, so the page must have taken them by then.
+    Add(SmsGetTable, Row("13900000009", "你好"));
+    auto& inbox = OpenHistory<CSmsInboxDlg>(2);
+    Choose(inbox, kHistoryReply);
+    inbox.close();
+    ASSERT_TRUE(Until([&] { return hub->historyList() == nullptr; }));
+    ASSERT_TRUE(Until([&] { return windows->sendPage->number() == QStringLiteral("13900000009"); }));
+}
+
 TEST_F(HubRequestsTest, ForwardFromTheInboxCarriesOnlyTheText) {
     Add(SmsGetTable, Row("13900000001", "转给你看看"));
     Choose(OpenHistory<CSmsInboxDlg>(2), kHistoryForward);
