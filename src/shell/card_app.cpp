@@ -116,17 +116,24 @@ int CCardApp::Run() {
     config.clearLeftoverConnections = [&remoteAccess] {
         return ClearLeftoverConnections(remoteAccess) == 1;
     };
+    // Connected before the start-up: a message it held back (a card pulled
+    // while it was probed) can end the window before the event loop runs.
+    int result = 0;
+    bool ended = false;
+    QObject::connect(&dlg, &CMainDlg::Ended, [&result, &ended](int r) {
+        result = r;
+        ended = true;
+        QCoreApplication::quit();
+    });
     CStartupSequence startup(config, dlg, settings, modemPort);
     if (const std::optional<int> fatal = startup.Run()) {
         watcher.Stop();
         return *fatal;
     }
-
-    int result = 0;
-    QObject::connect(&dlg, &CMainDlg::Ended, [&result](int r) {
-        result = r;
-        QCoreApplication::quit();
-    });
+    if (ended) {
+        watcher.Stop();
+        return result;
+    }
     CTerminationSignal termination([&dlg] { dlg.RequestClose(); });
     dlg.show();
     testhooks::Event("window");

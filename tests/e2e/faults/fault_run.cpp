@@ -1,0 +1,106 @@
+#include "fault_run.h"
+
+#include "storage/db_table.h"
+
+#include <QDir>
+#include <QThread>
+#include <algorithm>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+namespace nb::test {
+namespace {
+
+const std::vector<std::string> kSeededContacts = {"13900000001", "13900000002"};
+const std::vector<std::string> kSeededMissed = {"13700000003"};
+
+void seed(const std::string& folder, const char* table, const std::vector<std::string>& numbers) {
+    CDbTable t;
+    t.SetDirectory(folder);
+    t.SetFileName("db1.mdb");
+    ASSERT_EQ(t.SetTableName(table), 1);
+    for (const auto& number : numbers) {
+        ContactRecord r;
+        r.MobilePhone = number;
+        r.FirstName = "seed";
+        std::string key;
+        ASSERT_EQ(t.AddRecord(r, key), 1) << table;
+    }
+}
+
+bool startsWith(const std::vector<std::string>& rows, const std::vector<std::string>& first) {
+    return rows.size() >= first.size() && std::equal(first.begin(), first.end(), rows.begin());
+}
+
+} // namespace
+
+FaultRun::FaultRun(cardsim::CardState card) : app_(card), commands_(extra_.filePath("commands").toStdString()) {
+    std::ofstream(commands_).flush();
+}
+
+void FaultRun::Start(const QStringList& extraArgs, QProcessEnvironment extraEnv) {
+    QDir().mkpath(QString::fromStdString(app_.workdir()));
+    seed(app_.workdir(), "Contacts", kSeededContacts);
+    seed(app_.workdir(), "phone_recept_no", kSeededMissed);
+    extraEnv.insert("NB3150_TEST_COMMANDS", QString::fromStdString(commands_));
+    app_.Start(extraArgs, extraEnv);
+}
+
+bool FaultRun::Feed(const std::string& line) {
+    {
+        std::ofstream out(commands_, std::ios::app);
+        out << line << '\n';
+    }
+    ++fed_;
+    const auto end = std::chrono::steady_clock::now() + 20s;
+    while (std::chrono::steady_clock::now() < end) {
+        int seen = 0;
+        for (const auto& e : app_.Events()) seen += e.rfind("feed", 0) == 0;
+        if (seen >= fed_) return app_.CountEvent("feed " + line) > 0;
+        QThread::msleep(50);
+    }
+    return false;
+}
+
+void FaultRun::ExpectSeededRowsIntact() const {
+    const std::string db = app_.DatabasePath();
+    EXPECT_EQ(IntegrityCheck(db), "ok");
+    EXPECT_TRUE(startsWith(NumbersIn(db, "Contacts"), kSeededContacts));
+    EXPECT_TRUE(startsWith(NumbersIn(db, "phone_recept_no"), kSeededMissed));
+}
+
+std::string FaultRun::Trace() {
+    std::string t = "\nevents:";
+    for (const auto& e : app_.Events()) t += " [" + e + "]";
+    t += "\nboxes:";
+    for (const auto& b : app_.Boxes()) t += " [" + b + "]";
+    t += "\ncard heard:";
+    for (const auto& l : card().ReceivedLines()) t += " [" + l + "]";
+    return t;
+}
+
+std::string IntegrityCheck(const std::string& databasePath) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(databasePath.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        const std::string why = db ? sqlite3_errmsg(db) : "cannot open";
+        sqlite3_close(db);
+        return why;
+    }
+    sqlite3_busy_timeout(db, 5000);
+    std::string result;
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr) == SQLITE_OK) {
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            if (!result.empty()) result += "; ";
+            result += reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+        }
+    } else {
+        result = sqlite3_errmsg(db);
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return result;
+}
+
+} // namespace nb::test

@@ -1,0 +1,43 @@
+#pragma once
+// The built program against the simulated card, as the application tests
+// run it, with what fault tests need besides: a command file that works its
+// windows, a database seeded with rows that must outlive the fault, and a
+// look at the file afterwards.
+#include "../app/app_run.h"
+
+#include <QTemporaryDir>
+#include <string>
+
+namespace nb::test {
+
+inline const std::string kPortLost = "通信端口已经失效！程序将退出！";
+
+class FaultRun {
+public:
+    explicit FaultRun(cardsim::CardState card = {});
+
+    // Seeds the database, then starts the program with the command file.
+    void Start(const QStringList& extraArgs = {}, QProcessEnvironment extraEnv = {});
+    // Has the program carry out one command line ("click SMS_SEND", ...)
+    // and waits until it has.
+    bool Feed(const std::string& line);
+
+    // The seeded rows are all there, and SQLite finds the file sound.
+    void ExpectSeededRowsIntact() const;
+    // The program's milestones, boxes and the card's lines, for a failure's message.
+    std::string Trace();
+
+    AppRun& app() { return app_; }
+    cardsim::SimCard& card() { return app_.card(); }
+
+private:
+    AppRun app_;
+    QTemporaryDir extra_;
+    std::string commands_;
+    int fed_ = 0;
+};
+
+// "ok" for a sound file; else SQLite's findings or why it could not look.
+std::string IntegrityCheck(const std::string& databasePath);
+
+} // namespace nb::test
