@@ -1,5 +1,6 @@
 #include "shell/card_app.h"
 #include "shell/command_line.h"
+#include "shell/remote_client.h"
 #include "shell/test_command_feed.h"
 #include "shell/test_hooks.h"
 #include "ui/message_box.h"
@@ -10,6 +11,8 @@
 int main(int argc, char** argv) {
     const nb::CommandLineResult line = nb::ParseCommandLine(argc, argv);
     if (const auto code = nb::EarlyExit(line, std::cout, std::cerr)) return *code;
+    // A request for the copy already running needs no window of its own.
+    if (const auto code = nb::RunRemoteCommand(line.options, std::cout, std::cerr)) return *code;
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("LUMO NB-3150"));

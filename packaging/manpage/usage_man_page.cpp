@@ -3,6 +3,7 @@
 #include <cctype>
 #include <regex>
 #include <sstream>
+#include <utility>
 #include <vector>
 
 namespace nb {
@@ -76,7 +77,7 @@ std::string RoffEscape(std::string_view text) {
 std::string UsageToManPage(const std::string& usage, const std::string& version,
                            const std::string& moreSections) {
     static const std::regex usageLine(R"(^Usage:\s+(\S+)\s*(.*)$)");
-    static const std::regex optionLine(R"(^\s+(--?[A-Za-z0-9][A-Za-z0-9-]*(?: [A-Z][A-Z_]*)?)\s{2,}(\S.*)$)");
+    static const std::regex optionLine(R"(^\s+(--?[A-Za-z0-9][A-Za-z0-9-]*(?: [A-Z][A-Z_]*)*)\s{2,}(\S.*)$)");
     static const std::regex continuation(R"(^\s{3,}(\S.*)$)");
 
     const std::vector<std::string> lines = splitLines(usage);
@@ -94,15 +95,20 @@ std::string UsageToManPage(const std::string& usage, const std::string& version,
         description += (description.empty() ? "" : " ") + trim(lines[i]);
 
     std::vector<OptionEntry> options;
-    std::vector<std::string> notes;  // lines of the options part that are no option
+    std::vector<std::string> notes;  // paragraphs of the options part that are no option
+    bool inNote = false;
     for (; i < lines.size(); ++i) {
         const std::string& line = lines[i];
+        const bool wasNote = std::exchange(inNote, false);
         if (std::regex_match(line, m, optionLine)) {
             options.push_back({m[1], m[2]});
         } else if (!options.empty() && std::regex_match(line, m, continuation)) {
             options.back().text += " " + m[1].str();
         } else if (!trim(line).empty()) {
-            notes.push_back(trim(line));
+            // Lines of one paragraph stay together.
+            if (wasNote) notes.back() += " " + trim(line);
+            else notes.push_back(trim(line));
+            inNote = true;
         }
     }
 

@@ -33,7 +33,11 @@ struct DialupPageSetup {
     DialupTimings timings;
 };
 
-class CDialupPage final : public QFrame, public CPage, public CDialupControl, private DialupView {
+class CDialupPage final : public QFrame,
+                          public CPage,
+                          public CDialupControl,
+                          public CDialupRemote,
+                          private DialupView {
 public:
     static constexpr int kPlainWidth = 340;
     static constexpr int kPlainHeight = 280;
@@ -49,6 +53,10 @@ public:
     void SetConnected(bool connected) override { session_->SetConnected(connected); }
     bool Connected() const override { return session_->connected(); }
     bool OnShow() override;
+
+    // CDialupRemote
+    void PressDial() override { Dial(); }
+    std::string StatusLine() const override { return statusText().toStdString(); }
 
     // "拨号" and "断开".
     void Dial();

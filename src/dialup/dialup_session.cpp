@@ -235,6 +235,8 @@ void DialupSession::cleanUpFailedDial() {
 void DialupSession::onNetLost() {
     if (!connected_) return;
     view_.StopTickTimer();
+    // The main window tells the desktop while the box waits for the user.
+    PostMessage(setup_.owner, UM_NET_LOST);
     Alert("检查到RAS网络已断！程序将恢复到正常状态...", AlertIcon::Warning);
     pause(setup_.timings.lostPause);
     HangUp();

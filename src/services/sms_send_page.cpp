@@ -142,8 +142,17 @@ void CSmsSendPage::Send() {
     sender_.SetBlock(block);
     sender_.Start();
     busy_ = true;
+    sent_ = false;
     edited_ = false;
 }
+
+bool CSmsSendPage::PressSend() {
+    if (busy_) return false;  // that send is not this one
+    Send();
+    return busy_;
+}
+
+bool CSmsSendPage::LastSendSucceeded() const { return !busy_ && sent_; }
 
 LRESULT CSmsSendPage::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
@@ -187,6 +196,7 @@ void CSmsSendPage::OnSendResult(WPARAM result) {
         break;
     case 2:
         EndSend(QStringLiteral("短信发送成功！"));
+        sent_ = true;
         StoreSent();
         break;
     case 3:

@@ -17,7 +17,7 @@ class QPushButton;
 
 namespace nb {
 
-class CSmsSendPage final : public CServicePage {
+class CSmsSendPage final : public CServicePage, public CSmsSendRemote {
 public:
     static constexpr int kMaxNumberChars = 13;
     static constexpr int kMaxTextChars = 140;
@@ -30,6 +30,12 @@ public:
 
     // "发送".
     void Send();
+
+    // CSmsSendRemote
+    bool HoldsDraft() const override { return edited_ && !(number().isEmpty() && text().isEmpty()); }
+    bool PressSend() override;
+    std::string StatusLine() const override { return status().toStdString(); }
+    bool LastSendSucceeded() const override;
 
     bool busy() const { return busy_; }
     bool edited() const { return edited_; }
@@ -54,6 +60,7 @@ private:
     std::string sentNumber_;
     std::string sentText_;
     bool busy_ = false;
+    bool sent_ = false;  // the last send ended with the card's "sent"
     bool edited_ = false;
     bool filling_ = false;
 };

@@ -5,6 +5,7 @@
 #include "modem/modem_port.h"
 #include "shell/card_port_name.h"
 #include "shell/dial_password_source.h"
+#include "shell/freedesktop_notices.h"
 #include "shell/instance_watcher.h"
 #include "shell/live_card_link.h"
 #include "shell/main_dlg.h"
@@ -105,8 +106,10 @@ int CCardApp::Run() {
     parts.sound = std::make_unique<CPlayerSound>();
     parts.settings = &settings;
     parts.settingsFile = settingsFile;
+    parts.notices = DesktopNotices();
     CMainDlg dlg(std::move(parts));
     watcher.Start(dlg.handle());
+    watcher.SetDesk(&dlg);
 
     StartupConfig config;
     config.programDir = programDir;

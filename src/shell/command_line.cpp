@@ -27,6 +27,21 @@ constexpr std::array<FlagOption, 3> kFlagOptions = {{
     {"--version", &CommandLine::version},
 }};
 
+// Requests for the running copy; the word after "--" is the request's own.
+struct RemoteOption {
+    const char* name;
+    const char* values;  // for the error text; nullptr: none
+    std::size_t count;
+};
+
+constexpr std::array<RemoteOption, 5> kRemoteOptions = {{
+    {"--status", nullptr, 0},
+    {"--send-sms", "NUMBER and TEXT", 2},
+    {"--dial", "NUMBER", 1},
+    {"--connect", nullptr, 0},
+    {"--disconnect", nullptr, 0},
+}};
+
 } // namespace
 
 CommandLineResult ParseCommandLine(const std::vector<std::string>& args)
@@ -62,6 +77,23 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args)
             known = true;
             result.options.*option.field = true;
         }
+        for (const RemoteOption& option : kRemoteOptions) {
+            if (arg != option.name)
+                continue;
+            known = true;
+            if (!result.options.remote.empty()) {
+                result.error = "one request at a time: --" + result.options.remote + " and " + arg;
+                return result;
+            }
+            if (args.size() - i - 1 < option.count) {
+                result.error = arg + " needs " + option.values;
+                return result;
+            }
+            result.options.remote = arg.substr(2);
+            result.options.remoteArgs.assign(args.begin() + static_cast<std::ptrdiff_t>(i) + 1,
+                                             args.begin() + static_cast<std::ptrdiff_t>(i + 1 + option.count));
+            i += option.count;
+        }
         if (!known) {
             result.error = "unknown option: " + arg;
             return result;
@@ -80,7 +112,8 @@ CommandLineResult ParseCommandLine(int argc, char** argv)
 
 std::string UsageText()
 {
-    return "Usage: nb3150 [--workdir DIR] [--config FILE] [--port TTY] [--simulate] [--help] [--version]\n"
+    return "Usage: nb3150 [--workdir DIR] [--config FILE] [--port TTY] [--simulate] [--help] [--version]"
+           " [--status] [--send-sms NUMBER TEXT] [--dial NUMBER] [--connect] [--disconnect]\n"
            "Manager for the LUMO NB-3150 CDMA2000 1x card: data connection, short messages,\n"
            "voice calls, phone book and call history.\n"
            "\n"
@@ -90,7 +123,18 @@ std::string UsageText()
            "  --port TTY      serial port of the card, instead of looking for it\n"
            "  --simulate      run against a simulated card, in a demo program folder\n"
            "  --help          show this text and exit\n"
-           "  --version       show the version and exit\n";
+           "  --version       show the version and exit\n"
+           "  --status        print the card, RUIM, signal, activity, connection and messages\n"
+           "                  waiting, one \"key: value\" line each\n"
+           "  --send-sms NUMBER TEXT  send TEXT to NUMBER through the message page, as if typed\n"
+           "                  there, and print the outcome\n"
+           "  --dial NUMBER   put NUMBER on the dial pad; the call starts when you press 拨打\n"
+           "  --connect       connect to the data service through the dial-up page\n"
+           "  --disconnect    end the data connection\n"
+           "\n"
+           "--status, --send-sms, --dial, --connect and --disconnect are requests to the copy\n"
+           "already running on this desktop. They exit with 0 when carried out, 1 when refused\n"
+           "or failed, and 2 when the program is not running.\n";
 }
 
 std::string VersionText()

@@ -14,6 +14,10 @@ struct CommandLine {
     bool simulate = false;
     bool help = false;
     bool version = false;
+    // A request for the running copy: its word ("status", "send-sms", ...)
+    // and its values. Empty when the line starts the program.
+    std::string remote{};
+    std::vector<std::string> remoteArgs{};
 };
 
 struct CommandLineResult {

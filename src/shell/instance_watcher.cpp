@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QTimer>
 
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -14,9 +13,7 @@
 namespace nb {
 namespace {
 
-const QByteArray kShowRequest = QByteArrayLiteral("show\n");
 constexpr int kWaitMs = 3000;
-constexpr int kRequestTimeoutMs = 5000;
 
 bool PeerIsSameUser(qintptr descriptor)
 {
@@ -85,7 +82,7 @@ InstanceWatcher::Claim InstanceWatcher::ClaimInstance()
                 error_ = QStringLiteral("the instance socket belongs to another user");
                 return Claim::Failed;
             }
-            running.write(kShowRequest);
+            running.write(FormatRequest(RemoteRequest{}).c_str());
             running.waitForBytesWritten(kWaitMs);
             running.disconnectFromServer();
             return Claim::Second;
@@ -103,13 +100,14 @@ InstanceWatcher::Claim InstanceWatcher::ClaimInstance()
 
 void InstanceWatcher::Start(HWND mainWindow)
 {
-    mainWindow_ = mainWindow;
-    PostMessage(mainWindow_, UM_SHOW_MAIN);
+    remote_.SetMainWindow(mainWindow);
+    PostMessage(mainWindow, UM_SHOW_MAIN);
 }
 
 void InstanceWatcher::Stop()
 {
-    mainWindow_ = kNoWindow;
+    remote_.SetMainWindow(kNoWindow);
+    remote_.SetDesk(nullptr);
     delete server_;  // closes the connections and removes the socket file
     server_ = nullptr;
 }
@@ -122,20 +120,8 @@ void InstanceWatcher::OnNewConnection()
             socket->abort();
             continue;
         }
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { OnReadyRead(socket); });
-        QTimer::singleShot(kRequestTimeoutMs, socket, [socket] { socket->abort(); });
-        OnReadyRead(socket);
+        remote_.Serve(socket);
     }
-}
-
-void InstanceWatcher::OnReadyRead(QLocalSocket* socket)
-{
-    const QByteArray received = socket->peek(kShowRequest.size() + 1);
-    if (received.size() < kShowRequest.size() && kShowRequest.startsWith(received))
-        return;  // the rest is still on its way
-    if (received == kShowRequest)
-        PostMessage(mainWindow_, UM_SHOW_MAIN);
-    socket->abort();
 }
 
 } // namespace nb

@@ -1,14 +1,15 @@
 #pragma once
 // One copy per user: the first copy listens on a local socket named after
 // the event "1234567890abc" and the user id; a later copy connects, asks it
-// to show its window and ends.
+// to show its window and ends. The same socket carries the command-line
+// requests of remote_command.h, from this user only.
 #include "platform/window_message.h"
+#include "shell/remote_server.h"
 
 #include <QObject>
 #include <QString>
 
 class QLocalServer;
-class QLocalSocket;
 
 namespace nb {
 
@@ -32,18 +33,19 @@ public:
     // Starts delivering "show" requests to `mainWindow`; posts one
     // UM_SHOW_MAIN at once, as the first copy always gets one.
     void Start(HWND mainWindow);
+    // Who carries out the other requests; until then they are refused.
+    void SetDesk(RemoteDesk* desk) { remote_.SetDesk(desk); }
     void Stop();
 
     QString errorString() const { return error_; }
 
 private:
     void OnNewConnection();
-    void OnReadyRead(QLocalSocket* socket);
 
     QString socketPath_;
     QString error_;
     QLocalServer* server_ = nullptr;
-    HWND mainWindow_ = kNoWindow;
+    CRemoteServer remote_;
 };
 
 } // namespace nb

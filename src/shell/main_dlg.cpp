@@ -25,6 +25,9 @@ const QString kSaveFailed = QStringLiteral("程序的设置参数未正确保存
 const QString kSkinNextStart = QStringLiteral("皮肤设置将在程序下一次启动时生效！");
 const QString kPortLost = QStringLiteral("通信端口已经失效！程序将退出！");
 const QString kNoAnswer = QStringLiteral("呼叫无应答！");
+constexpr WPARAM kSmsSendKind = 1;  // UM_ACTIVITY of the message send page
+const std::string kRemoteBusy = "设备正忙，请稍后再试";
+const std::string kDisconnected = "已断开连接！";
 
 CRingTracker::Clock orWallClock(CRingTracker::Clock clock) {
     if (clock) return clock;
@@ -47,7 +50,10 @@ std::string callTimeNow() {
 CMainDlg::CMainDlg(Parts parts, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
       parts_(std::move(parts)),
-      ring_(orWallClock(parts_.clock)) {
+      ring_(orWallClock(parts_.clock)),
+      notifier_(
+          parts_.notices.get(), [this] { return parts_.settings && parts_.settings->DesktopNotifications; },
+          [this] { return InFront(); }) {
     setWindowTitle(ui::kCaption);
     setWindowIcon(ui::AppIcon());
     setObjectName(QStringLiteral("102"));
@@ -134,6 +140,8 @@ LRESULT CMainDlg::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         OnRing(reinterpret_cast<const char*>(wParam));
         break;
     case UM_NEW_SMS:
+        SetMessagesWaiting(messagesWaiting_ + 1);
+        notifier_.OnNewMessage(messagesWaiting_);
         Restore();
         skin_->SetVisible(QStringLiteral("SMS_GET"), true);
         if (parts_.settings) parts_.sound->Play(parts_.settings->sms_path, false);
@@ -141,8 +149,10 @@ LRESULT CMainDlg::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         break;
     case UM_ACTIVITY:
         if (auto next = ActivityAfterReport(wParam, lParam)) SetActivity(*next);
+        if (wParam == kSmsSendKind && lParam == kActivityEnds && remoteVerb_ == RemoteVerb::SendSms) EndRemoteSend();
         break;
     case UM_SMS_COUNT:
+        SetMessagesWaiting(static_cast<std::intptr_t>(wParam));
         skin_->SetVisible(QStringLiteral("SMS_GET"), static_cast<std::intptr_t>(wParam) > 0);
         break;
     case UM_SMS_TO:
@@ -188,6 +198,7 @@ LRESULT CMainDlg::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         break;
     case UM_SMS_READ:
         if (wParam != 2) break;
+        SetMessagesWaiting(lParam);
         skin_->SetVisible(QStringLiteral("SMS_GET"), lParam >= 1);
         parts_.card->StartVolumeQuery(handle());
         SetActivity(kActivityVolumeQuery);
@@ -216,6 +227,9 @@ LRESULT CMainDlg::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         break;
     case UM_PORT_FAILED:
         OnPortFailed();
+        break;
+    case UM_NET_LOST:
+        notifier_.OnConnectionLost();
         break;
     default:
         break;
@@ -422,6 +436,7 @@ void CMainDlg::OnMissedCall() {
     ShowCaller({}, {}, false);
     SetActivity(kActivityIdle);
     RecordCall(false);
+    notifier_.OnMissedCall(ring_.callerName(), ring_.callerNumber());
     StopRingSound();
     skin_->SetLabelText(QStringLiteral("NUM"), q(ring_.callerNumber()));
     skin_->SetLabelText(QStringLiteral("NAME"), kNoAnswer);
@@ -521,14 +536,17 @@ void CMainDlg::OnNetState() {
         speedHidden_ = true;
     }
     skin_->SetVisible(QStringLiteral("CONNECT"), connected_);
+    if (remoteVerb_ == RemoteVerb::Disconnect && !connected_) AnswerPendingRemote({0, kDisconnected});
 }
 
 void CMainDlg::OnSignalTimer() {
     if (connected_ || activity_ != kActivityIdle || noCard_ || ending_) return;
     const CardLink::SignalPoll poll = parts_.card->PollSignal();
     if (poll.outcome == CardLink::SignalPoll::Overran) PostMessage(handle(), UM_PORT_FAILED);
-    else if (poll.outcome == CardLink::SignalPoll::Reading)
+    else if (poll.outcome == CardLink::SignalPoll::Reading) {
+        lastSignal_ = poll.reading;
         ui::ShowSignalMeter(*skin_, SignalBars(poll.reading), true);
+    }
 }
 
 // ---------------------------------------------------------------- commands
@@ -695,10 +713,152 @@ void CMainDlg::TearDownWindows() {
 
 void CMainDlg::End(int result) {
     ending_ = true;
+    AnswerPendingRemote({1, "程序已退出"});
     if (tray_) tray_->Remove();
     testhooks::Event("ended " + std::to_string(result));
     close();
     emit Ended(result);
+}
+
+// ---------------------------------------------------------------- remote
+
+bool CMainDlg::InFront() const { return isVisible() && !isMinimized() && !hidden_ && isActiveWindow(); }
+
+void CMainDlg::SetMessagesWaiting(std::intptr_t count) {
+    messagesWaiting_ = static_cast<int>(std::clamp<std::intptr_t>(count, 0, 1000));
+}
+
+RemoteStatus CMainDlg::StatusForRemote() const {
+    RemoteStatus status;
+    status.cardUsable = !noCard_ && !deferring_;
+    status.cardProblem = deferring_ ? "正在启动" : statusText_;
+    status.signal = lastSignal_;
+    status.activity = deferring_ ? kActivityStartupCount : activity_;
+    status.connected = connected_;
+    status.messagesWaiting = messagesWaiting_;
+    return status;
+}
+
+void CMainDlg::OnRemoteRequest(const RemoteRequest& request, RemoteAnswer answer) {
+    if (request.verb == RemoteVerb::Status) {
+        answer({0, FormatStatus(StatusForRemote())});
+        return;
+    }
+    if (const std::optional<std::string> why = RemoteRefusal(request.verb)) {
+        answer({1, *why});
+        return;
+    }
+    switch (request.verb) {
+    case RemoteVerb::SendSms: RemoteSendSms(request, std::move(answer)); break;
+    case RemoteVerb::Dial: RemoteDial(request.number, answer); break;
+    case RemoteVerb::Connect: RemoteConnect(answer); break;
+    case RemoteVerb::Disconnect: RemoteDisconnect(std::move(answer)); break;
+    default: answer({1, {}}); break;  // "show" is the watcher's own
+    }
+}
+
+// The idle rules of the user's own requests, with a word for each refusal.
+std::optional<std::string> CMainDlg::RemoteRefusal(RemoteVerb verb) const {
+    if (deferring_) return "程序正在启动，请稍后再试";
+    if (ending_) return "程序正在退出";
+    if (noCard_) return statusText_.empty() ? "卡不能使用" : statusText_;
+    if (remoteAnswer_) return kRemoteBusy;
+    if (verb == RemoteVerb::Disconnect) {
+        if (!connected_) return "没有连接网络";
+    } else if (verb == RemoteVerb::Connect) {
+        if (connected_) return "网络已经连接";
+    } else if (connected_) {
+        return kBusyOnline.toStdString();
+    }
+    if (activity_ != kActivityIdle) return kRemoteBusy;
+    return std::nullopt;
+}
+
+void CMainDlg::RemoteSendSms(const RemoteRequest& request, RemoteAnswer answer) {
+    auto* page = dynamic_cast<CSmsSendRemote*>(pages_.Get(kPageSmsSend));
+    if (!page) {
+        answer({1, "短信页不可用"});
+        return;
+    }
+    if (page->HoldsDraft()) {
+        answer({1, "短信页上有尚未发送的短信，请先在程序中发送或清除"});
+        return;
+    }
+    OpenSmsSend();
+    if (pages_.current() != kPageSmsSend) {
+        answer({1, kRemoteBusy});
+        return;
+    }
+    remoteMessage_ = {request.number, request.text};
+    const HWND target = pages_.HandleOf(kPageSmsSend);
+    SendMessage(target, UM_SMS_COMPOSE, 0, reinterpret_cast<LPARAM>(&remoteMessage_));
+    if (!page->PressSend()) {
+        const std::string why = page->StatusLine();
+        // What did not go is no draft of the user's.
+        remoteMessage_ = {};
+        SendMessage(target, UM_SMS_COMPOSE, 0, reinterpret_cast<LPARAM>(&remoteMessage_));
+        answer({1, why.empty() ? "短信没有发送" : why});
+        return;
+    }
+    remoteVerb_ = RemoteVerb::SendSms;
+    remoteAnswer_ = std::move(answer);
+}
+
+void CMainDlg::EndRemoteSend() {
+    const auto* page = dynamic_cast<const CSmsSendRemote*>(pages_.Get(kPageSmsSend));
+    if (!page) return;
+    AnswerPendingRemote({page->LastSendSucceeded() ? 0 : 1, page->StatusLine()});
+}
+
+void CMainDlg::RemoteDial(const std::string& number, const RemoteAnswer& answer) {
+    const std::size_t n = std::min(number.size(), kRemoteNumberMax);
+    std::copy_n(number.begin(), n, remoteDialNumber_.begin());
+    remoteDialNumber_[n] = '\0';
+    // The user presses "拨打" there.
+    Restore();
+    raise();
+    activateWindow();
+    Forward(kPageCall, UM_CALL_TO, reinterpret_cast<WPARAM>(remoteDialNumber_.data()), 0);
+    if (pages_.current() != kPageCall) {
+        answer({1, kRemoteBusy});
+        return;
+    }
+    answer({0, "号码 " + number + " 已填入拨号页，请在程序中按“拨打”"});
+}
+
+void CMainDlg::RemoteConnect(const RemoteAnswer& answer) {
+    auto* dial = dynamic_cast<CDialupRemote*>(pages_.Get(kPageDialup));
+    if (dial) OpenDialup();
+    if (!dial || pages_.current() != kPageDialup) {
+        answer({1, "拨号连接还不能使用"});
+        return;
+    }
+    remoteVerb_ = RemoteVerb::Connect;
+    remoteAnswer_ = answer;
+    // Runs the dial prompt until the dial has connected or failed.
+    dial->PressDial();
+    AnswerPendingRemote({connected_ ? 0 : 1, dial->StatusLine()});
+}
+
+void CMainDlg::RemoteDisconnect(RemoteAnswer answer) {
+    OpenDialup();
+    if (pages_.current() != kPageDialup) {
+        answer({1, "拨号连接还不能使用"});
+        return;
+    }
+    remoteVerb_ = RemoteVerb::Disconnect;
+    remoteAnswer_ = std::move(answer);
+    // The page hangs up at once; UM_NET_STATE answers as soon as the line is down.
+    SendMessage(pages_.HandleOf(kPageDialup), UM_DISCONNECT);
+    AnswerPendingRemote({connected_ ? 1 : 0, connected_ ? "没有断开连接" : kDisconnected});
+}
+
+void CMainDlg::AnswerPendingRemote(const RemoteReply& reply) {
+    if (!remoteAnswer_) return;
+    const RemoteAnswer answer = std::move(remoteAnswer_);
+    remoteAnswer_ = nullptr;
+    remoteVerb_ = RemoteVerb::Status;
+    answer(reply);
 }
 
 } // namespace nb

@@ -6,15 +6,21 @@
 #include "platform/qt_dispatcher.h"
 #include "shell/caller_pair.h"
 #include "shell/card_link.h"
+#include "shell/desktop_notifier.h"
 #include "shell/hub_windows.h"
 #include "shell/page_host.h"
+#include "shell/remote_command.h"
+#include "shell/remote_status.h"
 #include "shell/ring_tracker.h"
 #include "shell/settings_store.h"
 #include "shell/sound_out.h"
+#include "storage/message_pair.h"
 
 #include <QTimer>
 #include <QWidget>
+#include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -25,7 +31,7 @@ class SkinView;
 
 namespace nb {
 
-class CMainDlg final : public QWidget, public MessageTarget {
+class CMainDlg final : public QWidget, public MessageTarget, public RemoteDesk {
     Q_OBJECT
 public:
     struct Parts {
@@ -35,6 +41,7 @@ public:
         CRingTracker::Clock clock;  // empty: the wall clock
         Settings* settings = nullptr;
         std::string settingsFile;
+        std::unique_ptr<DesktopNoticeSink> notices;  // empty: no desktop notices
     };
 
     static constexpr int kSignalPollMs = 3000;
@@ -82,6 +89,11 @@ public:
     void OnSystemClose();
     void OnSignalTimer();
 
+    // --- requests from the command line (remote_command.h), under the
+    // rules a user's request obeys
+    void OnRemoteRequest(const RemoteRequest& request, RemoteAnswer answer) override;
+    RemoteStatus StatusForRemote() const;
+
     // --- state, for the start-up sequence and tests
     int activity() const { return activity_; }
     int currentPage() const { return pages_.current(); }
@@ -94,6 +106,9 @@ public:
     bool historyShown() const { return historyShown_; }
     bool speedWindowHidden() const { return speedHidden_; }
     bool ending() const { return ending_; }
+    int messagesWaiting() const { return messagesWaiting_; }
+    // The active window in front: the skin already shows what happens.
+    bool InFront() const;
     const std::string& statusText() const { return statusText_; }
     const CRingTracker& ring() const { return ring_; }
     ui::SkinView& skin() const { return *skin_; }
@@ -139,6 +154,14 @@ private:
     void StoreSheetValues(const SheetValues& values);
     std::string NameOf(const std::string& number) const;
     CDialupControl* Dialup() const;
+    void SetMessagesWaiting(std::intptr_t count);
+    std::optional<std::string> RemoteRefusal(RemoteVerb verb) const;
+    void RemoteSendSms(const RemoteRequest& request, RemoteAnswer answer);
+    void EndRemoteSend();
+    void RemoteDial(const std::string& number, const RemoteAnswer& answer);
+    void RemoteConnect(const RemoteAnswer& answer);
+    void RemoteDisconnect(RemoteAnswer answer);
+    void AnswerPendingRemote(const RemoteReply& reply);
 
     Parts parts_;
     ui::SkinView* skin_ = nullptr;
@@ -162,6 +185,14 @@ private:
     bool ending_ = false;
     bool deferring_ = false;
     std::vector<std::tuple<UINT, WPARAM, LPARAM>> deferred_;
+    CDesktopNotifier notifier_;
+    int messagesWaiting_ = 0;
+    int lastSignal_ = -1;
+    // The command-line request being carried out; one at a time.
+    RemoteAnswer remoteAnswer_;
+    RemoteVerb remoteVerb_ = RemoteVerb::Status;
+    MessagePair remoteMessage_;                        // UM_SMS_COMPOSE points here
+    std::array<char, kRemoteNumberMax + 1> remoteDialNumber_{};  // UM_CALL_TO points here
     QtWindowRegistration registration_{*this};
 };
 

@@ -53,7 +53,8 @@ inline constexpr UINT UM_WAIT_FAILED = WM_USER + 9;      // 1 send, 2 read, 3 di
 // Inside one subsystem.
 inline constexpr UINT UM_SPLASH_STEP = WM_USER + 43;     // sent; lParam: index of progress text
 inline constexpr UINT UM_DIAL_ERROR = WM_USER + 40;
-inline constexpr UINT UM_NET_LOST = WM_USER + 60;        // lParam 100 status failed, 200 disconnected
+inline constexpr UINT UM_NET_LOST = WM_USER + 60;        // lParam 100 status failed, 200 disconnected;
+                                                         // the page passes it on to the main window
 inline constexpr UINT UM_PROMPT_TEXT = WM_USER + 90;     // sent; lParam: address of text
 
 // The dial progress of the dial-up layer, registered by name.

@@ -4,6 +4,8 @@
 // is adapted to this so the window hosts them all alike.
 #include "platform/window_message.h"
 
+#include <string>
+
 class QWidget;
 
 namespace nb {
@@ -28,6 +30,29 @@ public:
     virtual bool Connected() const = 0;
     // False when the page cannot be shown now (its card entry is not ready).
     virtual bool OnShow() = 0;
+};
+
+// The controls a request from the command line works on the message send
+// page, as a user would; the number and text arrive as UM_SMS_COMPOSE.
+class CSmsSendRemote {
+public:
+    virtual ~CSmsSendRemote() = default;
+    // A message the user has begun and not sent.
+    virtual bool HoldsDraft() const = 0;
+    // "发送". False when no send started; the status line says why.
+    virtual bool PressSend() = 0;
+    virtual std::string StatusLine() const = 0;
+    // The last send ended with the card reporting it sent.
+    virtual bool LastSendSucceeded() const = 0;
+};
+
+// The same for the dial-up page's "拨号".
+class CDialupRemote {
+public:
+    virtual ~CDialupRemote() = default;
+    // Returns once the dial has connected, failed or was not started.
+    virtual void PressDial() = 0;
+    virtual std::string StatusLine() const = 0;
 };
 
 } // namespace nb

@@ -1,3 +1,13 @@
+# The command-line remote's requests and status lines, and the decision
+# which events become desktop notices (core, no Qt).
+add_library(nb_remote STATIC
+    remote_command.cpp
+    remote_status.cpp
+    desktop_notifier.cpp
+)
+target_include_directories(nb_remote PUBLIC ${PROJECT_SOURCE_DIR}/src)
+target_link_libraries(nb_remote PUBLIC nb_platform)
+
 # Small windows of the shell: splash, PIN, chooser, About, tray, help, single
 # instance, command line, program folder, sounds (Qt).
 add_library(nb_shell_windows STATIC
@@ -9,11 +19,14 @@ add_library(nb_shell_windows STATIC
     tray_menu.cpp
     help_window.cpp
     instance_watcher.cpp
+    remote_server.cpp
+    remote_client.cpp
+    freedesktop_notices.cpp
     command_line.cpp
     program_folder.cpp
     sound_player.cpp
 )
 target_link_libraries(nb_shell_windows PUBLIC
-    nb_ui nb_platform_qt
-    Qt6::Widgets Qt6::Svg Qt6::Network Qt6::Multimedia
+    nb_ui nb_platform_qt nb_remote
+    Qt6::Widgets Qt6::Svg Qt6::Network Qt6::Multimedia Qt6::DBus
 )

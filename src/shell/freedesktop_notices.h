@@ -1,0 +1,29 @@
+#pragma once
+// Notices through the desktop's notification service
+// (org.freedesktop.Notifications on the session bus). Nothing waits for the
+// service: a desktop without one simply shows nothing.
+#include "shell/desktop_notifier.h"
+
+#include <QDBusConnection>
+#include <QObject>
+#include <memory>
+
+namespace nb {
+
+class CFreedesktopNotices final : public QObject, public DesktopNoticeSink {
+public:
+    explicit CFreedesktopNotices(const QDBusConnection& bus);
+    void Show(const DesktopNotice& notice) override;
+
+private:
+    QDBusConnection bus_;
+    // Services that take markup in the body would read "<" or "&" of a
+    // contact's name as markup; those that do not would show the escapes.
+    bool bodyMarkup_ = true;
+};
+
+// On this desktop's session bus; null when it has none (no bus is started
+// to get one).
+std::unique_ptr<DesktopNoticeSink> DesktopNotices();
+
+} // namespace nb

@@ -1,0 +1,141 @@
+#include "shell/remote_client.h"
+
+#include "shell/instance_watcher.h"
+
+#include <cerrno>
+#include <cstring>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace nb {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr int kRefused = 1;
+constexpr int kBadUsage = 2;
+
+// A send may wait on the card for minutes; a connect on the user's answer
+// to the low-signal question and on the carrier.
+std::chrono::milliseconds LimitFor(RemoteVerb verb) {
+    switch (verb) {
+    case RemoteVerb::SendSms:
+    case RemoteVerb::Connect: return 5min;
+    case RemoteVerb::Disconnect: return 2min;
+    default: return 20s;
+    }
+}
+
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    ~Descriptor() {
+        if (fd_ >= 0) close(fd_);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int get() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+bool Connect(int fd, const std::string& path) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (path.empty() || path.size() >= sizeof address.sun_path) return false;
+    std::memcpy(address.sun_path, path.data(), path.size());
+    return connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+}
+
+bool PeerIsThisUser(int fd) {
+    ucred peer{};
+    socklen_t length = sizeof peer;
+    return getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &length) == 0 && length == sizeof peer &&
+           peer.uid == getuid();
+}
+
+bool WriteAll(int fd, const std::string& bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = send(fd, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+enum class Received { Closed, TooLong, TimedOut, Failed };
+
+// Everything until the other side closes, at most kRemoteReplyMax bytes.
+Received ReadToEnd(int fd, std::chrono::milliseconds limit, std::string& bytes) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    char chunk[512];
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+        if (left.count() <= 0) return Received::TimedOut;
+        pollfd wait{fd, POLLIN, 0};
+        const int ready = poll(&wait, 1, static_cast<int>(left.count()));
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready < 0) return Received::Failed;
+        if (ready == 0) continue;
+        const ssize_t n = read(fd, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return Received::Failed;
+        if (n == 0) return Received::Closed;
+        bytes.append(chunk, static_cast<std::size_t>(n));
+        if (bytes.size() > kRemoteReplyMax) return Received::TooLong;
+    }
+}
+
+int Fail(std::ostream& err, const char* text, int code) {
+    err << "nb3150: " << text << "\n";
+    return code;
+}
+
+} // namespace
+
+int AskRunningCopy(const RemoteRequest& request, const std::string& socketPath, std::chrono::milliseconds limit,
+                   std::ostream& out, std::ostream& err) {
+    const Descriptor socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    if (socket.get() < 0 || !Connect(socket.get(), socketPath))
+        return Fail(err, "程序没有运行", kRemoteNotRunning);
+    if (!PeerIsThisUser(socket.get())) return Fail(err, "正在运行的程序不属于当前用户", kRemoteNotRunning);
+    if (!WriteAll(socket.get(), FormatRequest(request))) return Fail(err, "请求没有送到正在运行的程序", kRefused);
+
+    std::string bytes;
+    switch (ReadToEnd(socket.get(), limit, bytes)) {
+    case Received::Closed: break;
+    case Received::TimedOut: return Fail(err, "程序没有及时回答", kRefused);
+    case Received::TooLong:
+    case Received::Failed: return Fail(err, "程序的回答无法读取", kRefused);
+    }
+    if (bytes.empty()) return Fail(err, "程序拒绝了请求", kRefused);
+    const std::optional<RemoteReply> reply = ParseReply(bytes);
+    if (!reply) return Fail(err, "程序的回答无法读取", kRefused);
+    (reply->code == 0 ? out : err) << reply->text;
+    return reply->code;
+}
+
+std::optional<int> RunRemoteCommand(const CommandLine& options, std::ostream& out, std::ostream& err) {
+    if (options.remote.empty()) return std::nullopt;
+    const std::optional<RemoteVerb> verb = RemoteVerbNamed(options.remote);
+    if (!verb) return Fail(err, "unknown request", kBadUsage);
+    RemoteRequest request{*verb, {}, {}};
+    if (!options.remoteArgs.empty()) {
+        request.number = options.remoteArgs[0];
+        if (!IsRemoteNumber(request.number))
+            return Fail(err, "号码只能由 0-9 * # + 组成，最多32位", kBadUsage);
+    }
+    if (options.remoteArgs.size() > 1) {
+        request.text = options.remoteArgs[1];
+        if (!IsRemoteText(request.text)) return Fail(err, "短信内容应为1到140个字符", kBadUsage);
+    }
+    const QByteArray path = InstanceSocketPath().toLocal8Bit();
+    return AskRunningCopy(request, path.toStdString(), LimitFor(*verb), out, err);
+}
+
+} // namespace nb
