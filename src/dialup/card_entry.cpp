@@ -1,6 +1,7 @@
 #include "dialup/card_entry.h"
 
 #include "platform/alert.h"
+#include "platform/translate.h"
 
 #include <vector>
 
@@ -52,17 +53,17 @@ int UpdateCardEntry(CPhoneBook& book, const CardEntrySettings& s) {
 
 CardEntrySearch FindCardEntry(CPhoneBook& book, const CardEntrySettings& s, std::string& entryName) {
     if (!PrepareCardEntry(book, s)) {
-        Alert("RAS网络错误！程序退出！", AlertIcon::Stop);
+        Alert(Tr("CardEntry", "RAS网络错误！程序退出！"), AlertIcon::Stop);
         return CardEntrySearch::CloseProgram;
     }
     std::vector<std::string> names;
     book.EnumEntries(names);  // a list that cannot be read counts as empty
     if (names.empty()) {
         if (!CreateCardEntry(book, s)) {
-            Alert("操作系统的拨号连接被破坏！请重新试！", AlertIcon::Stop);
+            Alert(Tr("CardEntry", "操作系统的拨号连接被破坏！请重新试！"), AlertIcon::Stop);
             return CardEntrySearch::NotFound;
         }
-        Alert("RAS网络错误！程序退出！", AlertIcon::Stop);
+        Alert(Tr("CardEntry", "RAS网络错误！程序退出！"), AlertIcon::Stop);
         return CardEntrySearch::CloseProgram;
     }
     for (const auto& name : names) {
@@ -73,19 +74,19 @@ CardEntrySearch FindCardEntry(CPhoneBook& book, const CardEntrySettings& s, std:
             return CardEntrySearch::Found;
         }
     }
-    Alert("设备正在初始化！请稍候再操作", AlertIcon::Information);
+    Alert(Tr("CardEntry", "设备正在初始化！请稍候再操作"), AlertIcon::Information);
     return CardEntrySearch::NotFound;
 }
 
 int ClearLeftoverConnections(CRemoteAccess& ras) {
     std::vector<RasConnection> connections;
     if (ras.EnumConnections(connections) != kRasOk) {
-        Alert("系统的拨号网络服务出错！", AlertIcon::Stop);
+        Alert(Tr("CardEntry", "系统的拨号网络服务出错！"), AlertIcon::Stop);
         return -1;
     }
     for (const auto& c : connections) {
         if (!isCardModem(c.deviceName)) continue;
-        Alert("清除上次未关闭的连接！", AlertIcon::Information);
+        Alert(Tr("CardEntry", "清除上次未关闭的连接！"), AlertIcon::Information);
         ras.HangUp(c.handle);
         break;  // the first card connection only
     }

@@ -1,6 +1,7 @@
 #include "dialup/dial_errors.h"
 
 #include "dialup/ras_types.h"
+#include "platform/translate.h"
 
 #include <array>
 #include <cerrno>
@@ -12,27 +13,35 @@ namespace {
 
 // By pppd's exit status, as its manual numbers them.
 constexpr std::array<std::string_view, 20> kExitTexts = {
-    "拨号程序已结束，连接未能建立。",
-    "拨号程序发生严重错误（系统调用失败或内存不足）。",
-    "拨号连接的参数有误，拨号程序不能接受。",
-    "拨号程序没有所需的权限（需要 root 权限）。",
-    "系统内核不支持 PPP，无法建立拨号连接。",
-    "拨号程序已被终止。",
-    "无法锁定上网卡的端口，端口可能正被其他程序使用。",
-    "无法打开上网卡的端口。",
-    "拨号失败：上网卡没有应答或未能接通。",
-    "无法运行拨号程序的 pty 命令。",
-    "与网络的 PPP 协商失败。",
-    "对方未能通过验证。",
-    "连接因空闲时间过长而断开。",
-    "连接已达到时间限制而断开。",
-    "已协商回拨，请等待对方来电。",
-    "对方没有响应，连接已断开。",
-    "上网卡已挂断。",
-    "检测到串口回环，PPP 协商失败。",
-    "上网卡的初始化脚本失败。",
-    "用户名或口令未通过验证。",
+    NB_TRANSLATE_NOOP("DialErrors", "拨号程序已结束，连接未能建立。"),
+    NB_TRANSLATE_NOOP("DialErrors", "拨号程序发生严重错误（系统调用失败或内存不足）。"),
+    NB_TRANSLATE_NOOP("DialErrors", "拨号连接的参数有误，拨号程序不能接受。"),
+    NB_TRANSLATE_NOOP("DialErrors", "拨号程序没有所需的权限（需要 root 权限）。"),
+    NB_TRANSLATE_NOOP("DialErrors", "系统内核不支持 PPP，无法建立拨号连接。"),
+    NB_TRANSLATE_NOOP("DialErrors", "拨号程序已被终止。"),
+    NB_TRANSLATE_NOOP("DialErrors", "无法锁定上网卡的端口，端口可能正被其他程序使用。"),
+    NB_TRANSLATE_NOOP("DialErrors", "无法打开上网卡的端口。"),
+    NB_TRANSLATE_NOOP("DialErrors", "拨号失败：上网卡没有应答或未能接通。"),
+    NB_TRANSLATE_NOOP("DialErrors", "无法运行拨号程序的 pty 命令。"),
+    NB_TRANSLATE_NOOP("DialErrors", "与网络的 PPP 协商失败。"),
+    NB_TRANSLATE_NOOP("DialErrors", "对方未能通过验证。"),
+    NB_TRANSLATE_NOOP("DialErrors", "连接因空闲时间过长而断开。"),
+    NB_TRANSLATE_NOOP("DialErrors", "连接已达到时间限制而断开。"),
+    NB_TRANSLATE_NOOP("DialErrors", "已协商回拨，请等待对方来电。"),
+    NB_TRANSLATE_NOOP("DialErrors", "对方没有响应，连接已断开。"),
+    NB_TRANSLATE_NOOP("DialErrors", "上网卡已挂断。"),
+    NB_TRANSLATE_NOOP("DialErrors", "检测到串口回环，PPP 协商失败。"),
+    NB_TRANSLATE_NOOP("DialErrors", "上网卡的初始化脚本失败。"),
+    NB_TRANSLATE_NOOP("DialErrors", "用户名或口令未通过验证。"),
 };
+
+// A text with one number in the place of its "%1".
+std::string withNumber(const char* text, int number) {
+    std::string shown = Tr("DialErrors", text);
+    const std::size_t at = shown.find("%1");
+    if (at != std::string::npos) shown.replace(at, 2, std::to_string(number));
+    return shown;
+}
 
 } // namespace
 
@@ -49,23 +58,23 @@ int DialErrorForSpawnFailure(int error) {
 
 std::string DialErrorText(int code) {
     if (code >= kDialExitBase && code < kDialExitBase + static_cast<int>(kExitTexts.size()))
-        return std::string(kExitTexts[static_cast<std::size_t>(code - kDialExitBase)]);
+        return Tr("DialErrors", kExitTexts[static_cast<std::size_t>(code - kDialExitBase)].data());
     if (code >= kDialExitBase && code < kDialExitBase + 256)
-        return "拨号程序异常退出（退出码 " + std::to_string(code - kDialExitBase) + "）。";
+        return withNumber(NB_TRANSLATE_NOOP("DialErrors", "拨号程序异常退出（退出码 %1）。"), code - kDialExitBase);
     if (code > kDialSignalBase && code < kDialSignalBase + 65)
-        return "拨号程序意外终止（信号 " + std::to_string(code - kDialSignalBase) + "）。";
+        return withNumber(NB_TRANSLATE_NOOP("DialErrors", "拨号程序意外终止（信号 %1）。"), code - kDialSignalBase);
     switch (code) {
-    case kDialPppdMissing: return "找不到拨号程序 pppd，请安装 ppp 软件包或检查 pppd 的路径设置。";
+    case kDialPppdMissing: return Tr("DialErrors", "找不到拨号程序 pppd，请安装 ppp 软件包或检查 pppd 的路径设置。");
     case kDialPppdNotPermitted:
-        return "没有运行拨号程序 pppd 的权限。\n请把当前用户加入 dip 组（sudo adduser $USER dip），重新登录后再试。";
-    case kDialPppdNotStarted: return "无法启动拨号程序 pppd。";
-    case kRasInvalidHandle: return "该连接已不存在。";
-    case kRasInvalidParameter: return "号码、用户名或口令含有不允许的字符，或者过长。";
-    case kRasInvalidName: return "拨号连接的名称无效。";
-    case kRasEntryExists: return "同名的拨号连接已存在。";
-    case kRasCannotWritePhoneBook: return "无法写入拨号连接的文件。";
-    case kRasEntryNotFound: return "找不到拨号连接。";
-    default: return "未知的拨号错误（" + std::to_string(code) + "）。";
+        return Tr("DialErrors", "没有运行拨号程序 pppd 的权限。\n请把当前用户加入 dip 组（sudo adduser $USER dip），重新登录后再试。");
+    case kDialPppdNotStarted: return Tr("DialErrors", "无法启动拨号程序 pppd。");
+    case kRasInvalidHandle: return Tr("DialErrors", "该连接已不存在。");
+    case kRasInvalidParameter: return Tr("DialErrors", "号码、用户名或口令含有不允许的字符，或者过长。");
+    case kRasInvalidName: return Tr("DialErrors", "拨号连接的名称无效。");
+    case kRasEntryExists: return Tr("DialErrors", "同名的拨号连接已存在。");
+    case kRasCannotWritePhoneBook: return Tr("DialErrors", "无法写入拨号连接的文件。");
+    case kRasEntryNotFound: return Tr("DialErrors", "找不到拨号连接。");
+    default: return withNumber(NB_TRANSLATE_NOOP("DialErrors", "未知的拨号错误（%1）。"), code);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "dialup/post_session_check.h"
 #include "platform/alert.h"
 #include "platform/debug.h"
+#include "platform/translate.h"
 #include "shell/messages.h"
 #include "storage/net_time_table.h"
 
@@ -15,8 +16,8 @@ constexpr LPARAM kActivityBegins = 10;
 constexpr LPARAM kActivityEnds = 11;
 constexpr std::size_t kMaxNumberChars = 14;
 
-constexpr const char* kDisconnected = "已断开连接！";
-constexpr const char* kConnectedText = "已建立连接！";
+std::string disconnectedText() { return Tr("DialupSession", "已断开连接！"); }
+std::string connectedText() { return Tr("DialupSession", "已建立连接！"); }
 
 CNetRecorder::RowSink defaultSink(CNetRecorder::RowSink sink) {
     if (sink) return sink;
@@ -25,12 +26,12 @@ CNetRecorder::RowSink defaultSink(CNetRecorder::RowSink sink) {
 
 std::string stateText(int state) {
     switch (state) {
-    case RASCS_PortOpened: return "已打开端口！";
-    case RASCS_DeviceConnected: return "已连接设备！";
-    case RASCS_Authenticate: return "正在验证用户和口令...";
-    case RASCS_AuthNotify: return "发出验证通知";
-    case RASCS_Authenticated: return "通过验证！";
-    case RASCS_Connected: return kConnectedText;
+    case RASCS_PortOpened: return Tr("DialupSession", "已打开端口！");
+    case RASCS_DeviceConnected: return Tr("DialupSession", "已连接设备！");
+    case RASCS_Authenticate: return Tr("DialupSession", "正在验证用户和口令...");
+    case RASCS_AuthNotify: return Tr("DialupSession", "发出验证通知");
+    case RASCS_Authenticated: return Tr("DialupSession", "通过验证！");
+    case RASCS_Connected: return connectedText();
     default: return {};
     }
 }
@@ -62,7 +63,7 @@ LRESULT DialupSession::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     else if (msg == UM_DIAL_ERROR) cleanUpFailedDial();
     else if (msg == UM_NET_LOST) onNetLost();
     else if (msg == UM_QUIET_HANGUP) QuietHangUp();
-    else if (msg == UM_CLOSE_WHILE_DIALLING) Alert("程序的拨号还未完成，请稍后再关闭程序！", AlertIcon::Warning);
+    else if (msg == UM_CLOSE_WHILE_DIALLING) Alert(Tr("DialupSession", "程序的拨号还未完成，请稍后再关闭程序！"), AlertIcon::Warning);
     else if (msg == UM_DISCONNECT) {
         if (connected_ && !dialling_) HangUp();
     } else return 0;
@@ -89,7 +90,7 @@ bool DialupSession::OnShow() {
     if (!connected_) view_.ShowFigures(TrafficTexts{});
     if (!entryUnchecked_) return true;
     view_.EnableButtons(!connected_, connected_);
-    status(connected_ ? kConnectedText : kDisconnected, false);
+    status(connected_ ? connectedText() : disconnectedText(), false);
     dialling_ = false;
     std::string found;
     switch (FindCardEntry(ras_.PhoneBook(), setup_.entry, found)) {
@@ -110,13 +111,13 @@ void DialupSession::Dial(const DialFields& fields) {
     if (setup_.signalGoodEnough && !setup_.signalGoodEnough() && !view_.ConfirmLowSignal()) return;
     ras_.PhoneBook().DeleteEntry(setup_.entry.entryName);
     if (!PrepareCardEntry(ras_.PhoneBook(), setup_.entry)) {
-        Alert("拨号连接错误！", AlertIcon::Stop);
+        Alert(Tr("DialupSession", "拨号连接错误！"), AlertIcon::Stop);
         return;
     }
     dialling_ = true;
     connection_ = kNoConnection;
     if (entryName_.empty()) {
-        Alert("请选择正确的拨号连接", AlertIcon::Warning);
+        Alert(Tr("DialupSession", "请选择正确的拨号连接"), AlertIcon::Warning);
         dialling_ = false;
         return;
     }
@@ -137,7 +138,7 @@ void DialupSession::Dial(const DialFields& fields) {
 
 void DialupSession::refuseDialAtOnce(int error) {
     // The reason follows the usual text, so the user can do something about it.
-    status("拨号失败！请重拨..." + DialErrorText(error), false);
+    status(Tr("DialupSession", "拨号失败！请重拨...") + DialErrorText(error), false);
     connection_ = kNoConnection;
     connected_ = false;
     view_.EnableButtons(true, false);
@@ -210,7 +211,7 @@ void DialupSession::hangUpAndWait() {
 }
 
 void DialupSession::cleanUpFailedDial() {
-    status("正在清理错误的连接！", true);
+    status(Tr("DialupSession", "正在清理错误的连接！"), true);
     view_.SetWaitCursor(true);
     ras_.HangUp(connection_);
     pause(setup_.timings.cleanUpPause);
@@ -225,10 +226,10 @@ void DialupSession::cleanUpFailedDial() {
     connected_ = false;
     cleaning_ = false;
     view_.SetWaitCursor(false);
-    view_.SetPromptText(kDisconnected);
+    view_.SetPromptText(disconnectedText());
     view_.EndDialPrompt();
     view_.ShowStatusLine(true);
-    status(std::string(kDisconnected) + dialError_, false);
+    status(disconnectedText() + dialError_, false);
     reportActivity(false);
 }
 
@@ -237,7 +238,7 @@ void DialupSession::onNetLost() {
     view_.StopTickTimer();
     // The main window tells the desktop while the box waits for the user.
     PostMessage(setup_.owner, UM_NET_LOST);
-    Alert("检查到RAS网络已断！程序将恢复到正常状态...", AlertIcon::Warning);
+    Alert(Tr("DialupSession", "检查到RAS网络已断！程序将恢复到正常状态..."), AlertIcon::Warning);
     pause(setup_.timings.lostPause);
     HangUp();
 }
@@ -245,7 +246,7 @@ void DialupSession::onNetLost() {
 void DialupSession::HangUp() {
     if (hangingUp_ || connection_ == kNoConnection) return;
     hangingUp_ = true;
-    status("正在断开连接...", false);
+    status(Tr("DialupSession", "正在断开连接..."), false);
     view_.SetWaitCursor(true);
     reportActivity(true);
     const TrafficSample last = traffic_.Read();
@@ -257,7 +258,7 @@ void DialupSession::HangUp() {
     connected_ = false;
     view_.EnableButtons(true, false);
     view_.SetWaitCursor(false);
-    status(kDisconnected, false);
+    status(disconnectedText(), false);
     reportActivity(false);
     SendMessage(setup_.owner, UM_NET_STATE);
     hangingUp_ = false;
@@ -266,14 +267,14 @@ void DialupSession::HangUp() {
         PostMessage(setup_.owner, UM_PORT_FAILED);
         return;
     }
-    status("正在查询短信！", false);
+    status(Tr("DialupSession", "正在查询短信！"), false);
     PostSessionCheck(port_, setup_.owner, setup_.timings, [this](std::chrono::milliseconds d) { pause(d); });
-    status(kDisconnected, false);
+    status(disconnectedText(), false);
 }
 
 void DialupSession::QuietHangUp() {
     if (dialling_ || !connected_ || connection_ == kNoConnection) return;
-    status("正在断开连接...", false);
+    status(Tr("DialupSession", "正在断开连接..."), false);
     view_.SetWaitCursor(true);
     const TrafficSample last = traffic_.Read();
     recorder_.Finish(last.bytesSent, last.bytesReceived, std::time(nullptr));
@@ -282,7 +283,7 @@ void DialupSession::QuietHangUp() {
     // The tick would only count a connection that is gone.
     view_.StopTickTimer();
     connected_ = false;
-    status(kDisconnected, false);
+    status(disconnectedText(), false);
     view_.SetWaitCursor(false);
 }
 

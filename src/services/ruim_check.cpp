@@ -1,5 +1,6 @@
 #include "services/ruim_check.h"
 
+#include "platform/translate.h"
 #include "services/ruim_lock_query.h"
 
 #include <array>
@@ -16,24 +17,28 @@ struct StateRule {
 constexpr std::array kRules = {
     StateRule{"NOLOCK, RUIM is unlocked", kRuimUsable, nullptr},
     StateRule{"READY, PIN had verified", kRuimUsable, nullptr},
-    StateRule{"NORUIM, RUIM is not present", kRuimUnavailable, "未检查到RUIM卡！"},
-    StateRule{"PIN, RUIM had locked. Please input 4-digit PIN", kRuimLocked, "RUIM卡已被锁定！"},
-    StateRule{"PUK, RUIM had locked. Please input 8-digit PUK", kRuimLocked, "RUIM卡已被锁定！"},
-    StateRule{"LOCK, RUIM had permanently locked", kRuimLocked, "RUIM卡已被锁定！"},
+    StateRule{"NORUIM, RUIM is not present", kRuimUnavailable,
+              NB_TRANSLATE_NOOP("RuimCheck", "未检查到RUIM卡！")},
+    StateRule{"PIN, RUIM had locked. Please input 4-digit PIN", kRuimLocked,
+              NB_TRANSLATE_NOOP("RuimCheck", "RUIM卡已被锁定！")},
+    StateRule{"PUK, RUIM had locked. Please input 8-digit PUK", kRuimLocked,
+              NB_TRANSLATE_NOOP("RuimCheck", "RUIM卡已被锁定！")},
+    StateRule{"LOCK, RUIM had permanently locked", kRuimLocked,
+              NB_TRANSLATE_NOOP("RuimCheck", "RUIM卡已被锁定！")},
 };
 
 } // namespace
 
 RuimCheck ClassifyRuimState(const QueryResult& query) {
-    if (query.status != 1) return {kRuimUnavailable, "RUIM卡不可用！"};
+    if (query.status != 1) return {kRuimUnavailable, Tr("RuimCheck", "RUIM卡不可用！")};
     std::string_view text = query.text;
     while (!text.empty() && (text.back() == '\r' || text.back() == '\n')) text.remove_suffix(1);
     for (const auto& rule : kRules) {
         if (text.find(rule.found) == std::string_view::npos) continue;
         if (!rule.statusText) return {rule.result, std::nullopt};
-        return {rule.result, std::string(rule.statusText)};
+        return {rule.result, Tr("RuimCheck", rule.statusText)};
     }
-    return {kRuimUnrecognised, "不能识别的RUIM卡！"};
+    return {kRuimUnrecognised, Tr("RuimCheck", "不能识别的RUIM卡！")};
 }
 
 RuimCheck CheckRuim(CModemPort& port, std::chrono::milliseconds limit) {

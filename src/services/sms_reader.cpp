@@ -1,6 +1,7 @@
 #include "services/sms_reader.h"
 
 #include "platform/alert.h"
+#include "platform/translate.h"
 #include "services/run_steps.h"
 #include "services/sms_record_parser.h"
 #include "services/sms_replies.h"
@@ -46,7 +47,7 @@ void readMessage(TransactionLink& link, CSmsReader::State& state, const Transact
             const RecordParse p = ParseSmsRecord(bytes, n, record);
             if (p.status == RecordStatus::Refused && !refusalShown) {
                 refusalShown = true;
-                Alert(std::string(p.refusal), AlertIcon::Stop);
+                Alert(Tr("SmsRecordParser", p.refusal.data()), AlertIcon::Stop);
             }
             if (p.status != RecordStatus::Parsed) return std::nullopt;
             return ReplyMatch{0, p.end};

@@ -1,6 +1,7 @@
 #pragma once
 // The answer to "at+smsr": BEL, one byte, four parameters in any order
 // (',' type-hi type-lo length data), then two bytes and "OK" and two more.
+#include "platform/translate.h"
 #include "services/sms_record.h"
 
 #include <cstdint>
@@ -8,13 +9,14 @@
 
 namespace nb {
 
-inline constexpr std::string_view kUnsupportedSmsParameter = "不支持的短信参数";
-inline constexpr std::string_view kUnsupportedSmsParameterType = "未支持的短信属性数据类型！";
+inline constexpr std::string_view kUnsupportedSmsParameter = NB_TRANSLATE_NOOP("SmsRecordParser", "不支持的短信参数");
+inline constexpr std::string_view kUnsupportedSmsParameterType =
+    NB_TRANSLATE_NOOP("SmsRecordParser", "未支持的短信属性数据类型！");
 
 enum class RecordStatus {
     NotYet,   // no complete record (yet): keep waiting
     Parsed,   // `record` filled; the answer ends at `end`
-    Refused,  // the record cannot be taken; `refusal` says why
+    Refused,  // the record cannot be taken; `refusal` says why (as written; Tr it to show it)
 };
 
 struct RecordParse {
