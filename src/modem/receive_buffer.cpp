@@ -1,5 +1,6 @@
 #include "modem/receive_buffer.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace nb {
@@ -22,12 +23,31 @@ int CReceiveBuffer::Snapshot(std::uint8_t* dest, int& count) const {
     return 1;
 }
 
+int CReceiveBuffer::Snapshot(std::uint8_t* dest, int& count, std::uint64_t& mark) const {
+    if (dest == nullptr) return 0;
+    std::lock_guard g(lock_);
+    std::memcpy(dest, bytes_, sizeof bytes_);
+    count = count_;
+    mark = dropped_;
+    return 1;
+}
+
+int CReceiveBuffer::ConsumeThrough(std::uint64_t mark, int n) {
+    if (n <= 0) return 0;
+    std::lock_guard g(lock_);
+    const std::uint64_t through = mark + static_cast<std::uint64_t>(n);
+    if (through <= dropped_) return 0;
+    drop(static_cast<int>(std::min<std::uint64_t>(through - dropped_, static_cast<std::uint64_t>(count_))));
+    return 1;
+}
+
 int CReceiveBuffer::Consume(int n) {
     if (n <= 0) return 0;
     std::lock_guard g(lock_);
     // A caller whose offsets went stale (the reader trimmed meanwhile) asks
     // for more than is held: it wanted everything up to there, so drop all.
     if (n >= count_) {
+        dropped_ += static_cast<std::uint64_t>(count_);
         count_ = 0;
         std::memset(bytes_, 0, sizeof bytes_);
     } else {
@@ -38,6 +58,7 @@ int CReceiveBuffer::Consume(int n) {
 
 int CReceiveBuffer::Clear() {
     std::lock_guard g(lock_);
+    dropped_ += static_cast<std::uint64_t>(count_);
     count_ = 0;
     std::memset(bytes_, 0, sizeof bytes_);
     return 1;
@@ -50,6 +71,7 @@ int CReceiveBuffer::Count() const {
 
 void CReceiveBuffer::drop(int k) {
     const int rest = count_ - k;
+    dropped_ += static_cast<std::uint64_t>(k);
     std::memmove(bytes_, bytes_ + k, static_cast<std::size_t>(rest));
     std::memset(bytes_ + rest, 0, static_cast<std::size_t>(kCapacity - rest));
     count_ = rest;

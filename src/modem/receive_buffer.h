@@ -21,6 +21,12 @@ public:
     int Snapshot(std::uint8_t* dest, int& count) const;
     // Drops the first n bytes (all of them when n >= Count()); 0 for n <= 0.
     int Consume(int n);
+    // The same for a reader that keeps no lock between looking and taking:
+    // `mark` (from Snapshot) says where its copy began, so bytes the reader
+    // trimmed meanwhile are not counted twice. Drops what is left of the
+    // copy's first n bytes; 0 when nothing of them was held any more.
+    int Snapshot(std::uint8_t* dest, int& count, std::uint64_t& mark) const;
+    int ConsumeThrough(std::uint64_t mark, int n);
     int Clear();
     int Count() const;
 
@@ -28,6 +34,7 @@ private:
     void drop(int k);  // lock held
     mutable std::mutex lock_;
     int count_ = 0;
+    std::uint64_t dropped_ = 0;  // bytes ever taken off the front
     std::uint8_t bytes_[kCapacity] = {};
 };
 

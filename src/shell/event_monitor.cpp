@@ -30,7 +30,10 @@ void handleWake(TransactionLink& link, CEventMonitor::State& state) {
     std::uint8_t bytes[CReceiveBuffer::kCapacity];
     for (;;) {
         int n = 0;
-        link.buffer.Snapshot(bytes, n);
+        // The reader may trim the buffer while this copy is searched; the
+        // mark keeps each consume to the bytes the copy's offsets mean.
+        std::uint64_t mark = 0;
+        link.buffer.Snapshot(bytes, n, mark);
         CallerText caller{};
         int callerLength = 0;
         const int found[] = {
@@ -53,22 +56,22 @@ void handleWake(TransactionLink& link, CEventMonitor::State& state) {
         case Event::None:
             return;
         case Event::Ring:
-            link.buffer.Consume(found[0] + kRingConsumed);
+            link.buffer.ConsumeThrough(mark, found[0] + kRingConsumed);
             postRing(link.owner, nextSlot(state));
             break;
         case Event::CallerId: {
-            link.buffer.Consume(found[1] + callerLength);
+            link.buffer.ConsumeThrough(mark, found[1] + callerLength);
             auto& slot = nextSlot(state);
             slot = caller;
             postRing(link.owner, slot);
             break;
         }
         case Event::MissedCall:
-            link.buffer.Consume(found[2] + 2 + static_cast<int>(kMissedCall.size()));
+            link.buffer.ConsumeThrough(mark, found[2] + 2 + static_cast<int>(kMissedCall.size()));
             PostMessage(link.owner, UM_MISSED_CALL, 0, 0);
             break;
         case Event::NewMessage:
-            link.buffer.Consume(found[3] + 2 + static_cast<int>(kNewMessage.size()));
+            link.buffer.ConsumeThrough(mark, found[3] + 2 + static_cast<int>(kNewMessage.size()));
             PostMessage(link.owner, UM_NEW_SMS, 0, 0);
             break;
         }

@@ -147,5 +147,37 @@ TEST(ReceiveBuffer, SnapshotLeavesTheBufferAsItWas) {
     EXPECT_EQ(b.Snapshot(nullptr, n), 0);
 }
 
+// A reader that looked, then took, while an append trimmed the front: it
+// takes what its copy's offsets meant, never the bytes that came after.
+TEST(ReceiveBuffer, ConsumeThroughAMarkSurvivesATrimInBetween) {
+    struct Case {
+        const char* what;
+        int sent, taken, appended;
+        int left;  // bytes held afterwards
+    };
+    const Case cases[] = {
+        {"no trim", 100, 30, 20, 90},
+        {"trim shorter than the part taken", 240, 100, 40, 40 + 212 - 72},
+        {"trim past the part taken", 290, 50, 40, 212 + 40},
+    };
+    for (const Case& c : cases) {
+        CReceiveBuffer b;
+        appendInChunks(b, pattern(c.sent), 80);
+        std::uint8_t copy[CReceiveBuffer::kCapacity];
+        int n = 0;
+        std::uint64_t mark = 0;
+        ASSERT_EQ(b.Snapshot(copy, n, mark), 1);
+        const auto later = pattern(c.appended, 7);
+        ASSERT_EQ(b.Append(later.data(), c.appended), 1);
+        b.ConsumeThrough(mark, c.taken);
+        const Held h = snapshot(b);
+        EXPECT_EQ(h.count, c.left) << c.what;
+        // What follows the taken part is still there, up to the new bytes.
+        EXPECT_EQ(0, std::memcmp(h.bytes + h.count - c.appended, later.data(), later.size())) << c.what;
+        if (c.sent - c.taken <= 212)
+            EXPECT_EQ(0, std::memcmp(h.bytes, copy + c.taken, static_cast<std::size_t>(c.sent - c.taken))) << c.what;
+    }
+}
+
 } // namespace
 } // namespace nb
