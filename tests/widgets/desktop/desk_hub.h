@@ -1,0 +1,110 @@
+#pragma once
+// A main window on the shell tests' fakes, whose message send and dial-up
+// pages also take the remote's presses, and whose desktop notices are kept.
+#include "../shell/hub_fakes.h"
+
+#include "shell/activity_state.h"
+#include "shell/main_dlg.h"
+#include "shell/messages.h"
+#include "storage/db_table.h"
+#include "ui/message_box.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <optional>
+
+namespace nb::test {
+
+// "发送" as the remote presses it; the test ends the send.
+class FakeSendPage final : public RecordingPage, public CSmsSendRemote {
+public:
+    FakeSendPage(HWND mainWindow, QWidget* parent) : RecordingPage(parent), main_(mainWindow) {}
+    LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
+    bool HoldsDraft() const override { return draft; }
+    bool PressSend() override;
+    std::string StatusLine() const override { return status; }
+    bool LastSendSucceeded() const override { return sent; }
+    // The card's outcome: the status line, then the end of the activity.
+    void Finish(bool cardSent, const std::string& line);
+
+    std::string number, text, status, refusal;
+    bool draft = false, busy = false, sent = false;
+    int presses = 0;
+
+private:
+    HWND main_;
+};
+
+// "拨号" runs `dial`, as the real page runs its prompt until the dial ends.
+class FakeDialupPage final : public RecordingPage, public CDialupRemote {
+public:
+    FakeDialupPage(HWND mainWindow, QWidget* parent) : RecordingPage(parent), main_(mainWindow) {}
+    LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
+    void PressDial() override;
+    std::string StatusLine() const override { return status; }
+    // What the dial ends with.
+    void Connects(bool up, const std::string& line);
+
+    std::string status;
+    // The rest of a hang-up after the line is down (reopening the port,
+    // asking the card for messages).
+    std::function<void()> afterHangUp;
+    bool dialUp = true;
+    std::string dialStatus = "已建立连接！";
+    int dials = 0;
+
+private:
+    HWND main_;
+};
+
+class DeskWindows final : public HubWindows {
+public:
+    std::unique_ptr<CPage> CreatePage(int page, HWND mainWindow, QWidget* parent) override;
+    std::unique_ptr<QWidget> CreatePhoneBook(HWND, const WindowAnchors&) override { return nullptr; }
+    std::unique_ptr<QWidget> CreateHistoryList(int, HWND, const WindowAnchors&) override { return nullptr; }
+    std::unique_ptr<CSpeedWindowLink> CreateSpeedWindow(QWidget*) override { return nullptr; }
+    std::unique_ptr<TrayLink> CreateTrayIcon(HWND) override { return nullptr; }
+    bool RunSettingsSheet(SheetValues&, SoundOut&, const SheetTakeOver&, QWidget*) override { return false; }
+    void RunAbout(QWidget*) override {}
+    void OpenHelp() override {}
+
+    FakeSendPage* send = nullptr;
+    FakeDialupPage* dialup = nullptr;
+    RecordingPage* call = nullptr;
+};
+
+class RecordingNotices final : public DesktopNoticeSink {
+public:
+    void Show(const DesktopNotice& notice) override { shown.push_back(notice); }
+    std::vector<DesktopNotice> shown;
+};
+
+class DeskHubTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Start-up of a usable card: count, volume, idle, past the ring grace.
+    void ReachIdle(int messagesOnCard = 0);
+    LRESULT Deliver(UINT msg, WPARAM w = 0, LPARAM l = 0) { return dlg->HandleMessage(msg, w, l); }
+    void Pump();
+    // A request and the answer it got so far.
+    struct Asked {
+        std::optional<RemoteReply> reply;
+        int answers = 0;
+    };
+    std::shared_ptr<Asked> Ask(const RemoteRequest& request);
+    // The connected state as the dial-up page reports it.
+    void SetConnected(bool up);
+
+    QTemporaryDir dir;
+    Settings settings;
+    std::unique_ptr<CMainDlg> dlg;
+    FakeCard* card = nullptr;
+    DeskWindows* windows = nullptr;
+    RecordingNotices* notices = nullptr;
+    std::vector<QString> boxes;
+    std::int64_t now = 1000;
+};
+
+} // namespace nb::test
