@@ -46,9 +46,11 @@ public:
     std::string DatabasePath() const;
     std::string workdir() const { return path("work"); }
 
+    // What the program runs with: its own home, runtime, config and data folders.
+    QProcessEnvironment environment() const;
+
 private:
     std::string path(const char* name) const;
-    QProcessEnvironment environment() const;
 
     QTemporaryDir dir_;
     cardsim::SimCard card_;

@@ -1,0 +1,177 @@
+// The remote end to end: `nb3150 --status`, `--send-sms` and `--dial`
+// against the built program on a simulated card, and the socket shut to
+// every other user.
+#include "../faults/fault_run.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QThread>
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace nb::test {
+namespace {
+
+constexpr auto kStartUp = 30s;
+
+struct Ran {
+    int code;
+    std::string out, err;
+};
+
+// Another start of the program on the same desktop, as from a terminal.
+Ran RunRequest(const AppRun& app, const QStringList& args) {
+    QProcess copy;
+    copy.setProcessEnvironment(app.environment());
+    copy.start(QStringLiteral(NB3150_EXE), args);
+    if (!copy.waitForStarted(10000)) return {-100, {}, "did not start"};
+    if (!copy.waitForFinished(120000)) {
+        copy.kill();
+        copy.waitForFinished(5000);
+        return {-100, {}, "did not end"};
+    }
+    return {copy.exitCode(), copy.readAllStandardOutput().toStdString(), copy.readAllStandardError().toStdString()};
+}
+
+bool HasLine(const std::string& text, const std::string& line) {
+    return ("\n" + text).find("\n" + line + "\n") != std::string::npos;
+}
+
+std::string SocketPath(const AppRun& app) {
+    return app.environment().value("XDG_RUNTIME_DIR").toStdString() + "/1234567890abc-" + std::to_string(getuid());
+}
+
+TEST(RemoteE2e, WithoutARunningCopyEveryRequestSaysSo) {
+    AppRun app;
+    for (const QStringList& args : {QStringList{"--status"}, QStringList{"--send-sms", "10086", "hi"},
+                                    QStringList{"--dial", "10086"}, QStringList{"--connect"}}) {
+        const Ran ran = RunRequest(app, args);
+        EXPECT_EQ(ran.code, 2) << args.join(' ').toStdString();
+        EXPECT_EQ(ran.err, "nb3150: 程序没有运行\n");
+        EXPECT_EQ(ran.out, "");
+    }
+}
+
+TEST(RemoteE2e, StatusWhileIdleAndWhileACallRings) {
+    AppRun app;
+    app.Start();
+    ASSERT_TRUE(app.WaitForEvent("activity 10", kStartUp));
+    ASSERT_TRUE(app.WaitForCardLine("AT+CSQ?", 10s));
+
+    const Ran idle = RunRequest(app, {"--status"});
+    EXPECT_EQ(idle.code, 0) << idle.err;
+    for (const char* line : {"card: ready", "ruim: ready", "activity: idle", "connected: no"})
+        EXPECT_TRUE(HasLine(idle.out, line)) << line << "\n" << idle.out;
+    EXPECT_NE(idle.out.find("\nmessages-waiting: "), std::string::npos) << idle.out;
+    EXPECT_NE(idle.out.find("\nsignal: "), std::string::npos) << idle.out;
+
+    QThread::sleep(4);  // past the quiet start
+    ASSERT_EQ(app.card().Control("ring 13800138000").rfind("OK", 0), 0u);
+    ASSERT_TRUE(app.WaitForEvent("activity 7", 10s));
+    const Ran ringing = RunRequest(app, {"--status"});
+    EXPECT_EQ(ringing.code, 0);
+    EXPECT_TRUE(HasLine(ringing.out, "activity: ringing")) << ringing.out;
+
+    const Ran refused = RunRequest(app, {"--send-sms", "10086", "现在不行"});
+    EXPECT_EQ(refused.code, 1);
+    EXPECT_EQ(refused.err, "设备正忙，请稍后再试\n");
+    for (const auto& line : app.card().ReceivedLines()) EXPECT_NE(line, "AT+FSET=200");
+}
+
+TEST(RemoteE2e, SendGoesThroughTheMessagePage) {
+    AppRun app;
+    app.Start();
+    ASSERT_TRUE(app.WaitForEvent("activity 10", kStartUp));
+    const std::string text = "晚上七点见\n老地方 \\ 不见不散";
+    const Ran ran = RunRequest(app, {"--send-sms", "13800138000", QString::fromStdString(text)});
+    EXPECT_EQ(ran.code, 0) << ran.err;
+    EXPECT_EQ(ran.out, "短信发送成功！\n");
+    EXPECT_EQ(NumbersIn(app.DatabasePath(), "sms_send"), std::vector<std::string>{"13800138000"});
+    const auto sent = app.card().LastSentMessage();
+    ASSERT_TRUE(sent);
+    EXPECT_EQ(sent->number, "13800138000");
+    EXPECT_EQ(sent->text, text);
+    EXPECT_TRUE(app.WaitForEvent("page 1", 1s));
+
+    // The page's own length rule answers, and nothing more is sent.
+    const Ran tooLong = RunRequest(app, {"--send-sms", "13800138000", QString(71, QLatin1Char('x'))});
+    EXPECT_EQ(tooLong.code, 1);
+    EXPECT_EQ(tooLong.err, "输入的短信长度超过最大限制\n");
+    EXPECT_EQ(NumbersIn(app.DatabasePath(), "sms_send").size(), 1u);
+}
+
+TEST(RemoteE2e, SendIsRefusedDuringACallTheDialPadWasFilledFor) {
+    FaultRun run;
+    run.Start();
+    AppRun& app = run.app();
+    ASSERT_TRUE(app.WaitForEvent("activity 10", kStartUp));
+    const Ran dial = RunRequest(app, {"--dial", "10086"});
+    EXPECT_EQ(dial.code, 0) << dial.err;
+    ASSERT_TRUE(app.WaitForEvent("page 4", 10s));
+    ASSERT_TRUE(run.Feed("click 1016")) << run.Trace();  // "拨打", as the user presses it
+    ASSERT_TRUE(app.WaitForCardLine("at+cdv10086", 10s)) << run.Trace();
+    ASSERT_TRUE(app.WaitForEvent("activity 4", 10s)) << run.Trace();
+
+    const Ran status = RunRequest(app, {"--status"});
+    EXPECT_TRUE(HasLine(status.out, "activity: outgoing-call")) << status.out;
+    const Ran refused = RunRequest(app, {"--send-sms", "10086", "打着电话呢"});
+    EXPECT_EQ(refused.code, 1);
+    EXPECT_EQ(refused.err, "设备正忙，请稍后再试\n");
+    const Ran redial = RunRequest(app, {"--dial", "10010"});
+    EXPECT_EQ(redial.code, 1);
+    for (const auto& line : app.card().ReceivedLines()) EXPECT_NE(line, "AT+FSET=200");
+    EXPECT_TRUE(NumbersIn(app.DatabasePath(), "sms_send").empty());
+}
+
+// In a child: become `uid`, ask for the status, report what came back.
+enum ChildSaw { kRefused = 0, kAnswered = 1, kNoConnect = 2, kNoSetuid = 3 };
+
+int AskAs(uid_t uid, const std::string& path) {
+    const pid_t child = fork();
+    if (child == 0) {
+        if (setgid(uid) != 0 || setuid(uid) != 0) _exit(kNoSetuid);
+        const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::copy(path.begin(), path.end(), address.sun_path);
+        if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) _exit(kNoConnect);
+        const char request[] = "status\n";
+        if (write(fd, request, sizeof request - 1) < 0) _exit(kNoConnect);
+        char reply[64];
+        _exit(read(fd, reply, sizeof reply) > 0 ? kAnswered : kRefused);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(RemoteE2e, AnotherUserIsRefusedEvenWhereTheFolderLetsThemIn) {
+    if (getuid() != 0) GTEST_SKIP() << "needs root to ask as another user";
+    AppRun app;
+    app.Start();
+    ASSERT_TRUE(app.WaitForEvent("activity 10", kStartUp));
+    const std::string path = SocketPath(app);
+    // Open the way for the test only: the folder is the first guard, the
+    // peer check the one under test.
+    const QString runtime = QFileInfo(QString::fromStdString(path)).path();
+    const std::string folders[] = {QFileInfo(runtime).path().toStdString(), runtime.toStdString()};
+    for (const std::string& folder : folders) ASSERT_EQ(chmod(folder.c_str(), 0711), 0) << folder;
+    ASSERT_EQ(chmod(path.c_str(), 0777), 0);
+
+    const int nobody = AskAs(65534, path);
+    const int owner = AskAs(0, path);
+    // A runtime folder others may enter is no place a copy looks for the socket.
+    for (const std::string& folder : folders) chmod(folder.c_str(), 0700);
+    if (nobody == kNoSetuid) GTEST_SKIP() << "setuid to 65534 is not possible here";
+    EXPECT_EQ(nobody, kRefused);
+    EXPECT_EQ(owner, kAnswered) << "the owner is still answered";
+    EXPECT_EQ(RunRequest(app, {"--status"}).code, 0);
+}
+
+} // namespace
+} // namespace nb::test
