@@ -67,6 +67,10 @@ TEST(ManPage, RoffFromUsageTextsOfAnyShape) {
         {"Usage: tool\nTool.\n\n.dot line\n", {".PP\n\\&.dot line\n"}},
         // A line that is no option is kept as a paragraph, not lost.
         {"Usage: tool\nTool.\n\n  --a   first\nSee also the manual.\n", {".PP\nSee also the manual.\n"}},
+        // An option of two values; the lines of one note make one paragraph.
+        {"Usage: tool\nTool.\n\n  --pair A B  both\n", {".TP\n\\fB\\-\\-pair\\fR \\fIA\\fR \\fIB\\fR\nboth\n"}},
+        {"Usage: tool\nTool.\n\n  --a   first\nOne note\nover two lines.\n\nAnother.\n",
+         {".PP\nOne note over two lines.\n.PP\nAnother.\n"}},
         // Without a usage line the page still has its head and name.
         {"", {".TH NB3150 1 ", ".SH NAME\nnb3150 \\- \n"}},
         // An acronym keeps its capitals in the name line.
