@@ -81,6 +81,8 @@ QProcessEnvironment AppRun::environment() const {
     env.insert("NB3150_TEST_EVENT_LOG", QString::fromStdString(path("events.log")));
     env.insert("NB3150_TEST_MESSAGEBOX_LOG", QString::fromStdString(path("boxes.log")));
     env.remove("NB3150_DEBUG");
+    // No notices from test runs on the desktop of whoever runs them.
+    env.remove("DBUS_SESSION_BUS_ADDRESS");
     return env;
 }
 
