@@ -1,0 +1,41 @@
+// Desktop notices from the built program, to a stand-in for the desktop's
+// notification service on a session bus of the test's own.
+#include "../../widgets/desktop/notification_bus.h"
+#include "../faults/fault_run.h"
+
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace nb::test {
+namespace {
+
+TEST(NoticesE2e, MessageAndMissedCallWhileTheWindowIsAway) {
+    NotificationBus bus;
+    bool missing = false;
+    const QString why = bus.Start(&missing);
+    if (missing) GTEST_SKIP() << why.toStdString();
+    ASSERT_TRUE(why.isEmpty()) << why.toStdString();
+
+    FaultRun run;
+    QProcessEnvironment env;
+    env.insert("DBUS_SESSION_BUS_ADDRESS", bus.address());
+    run.Start({}, env);
+    ASSERT_TRUE(run.app().WaitForEvent("activity 10", 30s)) << run.Trace();
+    // The user looks elsewhere.
+    ASSERT_TRUE(run.Feed("click WIN_MIN")) << run.Trace();
+
+    auto& notified = bus.service.notified;
+    ASSERT_EQ(run.card().Control("sms 10086 余额不足").rfind("OK", 0), 0u);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return notified.size() == 1; }, 20000)) << run.Trace();
+    EXPECT_EQ(notified[0].summary, QStringLiteral("新短信"));
+    EXPECT_EQ(notified[0].app, QStringLiteral("LUMO NB-3150"));
+
+    ASSERT_EQ(run.card().Control("ring 13800138000").rfind("OK", 0), 0u);
+    ASSERT_EQ(run.card().Control("missed").rfind("OK", 0), 0u);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return notified.size() == 2; }, 20000)) << run.Trace();
+    EXPECT_EQ(notified[1].summary, QStringLiteral("未接来电"));
+    EXPECT_EQ(notified[1].body, QStringLiteral("13800138000"));
+}
+
+} // namespace
+} // namespace nb::test
