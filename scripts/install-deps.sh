@@ -12,7 +12,7 @@ PACKAGES=(
   libsqlite3-dev sqlite3
   # tests and benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth fonts-noto-cjk ppp socat
+  xvfb xauth fonts-noto-cjk ppp socat dbus-daemon
   # packaging and desktop integration checks
   dpkg-dev desktop-file-utils appstream
 )
