@@ -44,7 +44,24 @@ void FaultRun::Start(const QStringList& extraArgs, QProcessEnvironment extraEnv)
     seed(app_.workdir(), "Contacts", kSeededContacts);
     seed(app_.workdir(), "phone_recept_no", kSeededMissed);
     extraEnv.insert("NB3150_TEST_COMMANDS", QString::fromStdString(commands_));
-    app_.Start(extraArgs, extraEnv);
+    QStringList args = extraArgs;
+    if (!settingsFile_.empty()) args << "--config" << QString::fromStdString(settingsFile_);
+    app_.Start(args, extraEnv);
+}
+
+std::string FaultRun::SettingsInOwnFolder() {
+    const std::string folder = extra_.filePath("cfg").toStdString();
+    QDir().mkpath(QString::fromStdString(folder));
+    settingsFile_ = folder + "/settings.ini";
+    std::ofstream(settingsFile_) << app_.DefaultSettingsText();
+    return folder;
+}
+
+void FaultRun::MissedCall(const std::string& number) {
+    const int ringing = app_.CountEvent("activity 7");
+    EXPECT_EQ(card().Control("ring " + number).rfind("OK", 0), 0u);
+    EXPECT_TRUE(app_.WaitForEventCount("activity 7", ringing + 1, 10s)) << Trace();
+    EXPECT_EQ(card().Control("missed").rfind("OK", 0), 0u);
 }
 
 bool FaultRun::Feed(const std::string& line) {

@@ -18,6 +18,13 @@ public:
 
     // Seeds the database, then starts the program with the command file.
     void Start(const QStringList& extraArgs = {}, QProcessEnvironment extraEnv = {});
+    // Settings in a folder of their own (passed with --config), so that a
+    // test can take the folder away; call before Start. Returns the folder.
+    std::string SettingsInOwnFolder();
+    // The card rings and the caller gives up: a missed call the program
+    // looks up and records.
+    void MissedCall(const std::string& number);
+
     // Has the program carry out one command line ("click SMS_SEND", ...)
     // and waits until it has.
     bool Feed(const std::string& line);
@@ -34,6 +41,7 @@ private:
     AppRun app_;
     QTemporaryDir extra_;
     std::string commands_;
+    std::string settingsFile_;
     int fed_ = 0;
 };
 
