@@ -35,15 +35,15 @@ constexpr std::array<PadKey, 12> kPad = {{
 } // namespace
 
 CCallPage::CCallPage(HWND mainWindow, CModemPort& port, const QString& skinFile, QWidget* parent)
-    : CServicePage("135", QStringLiteral("拨打电话"), mainWindow, skinFile, parent), dialer_(port) {
+    : CServicePage("135", tr("拨打电话"), mainWindow, skinFile, parent), dialer_(port) {
     dialer_.Init(Handle());
 
-    number_ = MakeField("1000", QStringLiteral("电话"), false, this);
+    number_ = MakeField("1000", tr("电话"), false, this);
     number_->setStyleSheet(QStringLiteral("QLineEdit { font-size: 20px; font-weight: bold; }"));
     number_->setMinimumHeight(36);
     connect(number_, &QLineEdit::returnPressed, this, &CCallPage::Dial);
     auto* numberRow = new QHBoxLayout;
-    numberRow->addWidget(new QLabel(QStringLiteral("电话"), this));
+    numberRow->addWidget(new QLabel(tr("电话"), this));
     numberRow->addWidget(number_, 1);
 
     auto* pad = new QGridLayout;
@@ -66,23 +66,23 @@ CCallPage::CCallPage(HWND mainWindow, CModemPort& port, const QString& skinFile,
         connect(button, &QPushButton::clicked, this, slot);
         actions->addWidget(button);
     };
-    addAction(QStringLiteral("拨打"), "1016", ButtonRole::Go, &CCallPage::Dial);
-    addAction(QStringLiteral("挂断"), "1031", ButtonRole::Stop, &CCallPage::HangUp);
-    addAction(QStringLiteral("回退"), "1033", ButtonRole::Plain, &CCallPage::Backspace);
-    addAction(QStringLiteral("清空"), "1034", ButtonRole::Plain, &CCallPage::ClearNumber);
+    addAction(tr("拨打"), "1016", ButtonRole::Go, &CCallPage::Dial);
+    addAction(tr("挂断"), "1031", ButtonRole::Stop, &CCallPage::HangUp);
+    addAction(tr("回退"), "1033", ButtonRole::Plain, &CCallPage::Backspace);
+    addAction(tr("清空"), "1034", ButtonRole::Plain, &CCallPage::ClearNumber);
 
     auto* keys = new QHBoxLayout;
     keys->setSpacing(10);
     keys->addLayout(pad, 3);
     keys->addLayout(actions, 1);
 
-    durationField_ = MakeField("1088", QStringLiteral("时间"), true, this);
+    durationField_ = MakeField("1088", tr("时间"), true, this);
     durationField_->setFixedWidth(86);
     durationField_->setAlignment(Qt::AlignCenter);
     duration_ = new CCallDuration(durationField_);
     auto* footer = new QHBoxLayout;
     footer->addWidget(statusLine(), 1);
-    footer->addWidget(new QLabel(QStringLiteral("时间："), this));
+    footer->addWidget(new QLabel(tr("时间："), this));
     footer->addWidget(durationField_);
 
     // Opening the page puts the caret in the number, so the keyboard dials too.
@@ -127,7 +127,7 @@ void CCallPage::Dial() {
     if (number.isEmpty()) return;
     // Digits, '*' and '#' only, as many as the dial line holds.
     if (!IsNumberText(number, CCallDialer::kMaxNumber, false) || dialer_.SetNumber(number.toStdString()) != 1) {
-        ui::MessageBox(this, QStringLiteral("无效的电话号码!"), QMessageBox::Information);
+        ui::MessageBox(this, tr("无效的电话号码!"), QMessageBox::Information);
         return;
     }
     dialled_ = number.toStdString();
@@ -147,14 +147,14 @@ LRESULT CCallPage::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     case UM_WAIT_FAILED:
         // The dialer has given up on the line; without this the call would
         // seem to go on and the main window would stay busy for good.
-        if (wParam == 3 && calling_) EndCall(QStringLiteral("通话因为内部错误而中止!"));
+        if (wParam == 3 && calling_) EndCall(tr("通话因为内部错误而中止!"));
         break;
     case UM_HANGUP:
         HangUp();
         break;
     case UM_CALL_TO:
         number_->setText(RequestText(wParam));
-        SetStatus(QStringLiteral("拨打电话"));
+        SetStatus(tr("拨打电话"));
         break;
     case UM_HISTORY_CALL:
         number_->setText(RequestText(static_cast<std::uintptr_t>(lParam)));
@@ -168,7 +168,7 @@ LRESULT CCallPage::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
 void CCallPage::OnCallResult(WPARAM result) {
     switch (result) {
     case 100: {
-        SetStatus(QStringLiteral("开始呼叫"));
+        SetStatus(tr("开始呼叫"));
         ReportActivity(kKind, 10);
         std::string key;
         PhoneCallTable.AddRecord(CallRow(dialled_, std::time(nullptr)), key);
@@ -178,10 +178,10 @@ void CCallPage::OnCallResult(WPARAM result) {
         connected_ = true;
         durationField_->clear();
         duration_->Start(kDurationMs);
-        SetStatus(QStringLiteral("呼叫已接通！"));
+        SetStatus(tr("呼叫已接通！"));
         break;
     case 3:
-        EndCall(QStringLiteral("呼叫已挂断！"));
+        EndCall(tr("呼叫已挂断！"));
         break;
     default:
         break;

@@ -8,6 +8,7 @@
 #include "services/call_duration.h"
 #include "services/service_page.h"
 
+#include <QCoreApplication>
 #include <string>
 
 class QLineEdit;
@@ -15,6 +16,8 @@ class QLineEdit;
 namespace nb {
 
 class CCallPage final : public CServicePage {
+    Q_DECLARE_TR_FUNCTIONS(CCallPage)
+
 public:
     CCallPage(HWND mainWindow, CModemPort& port, const QString& skinFile = {}, QWidget* parent = nullptr);
 

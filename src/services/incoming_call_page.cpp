@@ -18,12 +18,12 @@ constexpr int kDurationMs = 1000;
 
 CIncomingCallPage::CIncomingCallPage(HWND mainWindow, CModemPort& port, const QString& skinFile,
                                      QWidget* parent)
-    : CServicePage("136", QStringLiteral("接听电话"), mainWindow, skinFile, parent), answerer_(port) {
+    : CServicePage("136", tr("接听电话"), mainWindow, skinFile, parent), answerer_(port) {
     answerer_.Init(Handle());
 
-    name_ = MakeField("1021", QStringLiteral("用户"), true, this);
-    number_ = MakeField("1000", QStringLiteral("电话"), true, this);
-    durationField_ = MakeField("1008", QStringLiteral("时间"), true, this);
+    name_ = MakeField("1021", tr("用户"), true, this);
+    number_ = MakeField("1000", tr("电话"), true, this);
+    durationField_ = MakeField("1008", tr("时间"), true, this);
     name_->setStyleSheet(QStringLiteral("QLineEdit { font-size: 18px; font-weight: bold; }"));
     number_->setStyleSheet(QStringLiteral("QLineEdit { font-size: 18px; }"));
     durationField_->setStyleSheet(QStringLiteral("QLineEdit { font-size: 26px; font-weight: bold; }"));
@@ -78,10 +78,10 @@ LRESULT CIncomingCallPage::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam)
         OnAnswerResult(wParam);
         break;
     case UM_TIMED_OUT:
-        if (wParam == 4 && answering_) EndCall(QStringLiteral("无法接通！"));
+        if (wParam == 4 && answering_) EndCall(tr("无法接通！"));
         break;
     case UM_WAIT_FAILED:
-        if (wParam == 4 && answering_) EndCall(QStringLiteral("通话因为内部错误而中止!"));
+        if (wParam == 4 && answering_) EndCall(tr("通话因为内部错误而中止!"));
         break;
     case UM_HANGUP:
         if (answering_) answerer_.HangUp();
@@ -98,12 +98,12 @@ void CIncomingCallPage::OnAnswerResult(WPARAM result) {
         ReportActivity(kKind, 10);
         break;
     case 2:
-        SetStatus(QStringLiteral("通话！"));
+        SetStatus(tr("通话！"));
         duration_->Start(kDurationMs);
         durationField_->setText(QStringLiteral("00:00:00"));
         break;
     case 3:
-        EndCall(QStringLiteral("通话结束！"));
+        EndCall(tr("通话结束！"));
         break;
     default:
         break;

@@ -8,11 +8,15 @@
 #include "services/call_duration.h"
 #include "services/service_page.h"
 
+#include <QCoreApplication>
+
 class QLineEdit;
 
 namespace nb {
 
 class CIncomingCallPage final : public CServicePage {
+    Q_DECLARE_TR_FUNCTIONS(CIncomingCallPage)
+
 public:
     CIncomingCallPage(HWND mainWindow, CModemPort& port, const QString& skinFile = {},
                       QWidget* parent = nullptr);

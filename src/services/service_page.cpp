@@ -33,7 +33,7 @@ CServicePage::CServicePage(const char* dialogId, const QString& caption, HWND ma
 
     status_ = new QLabel(this);
     status_->setObjectName(QStringLiteral("1005"));
-    status_->setAccessibleName(QStringLiteral("状态"));
+    status_->setAccessibleName(tr("状态"));
     status_->setWordWrap(true);
     status_->setMinimumHeight(20);
     status_->setStyleSheet(QStringLiteral("font-size: 13px; font-weight: bold;"));

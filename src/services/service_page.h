@@ -5,6 +5,7 @@
 #include "platform/qt_dispatcher.h"
 #include "shell/page.h"
 
+#include <QCoreApplication>
 #include <QFrame>
 #include <QString>
 
@@ -14,6 +15,8 @@ class QVBoxLayout;
 namespace nb {
 
 class CServicePage : public QFrame, public CPage, public MessageTarget {
+    Q_DECLARE_TR_FUNCTIONS(CServicePage)
+
 public:
     // Where no skin gives a page frame.
     static constexpr int kPlainWidth = 340;

@@ -32,32 +32,32 @@ bool storeReceived(const ContactRecord& waiting) {
 } // namespace
 
 CSmsReadPage::CSmsReadPage(HWND mainWindow, CModemPort& port, const QString& skinFile, QWidget* parent)
-    : CServicePage("132", QStringLiteral("读取短信"), mainWindow, skinFile, parent), reader_(port) {
+    : CServicePage("132", tr("读取短信"), mainWindow, skinFile, parent), reader_(port) {
     reader_.Init(Handle());
 
-    number_ = MakeField("1000", QStringLiteral("手机"), true, this);
-    name_ = MakeField("1027", QStringLiteral("姓名"), true, this);
-    time_ = MakeField("1008", QStringLiteral("时间"), true, this);
+    number_ = MakeField("1000", tr("手机"), true, this);
+    name_ = MakeField("1027", tr("姓名"), true, this);
+    time_ = MakeField("1008", tr("时间"), true, this);
     text_ = new QPlainTextEdit(this);
     text_->setObjectName(QStringLiteral("1001"));
-    text_->setAccessibleName(QStringLiteral("短信内容"));
+    text_->setAccessibleName(tr("短信内容"));
     text_->setReadOnly(true);
     text_->setStyleSheet(QStringLiteral("QPlainTextEdit { font-size: 14px; }"));
 
     auto* fields = new QGridLayout;
     fields->setHorizontalSpacing(6);
     fields->setVerticalSpacing(6);
-    fields->addWidget(new QLabel(QStringLiteral("手机"), this), 0, 0);
+    fields->addWidget(new QLabel(tr("手机"), this), 0, 0);
     fields->addWidget(number_, 0, 1);
-    fields->addWidget(new QLabel(QStringLiteral("姓名"), this), 0, 2);
+    fields->addWidget(new QLabel(tr("姓名"), this), 0, 2);
     fields->addWidget(name_, 0, 3);
-    fields->addWidget(new QLabel(QStringLiteral("时间"), this), 1, 0);
+    fields->addWidget(new QLabel(tr("时间"), this), 1, 0);
     fields->addWidget(time_, 1, 1, 1, 3);
     fields->setColumnStretch(1, 3);
     fields->setColumnStretch(3, 2);
 
-    auto* reply = MakeButton(QStringLiteral("回复"), "1012", ButtonRole::Plain, this);
-    auto* next = MakeButton(QStringLiteral("下一条"), "1010", ButtonRole::Go, this);
+    auto* reply = MakeButton(tr("回复"), "1012", ButtonRole::Plain, this);
+    auto* next = MakeButton(tr("下一条"), "1010", ButtonRole::Go, this);
     connect(reply, &QPushButton::clicked, this, &CSmsReadPage::Reply);
     connect(next, &QPushButton::clicked, this, &CSmsReadPage::Next);
     auto* footer = new QHBoxLayout;
@@ -120,18 +120,18 @@ LRESULT CSmsReadPage::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         break;
     case UM_TIMED_OUT:
         if (wParam != kKind) break;
-        SetStatus(WeightedSignal() > kGoodSignal ? QStringLiteral("短信接收因超时关闭！")
-                                                 : QStringLiteral("短信接收可能因信号差失败！"));
+        SetStatus(WeightedSignal() > kGoodSignal ? tr("短信接收因超时关闭！")
+                                                 : tr("短信接收可能因信号差失败！"));
         EndRead();
         break;
     case UM_WAIT_FAILED:
         if (wParam != kKind) break;
-        SetStatus(QStringLiteral("短信接收因错误关闭！"));
+        SetStatus(tr("短信接收因错误关闭！"));
         EndRead();
         break;
     case UM_NEW_SMS:
         remaining_ = 1;
-        SetStatus(QStringLiteral("新收到短消息"));
+        SetStatus(tr("新收到短消息"));
         break;
     case UM_SMS_READ_SHOW:
         Next();
@@ -146,9 +146,9 @@ void CSmsReadPage::OnCount(LPARAM count) {
     // The count includes the message about to be fetched.
     const LPARAM left = count - 1;
     if (count <= 1)
-        SetStatus(QStringLiteral("RUIM卡上无短信！"));
+        SetStatus(tr("RUIM卡上无短信！"));
     else
-        SetStatus(QStringLiteral("RUIM卡上有 %1 条短信").arg(left));
+        SetStatus(tr("RUIM卡上有 %n 条短信", nullptr, static_cast<int>(left)));
     // With one message the read goes on to fetch it: the card stays busy
     // until it has come, so nothing else starts talking to the card.
     if (count <= 0) EndRead();
@@ -164,7 +164,7 @@ void CSmsReadPage::OnRecord(const SmsRecord& record) {
     time_->setText(QString::fromStdString(time));
     if (!text) {
         EndRead();
-        ui::MessageBox(this, QStringLiteral("不支持的短信编码方式！"), QMessageBox::Warning);
+        ui::MessageBox(this, tr("不支持的短信编码方式！"), QMessageBox::Warning);
         return;
     }
     // The card has dropped the message: it goes to the spool before the
@@ -184,10 +184,10 @@ void CSmsReadPage::OnRecord(const SmsRecord& record) {
     named.FirstName = name;
     const bool lost = !held && (result.waiting > 0 || !storeReceived(named));
     if (lost) {
-        ui::MessageBox(this, QStringLiteral("短信无法保存：数据库和暂存文件都无法写入。"));
+        ui::MessageBox(this, tr("短信无法保存：数据库和暂存文件都无法写入。"));
     } else if (result.waiting > 0 && !toldKept_) {
         toldKept_ = true;
-        ui::MessageBox(this, QStringLiteral("短信暂时无法存入数据库，已保存在暂存文件中，下次存储成功时将自动补存。"),
+        ui::MessageBox(this, tr("短信暂时无法存入数据库，已保存在暂存文件中，下次存储成功时将自动补存。"),
                        QMessageBox::Warning);
     }
     if (result.waiting == 0) toldKept_ = false;

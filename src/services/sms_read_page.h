@@ -8,6 +8,7 @@
 #include "services/service_page.h"
 #include "services/sms_reader.h"
 
+#include <QCoreApplication>
 #include <string>
 
 class QLineEdit;
@@ -16,6 +17,8 @@ class QPlainTextEdit;
 namespace nb {
 
 class CSmsReadPage final : public CServicePage {
+    Q_DECLARE_TR_FUNCTIONS(CSmsReadPage)
+
 public:
     CSmsReadPage(HWND mainWindow, CModemPort& port, const QString& skinFile = {}, QWidget* parent = nullptr);
 

@@ -20,38 +20,38 @@ namespace {
 
 constexpr WPARAM kKind = 1;
 
-const QString kBadNumber = QStringLiteral("无效的电话号码!");
+const char* const kBadNumber = QT_TRANSLATE_NOOP("CSmsSendPage", "无效的电话号码!");
 
 } // namespace
 
 CSmsSendPage::CSmsSendPage(HWND mainWindow, CModemPort& port, const QString& skinFile, QWidget* parent)
-    : CServicePage("131", QStringLiteral("发送短信"), mainWindow, skinFile, parent), sender_(port) {
+    : CServicePage("131", tr("发送短信"), mainWindow, skinFile, parent), sender_(port) {
     sender_.Init(Handle());
 
-    number_ = MakeField("1000", QStringLiteral("电话"), false, this);
+    number_ = MakeField("1000", tr("电话"), false, this);
     number_->setMaxLength(kMaxNumberChars);
     number_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9*#+]*")), number_));
     number_->setMinimumHeight(30);
     number_->setStyleSheet(QStringLiteral("QLineEdit { font-size: 16px; }"));
     connect(number_, &QLineEdit::textChanged, this, [this] { edited_ = true; });
     auto* numberRow = new QHBoxLayout;
-    numberRow->addWidget(new QLabel(QStringLiteral("电话"), this));
+    numberRow->addWidget(new QLabel(tr("电话"), this));
     numberRow->addWidget(number_, 1);
 
     text_ = new QPlainTextEdit(this);
     text_->setObjectName(QStringLiteral("1001"));
-    text_->setAccessibleName(QStringLiteral("短信内容"));
+    text_->setAccessibleName(tr("短信内容"));
     text_->setTabChangesFocus(true);
-    text_->setPlaceholderText(QStringLiteral("短信内容（最多70个字）"));
+    text_->setPlaceholderText(tr("短信内容（最多70个字）"));
     connect(text_, &QPlainTextEdit::textChanged, this, &CSmsSendPage::OnTextChanged);
 
     counter_ = new QLabel(this);
     counter_->setObjectName(QStringLiteral("counter"));
-    send_ = MakeButton(QStringLiteral("发送"), "1002", ButtonRole::Go, this);
+    send_ = MakeButton(tr("发送"), "1002", ButtonRole::Go, this);
     send_->setMinimumWidth(84);
     connect(send_, &QPushButton::clicked, this, &CSmsSendPage::Send);
     // Stands for a store that the send outcome does by itself.
-    auto* save = MakeButton(QStringLiteral("保存"), "1003", ButtonRole::Plain, this);
+    auto* save = MakeButton(tr("保存"), "1003", ButtonRole::Plain, this);
     save->setEnabled(false);
     save->hide();
 
@@ -92,7 +92,7 @@ void CSmsSendPage::TakeNumber(const QString& number) {
     if (number.size() > kMaxNumberChars) {
         // Cutting it would send the message to somebody else.
         number_->clear();
-        SetStatus(kBadNumber);
+        SetStatus(tr(kBadNumber));
         return;
     }
     number_->setText(number);
@@ -128,13 +128,13 @@ void CSmsSendPage::Send() {
     const QString text = text_->toPlainText();
     if (number.isEmpty() || text.isEmpty()) return;
     if (text.size() > SmsSendBlock::kMaxUnits) {
-        SetStatus(QStringLiteral("输入的短信长度超过最大限制"));
+        SetStatus(tr("输入的短信长度超过最大限制"));
         return;
     }
     SmsSendBlock block;
     if (!IsNumberText(number, kMaxNumberChars, true) ||
         EncodeSmsBlock(number.toStdString(), text.toStdString(), block) != kSmsEncoded) {
-        SetStatus(kBadNumber);
+        SetStatus(tr(kBadNumber));
         return;
     }
     sentNumber_ = number.toStdString();
@@ -161,11 +161,11 @@ LRESULT CSmsSendPage::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         break;
     case UM_TIMED_OUT:
         if (wParam == kKind)
-            EndSend(WeightedSignal() > kGoodSignal ? QStringLiteral("短信发送因超时关闭！请重发！")
-                                                   : QStringLiteral("短信发送可能因信号差失败！"));
+            EndSend(WeightedSignal() > kGoodSignal ? tr("短信发送因超时关闭！请重发！")
+                                                   : tr("短信发送可能因信号差失败！"));
         break;
     case UM_WAIT_FAILED:
-        if (wParam == kKind) EndSend(QStringLiteral("短信发送因错误关闭！请重发！"));
+        if (wParam == kKind) EndSend(tr("短信发送因错误关闭！请重发！"));
         break;
     case UM_SMS_TO:
         TakeNumber(RequestText(wParam));
@@ -192,19 +192,19 @@ void CSmsSendPage::OnSendResult(WPARAM result) {
         ReportActivity(kKind, 10);
         break;
     case 1:
-        SetStatus(QStringLiteral("正在发送短信！"));
+        SetStatus(tr("正在发送短信！"));
         break;
     case 2:
-        EndSend(QStringLiteral("短信发送成功！"));
+        EndSend(tr("短信发送成功！"));
         sent_ = true;
         StoreSent();
         break;
     case 3:
-        EndSend(WeightedSignal() > kGoodSignal ? QStringLiteral("短信发送失败！")
-                                               : QStringLiteral("短信发送可能因信号差失败！"));
+        EndSend(WeightedSignal() > kGoodSignal ? tr("短信发送失败！")
+                                               : tr("短信发送可能因信号差失败！"));
         break;
     case 4:
-        EndSend(QStringLiteral("本设备不支持短信业务！"));
+        EndSend(tr("本设备不支持短信业务！"));
         break;
     default:
         break;

@@ -8,6 +8,7 @@
 #include "services/service_page.h"
 #include "services/sms_sender.h"
 
+#include <QCoreApplication>
 #include <string>
 
 class QLabel;
@@ -18,6 +19,8 @@ class QPushButton;
 namespace nb {
 
 class CSmsSendPage final : public CServicePage, public CSmsSendRemote {
+    Q_DECLARE_TR_FUNCTIONS(CSmsSendPage)
+
 public:
     static constexpr int kMaxNumberChars = 13;
     static constexpr int kMaxTextChars = 140;
