@@ -13,7 +13,7 @@ namespace nb {
 CDialPromptDlg::CDialPromptDlg(const QString& skinFile, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
     setObjectName(QStringLiteral("231"));
-    setWindowTitle(QStringLiteral("拨号提示"));
+    setWindowTitle(tr("拨号提示"));
     auto* icon = new QLabel(this);
     icon->setObjectName(QStringLiteral("232"));
     icon->setPixmap(ui::ResourceIcon(232).pixmap(40, 40));
@@ -21,7 +21,7 @@ CDialPromptDlg::CDialPromptDlg(const QString& skinFile, QWidget* parent)
     text_->setObjectName(QStringLiteral("text"));
     text_->setWordWrap(true);
     text_->setMinimumWidth(260);
-    text_->setAccessibleName(QStringLiteral("拨号提示"));
+    text_->setAccessibleName(tr("拨号提示"));
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(18, 18, 18, 18);
     layout->setSpacing(14);

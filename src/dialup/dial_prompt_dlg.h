@@ -5,6 +5,7 @@
 // page ends it.
 #include "platform/qt_dispatcher.h"
 
+#include <QCoreApplication>
 #include <QDialog>
 
 class QLabel;
@@ -12,6 +13,8 @@ class QLabel;
 namespace nb {
 
 class CDialPromptDlg final : public QDialog, public MessageTarget {
+    Q_DECLARE_TR_FUNCTIONS(CDialPromptDlg)
+
 public:
     explicit CDialPromptDlg(const QString& skinFile = {}, QWidget* parent = nullptr);
 

@@ -75,7 +75,7 @@ constexpr const char* kHangUpColours =
 CDialupPage::CDialupPage(DialupPageSetup setup, QWidget* parent)
     : QFrame(parent), setup_(std::move(setup)), prompt_(setup_.subSkinFile, this) {
     setObjectName(QStringLiteral("137"));
-    setAccessibleName(QStringLiteral("连接rerar"));
+    setAccessibleName(tr("连接rerar"));
     setFixedSize(pageArea(parent));
     BuildControls();
     tick_.setInterval(1000);
@@ -105,30 +105,30 @@ CDialupPage::~CDialupPage() {
 }
 
 void CDialupPage::BuildControls() {
-    auto* caption = new QLabel(QStringLiteral("拨号上网"), this);
+    auto* caption = new QLabel(tr("拨号上网"), this);
     caption->setObjectName(QStringLiteral("caption"));
     caption->setStyleSheet(QStringLiteral("font-size: 15px; font-weight: bold;"));
 
-    number_ = field("number", QStringLiteral("号码"), kNumberChars, this);
+    number_ = field("number", tr("号码"), kNumberChars, this);
     number_->setText(QString::fromLatin1(kDialNumber));
-    user_ = field("user", QStringLiteral("用户"), kAccountChars, this);
+    user_ = field("user", tr("用户"), kAccountChars, this);
     user_->setText(QString::fromStdString(setup_.settings->UserName));
     // The stored password is fetched only when dialling and never shown;
     // one typed here is used for this dial instead.
-    password_ = field("password", QStringLiteral("口令"), kAccountChars, this);
+    password_ = field("password", tr("口令"), kAccountChars, this);
     password_->setEchoMode(QLineEdit::Password);
-    password_->setPlaceholderText(QStringLiteral("使用已保存的口令"));
+    password_->setPlaceholderText(tr("使用已保存的口令"));
 
     auto* form = new QFormLayout;
     form->setContentsMargins(0, 0, 0, 0);
     form->setHorizontalSpacing(10);
     form->setVerticalSpacing(5);
-    form->addRow(QStringLiteral("号码"), number_);
-    form->addRow(QStringLiteral("用户"), user_);
-    form->addRow(QStringLiteral("口令"), password_);
+    form->addRow(tr("号码"), number_);
+    form->addRow(tr("用户"), user_);
+    form->addRow(tr("口令"), password_);
 
-    dial_ = button(QStringLiteral("拨号"), "dial", kDialColours, this);
-    hangUp_ = button(QStringLiteral("断开"), "hangup", kHangUpColours, this);
+    dial_ = button(tr("拨号"), "dial", kDialColours, this);
+    hangUp_ = button(tr("断开"), "hangup", kHangUpColours, this);
     connect(dial_, &QPushButton::clicked, this, &CDialupPage::Dial);
     connect(hangUp_, &QPushButton::clicked, this, &CDialupPage::HangUp);
     auto* buttons = new QHBoxLayout;
@@ -139,27 +139,27 @@ void CDialupPage::BuildControls() {
 
     status_ = new QLabel(this);
     status_->setObjectName(QStringLiteral("status"));
-    status_->setAccessibleName(QStringLiteral("状态"));
+    status_->setAccessibleName(tr("状态"));
     status_->setWordWrap(true);
     status_->setMinimumHeight(20);
     status_->setStyleSheet(QStringLiteral("font-size: 13px; font-weight: bold;"));
 
-    auto* figures = new QGroupBox(QStringLiteral("连接信息"), this);
-    time_ = figure("time", QStringLiteral("连接时间"), figures);
-    sent_ = figure("sent", QStringLiteral("发送"), figures);
-    sendRate_ = figure("sendRate", QStringLiteral("发送速率"), figures);
-    received_ = figure("received", QStringLiteral("接收"), figures);
-    receiveRate_ = figure("receiveRate", QStringLiteral("接收速率"), figures);
+    auto* figures = new QGroupBox(tr("连接信息"), this);
+    time_ = figure("time", tr("连接时间"), figures);
+    sent_ = figure("sent", tr("发送"), figures);
+    sendRate_ = figure("sendRate", tr("发送速率"), figures);
+    received_ = figure("received", tr("接收"), figures);
+    receiveRate_ = figure("receiveRate", tr("接收速率"), figures);
     auto* grid = new QGridLayout(figures);
     grid->setContentsMargins(10, 4, 10, 8);
     grid->setHorizontalSpacing(8);
     grid->setVerticalSpacing(4);
-    grid->addWidget(new QLabel(QStringLiteral("连接时间"), figures), 0, 0);
+    grid->addWidget(new QLabel(tr("连接时间"), figures), 0, 0);
     grid->addWidget(time_, 0, 1);
-    grid->addWidget(new QLabel(QStringLiteral("发送"), figures), 1, 0);
+    grid->addWidget(new QLabel(tr("发送"), figures), 1, 0);
     grid->addWidget(sent_, 1, 1);
     grid->addWidget(sendRate_, 1, 2);
-    grid->addWidget(new QLabel(QStringLiteral("接收"), figures), 2, 0);
+    grid->addWidget(new QLabel(tr("接收"), figures), 2, 0);
     grid->addWidget(received_, 2, 1);
     grid->addWidget(receiveRate_, 2, 2);
     grid->setColumnStretch(1, 1);

@@ -9,6 +9,7 @@
 #include "shell/page.h"
 #include "shell/settings_store.h"
 
+#include <QCoreApplication>
 #include <QFrame>
 #include <QTimer>
 #include <memory>
@@ -38,6 +39,8 @@ class CDialupPage final : public QFrame,
                           public CDialupControl,
                           public CDialupRemote,
                           private DialupView {
+    Q_DECLARE_TR_FUNCTIONS(CDialupPage)
+
 public:
     static constexpr int kPlainWidth = 340;
     static constexpr int kPlainHeight = 280;

@@ -16,16 +16,16 @@ CLowSignalDlg::CLowSignalDlg(const QString& skinFile, QWidget* parent) : QDialog
 
     auto* icon = new QLabel(this);
     icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(32, 32));
-    auto* text = new QLabel(QStringLiteral("您所在区域信号低于您在拨号设置里的值，确定继续吗？"), this);
+    auto* text = new QLabel(tr("您所在区域信号低于您在拨号设置里的值，确定继续吗？"), this);
     text->setObjectName(QStringLiteral("text"));
     text->setWordWrap(true);
     text->setMinimumWidth(350);
 
     // Quitting is the default, so Enter does not dial on a poor signal.
-    auto* quit = new QPushButton(QStringLiteral("退出"), this);
+    auto* quit = new QPushButton(tr("退出"), this);
     quit->setObjectName(QStringLiteral("quit"));
     quit->setDefault(true);
-    auto* go = new QPushButton(QStringLiteral("继续"), this);
+    auto* go = new QPushButton(tr("继续"), this);
     go->setObjectName(QStringLiteral("continue"));
     go->setAutoDefault(false);
     connect(quit, &QPushButton::clicked, this, [this] { done(kQuit); });

@@ -1,10 +1,13 @@
 #pragma once
 // Asked before dialling when the recent signal is below the user's minimum.
+#include <QCoreApplication>
 #include <QDialog>
 
 namespace nb {
 
 class CLowSignalDlg final : public QDialog {
+    Q_DECLARE_TR_FUNCTIONS(CLowSignalDlg)
+
 public:
     static constexpr int kContinue = 1;
     static constexpr int kQuit = 2;

@@ -32,21 +32,21 @@ CNetRecordDlg::CNetRecordDlg(HWND mainWindow, const WindowAnchors& at, const QSt
       directory_(std::move(directory)),
       list_(new QTreeWidget(this)) {
     setObjectName(QStringLiteral("209"));
-    setWindowTitle(QStringLiteral("上网记录"));
+    setWindowTitle(tr("上网记录"));
     list_->setObjectName(QStringLiteral("1093"));
     list_->setAccessibleName(windowTitle());
     list_->setRootIsDecorated(false);
     list_->setUniformRowHeights(true);
     list_->setAlternatingRowColors(true);
     list_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    list_->setHeaderLabels({QStringLiteral("开始时间"), QStringLiteral("结束时间"), QStringLiteral("接收数据量(字节)"),
-                            QStringLiteral("发送数据量(字节)")});
+    list_->setHeaderLabels({tr("开始时间"), tr("结束时间"), tr("接收数据量(字节)"),
+                            tr("发送数据量(字节)")});
     list_->header()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     list_->header()->setStretchLastSection(false);
 
-    auto* empty = button(QStringLiteral("清空记录"), "1031", this);
-    auto* reload = button(QStringLiteral("刷新"), "1032", this);
-    auto* quit = button(QStringLiteral("退出"), "1", this);
+    auto* empty = button(tr("清空记录"), "1031", this);
+    auto* reload = button(tr("刷新"), "1032", this);
+    auto* quit = button(tr("退出"), "1", this);
     connect(empty, &QPushButton::clicked, this, &CNetRecordDlg::Empty);
     connect(reload, &QPushButton::clicked, this, &CNetRecordDlg::Reload);
     connect(quit, &QPushButton::clicked, this, &QDialog::accept);

@@ -5,6 +5,7 @@
 #include "platform/window_message.h"
 #include "shell/hub_windows.h"
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <string>
 
@@ -13,6 +14,8 @@ class QTreeWidget;
 namespace nb {
 
 class CNetRecordDlg final : public QDialog {
+    Q_DECLARE_TR_FUNCTIONS(CNetRecordDlg)
+
 public:
     static constexpr int kColumnWidth = 130;  // the least width of a column
     static constexpr WPARAM kClosingCode = 6;

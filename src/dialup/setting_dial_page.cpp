@@ -26,8 +26,8 @@ CSetting_Dial_page::CSetting_Dial_page(const SheetValues& values, QWidget* paren
     setObjectName(QStringLiteral("222"));
     minEdit_ = numberField("1027", minSignal_, this);
     countEdit_ = numberField("1028", checkCount_, this);
-    auto* minLabel = new QLabel(QStringLiteral("请设定最低可靠拨号上网信号值（0-30） "), this);
-    auto* countLabel = new QLabel(QStringLiteral("请设定需要检测信号的次数（1-10） "), this);
+    auto* minLabel = new QLabel(tr("请设定最低可靠拨号上网信号值（0-30） "), this);
+    auto* countLabel = new QLabel(tr("请设定需要检测信号的次数（1-10） "), this);
     minLabel->setBuddy(minEdit_);
     countLabel->setBuddy(countEdit_);
     minEdit_->setAccessibleName(minLabel->text().trimmed());
@@ -35,7 +35,7 @@ CSetting_Dial_page::CSetting_Dial_page(const SheetValues& values, QWidget* paren
     for (QLineEdit* edit : {minEdit_, countEdit_})
         connect(edit, &QLineEdit::textEdited, this, [this] { MarkModified(); });
 
-    auto* hint = new QLabel(QStringLiteral("拨号前取最近若干次信号的平均值，不高于最低值时先询问是否继续拨号。"), this);
+    auto* hint = new QLabel(tr("拨号前取最近若干次信号的平均值，不高于最低值时先询问是否继续拨号。"), this);
     hint->setWordWrap(true);
     hint->setStyleSheet(QStringLiteral("color: palette(mid);"));
 
@@ -59,9 +59,9 @@ bool CSetting_Dial_page::ReadField(QLineEdit* edit, int low, int high, int& valu
     bool isInteger = false;
     const int v = edit->text().trimmed().toInt(&isInteger);
     QString problem;
-    if (!isInteger) problem = QStringLiteral("请键入一个整数。");
+    if (!isInteger) problem = tr("请键入一个整数。");
     else if (v < low || v > high)
-        problem = QStringLiteral("“请填入一个在%1和%2之间的整数。”").arg(low).arg(high);
+        problem = tr("“请填入一个在%1和%2之间的整数。”").arg(low).arg(high);
     if (!problem.isEmpty()) {
         ui::MessageBox(this, problem, QMessageBox::Warning);
         edit->setFocus();

@@ -3,11 +3,15 @@
 // without asking, and how many recent readings are averaged for it.
 #include "dialup/setting_page.h"
 
+#include <QCoreApplication>
+
 class QLineEdit;
 
 namespace nb {
 
 class CSetting_Dial_page final : public CSettingPage {
+    Q_DECLARE_TR_FUNCTIONS(CSetting_Dial_page)
+
 public:
     static constexpr int kMinSignalHighest = 31;
     static constexpr int kCheckCountHighest = 10;

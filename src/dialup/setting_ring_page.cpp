@@ -21,7 +21,8 @@ namespace {
 constexpr int kPathRole = Qt::UserRole;
 
 QString askForWave(QWidget* parent) {
-    QFileDialog dialog(parent, QStringLiteral("选择"), QString(), QStringLiteral("声音文件(*.wav)"));
+    QFileDialog dialog(parent, CSetting_Ring_page::tr("选择"), QString(),
+                       CSetting_Ring_page::tr("声音文件(*.wav)"));
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setDefaultSuffix(QStringLiteral("wav"));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
@@ -90,17 +91,17 @@ CSetting_Ring_page::CSetting_Ring_page(const SheetValues& values, SoundOut& soun
       sms_(QString::fromStdString(values.sms)),
       chooser_(askForWave) {
     setObjectName(QStringLiteral("191"));
-    ringList_ = soundList("1035", QStringLiteral("来电铃声"), this);
-    smsList_ = soundList("1082", QStringLiteral("来信提示"), this);
-    auto* browseRing = new QPushButton(QStringLiteral("浏览(&B)..."), this);
+    ringList_ = soundList("1035", tr("来电铃声"), this);
+    smsList_ = soundList("1082", tr("来信提示"), this);
+    auto* browseRing = new QPushButton(tr("浏览(&B)..."), this);
     browseRing->setObjectName(QStringLiteral("1083"));
-    auto* browseSms = new QPushButton(QStringLiteral("浏览(&C)..."), this);
+    auto* browseSms = new QPushButton(tr("浏览(&C)..."), this);
     browseSms->setObjectName(QStringLiteral("1034"));
     for (QPushButton* b : {browseRing, browseSms}) b->setAutoDefault(false);
-    play_ = mediaButton("1085", true, QStringLiteral("播放"), this);
-    stop_ = mediaButton("1032", false, QStringLiteral("停止"), this);
+    play_ = mediaButton("1085", true, tr("播放"), this);
+    stop_ = mediaButton("1032", false, tr("停止"), this);
     stop_->setEnabled(false);
-    notifications_ = new QCheckBox(QStringLiteral("在桌面通知中显示来电和新短信"), this);
+    notifications_ = new QCheckBox(tr("在桌面通知中显示来电和新短信"), this);
     notifications_->setObjectName(QStringLiteral("notifications"));
     notifications_->setChecked(values.notifications);
     connect(notifications_, &QCheckBox::toggled, this, [this] { MarkModified(); });
@@ -115,15 +116,15 @@ CSetting_Ring_page::CSetting_Ring_page(const SheetValues& values, SoundOut& soun
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(14);
     grid->setVerticalSpacing(6);
-    grid->addWidget(new QLabel(QStringLiteral("来电铃声"), this), 0, 0);
-    grid->addWidget(new QLabel(QStringLiteral("来信提示"), this), 0, 1);
+    grid->addWidget(new QLabel(tr("来电铃声"), this), 0, 0);
+    grid->addWidget(new QLabel(tr("来信提示"), this), 0, 1);
     grid->addWidget(ringList_, 1, 0);
     grid->addWidget(smsList_, 1, 1);
     grid->addWidget(browseRing, 2, 0, Qt::AlignRight);
     grid->addWidget(browseSms, 2, 1, Qt::AlignRight);
     auto* playback = new QHBoxLayout;
     playback->setSpacing(8);
-    playback->addWidget(new QLabel(QStringLiteral("试听选中的声音"), this));
+    playback->addWidget(new QLabel(tr("试听选中的声音"), this));
     playback->addWidget(play_);
     playback->addWidget(stop_);
     playback->addStretch(1);
@@ -184,7 +185,7 @@ void CSetting_Ring_page::Play() {
     const QList<QListWidgetItem*> chosen = list(active_)->selectedItems();
     if (chosen.isEmpty()) return;
     if (!sound_.Play(chosen.constFirst()->data(kPathRole).toString().toStdString(), true)) {
-        ui::MessageBox(this, QStringLiteral("该声音文件不能播放！"), QMessageBox::Warning);
+        ui::MessageBox(this, tr("该声音文件不能播放！"), QMessageBox::Warning);
         return;
     }
     playing_ = true;

@@ -6,6 +6,7 @@
 #include "dialup/setting_page.h"
 #include "shell/sound_out.h"
 
+#include <QCoreApplication>
 #include <functional>
 
 class QCheckBox;
@@ -15,6 +16,8 @@ class QPushButton;
 namespace nb {
 
 class CSetting_Ring_page final : public CSettingPage {
+    Q_DECLARE_TR_FUNCTIONS(CSetting_Ring_page)
+
 public:
     // Asks for a wave file; empty when the user cancelled.
     using FileChooser = std::function<QString(QWidget* parent)>;

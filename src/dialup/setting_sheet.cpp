@@ -14,22 +14,22 @@ CSetting_sheet::CSetting_sheet(const SheetValues& current, SoundOut& sound, cons
                                const QString& skinFile, QWidget* parent)
     : QDialog(parent), taken_(current) {
     setObjectName(QStringLiteral("CSetting_sheet"));
-    setWindowTitle(QStringLiteral("设置"));
+    setWindowTitle(tr("设置"));
     tabs_ = new QTabWidget(this);
     ring_ = new CSetting_Ring_page(current, sound, programDir, tabs_);
     skin_ = new CSetting_Skin_page(current, programDir, tabs_);
     dial_ = new CSetting_Dial_page(current, tabs_);
-    tabs_->addTab(ring_, QStringLiteral("铃声"));
-    tabs_->addTab(skin_, QStringLiteral("皮肤"));
-    tabs_->addTab(dial_, QStringLiteral("拨号"));
+    tabs_->addTab(ring_, tr("铃声"));
+    tabs_->addTab(skin_, tr("皮肤"));
+    tabs_->addTab(dial_, tr("拨号"));
 
     auto* buttons = new QDialogButtonBox(this);
-    auto* ok = buttons->addButton(QStringLiteral("确定"), QDialogButtonBox::AcceptRole);
+    auto* ok = buttons->addButton(tr("确定"), QDialogButtonBox::AcceptRole);
     ok->setObjectName(QStringLiteral("IDOK"));
     ok->setDefault(true);
-    auto* cancel = buttons->addButton(QStringLiteral("取消"), QDialogButtonBox::RejectRole);
+    auto* cancel = buttons->addButton(tr("取消"), QDialogButtonBox::RejectRole);
     cancel->setObjectName(QStringLiteral("IDCANCEL"));
-    apply_ = buttons->addButton(QStringLiteral("应用(&A)"), QDialogButtonBox::ApplyRole);
+    apply_ = buttons->addButton(tr("应用(&A)"), QDialogButtonBox::ApplyRole);
     apply_->setObjectName(QStringLiteral("ID_APPLY_NOW"));
     apply_->setEnabled(false);
     connect(buttons, &QDialogButtonBox::accepted, this, &CSetting_sheet::accept);
@@ -82,7 +82,7 @@ void CSetting_sheet::Apply() {
     if (v.skin != taken_.skin) {
         taken_.skin = v.skin;
         changed = true;
-        ui::MessageBox(this, QStringLiteral("皮肤设置将在程序下一次启动时生效！"), QMessageBox::Information);
+        ui::MessageBox(this, tr("皮肤设置将在程序下一次启动时生效！"), QMessageBox::Information);
     }
     if (v.ring != taken_.ring || v.sms != taken_.sms) {
         taken_.ring = v.ring;

@@ -7,6 +7,7 @@
 #include "dialup/setting_ring_page.h"
 #include "dialup/setting_skin_page.h"
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <functional>
 
@@ -16,6 +17,8 @@ class QTabWidget;
 namespace nb {
 
 class CSetting_sheet final : public QDialog {
+    Q_DECLARE_TR_FUNCTIONS(CSetting_sheet)
+
 public:
     // Called on Apply with the settings as they are to be from now on.
     using TakeOver = std::function<void(const SheetValues&)>;

@@ -39,14 +39,14 @@ CSetting_Skin_page::CSetting_Skin_page(const SheetValues& values, const QString&
     setObjectName(QStringLiteral("192"));
     list_ = new QListWidget(this);
     list_->setObjectName(QStringLiteral("1035"));
-    list_->setAccessibleName(QStringLiteral("皮肤"));
+    list_->setAccessibleName(tr("皮肤"));
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
     list_->setFixedWidth(130);
     picture_ = new QLabel(this);
     picture_->setObjectName(QStringLiteral("1080"));
     picture_->setFixedSize(kPictureBox);
     picture_->setAlignment(Qt::AlignCenter);
-    auto* about = new QGroupBox(QStringLiteral("说明"), this);
+    auto* about = new QGroupBox(tr("说明"), this);
     text_ = new QLabel(about);
     text_->setObjectName(QStringLiteral("1081"));
     text_->setWordWrap(true);

@@ -3,6 +3,7 @@
 // start, with each skin's picture and description.
 #include "dialup/setting_page.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 
 class QLabel;
@@ -15,6 +16,8 @@ namespace nb {
 QStringList UsableSkinFolders(const QString& skinRoot);
 
 class CSetting_Skin_page final : public CSettingPage {
+    Q_DECLARE_TR_FUNCTIONS(CSetting_Skin_page)
+
 public:
     // The skins are the folders of programDir/skin.
     CSetting_Skin_page(const SheetValues& values, const QString& programDir, QWidget* parent = nullptr);

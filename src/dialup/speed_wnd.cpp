@@ -11,7 +11,7 @@ namespace nb {
 CSpeedWnd::CSpeedWnd(QWidget* owner)
     : QWidget(owner, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
     setObjectName(QStringLiteral("163"));
-    setWindowTitle(QStringLiteral("网速监控窗口"));
+    setWindowTitle(tr("网速监控窗口"));
     setAccessibleName(windowTitle());
     setFixedSize(CSpeedGraph::kSize, CSpeedGraph::kSize);
     setAttribute(Qt::WA_OpaquePaintEvent);

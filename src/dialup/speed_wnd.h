@@ -5,11 +5,14 @@
 #include "platform/qt_dispatcher.h"
 #include "shell/hub_windows.h"
 
+#include <QCoreApplication>
 #include <QWidget>
 
 namespace nb {
 
 class CSpeedWnd final : public QWidget, public CSpeedWindowLink, public MessageTarget {
+    Q_DECLARE_TR_FUNCTIONS(CSpeedWnd)
+
 public:
     explicit CSpeedWnd(QWidget* owner = nullptr);
 
