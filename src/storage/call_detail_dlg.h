@@ -3,9 +3,13 @@
 #include "storage/db_table.h"
 #include "storage/record_detail_dlg.h"
 
+#include <QCoreApplication>
+
 namespace nb {
 
 class CCallDetailDlg final : public CRecordDetailDlg {
+    Q_DECLARE_TR_FUNCTIONS(CCallDetailDlg)
+
 public:
     CCallDetailDlg(const ContactRecord& record, const QString& skinFile = {}, QWidget* parent = nullptr);
 };

@@ -15,18 +15,19 @@ struct CallListIds {
 };
 
 constexpr CallListIds kCallLists[] = {
-    {CallList::Dialled, "204", "已拨电话", "1035", "phone_call"},
-    {CallList::Answered, "205", "已接电话", "1089", "phone_recept_yes"},
-    {CallList::Missed, "206", "未接电话", "1090", "phone_recept_no"},
+    {CallList::Dialled, "204", QT_TRANSLATE_NOOP("CCallListDlg", "已拨电话"), "1035", "phone_call"},
+    {CallList::Answered, "205", QT_TRANSLATE_NOOP("CCallListDlg", "已接电话"), "1089", "phone_recept_yes"},
+    {CallList::Missed, "206", QT_TRANSLATE_NOOP("CCallListDlg", "未接电话"), "1090", "phone_recept_no"},
 };
 
 HistoryListKind kindOf(CallList list) {
     const CallListIds* ids = &kCallLists[0];
     for (const CallListIds& each : kCallLists)
         if (each.list == list) ids = &each;
-    return {QString::fromLatin1(ids->dialog), QString::fromUtf8(ids->title), QString::fromLatin1(ids->listId),
+    return {QString::fromLatin1(ids->dialog), CCallListDlg::tr(ids->title), QString::fromLatin1(ids->listId),
             QStringLiteral("1088"), ids->table, static_cast<WPARAM>(list),
-            {QStringLiteral("电话号码"), QStringLiteral("姓名"), QStringLiteral("时间")}, -1, &CallRowCells};
+            {CCallListDlg::tr("电话号码"), CCallListDlg::tr("姓名"), CCallListDlg::tr("时间")},
+            -1, &CallRowCells};
 }
 
 } // namespace
@@ -38,13 +39,13 @@ std::vector<ListMenuItem> CCallListDlg::MenuFor(const std::string& number) const
     std::vector<ListMenuItem> items;
     const auto length = QString::fromStdString(number).toUcs4().size();  // characters, not bytes
     if (length == 11 || length == 13) {
-        items.push_back({kHistoryReply, "回复短信"});
+        items.push_back({kHistoryReply, QT_TRANSLATE_NOOP("ListMenu", "回复短信")});
         items.push_back({ui::kSeparatorCommand, ""});
     }
-    items.insert(items.end(), {{kHistoryCall, "拨打电话"},
+    items.insert(items.end(), {{kHistoryCall, QT_TRANSLATE_NOOP("ListMenu", "拨打电话")},
                                {ui::kSeparatorCommand, ""},
-                               {kHistoryDelete, "删除"},
-                               {kHistoryClear, "清空"}});
+                               {kHistoryDelete, QT_TRANSLATE_NOOP("ListMenu", "删除")},
+                               {kHistoryClear, QT_TRANSLATE_NOOP("ListMenu", "清空")}});
     return items;
 }
 

@@ -2,12 +2,16 @@
 // The dialled, answered and missed calls: one window class, three kinds.
 #include "storage/history_list_dlg.h"
 
+#include <QCoreApplication>
+
 namespace nb {
 
 // The values are the lists' numbers of the main window (and the closing codes).
 enum class CallList { Dialled = 3, Answered = 4, Missed = 5 };
 
 class CCallListDlg final : public CHistoryListDlg {
+    Q_DECLARE_TR_FUNCTIONS(CCallListDlg)
+
 public:
     CCallListDlg(CallList list, HWND mainWindow, QPoint a, QPoint b, const QString& skinFile = {});
 

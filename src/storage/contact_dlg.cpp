@@ -40,11 +40,11 @@ QLabel* labelFor(const QString& text, QLineEdit* field, QWidget* parent) {
 
 CContactDlg::CContactDlg(const QString& skinFile, QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("147"));
-    setWindowTitle(QStringLiteral("电话簿记录"));
+    setWindowTitle(tr("电话簿记录"));
 
-    auto* person = new QGroupBox(QStringLiteral("联系方式"), this);
+    auto* person = new QGroupBox(tr("联系方式"), this);
     auto* personGrid = new QGridLayout(person);
-    auto* place = new QGroupBox(QStringLiteral("地址"), this);
+    auto* place = new QGroupBox(tr("地址"), this);
     auto* placeGrid = new QGridLayout(place);
     const auto put = [](QGridLayout* grid, int row, int column, const QString& label, QLineEdit* field,
                         int span = 1) {
@@ -52,17 +52,17 @@ CContactDlg::CContactDlg(const QString& skinFile, QWidget* parent) : QDialog(par
         grid->addWidget(field, row, column + 1, 1, span);
     };
     const QString digits = QStringLiteral("[0-9]*");
-    put(personGrid, 0, 0, QStringLiteral("姓"), AddField(QStringLiteral("1028")));
-    put(personGrid, 0, 2, QStringLiteral("名"), AddField(QStringLiteral("1029")));
-    put(personGrid, 1, 0, QStringLiteral("手机号码"), AddField(QStringLiteral("1030"), 13, digits));
-    put(personGrid, 1, 2, QStringLiteral("家庭电话"), AddField(QStringLiteral("1031")));
-    put(personGrid, 2, 0, QStringLiteral("工作电话"), AddField(QStringLiteral("1033")));
+    put(personGrid, 0, 0, tr("姓"), AddField(QStringLiteral("1028")));
+    put(personGrid, 0, 2, tr("名"), AddField(QStringLiteral("1029")));
+    put(personGrid, 1, 0, tr("手机号码"), AddField(QStringLiteral("1030"), 13, digits));
+    put(personGrid, 1, 2, tr("家庭电话"), AddField(QStringLiteral("1031")));
+    put(personGrid, 2, 0, tr("工作电话"), AddField(QStringLiteral("1033")));
     put(personGrid, 2, 2, QStringLiteral("Email"), AddField(QStringLiteral("1032")));
-    put(placeGrid, 0, 0, QStringLiteral("国家"), AddField(QStringLiteral("1034")));
-    put(placeGrid, 0, 2, QStringLiteral("省"), AddField(QStringLiteral("1035")));
-    put(placeGrid, 1, 0, QStringLiteral("市"), AddField(QStringLiteral("1036")));
-    put(placeGrid, 1, 2, QStringLiteral("邮编"), AddField(QStringLiteral("1038"), 10, digits));
-    put(placeGrid, 2, 0, QStringLiteral("街道"), AddField(QStringLiteral("1037")), 3);
+    put(placeGrid, 0, 0, tr("国家"), AddField(QStringLiteral("1034")));
+    put(placeGrid, 0, 2, tr("省"), AddField(QStringLiteral("1035")));
+    put(placeGrid, 1, 0, tr("市"), AddField(QStringLiteral("1036")));
+    put(placeGrid, 1, 2, tr("邮编"), AddField(QStringLiteral("1038"), 10, digits));
+    put(placeGrid, 2, 0, tr("街道"), AddField(QStringLiteral("1037")), 3);
     for (QGridLayout* grid : {personGrid, placeGrid}) {
         grid->setColumnStretch(1, 1);
         grid->setColumnStretch(3, 1);
@@ -75,10 +75,10 @@ CContactDlg::CContactDlg(const QString& skinFile, QWidget* parent) : QDialog(par
     id->hide();
 
     auto* buttons = new QDialogButtonBox(this);
-    QPushButton* ok = buttons->addButton(QStringLiteral("确定"), QDialogButtonBox::AcceptRole);
+    QPushButton* ok = buttons->addButton(tr("确定"), QDialogButtonBox::AcceptRole);
     ok->setObjectName(QStringLiteral("IDOK"));
     ok->setDefault(true);
-    buttons->addButton(QStringLiteral("取消"), QDialogButtonBox::RejectRole)->setObjectName(QStringLiteral("IDCANCEL"));
+    buttons->addButton(tr("取消"), QDialogButtonBox::RejectRole)->setObjectName(QStringLiteral("IDCANCEL"));
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 

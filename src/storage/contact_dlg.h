@@ -4,6 +4,7 @@
 // take anything, so an extension after "-" or "*" can be kept.
 #include "storage/db_table.h"
 
+#include <QCoreApplication>
 #include <QDialog>
 
 class QLineEdit;
@@ -11,6 +12,8 @@ class QLineEdit;
 namespace nb {
 
 class CContactDlg final : public QDialog {
+    Q_DECLARE_TR_FUNCTIONS(CContactDlg)
+
 public:
     // `skinFile`: the secondary skin; empty keeps the plain look.
     explicit CContactDlg(const QString& skinFile = {}, QWidget* parent = nullptr);

@@ -35,10 +35,10 @@ CHistoryListDlg::CHistoryListDlg(HistoryListKind kind, HWND mainWindow, QPoint a
     setWindowTitle(kind_.title);
     list_->setObjectName(kind_.listId);
 
-    auto* view = new QPushButton(QStringLiteral("查看"), this);
+    auto* view = new QPushButton(tr("查看"), this);
     view->setObjectName(kind_.viewButtonId);
     view->setAutoDefault(false);
-    auto* quit = new QPushButton(QStringLiteral("退出"), this);
+    auto* quit = new QPushButton(tr("退出"), this);
     quit->setObjectName(QStringLiteral("1"));
     quit->setAutoDefault(false);
     connect(view, &QPushButton::clicked, this, &CHistoryListDlg::ShowDetail);

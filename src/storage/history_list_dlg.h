@@ -9,6 +9,7 @@
 #include "storage/message_pair.h"
 #include "storage/record_list.h"
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <QPoint>
 #include <string>
@@ -40,6 +41,8 @@ struct HistoryListKind {
 };
 
 class CHistoryListDlg : public QDialog {
+    Q_DECLARE_TR_FUNCTIONS(CHistoryListDlg)
+
 public:
     static constexpr int kColumnWidth = 130;
 

@@ -1,5 +1,7 @@
 #include "storage/list_menu.h"
 
+#include <QCoreApplication>
+
 namespace nb {
 
 std::uint32_t RunListMenu(const std::vector<ListMenuItem>& items, const QPoint& screenPos,
@@ -11,7 +13,7 @@ std::uint32_t RunListMenu(const std::vector<ListMenuItem>& items, const QPoint& 
         if (item.command == ui::kSeparatorCommand)
             menu.Append(ui::MF_OWNERDRAW | ui::MF_SEPARATOR, ui::kSeparatorCommand, 0, {});
         else
-            menu.Append(ui::MF_OWNERDRAW, item.command, 0, QString::fromUtf8(item.text));
+            menu.Append(ui::MF_OWNERDRAW, item.command, 0, QCoreApplication::translate("ListMenu", item.text));
     }
     return runner ? runner(menu, screenPos) : menu.TrackReturningCommand(screenPos);
 }

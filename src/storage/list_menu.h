@@ -12,7 +12,7 @@ namespace nb {
 
 struct ListMenuItem {
     std::uint32_t command;  // ui::kSeparatorCommand for a separator
-    const char* text;       // UTF-8; empty for a separator
+    const char* text;       // UTF-8, in the context "ListMenu"; empty for a separator
 };
 
 // Shows a built menu and gives back the chosen command, 0 for none. Tests

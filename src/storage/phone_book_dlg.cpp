@@ -30,28 +30,36 @@ enum BookColumn { kMobileColumn = 2, kHomeColumn = 3, kWorkColumn = 5 };
 
 const std::vector<ListColumn>& bookColumns() {
     static const std::vector<ListColumn> columns = {
-        {QStringLiteral("姓"), 40},       {QStringLiteral("名"), 60},
-        {QStringLiteral("手机号码"), 120}, {QStringLiteral("家庭电话"), 90},
-        {QStringLiteral("E_mail地址"), 200}, {QStringLiteral("工作电话"), 120},
-        {QStringLiteral("地址"), 240},     {QStringLiteral("邮政编码"), 90},
+        {CPhoneBookDlg::tr("姓"), 40},         {CPhoneBookDlg::tr("名"), 60},
+        {CPhoneBookDlg::tr("手机号码"), 120},  {CPhoneBookDlg::tr("家庭电话"), 90},
+        {CPhoneBookDlg::tr("E_mail地址"), 200}, {CPhoneBookDlg::tr("工作电话"), 120},
+        {CPhoneBookDlg::tr("地址"), 240},      {CPhoneBookDlg::tr("邮政编码"), 90},
     };
     return columns;
 }
 
 const std::vector<ListMenuItem> kContextMenu = {
-    {kBookSendSms, "发送短信"},   {kBookDial, "拨打电话"},      {ui::kSeparatorCommand, ""},
-    {kBookDelete, "删除记录"},    {kBookDeleteAll, "删除所有记录"}, {kBookEdit, "编辑记录"},
-    {kBookAdd, "添加记录"},       {ui::kSeparatorCommand, ""},   {kBookReload, "刷新"},
+    {kBookSendSms, QT_TRANSLATE_NOOP("ListMenu", "发送短信")},
+    {kBookDial, QT_TRANSLATE_NOOP("ListMenu", "拨打电话")},
+    {ui::kSeparatorCommand, ""},
+    {kBookDelete, QT_TRANSLATE_NOOP("ListMenu", "删除记录")},
+    {kBookDeleteAll, QT_TRANSLATE_NOOP("ListMenu", "删除所有记录")},
+    {kBookEdit, QT_TRANSLATE_NOOP("ListMenu", "编辑记录")},
+    {kBookAdd, QT_TRANSLATE_NOOP("ListMenu", "添加记录")},
+    {ui::kSeparatorCommand, ""},
+    {kBookReload, QT_TRANSLATE_NOOP("ListMenu", "刷新")},
 };
 
-const std::vector<ListMenuItem> kExportMenu = {{kBookExport, "导出记录为文本文件"}};
+const std::vector<ListMenuItem> kExportMenu = {
+    {kBookExport, QT_TRANSLATE_NOOP("ListMenu", "导出记录为文本文件")},
+};
 
 ListRow bookRow(int key, const ContactRecord& record, AddressForm form) {
     return {key, ContactCells(record, form)};
 }
 
 QString askExportFile(QWidget* parent) {
-    auto* dialog = new QFileDialog(parent, QStringLiteral("导出记录为文本文件"));
+    auto* dialog = new QFileDialog(parent, CPhoneBookDlg::tr("导出记录为文本文件"));
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setFileMode(QFileDialog::AnyFile);
     dialog->setNameFilters({QStringLiteral("Text File(*.txt)"), QStringLiteral("All File(*.*)")});
@@ -69,7 +77,7 @@ CPhoneBookDlg::CPhoneBookDlg(HWND mainWindow, QPoint a, QPoint b, const QString&
       skinFile_(skinFile),
       list_(new CRecordList(bookColumns(), this)) {
     setObjectName(QStringLiteral("139"));
-    setWindowTitle(QStringLiteral("电话簿"));
+    setWindowTitle(tr("电话簿"));
     list_->setObjectName(QStringLiteral("1035"));
     list_->horizontalHeader()->setSortIndicatorShown(false);
 
@@ -81,13 +89,13 @@ CPhoneBookDlg::CPhoneBookDlg(HWND mainWindow, QPoint a, QPoint b, const QString&
         connect(b, &QPushButton::clicked, this, action);
         return b;
     };
-    button(QStringLiteral("1034"), QStringLiteral("添加(&S)"), &CPhoneBookDlg::Add);
-    button(QStringLiteral("1036"), QStringLiteral("删除(&D)"), &CPhoneBookDlg::DeleteSelected);
-    button(QStringLiteral("1050"), QStringLiteral("修改(&E)"), &CPhoneBookDlg::Edit);
-    button(QStringLiteral("1031"), QStringLiteral("刷新(&R)"), &CPhoneBookDlg::Reload);
-    exportButton_ = button(QStringLiteral("1032"), QStringLiteral("导出"), &CPhoneBookDlg::OnExportButton);
+    button(QStringLiteral("1034"), tr("添加(&S)"), &CPhoneBookDlg::Add);
+    button(QStringLiteral("1036"), tr("删除(&D)"), &CPhoneBookDlg::DeleteSelected);
+    button(QStringLiteral("1050"), tr("修改(&E)"), &CPhoneBookDlg::Edit);
+    button(QStringLiteral("1031"), tr("刷新(&R)"), &CPhoneBookDlg::Reload);
+    exportButton_ = button(QStringLiteral("1032"), tr("导出"), &CPhoneBookDlg::OnExportButton);
     buttons->addStretch(1);
-    button(QStringLiteral("1033"), QStringLiteral("关闭"), &CPhoneBookDlg::reject);
+    button(QStringLiteral("1033"), tr("关闭"), &CPhoneBookDlg::reject);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(12, 12, 12, 12);
@@ -153,7 +161,7 @@ void CPhoneBookDlg::Add() {
     std::string key;
     const int result = ContactsTable.AddRecord(record, key);
     if (result == 1) list_->Rows().AppendRow(bookRow(KeyOf(key), record, AddressForm::Edited));
-    else if (result == -1) ui::MessageBox(this, QStringLiteral("该记录未能正确添加！"));
+    else if (result == -1) ui::MessageBox(this, tr("该记录未能正确添加！"));
 }
 
 void CPhoneBookDlg::Edit() {
@@ -162,14 +170,14 @@ void CPhoneBookDlg::Edit() {
     const int key = list_->Rows().Row(row).key;
     ContactRecord record;
     if (ContactsTable.GetRecord(KeyText(key), record) != 1) {
-        ui::MessageBox(this, QStringLiteral("该记录已经不存在了！"));
+        ui::MessageBox(this, tr("该记录已经不存在了！"));
         return;
     }
     if (!RunContactDialog(record)) return;
     // The entry may have been deleted while the dialog was open; the row
     // shows the new texts only when they were stored.
     if (ContactsTable.UpdateRecord(record) != 1) {
-        ui::MessageBox(this, QStringLiteral("该记录已经不存在了！"));
+        ui::MessageBox(this, tr("该记录已经不存在了！"));
         return;
     }
     list_->Rows().SetCells(row, bookRow(key, record, AddressForm::Edited).cells);
@@ -248,7 +256,7 @@ void CPhoneBookDlg::Export() {
     // Written beside the target and renamed over it: a failed export leaves
     // no part of a file behind.
     if (!ReplaceConfigFile(QFile::encodeName(path).toStdString(), PhoneBookText(lines), 0644))
-        ui::MessageBox(this, QStringLiteral("地址簿的导出文件创建失败，本次操作无效！"));
+        ui::MessageBox(this, tr("地址簿的导出文件创建失败，本次操作无效！"));
 }
 
 void CPhoneBookDlg::done(int result) {

@@ -7,6 +7,7 @@
 #include "storage/list_menu.h"
 #include "storage/record_list.h"
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <QPoint>
 #include <functional>
@@ -28,6 +29,8 @@ enum PhoneBookCommand : std::uint32_t {
 };
 
 class CPhoneBookDlg final : public QDialog {
+    Q_DECLARE_TR_FUNCTIONS(CPhoneBookDlg)
+
 public:
     // Asks for the export file's name; empty for cancelled.
     using FileChooser = std::function<QString(QWidget* parent)>;

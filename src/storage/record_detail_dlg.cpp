@@ -20,7 +20,7 @@ CRecordDetailDlg::CRecordDetailDlg(const QString& id, const QString& title, cons
     form_->setHorizontalSpacing(10);
     form_->setVerticalSpacing(8);
     auto* buttons = new QDialogButtonBox(this);
-    QPushButton* ok = buttons->addButton(QStringLiteral("确定"), QDialogButtonBox::AcceptRole);
+    QPushButton* ok = buttons->addButton(tr("确定"), QDialogButtonBox::AcceptRole);
     ok->setObjectName(QStringLiteral("IDOK"));
     ok->setDefault(true);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);

@@ -1,6 +1,7 @@
 #pragma once
 // A small modal dialog that shows one history row in read-only fields, with
 // "确定" to close it.
+#include <QCoreApplication>
 #include <QDialog>
 #include <string>
 
@@ -9,6 +10,8 @@ class QFormLayout;
 namespace nb {
 
 class CRecordDetailDlg : public QDialog {
+    Q_DECLARE_TR_FUNCTIONS(CRecordDetailDlg)
+
 public:
     // The text of the field with a control id, for those who read it back.
     QString FieldText(const QString& id) const;

@@ -5,11 +5,11 @@
 namespace nb {
 
 CSmsDetailDlg::CSmsDetailDlg(const ContactRecord& record, const QString& skinFile, QWidget* parent)
-    : CRecordDetailDlg(QStringLiteral("138"), QStringLiteral("短信历史"), skinFile, parent) {
-    AddLine(QStringLiteral("1000"), QStringLiteral("手机"), record.MobilePhone);
-    AddLine(QStringLiteral("1027"), QStringLiteral("姓名"), ShownName(record), false);
-    AddText(QStringLiteral("1001"), QStringLiteral("内容"), record.Notes);
-    AddLine(QStringLiteral("1008"), QStringLiteral("时间"), record.SmsTime);
+    : CRecordDetailDlg(QStringLiteral("138"), tr("短信历史"), skinFile, parent) {
+    AddLine(QStringLiteral("1000"), tr("手机"), record.MobilePhone);
+    AddLine(QStringLiteral("1027"), tr("姓名"), ShownName(record), false);
+    AddText(QStringLiteral("1001"), tr("内容"), record.Notes);
+    AddLine(QStringLiteral("1008"), tr("时间"), record.SmsTime);
 }
 
 } // namespace nb

@@ -3,9 +3,13 @@
 #include "storage/db_table.h"
 #include "storage/record_detail_dlg.h"
 
+#include <QCoreApplication>
+
 namespace nb {
 
 class CSmsDetailDlg final : public CRecordDetailDlg {
+    Q_DECLARE_TR_FUNCTIONS(CSmsDetailDlg)
+
 public:
     CSmsDetailDlg(const ContactRecord& record, const QString& skinFile = {}, QWidget* parent = nullptr);
 };

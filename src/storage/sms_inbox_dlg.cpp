@@ -3,13 +3,19 @@
 namespace nb {
 
 CSmsInboxDlg::CSmsInboxDlg(HWND mainWindow, QPoint a, QPoint b, const QString& skinFile)
-    : CSmsListDlg(QStringLiteral("207"), QStringLiteral("已收短信"), "sms_get", kClosingCode, mainWindow, a, b,
+    : CSmsListDlg(QStringLiteral("207"), tr("已收短信"), "sms_get", kClosingCode, mainWindow, a, b,
                   skinFile) {}
 
 std::vector<ListMenuItem> CSmsInboxDlg::MenuFor(const std::string&) const {
-    return {{kHistoryForward, "转发短信"}, {kHistoryReply, "回复短信"}, {ui::kSeparatorCommand, ""},
-            {kHistoryCall, "拨打电话"},    {ui::kSeparatorCommand, ""}, {kHistoryDelete, "删除"},
-            {kHistoryClear, "清空"}};
+    return {
+        {kHistoryForward, QT_TRANSLATE_NOOP("ListMenu", "转发短信")},
+        {kHistoryReply, QT_TRANSLATE_NOOP("ListMenu", "回复短信")},
+        {ui::kSeparatorCommand, ""},
+        {kHistoryCall, QT_TRANSLATE_NOOP("ListMenu", "拨打电话")},
+        {ui::kSeparatorCommand, ""},
+        {kHistoryDelete, QT_TRANSLATE_NOOP("ListMenu", "删除")},
+        {kHistoryClear, QT_TRANSLATE_NOOP("ListMenu", "清空")},
+    };
 }
 
 } // namespace nb

@@ -8,8 +8,8 @@ namespace nb {
 CSmsListDlg::CSmsListDlg(const QString& dialogId, const QString& title, const std::string& table,
                          WPARAM closingCode, HWND mainWindow, QPoint a, QPoint b, const QString& skinFile)
     : CHistoryListDlg({dialogId, title, QStringLiteral("1035"), QStringLiteral("1031"), table, closingCode,
-                       {QStringLiteral("电话号码"), QStringLiteral("姓名"), QStringLiteral("短信内容"),
-                        QStringLiteral("时间")},
+                       {tr("电话号码"), tr("姓名"), tr("短信内容"),
+                        tr("时间")},
                        2, &SmsRowCells},
                       mainWindow, a, b, skinFile) {}
 

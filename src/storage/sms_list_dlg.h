@@ -3,9 +3,13 @@
 // (number, name, text, time) and the message detail dialog.
 #include "storage/history_list_dlg.h"
 
+#include <QCoreApplication>
+
 namespace nb {
 
 class CSmsListDlg : public CHistoryListDlg {
+    Q_DECLARE_TR_FUNCTIONS(CSmsListDlg)
+
 protected:
     CSmsListDlg(const QString& dialogId, const QString& title, const std::string& table, WPARAM closingCode,
                 HWND mainWindow, QPoint a, QPoint b, const QString& skinFile);

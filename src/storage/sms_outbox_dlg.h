@@ -3,9 +3,13 @@
 // clear.
 #include "storage/sms_list_dlg.h"
 
+#include <QCoreApplication>
+
 namespace nb {
 
 class CSmsOutboxDlg final : public CSmsListDlg {
+    Q_DECLARE_TR_FUNCTIONS(CSmsOutboxDlg)
+
 public:
     static constexpr WPARAM kClosingCode = 1;
 
