@@ -15,7 +15,7 @@ CAboutDlg::CAboutDlg(const QString& skinFile, QWidget* parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("100"));
-    setWindowTitle(QStringLiteral("关于LUMO NB-3150"));
+    setWindowTitle(tr("关于LUMO NB-3150"));
 
     auto* icon = new QLabel(this);
     icon->setObjectName(QStringLiteral("icon128"));
@@ -24,10 +24,10 @@ CAboutDlg::CAboutDlg(const QString& skinFile, QWidget* parent)
 
     auto* version = new QLabel(QString::fromLatin1(kVersionLine), this);
     version->setObjectName(QStringLiteral("version"));
-    auto* notice = new QLabel(QStringLiteral("CDMA2000 1x 数据卡管理程序\n版权所有 (C) LUMO 通信"), this);
+    auto* notice = new QLabel(tr("CDMA2000 1x 数据卡管理程序\n版权所有 (C) LUMO 通信"), this);
     notice->setObjectName(QStringLiteral("notice"));
 
-    auto* ok = new QPushButton(QStringLiteral("确定"), this);
+    auto* ok = new QPushButton(tr("确定"), this);
     ok->setObjectName(QStringLiteral("IDOK"));
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);

@@ -29,7 +29,7 @@ CHelpWindow::CHelpWindow(const QString& indexPath, QWidget* parent)
     : QWidget(parent, Qt::Window)
 {
     setObjectName(QStringLiteral("help"));
-    setWindowTitle(QStringLiteral("LUMO NB-3150 帮助"));
+    setWindowTitle(tr("LUMO NB-3150 帮助"));
 
     browser_ = new QTextBrowser(this);
     browser_->setObjectName(QStringLiteral("browser"));
@@ -37,9 +37,9 @@ CHelpWindow::CHelpWindow(const QString& indexPath, QWidget* parent)
     browser_->setSearchPaths({QFileInfo(indexPath).absolutePath()});
     browser_->setSource(QUrl::fromLocalFile(QFileInfo(indexPath).absoluteFilePath()));
 
-    auto* back = MakeButton(QStringLiteral("后退"), QStringLiteral("back"), this);
-    auto* forward = MakeButton(QStringLiteral("前进"), QStringLiteral("forward"), this);
-    auto* home = MakeButton(QStringLiteral("目录"), QStringLiteral("home"), this);
+    auto* back = MakeButton(tr("后退"), QStringLiteral("back"), this);
+    auto* forward = MakeButton(tr("前进"), QStringLiteral("forward"), this);
+    auto* home = MakeButton(tr("目录"), QStringLiteral("home"), this);
     back->setEnabled(false);
     forward->setEnabled(false);
     connect(back, &QToolButton::clicked, browser_, &QTextBrowser::backward);
@@ -65,7 +65,7 @@ void ShowHelp()
     if (!window) {
         const QString index = QDir::current().absoluteFilePath(QStringLiteral("help/index.html"));
         if (!QFileInfo(index).isReadable()) {
-            ui::MessageBox(nullptr, QStringLiteral("找不到帮助文件，请重新安装程序！"), QMessageBox::Warning);
+            ui::MessageBox(nullptr, CHelpWindow::tr("找不到帮助文件，请重新安装程序！"), QMessageBox::Warning);
             return;
         }
         window = new CHelpWindow(index);

@@ -1,6 +1,7 @@
 #pragma once
 // The program's help: the HTML pages of help/ in the program folder, in a
 // window of our own with back, forward and home.
+#include <QCoreApplication>
 #include <QString>
 #include <QWidget>
 
@@ -9,6 +10,8 @@ class QTextBrowser;
 namespace nb {
 
 class CHelpWindow final : public QWidget {
+    Q_DECLARE_TR_FUNCTIONS(CHelpWindow)
+
 public:
     // `indexPath`: the help's table of contents (help/index.html).
     explicit CHelpWindow(const QString& indexPath, QWidget* parent = nullptr);

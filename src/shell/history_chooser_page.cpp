@@ -20,12 +20,12 @@ struct ChooserButton {
 };
 
 const std::array<ChooserButton, 6> kButtons = {{
-    {"发送短信", "1018", 1},
-    {"接收短信", "1019", 2},
-    {"拨打电话", "1020", 3},
-    {"已接电话", "1021", 4},
-    {"未接电话", "1022", 5},
-    {"上网记录", "1023", 6},
+    {QT_TRANSLATE_NOOP("CHistoryChooserPage", "发送短信"), "1018", 1},
+    {QT_TRANSLATE_NOOP("CHistoryChooserPage", "接收短信"), "1019", 2},
+    {QT_TRANSLATE_NOOP("CHistoryChooserPage", "拨打电话"), "1020", 3},
+    {QT_TRANSLATE_NOOP("CHistoryChooserPage", "已接电话"), "1021", 4},
+    {QT_TRANSLATE_NOOP("CHistoryChooserPage", "未接电话"), "1022", 5},
+    {QT_TRANSLATE_NOOP("CHistoryChooserPage", "上网记录"), "1023", 6},
 }};
 
 } // namespace
@@ -35,7 +35,7 @@ CHistoryChooserPage::CHistoryChooserPage(const QString& skinFile, QWidget* paren
 {
     setObjectName(QStringLiteral("153"));
 
-    auto* caption = new QLabel(QStringLiteral("历史记录"), this);
+    auto* caption = new QLabel(tr("历史记录"), this);
     caption->setObjectName(QStringLiteral("caption"));
     QFont captionFont = caption->font();
     captionFont.setBold(true);
@@ -43,12 +43,12 @@ CHistoryChooserPage::CHistoryChooserPage(const QString& skinFile, QWidget* paren
     caption->setFont(captionFont);
 
     auto* group = new QGroupBox(this);
-    auto* hint = new QLabel(QStringLiteral("选择要查看的历史类型"), group);
+    auto* hint = new QLabel(tr("选择要查看的历史类型"), group);
     hint->setObjectName(QStringLiteral("hint"));
     auto* grid = new QGridLayout;
     for (std::size_t i = 0; i < kButtons.size(); ++i) {
         const ChooserButton& entry = kButtons[i];
-        auto* button = new QPushButton(QString::fromUtf8(entry.label), group);
+        auto* button = new QPushButton(tr(entry.label), group);
         button->setObjectName(QString::fromLatin1(entry.id));
         button->setMinimumHeight(28);
         const WPARAM list = entry.list;

@@ -3,11 +3,14 @@
 // window for its list with UM_SHOW_HISTORY.
 #include "platform/window_message.h"
 
+#include <QCoreApplication>
 #include <QWidget>
 
 namespace nb {
 
 class CHistoryChooserPage final : public QWidget {
+    Q_DECLARE_TR_FUNCTIONS(CHistoryChooserPage)
+
 public:
     // `skinFile`: the main skin file (its page style); empty keeps the plain look.
     explicit CHistoryChooserPage(const QString& skinFile = {}, QWidget* parent = nullptr);

@@ -38,19 +38,19 @@ CPinDlg::CPinDlg(PinCard& card, const QString& skinFile, QWidget* parent)
     , card_(card)
 {
     setObjectName(QStringLiteral("226"));
-    setWindowTitle(QStringLiteral("RUIM卡被锁!"));
+    setWindowTitle(tr("RUIM卡被锁!"));
 
-    auto* label = new QLabel(QStringLiteral("输入4位PIN码:"), this);
+    auto* label = new QLabel(tr("输入4位PIN码:"), this);
     messageLine_ = new QLabel(this);
     messageLine_->setObjectName(QStringLiteral("message"));
     pinEdit_ = new QLineEdit(this);
     pinEdit_->setObjectName(QStringLiteral("pin"));
     pinEdit_->setEchoMode(QLineEdit::Password);
     pinEdit_->setMaxLength(32);
-    okButton_ = new QPushButton(QStringLiteral("确定"), this);
+    okButton_ = new QPushButton(tr("确定"), this);
     okButton_->setObjectName(QStringLiteral("IDOK"));
     okButton_->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("放弃"), this);
+    auto* cancel = new QPushButton(tr("放弃"), this);
     cancel->setObjectName(QStringLiteral("IDCANCEL"));
     connect(okButton_, &QPushButton::clicked, this, [this] { OnOk(); });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -94,9 +94,9 @@ void CPinDlg::QueryAttempts()
 {
     remaining_ = card_.QueryPinAttempts();
     if (remaining_ > 0)
-        messageLine_->setText(QStringLiteral("可以输入PIN码 %1 次").arg(remaining_));
+        messageLine_->setText(tr("可以输入PIN码 %n 次", nullptr, remaining_));
     else if (remaining_ == 0)
-        messageLine_->setText(QStringLiteral("输入PIN码3次不正确,不能继续输入"));
+        messageLine_->setText(tr("输入PIN码3次不正确,不能继续输入"));
     else
         messageLine_->clear();
     const bool canEnter = remaining_ != 0;
@@ -107,7 +107,7 @@ void CPinDlg::QueryAttempts()
 void CPinDlg::OnOk()
 {
     if (!IsFourDigitPin(pinEdit_->text())) {
-        ui::MessageBox(this, QStringLiteral("请输入4位PIN码"), QMessageBox::Warning);
+        ui::MessageBox(this, tr("请输入4位PIN码"), QMessageBox::Warning);
         return;
     }
     std::string pin = pinEdit_->text().toStdString();
@@ -116,7 +116,7 @@ void CPinDlg::OnOk()
     if (accepted)
         std::this_thread::sleep_for(acceptPause_);  // the card settles after unlocking
     else
-        ui::MessageBox(this, QStringLiteral("输入的PIN码不正确!"), QMessageBox::Warning);
+        ui::MessageBox(this, tr("输入的PIN码不正确!"), QMessageBox::Warning);
     pinEdit_->clear();
     QueryAttempts();
     if (accepted)

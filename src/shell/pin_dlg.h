@@ -1,6 +1,7 @@
 #pragma once
 // The dialog that unlocks a locked RUIM with its PIN. The card's two
 // commands sit behind PinCard so the dialog can be run against a fake.
+#include <QCoreApplication>
 #include <QDialog>
 #include <chrono>
 #include <string>
@@ -21,6 +22,8 @@ public:
 };
 
 class CPinDlg final : public QDialog {
+    Q_DECLARE_TR_FUNCTIONS(CPinDlg)
+
 public:
     // `skinFile`: the secondary skin file; empty keeps the plain look.
     CPinDlg(PinCard& card, const QString& skinFile = {}, QWidget* parent = nullptr);

@@ -4,6 +4,7 @@
 #include "shell/program_folder.h"
 #include "shell/settings_store.h"
 
+#include <QCoreApplication>
 #include <filesystem>
 
 namespace nb {
@@ -16,7 +17,8 @@ bool CSimulatedCard::Start() {
     if (!card_->Start()) return false;
     cardsim::StoredMessage welcome;
     welcome.number = "10086";
-    welcome.text = "欢迎使用 LUMO NB-3150！这是模拟卡上的一条短信。";
+    welcome.text =
+        QCoreApplication::translate("CSimulatedCard", "欢迎使用 LUMO NB-3150！这是模拟卡上的一条短信。").toStdString();
     card_->Store(welcome);
     return true;
 }

@@ -36,19 +36,19 @@ void DrawPlainBackground(QPainter& painter, const QRect& area)
 
 QString SplashStepText(int index)
 {
-    static const std::array<QString, 8> texts = {
-        QStringLiteral("检查通信端口！..."),
-        QStringLiteral("装载皮肤！..."),
-        QStringLiteral("检查RAS网络连接状态..."),
-        QStringLiteral("准备支持RAS网络..."),
-        QStringLiteral("打开端口..."),
-        QStringLiteral("检查RUIM卡..."),
-        QStringLiteral("启动短信数量检查..."),
-        QStringLiteral("启动来信和来电监控...装载配置参数...检查皮肤控件的安装..."),
+    static const std::array<const char*, 8> texts = {
+        QT_TRANSLATE_NOOP("CSplashDlg", "检查通信端口！..."),
+        QT_TRANSLATE_NOOP("CSplashDlg", "装载皮肤！..."),
+        QT_TRANSLATE_NOOP("CSplashDlg", "检查RAS网络连接状态..."),
+        QT_TRANSLATE_NOOP("CSplashDlg", "准备支持RAS网络..."),
+        QT_TRANSLATE_NOOP("CSplashDlg", "打开端口..."),
+        QT_TRANSLATE_NOOP("CSplashDlg", "检查RUIM卡..."),
+        QT_TRANSLATE_NOOP("CSplashDlg", "启动短信数量检查..."),
+        QT_TRANSLATE_NOOP("CSplashDlg", "启动来信和来电监控...装载配置参数...检查皮肤控件的安装..."),
     };
     if (index < 0 || index >= static_cast<int>(texts.size()))
         return {};
-    return texts[static_cast<std::size_t>(index)];
+    return CSplashDlg::tr(texts[static_cast<std::size_t>(index)]);
 }
 
 CSplashDlg::CSplashDlg()

@@ -3,6 +3,7 @@
 // of progress text, driven by UM_SPLASH_STEP while the UI thread is busy.
 #include "platform/qt_dispatcher.h"
 
+#include <QCoreApplication>
 #include <QImage>
 #include <QRect>
 #include <QString>
@@ -14,6 +15,8 @@ namespace nb {
 QString SplashStepText(int index);
 
 class CSplashDlg final : public QWidget, public MessageTarget {
+    Q_DECLARE_TR_FUNCTIONS(CSplashDlg)
+
 public:
     CSplashDlg();
 

@@ -74,9 +74,9 @@ void CStartupSequence::SplashStep(int index) {
     PaintPending();
 }
 
-int CStartupSequence::Fatal(const char* text) {
+int CStartupSequence::Fatal(const QString& text) {
     splash_.reset();
-    ui::MessageBox(nullptr, QString::fromUtf8(text));
+    ui::MessageBox(nullptr, text);
     return -1;
 }
 
@@ -85,12 +85,12 @@ std::optional<int> CStartupSequence::Steps() {
     CPortFinder finder(config_.finder);
     std::string& portName = CardPortName();
     portName.clear();
-    if (!finder.FindPortName(portName)) return Fatal("请检查设备是否连接到计算机");
+    if (!finder.FindPortName(portName)) return Fatal(tr("请检查设备是否连接到计算机"));
     std::string friendlyName;
-    if (!finder.FindCardNames(portName, friendlyName)) return Fatal("RAS网络错误");
+    if (!finder.FindCardNames(portName, friendlyName)) return Fatal(tr("RAS网络错误"));
 
     if (!LoadSettings(config_.settingsFile, config_.programDir, settings_))
-        return Fatal("程序的注册表被破坏！");
+        return Fatal(tr("程序的注册表被破坏！"));
     // The modem's name as found now is the one the dial-up entry must use.
     settings_.DeviceName = friendlyName;
     TheSignalHistory().Fill(settings_.MinSignalVar);
@@ -98,10 +98,10 @@ std::optional<int> CStartupSequence::Steps() {
 
     if (!CheckDatabaseLibrary()) {
         if (sqlite3_libversion_number() < kOldestSqlite)
-            return Fatal("安装的ADO版本太低！请重新安装高于2.5版本的ADO！");
-        return Fatal("ADO没有被正常安装或被破坏！");
+            return Fatal(tr("安装的ADO版本太低！请重新安装高于2.5版本的ADO！"));
+        return Fatal(tr("ADO没有被正常安装或被破坏！"));
     }
-    if (!CheckSkins()) return Fatal("皮肤控件没有被正常安装或被破坏！");
+    if (!CheckSkins()) return Fatal(tr("皮肤控件没有被正常安装或被破坏！"));
 
     SplashStep(1);
     dlg_.SkinAndCreatePages(QString::fromStdString(settings_.main_skin_file));
@@ -115,10 +115,10 @@ std::optional<int> CStartupSequence::Steps() {
         // Refused for want of rights: say which group gives them.
         const int why = port_.LastOpenError();
         if (why == EACCES || why == EPERM)
-            return Fatal("通信端口不能正确配置！请重新启动操作系统\n"
-                         "没有使用上网卡端口的权限：请把当前用户加入 dialout 组"
-                         "（sudo adduser $USER dialout），重新登录后再试。");
-        return Fatal("通信端口不能正确配置！请重新启动操作系统");
+            return Fatal(tr("通信端口不能正确配置！请重新启动操作系统\n"
+                            "没有使用上网卡端口的权限：请把当前用户加入 dialout 组"
+                            "（sudo adduser $USER dialout），重新登录后再试。"));
+        return Fatal(tr("通信端口不能正确配置！请重新启动操作系统"));
     }
     port_.SetNotifyWindow(dlg_.handle());
     SplashStep(5);
@@ -168,21 +168,21 @@ int CStartupSequence::CheckCard() {
         if (attempt > 0) PauseKeepingPainted(config_.probePause);
         Worker run = probe.StartProbe();
         if (!run.Started()) {
-            Fatal("程序内部出错，退出！");
+            Fatal(tr("程序内部出错，退出！"));
             return -1;
         }
         WaitKeepingPainted(run, std::chrono::milliseconds(0));
         answered = probe.result() == 1;
     }
     if (!answered) {
-        dlg_.SetStatusText("通信端口不能使用！");
+        dlg_.SetStatusText(tr("通信端口不能使用！").toStdString());
         return 0;
     }
 
     RuimCheck ruim;
     Worker query = Worker::Start([this, &ruim] { ruim = CheckRuim(port_); });
     if (!query.Started()) {
-        Fatal("程序内部出错，退出！");
+        Fatal(tr("程序内部出错，退出！"));
         return -1;
     }
     WaitKeepingPainted(query, std::chrono::milliseconds(0));
@@ -198,7 +198,7 @@ int CStartupSequence::CheckCard() {
         return dialog.exec() == QDialog::Accepted ? 1 : 0;
     }
     case kRuimInternalError:
-        Fatal("程序内部出错，退出！");
+        Fatal(tr("程序内部出错，退出！"));
         return -1;
     default:
         return 0;

@@ -9,6 +9,7 @@
 #include "modem/port_finder.h"
 #include "shell/settings_store.h"
 
+#include <QCoreApplication>
 #include <chrono>
 #include <functional>
 #include <optional>
@@ -31,6 +32,8 @@ struct StartupConfig {
 };
 
 class CStartupSequence {
+    Q_DECLARE_TR_FUNCTIONS(CStartupSequence)
+
 public:
     CStartupSequence(StartupConfig config, CMainDlg& dlg, Settings& settings, CModemPort& port);
     ~CStartupSequence();
@@ -47,7 +50,7 @@ public:
 private:
     std::optional<int> Steps();
     void SplashStep(int index);
-    int Fatal(const char* text);
+    int Fatal(const QString& text);
     bool CheckDatabaseLibrary();
     bool CheckSkins() const;
 

@@ -2,30 +2,33 @@
 
 #include "ui/owner_draw_menu.h"
 
+#include <QCoreApplication>
+
 namespace nb {
 
 std::vector<TrayMenuItem> TrayMenuItems(bool connected, bool speedWindowShown)
 {
     const TrayMenuItem separator{kCmdSeparator, {}, 0, false};
     std::vector<TrayMenuItem> items = {
-        {kCmdSendSms, QStringLiteral("发送短信"), 157, false},
-        {kCmdReadSms, QStringLiteral("读取短信"), 0, false},
+        {kCmdSendSms, QCoreApplication::translate("TrayMenu", "发送短信"), 157, false},
+        {kCmdReadSms, QCoreApplication::translate("TrayMenu", "读取短信"), 0, false},
         separator,
-        {kCmdCall, QStringLiteral("拨打电话"), 160, false},
-        {kCmdHangUp, QStringLiteral("挂断电话"), 0, false},
+        {kCmdCall, QCoreApplication::translate("TrayMenu", "拨打电话"), 160, false},
+        {kCmdHangUp, QCoreApplication::translate("TrayMenu", "挂断电话"), 0, false},
         separator,
-        {kCmdDialUp, QStringLiteral("拨号上网"), 158, false},
+        {kCmdDialUp, QCoreApplication::translate("TrayMenu", "拨号上网"), 158, false},
     };
     if (connected)
-        items.push_back({kCmdDisconnect, QStringLiteral("断开网络"), 0, false});
+        items.push_back({kCmdDisconnect, QCoreApplication::translate("TrayMenu", "断开网络"), 0, false});
     items.push_back(separator);
-    items.push_back({kCmdPhoneBook, QStringLiteral("通信地址簿"), 162, false});
-    items.push_back({kCmdHistory, QStringLiteral("历史记录"), 161, false});
-    items.push_back({kCmdAbout, QStringLiteral("关于"), 0, false});
+    items.push_back({kCmdPhoneBook, QCoreApplication::translate("TrayMenu", "通信地址簿"), 162, false});
+    items.push_back({kCmdHistory, QCoreApplication::translate("TrayMenu", "历史记录"), 161, false});
+    items.push_back({kCmdAbout, QCoreApplication::translate("TrayMenu", "关于"), 0, false});
     if (connected)
-        items.push_back({kCmdSpeedWindow, QStringLiteral("网速监控窗口"), 0, speedWindowShown});
+        items.push_back(
+            {kCmdSpeedWindow, QCoreApplication::translate("TrayMenu", "网速监控窗口"), 0, speedWindowShown});
     items.push_back(separator);
-    items.push_back({kCmdExit, QStringLiteral("退出"), 155, false});
+    items.push_back({kCmdExit, QCoreApplication::translate("TrayMenu", "退出"), 155, false});
     return items;
 }
 
