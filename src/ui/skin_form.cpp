@@ -1,5 +1,7 @@
 #include "ui/skin_form.h"
 
+#include "ui/translation.h"
+
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -56,7 +58,7 @@ SkinObjectDesc parseObject(const QJsonObject& json, const QJsonObject& styles, Q
     if (!ok) faults << QStringLiteral("object \"%1\" has no usable rect").arg(desc.name);
     desc.parent = json.value(QLatin1String("parent")).toString();
     desc.visible = json.value(QLatin1String("visible")).toBool(true);
-    desc.tooltip = json.value(QLatin1String("tooltip")).toString();
+    desc.tooltip = SkinText(json.value(QLatin1String("tooltip")).toString());
     const QJsonObject normal = resolveStyles(json.value(QLatin1String("look")).toObject(), styles, faults);
     const QJsonObject hover = overlay(normal, resolveStyles(json.value(QLatin1String("hover")).toObject(), styles, faults));
     const QJsonObject pressed = overlay(hover, resolveStyles(json.value(QLatin1String("pressed")).toObject(), styles, faults));

@@ -1,5 +1,7 @@
 #include "ui/skin_look.h"
 
+#include "ui/translation.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QImageReader>
@@ -116,7 +118,7 @@ SkinLook ParseSkinLook(const QJsonObject& json, QStringList& faults) {
     look.radius = json.value(QLatin1String("radius")).toDouble(0.0);
     look.image = json.value(QLatin1String("image")).toString();
     look.imageRect = rectPartOf(json, "imageRect", faults);
-    look.text = json.value(QLatin1String("text")).toString();
+    look.text = SkinText(json.value(QLatin1String("text")).toString());
     look.textRect = rectPartOf(json, "textRect", faults);
     look.font = fontOf(json.value(QLatin1String("font")).toObject());
     if (const auto color = colorOf(json, "color", faults)) look.color = *color;

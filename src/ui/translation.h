@@ -1,0 +1,29 @@
+#pragma once
+// The program's texts are Chinese; an English desktop gets them in English.
+// Only the program itself installs the English texts: test programs, like a
+// Chinese or C locale, keep the Chinese ones.
+#include <QLocale>
+#include <QString>
+#include <functional>
+#include <string>
+
+namespace nb::ui {
+
+// The value of an environment variable, empty when it is not set.
+using EnvironmentVariable = std::function<std::string(const char* name)>;
+
+// True when the desktop's language for messages is English. The locale is
+// the first of LC_ALL, LC_MESSAGES and LANG that is set; LANGUAGE's first
+// entry overrides it unless the locale is C or POSIX, as gettext does. With
+// no locale variable at all, the system locale's language decides.
+bool WantsEnglish(const EnvironmentVariable& variable, QLocale::Language systemLanguage);
+bool DesktopWantsEnglish();
+
+// A text a skin shows (a label, a tooltip) in the user's language.
+QString SkinText(const QString& text);
+
+// Installs the English texts of the windows, the skins and the core. False
+// when they cannot be loaded: the texts stay Chinese. Needs the application.
+bool InstallEnglishTexts();
+
+} // namespace nb::ui
