@@ -75,6 +75,9 @@ TEST(PppdLog, LinesBecomeProgressStates) {
         {"local  IP address 10.1.2.3", RASCS_Connected},
         {"remote IP address 10.64.64.64", 0},
         {"CHAP authentication failed", 0},
+        // The peer's own words are no progress of ours.
+        {"Remote message: PAP authentication succeeded", 0},
+        {"Remote message: x authentication succeeded: y", 0},
         {"Connection terminated.", 0},
         {"", 0},
     };
