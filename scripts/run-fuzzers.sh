@@ -28,7 +28,7 @@ fi
 TARGETS=("$@")
 if [ ${#TARGETS[@]} -eq 0 ]; then
   TARGETS=(fuzz_sms_record fuzz_reply_parsers fuzz_unsolicited_lines fuzz_sms_text
-           fuzz_settings fuzz_pppd_log fuzz_option_files fuzz_skin_file)
+           fuzz_settings fuzz_pppd_log fuzz_option_files fuzz_skin_file fuzz_remote_request)
 fi
 
 # The pure core the targets exercise: parsers, decoders, encoders.
@@ -51,6 +51,7 @@ SOURCES=(
   src/dialup/pppd_log_parser.cpp
   src/dialup/option_words.cpp
   src/dialup/entry_file_format.cpp
+  src/shell/remote_command.cpp
 )
 # The skin readers go through Qt: built against its headers, linked only
 # into the targets that need them, and left out where Qt's .pc files are.
@@ -116,6 +117,9 @@ seed fuzz_sms_text gbk '2\xc4\xe3\xba\xc3 ok'
 seed fuzz_settings installed '[SOFTWARE\\LUMO\\NB-3150\\1.00.000]\nskin_path=\xe7\xbb\x8f\xe5\x85\xb8\nring_path=/p/sound/ring/ring.wav\nsms_path=/p/sound/sms/sms.wav\nMinSignalVar=5\nCheckSignalVar=3\nUsbIds=12d1:1001, 05c6:6000\nPort=/dev/ttyS0\n\n[SOFTWARE\\LUMO\\NB-3150\\1.00.000\\net]\nEntryName=NB-3150\nUserName=card\nPhoneNumber=#777\nDeviceType=modem\nDeviceName="LUMO \\"x\\"\\n"\nUserPassword=card\n'
 seed fuzz_pppd_log dial 'nb3150: port opened\nSerial connection established.\nUsing interface ppp0\nConnect: ppp0 <--> /dev/ttyS0\nCHAP authentication succeeded\nlocal  IP address 10.0.0.2\nremote IP address 10.0.0.1\nRemote message: Welcome\n'
 seed fuzz_option_files entry '#: local-number "#777"\n#: device-type "modem"\n#: device-name "LUMO CDMA2000 1x Voice Fax Modem"\n#: device "/dev/ttyS0"\n#: options 0x00000218\n#: protocols 4\n#: framing 1\n"/dev/ttyS0"\n115200\nnoauth\n#: own-options\nmtu 1500\n'
+seed fuzz_remote_request send 'send-sms 13800138000 \xe4\xbd\xa0\xe5\xa5\xbd\\n\\tok\n'
+seed fuzz_remote_request dial 'dial #777\n'
+seed fuzz_remote_request reply '0\nsignal 31\n'
 n=0
 for skin in "$ROOT"/data/skin/*/main.000 "$ROOT/src/ui/plain_skin.json"; do
   n=$((n + 1))
@@ -131,7 +135,7 @@ for target in "${TARGETS[@]}"; do
   case " ${QT_TARGETS[*]} " in
     *" $target "*) extra=("${QT_CFLAGS[@]}" "${qt_objects[@]}" "${QT_LIBS[@]}"); max_len=32768 ;;
   esac
-  case $target in fuzz_settings|fuzz_pppd_log|fuzz_option_files) max_len=4096 ;; esac
+  case $target in fuzz_settings|fuzz_pppd_log|fuzz_option_files|fuzz_remote_request) max_len=4096 ;; esac
   "$CXX" "${FLAGS[@]}" "$ROOT/tests/fuzz/$target.cpp" "${objects[@]}" "${extra[@]}" -o "$OUT/bin/$target"
   mkdir -p "$OUT/corpus/$target" "$OUT/crashes/$target"
   log="$OUT/logs/$target.log"
