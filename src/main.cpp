@@ -4,6 +4,7 @@
 #include "shell/test_command_feed.h"
 #include "shell/test_hooks.h"
 #include "ui/message_box.h"
+#include "ui/translation.h"
 
 #include <QApplication>
 #include <iostream>
@@ -18,6 +19,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("LUMO NB-3150"));
     // The window hides to the tray; only the close sequence ends the program.
     QApplication::setQuitOnLastWindowClosed(false);
+    if (nb::ui::DesktopWantsEnglish()) nb::ui::InstallEnglishTexts();
     nb::ui::InstallAlertHandler();
     nb::testhooks::InstallMessageBoxLog();
     nb::testhooks::StartCommandFeed();
