@@ -57,7 +57,12 @@ CRecordList::CRecordList(const std::vector<ListColumn>& columns, QWidget* parent
     header->setHighlightSections(false);
     header->setStretchLastSection(false);
     header->setSectionsClickable(true);
-    for (int c = 0; c < static_cast<int>(columns.size()); ++c) header->resizeSection(c, columns[c].width);
+    // A column is never narrower than its heading: translated headings run longer.
+    const int margins = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) + 4;
+    for (int c = 0; c < static_cast<int>(columns.size()); ++c) {
+        const int heading = header->fontMetrics().horizontalAdvance(columns[c].header) + margins;
+        header->resizeSection(c, std::max(columns[c].width, heading));
+    }
 }
 
 void CRecordList::Load(CDbTable& table, const RowCells& cells) {
