@@ -279,7 +279,7 @@ Copyright (C) LUMO Communications</translation>
     <name>CHistoryChooserPage</name>
     <message>
         <source>发送短信</source>
-        <translation>Send message</translation>
+        <translation>Sent messages</translation>
     </message>
     <message>
         <source>接收短信</source>
@@ -287,7 +287,7 @@ Copyright (C) LUMO Communications</translation>
     </message>
     <message>
         <source>拨打电话</source>
-        <translation>Call</translation>
+        <translation>Dialled calls</translation>
     </message>
     <message>
         <source>已接电话</source>
@@ -299,7 +299,7 @@ Copyright (C) LUMO Communications</translation>
     </message>
     <message>
         <source>上网记录</source>
-        <translation>Internet history</translation>
+        <translation>Internet sessions</translation>
     </message>
     <message>
         <source>历史记录</source>
@@ -375,7 +375,7 @@ Copyright (C) LUMO Communications</translation>
     <name>CNetRecordDlg</name>
     <message>
         <source>上网记录</source>
-        <translation>Internet history</translation>
+        <translation>Internet sessions</translation>
     </message>
     <message>
         <source>开始时间</source>

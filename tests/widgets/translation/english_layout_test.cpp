@@ -1,0 +1,116 @@
+// The windows in English, where texts run longer than the Chinese ones:
+// every shown button and one-line label gets the width its text asks for.
+// Pictures of each go to the build folder for people to look at.
+#include "dialup/low_signal_dlg.h"
+#include "dialup/setting_sheet.h"
+#include "modem/modem_port.h"
+#include "services/call_page.h"
+#include "services/incoming_call_page.h"
+#include "services/sms_read_page.h"
+#include "services/sms_send_page.h"
+#include "shell/about_dlg.h"
+#include "shell/history_chooser_page.h"
+#include "shell/pin_dlg.h"
+#include "shell/sound_out.h"
+#include "storage/contact_dlg.h"
+#include "storage/db_table.h"
+#include "storage/phone_book_dlg.h"
+#include "ui/skin_view.h"
+#include "translation_fixture.h"
+#include "ui/translation.h"
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace nb::test {
+namespace {
+
+struct NoSound final : SoundOut {
+    bool Play(const std::string&, bool) override { return true; }
+    void StopAll() override {}
+};
+
+struct NoCard final : PinCard {
+    int VerifyPin(const std::string&) override { return -1; }
+    int QueryPinAttempts() override { return 3; }
+};
+
+class EnglishWindows : public EnglishInstalled {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(ui::InstallEnglishTexts());
+        ASSERT_TRUE(folder.isValid());
+        SetUpProcessTables(folder.path().toStdString());
+    }
+
+    // `window` shown as the user sees it, its texts measured, its picture kept.
+    static void Check(QWidget& window, const char* name) {
+        window.show();
+        window.window()->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.window()));
+        QApplication::processEvents();
+        for (QWidget* w : window.findChildren<QWidget*>()) {
+            if (!w->isVisibleTo(&window)) continue;
+            const std::string what = std::string(name) + " " + w->objectName().toStdString() + " ";
+            if (auto* button = qobject_cast<QAbstractButton*>(w); button && !button->text().isEmpty()) {
+                EXPECT_GE(button->width(), button->sizeHint().width()) << what << button->text().toStdString();
+            }
+            if (auto* label = qobject_cast<QLabel*>(w); label && !label->wordWrap() && !label->text().isEmpty()) {
+                EXPECT_GE(label->width(), label->sizeHint().width()) << what << label->text().toStdString();
+            }
+        }
+        QDir().mkpath(QStringLiteral(NB_SCREENSHOT_DIR));
+        EXPECT_TRUE(window.grab().save(QStringLiteral(NB_SCREENSHOT_DIR "/en_%1.png").arg(QLatin1String(name))));
+    }
+
+    QTemporaryDir folder;
+};
+
+// The pages inside the page frame of the first shipped skin, as the main window holds them.
+TEST_F(EnglishWindows, PagesFitTheSkinsPageFrame) {
+    const QString skin = QDir(QStringLiteral(NB_SOURCE_DATA_DIR "/skin")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).value(0);
+    const QString skinFile = QStringLiteral(NB_SOURCE_DATA_DIR "/skin/%1/main.000").arg(skin);
+    ui::SkinView view;
+    ASSERT_TRUE(view.LoadSkinFile(skinFile));
+    ASSERT_TRUE(view.ApplyForm(QStringLiteral("CDMA_MAIN")));
+    const QRect frame = view.ObjectRect(QStringLiteral("back3_s"));
+    ASSERT_FALSE(frame.isEmpty());
+
+    CSmsSendPage send(kNoWindow, TheModemPort(), skinFile, &view);
+    CSmsReadPage read(kNoWindow, TheModemPort(), skinFile, &view);
+    CCallPage call(kNoWindow, TheModemPort(), skinFile, &view);
+    CIncomingCallPage incoming(kNoWindow, TheModemPort(), skinFile, &view);
+    const std::pair<QWidget*, const char*> pages[] = {
+        {&send, "send"}, {&read, "read"}, {&call, "call"}, {&incoming, "incoming"}};
+    for (const auto& [page, name] : pages) {
+        page->move(frame.topLeft());
+        Check(*page, name);
+        page->hide();
+    }
+    CHistoryChooserPage chooser;
+    Check(chooser, "chooser");
+}
+
+TEST_F(EnglishWindows, DialogsGiveTheirTextsRoom) {
+    NoSound sound;
+    CSetting_sheet sheet(SheetValues{}, sound, QString::fromUtf8(NB_SOURCE_DATA_DIR));
+    Check(sheet, "settings");
+    CPhoneBookDlg book(kNoWindow, {}, {});
+    Check(book, "phonebook");
+    CContactDlg contact;
+    Check(contact, "contact");
+    NoCard card;
+    CPinDlg pin(card);
+    Check(pin, "pin");
+    CAboutDlg about;
+    Check(about, "about");
+    CLowSignalDlg lowSignal;
+    Check(lowSignal, "lowsignal");
+}
+
+} // namespace
+} // namespace nb::test
