@@ -79,7 +79,7 @@ Fixture& Db() {
 
 sqlite3* BareOpen() {
     sqlite3* db = nullptr;
-    sqlite3_open_v2(Db().path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    sqlite3_open_v2(Db().path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     int keep = 1;
     sqlite3_file_control(db, "main", SQLITE_FCNTL_PERSIST_WAL, &keep);
     sqlite3_busy_timeout(db, 5000);
@@ -123,10 +123,14 @@ int BareFind(const std::string& number, ContactRecord& r) {
 
 int BareLoadAll(const char* table, std::vector<ContactRecord>& rows) {
     sqlite3* db = BareOpen();
-    std::string sql = "SELECT " + ColumnList() + " FROM " + table + " ORDER BY ContactId";
+    sqlite3_exec(db, "PRAGMA mmap_size=268435456", nullptr, nullptr, nullptr);
     sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr);
     std::vector<ContactRecord> loaded;
+    sqlite3_prepare_v2(db, (std::string("SELECT count(*) FROM ") + table).c_str(), -1, &st, nullptr);
+    if (sqlite3_step(st) == SQLITE_ROW) loaded.reserve(static_cast<std::size_t>(sqlite3_column_int64(st, 0)));
+    sqlite3_finalize(st);
+    std::string sql = "SELECT " + ColumnList() + " FROM " + table + " ORDER BY ContactId";
+    sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr);
     while (sqlite3_step(st) == SQLITE_ROW) BareReadRow(st, loaded.emplace_back());
     sqlite3_finalize(st);
     sqlite3_close(db);

@@ -25,7 +25,10 @@ void Execute(sqlite3* db, const char* sql, bool ignoreErrors) {
 }
 
 DbConnection::DbConnection(const std::string& path) {
-    int rc = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    // A connection lives for one operation on one thread, so it needs no
+    // lock of its own around every call.
+    int rc = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                             nullptr);
     if (!db_) throw ConnectionSetupFailed{};
     try {
         if (rc != SQLITE_OK) throw LastError(db_, rc);

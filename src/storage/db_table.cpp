@@ -146,17 +146,36 @@ int CDbTable::DeleteRecord(const std::string& key) {
 
 int CDbTable::LoadAll(std::vector<ContactRecord>& rows, int& count) {
     count = 0;
-    if (table_.empty()) return -1;
     std::vector<ContactRecord> loaded;
-    int result = WithDatabase(FilePath(), OnStoreFailure::Return, [&](DbConnection& db) {
-        DbStatement st(db.Handle(), SelectColumns(table_) + " ORDER BY ContactId");
-        while (st.Step()) ReadRow(st, loaded.emplace_back());
-        return loaded.empty() ? -1 : 1;
-    });
+    const int result = VisitAll([&](std::size_t expected) { loaded.reserve(expected); },
+                                [&](const ContactRecord& r) { loaded.push_back(r); });
     if (result != 1) return result;
     count = static_cast<int>(loaded.size());
     rows = std::move(loaded);
     return 1;
+}
+
+int CDbTable::VisitAll(const std::function<void(std::size_t rows)>& expect,
+                       const std::function<void(const ContactRecord&)>& visit) {
+    if (table_.empty()) return -1;
+    return WithDatabase(FilePath(), OnStoreFailure::Return, [&](DbConnection& db) {
+        // A whole-table read: mapping the file spares a copy of every page
+        // through the page cache, which this connection would not keep.
+        Execute(db.Handle(), "PRAGMA mmap_size=268435456");
+        // Counted first, as the rows come to a vector that must not move
+        // a hundred thousand records as it grows.
+        DbStatement counted(db.Handle(), "SELECT count(*) FROM " + table_);
+        if (counted.Step() && counted.Integer(0) > 0) expect(static_cast<std::size_t>(counted.Integer(0)));
+        DbStatement st(db.Handle(), SelectColumns(table_) + " ORDER BY ContactId");
+        ContactRecord row;
+        bool any = false;
+        while (st.Step()) {
+            ReadRow(st, row);
+            visit(row);
+            any = true;
+        }
+        return any ? 1 : -1;
+    });
 }
 
 int CDbTable::DeleteAll() {

@@ -3,6 +3,8 @@
 // its own connection and closes it before returning; nothing is cached.
 // Results: 1 success, -1 nothing found or failure, -2 no statement could be
 // made. Store failures are reported through ReportStoreFailure (store_error.h).
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -51,6 +53,12 @@ public:
     int DeleteRecord(const std::string& key);
     // Rows in the order they were appended; count is 0 unless the result is 1.
     int LoadAll(std::vector<ContactRecord>& rows, int& count);
+    // The rows of LoadAll, with its results, handed over one at a time in one
+    // record reused from row to row, for callers that keep only some fields.
+    // `expect` hears the number of rows before the first is visited. On any
+    // result but 1 what was visited must be thrown away.
+    int VisitAll(const std::function<void(std::size_t rows)>& expect,
+                 const std::function<void(const ContactRecord&)>& visit);
     int DeleteAll();
 
     const std::string& Directory() const { return directory_; }

@@ -66,13 +66,11 @@ CRecordList::CRecordList(const std::vector<ListColumn>& columns, QWidget* parent
 }
 
 void CRecordList::Load(CDbTable& table, const RowCells& cells) {
-    std::vector<ContactRecord> records;
-    int count = 0;
+    // Row by row: a long history never stands in memory as whole records.
     std::vector<ListRow> rows;
-    if (table.LoadAll(records, count) == 1) {
-        rows.reserve(records.size());
-        for (const ContactRecord& r : records) rows.push_back({KeyOf(r.ContactId), cells(r)});
-    }
+    if (table.VisitAll([&rows](std::size_t expected) { rows.reserve(expected); },
+                       [&rows, &cells](const ContactRecord& r) { rows.push_back({KeyOf(r.ContactId), cells(r)}); }) != 1)
+        rows.clear();
     model_.SetRows(std::move(rows));
 }
 
