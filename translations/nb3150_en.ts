@@ -237,7 +237,7 @@ Copyright (C) LUMO Communications</translation>
     </message>
     <message>
         <source>发送</source>
-        <translation>Send</translation>
+        <translation>Sent</translation>
     </message>
     <message>
         <source>发送速率</source>

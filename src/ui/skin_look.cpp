@@ -13,6 +13,8 @@
 namespace nb::ui {
 namespace {
 
+constexpr int kSmallestFittedPixels = 8;
+
 // "#RGB", "#RRGGBB", "#RRGGBBAA" (alpha last, as style sheets and the web
 // write it) or a colour name.
 QColor parseColor(const QString& text) {
@@ -80,6 +82,16 @@ QFont fontOf(const QJsonObject& json) {
     if (json.contains(QLatin1String("spacing")))
         font.setLetterSpacing(QFont::AbsoluteSpacing, json.value(QLatin1String("spacing")).toDouble());
     font.setHintingPreference(QFont::PreferNoHinting);
+    return font;
+}
+
+// A one-line text wider than its box (a translated one, mostly) is drawn
+// smaller rather than cut off.
+QFont fittedFont(const SkinLook& look, int width, const QString& text) {
+    QFont font = look.font;
+    if (look.wrap || width <= 0) return font;
+    while (font.pixelSize() > kSmallestFittedPixels && QFontMetrics(font).horizontalAdvance(text) > width)
+        font.setPixelSize(font.pixelSize() - 1);
     return font;
 }
 
@@ -216,7 +228,7 @@ bool PaintSkinLook(QPainter& painter, const QRect& rect, const SkinLook& look,
     const QString shown = text.isNull() ? look.text : text;
     if (!shown.isEmpty()) {
         const QRect box = look.textRect.isEmpty() ? rect : look.textRect.translated(rect.topLeft());
-        painter.setFont(look.font);
+        painter.setFont(fittedFont(look, box.width(), shown));
         painter.setPen(look.color);
         int flags = int(look.align);
         if (look.wrap) flags |= Qt::TextWordWrap;
