@@ -1,7 +1,12 @@
 // Start-up of the program against the simulated card, to the window shown
-// and idle, beside a bare Widgets program that shows one window; resident
-// memory once idle; the CPU the idle program takes with its signal poll.
+// and idle, beside a bare Widgets program that shows one window (and beside
+// one that also shows a line of Chinese); memory once idle, as resident,
+// proportional and private sizes; the CPU the idle program takes with its
+// signal poll. The program is started twice: into a program folder it must
+// first lay out (the first start after installing) and into one an earlier
+// start has laid out (every start after that).
 #include "cardsim/sim_card.h"
+#include "services/simple_command.h"
 
 #include <benchmark/benchmark.h>
 
@@ -79,6 +84,18 @@ public:
         kill(pid_, SIGKILL);
         waitpid(pid_, nullptr, 0);
     }
+    // Asks the program to close as the desktop would, so that it leaves
+    // its folder as a user's closed program does.
+    void Stop() {
+        if (pid_ <= 0) return;
+        kill(pid_, SIGTERM);
+        const auto limit = Clock::now() + std::chrono::seconds(10);
+        while (waitpid(pid_, nullptr, WNOHANG) == 0) {
+            if (Clock::now() > limit) return;  // the destructor kills it
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        pid_ = -1;
+    }
     pid_t pid() const { return pid_; }
     Clock::time_point started() const { return started_; }
 
@@ -107,13 +124,31 @@ double waitUntilIdle(const Child& child, const RunFolder& folder) {
     return std::chrono::duration<double>(Clock::now() - child.started()).count();
 }
 
-// A "VmRSS:" or "RssAnon:" figure of /proc/<pid>/status, in kB.
-long statusKb(pid_t pid, const std::string& field) {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+// A figure of /proc/<pid>/status ("RssAnon:") or smaps_rollup ("Pss:"), in kB.
+long procKb(pid_t pid, const char* file, const std::string& field) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/" + file);
     for (std::string line; std::getline(in, line);)
         if (line.rfind(field, 0) == 0) return std::strtol(line.c_str() + field.size(), nullptr, 10);
     return -1;
 }
+
+struct Memory {
+    double rss = 0, pss = 0, privateKb = 0, anon = 0;
+    void Add(pid_t pid) {
+        rss += procKb(pid, "smaps_rollup", "Rss:");
+        pss += procKb(pid, "smaps_rollup", "Pss:");
+        privateKb += procKb(pid, "smaps_rollup", "Private_Clean:") + procKb(pid, "smaps_rollup", "Private_Dirty:");
+        anon += procKb(pid, "status", "RssAnon:");
+    }
+    // Shared pages (libraries, fonts) count whole in rss, shared out in
+    // pss; private is what this process alone costs.
+    void Report(benchmark::State& state, int runs) const {
+        state.counters["rss_kb"] = rss / runs;
+        state.counters["pss_kb"] = pss / runs;
+        state.counters["private_kb"] = privateKb / runs;
+        state.counters["anon_kb"] = anon / runs;
+    }
+};
 
 // CPU time of all the process's threads so far, in nanoseconds.
 double cpuNanoseconds(pid_t pid) {
@@ -127,10 +162,16 @@ double cpuNanoseconds(pid_t pid) {
     return total;
 }
 
-void startTo(benchmark::State& state, bool program) {
+enum class Started { FirstProgram, ProgramAgain, Floor, FloorCjk };
+
+std::vector<std::string> ProgramArgs(const RunFolder& folder, const nb::cardsim::SimCard& card) {
+    return {"--workdir", folder.path("work"), "--config", folder.path("settings.ini"), "--port", card.SlavePath()};
+}
+
+void startTo(benchmark::State& state, Started what) {
+    const bool program = what == Started::FirstProgram || what == Started::ProgramAgain;
     double seconds = 0;
-    long rss = 0;
-    long anon = 0;
+    Memory memory;
     int runs = 0;
     for (auto _ : state) {
         RunFolder folder;
@@ -139,10 +180,19 @@ void startTo(benchmark::State& state, bool program) {
             state.SkipWithError("no pty");
             return;
         }
-        const std::vector<std::string> args =
-            program ? std::vector<std::string>{"--workdir", folder.path("work"), "--config",
-                                               folder.path("settings.ini"), "--port", card.SlavePath()}
-                    : std::vector<std::string>{};
+        if (what == Started::ProgramAgain) {
+            Child first(NB3150_EXE, ProgramArgs(folder, card), folder);
+            const bool idle = waitUntilIdle(first, folder) >= 0;
+            first.Stop();
+            std::filesystem::remove(folder.path("events.log"));
+            if (!idle) {
+                state.SkipWithError("the laying-out start did not become idle");
+                return;
+            }
+        }
+        std::vector<std::string> args;
+        if (program) args = ProgramArgs(folder, card);
+        else if (what == Started::FloorCjk) args = {"--cjk"};
         Child child(program ? NB3150_EXE : NB_FLOOR_EXE, args, folder);
         const double s = waitUntilIdle(child, folder);
         if (s < 0) {
@@ -152,18 +202,23 @@ void startTo(benchmark::State& state, bool program) {
         std::this_thread::sleep_for(std::chrono::milliseconds(300));  // settle after idle
         state.SetIterationTime(s);
         seconds += s;
-        rss += statusKb(child.pid(), "VmRSS:");
-        anon += statusKb(child.pid(), "RssAnon:");
+        memory.Add(child.pid());
         ++runs;
     }
     state.counters["start_ms"] = 1000 * seconds / runs;
-    state.counters["rss_kb"] = static_cast<double>(rss) / runs;
-    // The private part; the rest is shared libraries and fonts.
-    state.counters["anon_kb"] = static_cast<double>(anon) / runs;
+    if (program) {
+        // The two start-up commands each pause after being written, as the
+        // card's firmware wants; that wait is the card's, not the program's.
+        const double pauses = 2.0 * std::chrono::duration<double, std::milli>(nb::CSimpleCommand::kTiming.pause).count();
+        state.counters["without_card_pauses_ms"] = 1000 * seconds / runs - pauses;
+    }
+    memory.Report(state, runs);
 }
 
-void BM_StartToIdle_Program(benchmark::State& state) { startTo(state, true); }
-void BM_StartToIdle_FloorWindow(benchmark::State& state) { startTo(state, false); }
+void BM_StartToIdle_Program(benchmark::State& state) { startTo(state, Started::FirstProgram); }
+void BM_StartToIdle_ProgramAgain(benchmark::State& state) { startTo(state, Started::ProgramAgain); }
+void BM_StartToIdle_FloorWindow(benchmark::State& state) { startTo(state, Started::Floor); }
+void BM_StartToIdle_FloorCjkLabel(benchmark::State& state) { startTo(state, Started::FloorCjk); }
 
 // Idle with the 3 s signal poll: the CPU share of one core over three polls.
 void BM_IdleCpu_Program(benchmark::State& state) {
@@ -174,10 +229,7 @@ void BM_IdleCpu_Program(benchmark::State& state) {
             state.SkipWithError("no pty");
             return;
         }
-        Child child(NB3150_EXE,
-                    {"--workdir", folder.path("work"), "--config", folder.path("settings.ini"), "--port",
-                     card.SlavePath()},
-                    folder);
+        Child child(NB3150_EXE, ProgramArgs(folder, card), folder);
         if (waitUntilIdle(child, folder) < 0) {
             state.SkipWithError("did not become idle");
             return;
@@ -196,7 +248,9 @@ void BM_IdleCpu_Program(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(BM_StartToIdle_Program)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartToIdle_ProgramAgain)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StartToIdle_FloorWindow)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartToIdle_FloorCjkLabel)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_IdleCpu_Program)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();
