@@ -1,5 +1,7 @@
 #include "ui/art.h"
 
+#include "ui/art_icon_engine.h"
+
 #include <QHash>
 #include <QPainter>
 #include <QSvgRenderer>
@@ -34,12 +36,9 @@ QIcon ResourceIcon(int id) {
     const QString file = iconFile(id);
     if (file.isEmpty()) return {};
     if (id == 128) {
-        // The program's icon has a simpler drawing for the tray and title sizes.
-        QIcon icon;
-        for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
-            const QString drawing = size <= 32 ? QStringLiteral("nb3150_small.svg") : file;
-            icon.addPixmap(QPixmap::fromImage(ArtImage(drawing, QSize(size, size))));
-        }
+        // The program's icon has a simpler drawing for the tray and title
+        // sizes. One icon serves every window, so each size is drawn once.
+        static const QIcon icon(new ArtIconEngine(file, QStringLiteral("nb3150_small.svg"), 32));
         return icon;
     }
     return QIcon(QStringLiteral(":/nb/art/") + file);
