@@ -13,8 +13,13 @@ all: build
 deps:
 	bash scripts/install-deps.sh
 
+# Unity builds and no debug info keep a full build near ten minutes on two
+# cores; the checked builds keep line tables for their reports.
+CMAKE_FLAGS = -G Ninja -DCMAKE_UNITY_BUILD=ON
+CHECKED_FLAGS = $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1"
+
 configure: deps
-	cmake -S . -B $(BUILD) -G Ninja
+	cmake -S . -B $(BUILD) $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=Release
 
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
@@ -31,12 +36,12 @@ test-plain: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600
 
 test-asan: deps
-	cmake -S . -B $(BUILD)-asan -G Ninja -DNB_SANITIZE=address
+	cmake -S . -B $(BUILD)-asan $(CHECKED_FLAGS) -DNB_SANITIZE=address
 	cmake --build $(BUILD)-asan -j $(JOBS) --target unit_tests e2e_tests
 	cd $(BUILD)-asan && $(SAN_ENV) ctest --output-on-failure -j $(JOBS) --timeout 900 -L '^(unit|e2e)$$'
 
 test-tsan: deps
-	cmake -S . -B $(BUILD)-tsan -G Ninja -DNB_SANITIZE=thread
+	cmake -S . -B $(BUILD)-tsan $(CHECKED_FLAGS) -DNB_SANITIZE=thread
 	cmake --build $(BUILD)-tsan -j $(JOBS) --target test_modem test_modem_pty test_services test_services_pty
 	cd $(BUILD)-tsan && $(SAN_ENV) ctest --output-on-failure -j $(JOBS) --timeout 900 -L 'area:(modem|services)'
 

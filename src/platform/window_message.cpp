@@ -26,7 +26,7 @@ Registry& registry() {
     return r;
 }
 
-bool lookup(HWND hwnd, Entry& out) {
+bool findWindow(HWND hwnd, Entry& out) {
     auto& r = registry();
     std::lock_guard g(r.lock);
     auto it = r.windows.find(hwnd);
@@ -53,29 +53,29 @@ void UnregisterWindow(HWND hwnd) {
 
 bool IsWindow(HWND hwnd) {
     Entry e{};
-    return lookup(hwnd, e);
+    return findWindow(hwnd, e);
 }
 
 bool PostMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     Entry e{};
-    if (!lookup(hwnd, e)) return false;
+    if (!findWindow(hwnd, e)) return false;
     // The target is looked up again on its own thread: it may be gone by then.
     e.dispatcher->Post([hwnd, msg, wParam, lParam] {
         Entry now{};
-        if (lookup(hwnd, now)) now.target->HandleMessage(msg, wParam, lParam);
+        if (findWindow(hwnd, now)) now.target->HandleMessage(msg, wParam, lParam);
     });
     return true;
 }
 
 LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     Entry e{};
-    if (!lookup(hwnd, e)) return 0;
+    if (!findWindow(hwnd, e)) return 0;
     if (e.dispatcher->IsCurrentThread()) return e.target->HandleMessage(msg, wParam, lParam);
     auto done = std::make_shared<std::promise<LRESULT>>();
     auto result = done->get_future();
     e.dispatcher->Post([hwnd, msg, wParam, lParam, done] {
         Entry now{};
-        done->set_value(lookup(hwnd, now) ? now.target->HandleMessage(msg, wParam, lParam) : 0);
+        done->set_value(findWindow(hwnd, now) ? now.target->HandleMessage(msg, wParam, lParam) : 0);
     });
     try {
         return result.get();

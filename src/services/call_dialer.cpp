@@ -114,8 +114,11 @@ int CCallDialer::SendDtmf(std::string_view code) {
                        std::all_of(code.begin(), code.end(), [](char c) { return c >= '0' && c <= '9'; }) &&
                        std::stoi(std::string(code)) <= 11;
     if (!known) return 0;
-    const int written = link_->Send("AT+DTMF=" + std::string(code));
+    // Marked before the write: the card's OK may wake the worker before
+    // Send returns, and an unmarked OK would be left for ever.
     state_->dtmfPending = 1;
+    const int written = link_->Send("AT+DTMF=" + std::string(code));
+    if (!written) state_->dtmfPending = 0;
     return written;
 }
 

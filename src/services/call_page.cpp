@@ -17,8 +17,8 @@
 namespace nb {
 namespace {
 
-constexpr WPARAM kKind = 3;
-constexpr int kDurationMs = 800;
+constexpr WPARAM kCallKind = 3;
+constexpr int kCallTickMs = 800;
 
 struct PadKey {
     char key;
@@ -169,7 +169,7 @@ void CCallPage::OnCallResult(WPARAM result) {
     switch (result) {
     case 100: {
         SetStatus(tr("开始呼叫"));
-        ReportActivity(kKind, 10);
+        ReportActivity(kCallKind, 10);
         std::string key;
         PhoneCallTable.AddRecord(CallRow(dialled_, std::time(nullptr)), key);
         break;
@@ -177,7 +177,7 @@ void CCallPage::OnCallResult(WPARAM result) {
     case 2:
         connected_ = true;
         durationField_->clear();
-        duration_->Start(kDurationMs);
+        duration_->Start(kCallTickMs);
         SetStatus(tr("呼叫已接通！"));
         break;
     case 3:
@@ -192,7 +192,7 @@ void CCallPage::EndCall(const QString& status) {
     connected_ = false;
     calling_ = false;
     SetStatus(status);
-    ReportActivity(kKind, 11);
+    ReportActivity(kCallKind, 11);
     duration_->Stop();
 }
 

@@ -11,8 +11,8 @@
 namespace nb {
 namespace {
 
-constexpr WPARAM kKind = 4;
-constexpr int kDurationMs = 1000;
+constexpr WPARAM kIncomingKind = 4;
+constexpr int kIncomingTickMs = 1000;
 
 } // namespace
 
@@ -95,11 +95,11 @@ LRESULT CIncomingCallPage::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam)
 void CIncomingCallPage::OnAnswerResult(WPARAM result) {
     switch (result) {
     case 100:
-        ReportActivity(kKind, 10);
+        ReportActivity(kIncomingKind, 10);
         break;
     case 2:
         SetStatus(tr("通话！"));
-        duration_->Start(kDurationMs);
+        duration_->Start(kIncomingTickMs);
         durationField_->setText(QStringLiteral("00:00:00"));
         break;
     case 3:
@@ -111,7 +111,7 @@ void CIncomingCallPage::OnAnswerResult(WPARAM result) {
 }
 
 void CIncomingCallPage::EndCall(const QString& status) {
-    ReportActivity(kKind, 11);
+    ReportActivity(kIncomingKind, 11);
     SetStatus(status);
     answering_ = false;
     duration_->Stop();

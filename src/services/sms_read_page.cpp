@@ -18,7 +18,7 @@
 namespace nb {
 namespace {
 
-constexpr WPARAM kKind = 2;
+constexpr WPARAM kReadKind = 2;
 
 // Hands one waiting row to sms_get; rows kept before their name was looked
 // up get it now.
@@ -111,7 +111,7 @@ LRESULT CSmsReadPage::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     case UM_SMS_READ:
         if (wParam == 100) {
             SetStatus({});
-            ReportActivity(kKind, 10);
+            ReportActivity(kReadKind, 10);
         } else if (wParam == 2) {
             OnCount(lParam);
         } else if (wParam == 3 && lParam != 0) {
@@ -119,13 +119,13 @@ LRESULT CSmsReadPage::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         }
         break;
     case UM_TIMED_OUT:
-        if (wParam != kKind) break;
+        if (wParam != kReadKind) break;
         SetStatus(WeightedSignal() > kGoodSignal ? tr("短信接收因超时关闭！")
                                                  : tr("短信接收可能因信号差失败！"));
         EndRead();
         break;
     case UM_WAIT_FAILED:
-        if (wParam != kKind) break;
+        if (wParam != kReadKind) break;
         SetStatus(tr("短信接收因错误关闭！"));
         EndRead();
         break;
@@ -195,7 +195,7 @@ void CSmsReadPage::OnRecord(const SmsRecord& record) {
 
 void CSmsReadPage::EndRead() {
     busy_ = false;
-    ReportActivity(kKind, 11);
+    ReportActivity(kReadKind, 11);
 }
 
 } // namespace nb

@@ -18,7 +18,7 @@
 namespace nb {
 namespace {
 
-constexpr WPARAM kKind = 1;
+constexpr WPARAM kSendKind = 1;
 
 const char* const kBadNumber = QT_TRANSLATE_NOOP("CSmsSendPage", "无效的电话号码!");
 
@@ -160,12 +160,12 @@ LRESULT CSmsSendPage::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         OnSendResult(wParam);
         break;
     case UM_TIMED_OUT:
-        if (wParam == kKind)
+        if (wParam == kSendKind)
             EndSend(WeightedSignal() > kGoodSignal ? tr("短信发送因超时关闭！请重发！")
                                                    : tr("短信发送可能因信号差失败！"));
         break;
     case UM_WAIT_FAILED:
-        if (wParam == kKind) EndSend(tr("短信发送因错误关闭！请重发！"));
+        if (wParam == kSendKind) EndSend(tr("短信发送因错误关闭！请重发！"));
         break;
     case UM_SMS_TO:
         TakeNumber(RequestText(wParam));
@@ -189,7 +189,7 @@ void CSmsSendPage::OnSendResult(WPARAM result) {
     switch (result) {
     case 100:
         SetStatus({});
-        ReportActivity(kKind, 10);
+        ReportActivity(kSendKind, 10);
         break;
     case 1:
         SetStatus(tr("正在发送短信！"));
@@ -213,7 +213,7 @@ void CSmsSendPage::OnSendResult(WPARAM result) {
 
 void CSmsSendPage::EndSend(const QString& status) {
     SetStatus(status);
-    ReportActivity(kKind, 11);
+    ReportActivity(kSendKind, 11);
     busy_ = false;
 }
 

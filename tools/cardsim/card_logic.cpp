@@ -10,7 +10,6 @@
 namespace nb::cardsim {
 namespace {
 
-constexpr char kBel = 0x07;
 constexpr std::size_t kMaxLine = 512;
 constexpr std::size_t kMaxDialNumber = 32;
 const std::string kOk = "\r\nOK\r\n";

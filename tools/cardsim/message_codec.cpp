@@ -8,7 +8,6 @@ namespace nb::cardsim {
 namespace {
 using namespace std::string_view_literals;
 
-constexpr char kBel = 0x07;
 constexpr std::size_t kMaxNumber = 13;
 constexpr std::size_t kMaxParameter = 255;
 constexpr std::size_t kTextOffset = 28;       // BEL, length, 13 number bytes, 13 blanks

@@ -9,6 +9,9 @@
 
 namespace nb::cardsim {
 
+// Starts both the record and the block.
+inline constexpr char kBel = 0x07;
+
 // The record's bytes from BEL through the closing OK line. Nothing when the
 // message cannot be held (number not 1..13 characters, body over 255 bytes,
 // text the coding cannot express, time stamp shorter than 12 digits).

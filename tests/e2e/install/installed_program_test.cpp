@@ -23,7 +23,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-const fs::path kRoot = NB_PACKAGE_DIR "/root";
+const fs::path kUnpackedRoot = NB_PACKAGE_DIR "/root";
 
 std::string readFile(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -47,7 +47,7 @@ protected:
         char name[] = "/tmp/nb3150-installed-XXXXXX";
         ASSERT_NE(mkdtemp(name), nullptr);
         dir_ = name;
-        const Captured copy = Capture({"cp", "-a", kRoot.string(), (dir_ / "root").string()});
+        const Captured copy = Capture({"cp", "-a", kUnpackedRoot.string(), (dir_ / "root").string()});
         ASSERT_TRUE(WIFEXITED(copy.status) && WEXITSTATUS(copy.status) == 0) << copy.output;
         for (const char* sub : {"home", "cfg", "data", "run"}) fs::create_directory(dir_ / sub);
         fs::permissions(dir_ / "run", fs::perms::owner_all);

@@ -6,8 +6,6 @@
 namespace nb::cardsim::test {
 namespace {
 
-const std::string kOk = "\r\nOK\r\n";
-const std::string kError = "\r\nERROR\r\n";
 const std::string kBegin = "\r\nVOICE CALL : BEGIN\r\n";
 const std::string kEndPrefix = "\r\nVOICE CALL : END : ";
 

@@ -14,6 +14,9 @@
 
 namespace nb::cardsim::test {
 
+inline const std::string kOk = "\r\nOK\r\n";
+inline const std::string kError = "\r\nERROR\r\n";
+
 class CardTest : public ::testing::Test {
 private:
     // Declared before the card: the card's thread logs until it is stopped.

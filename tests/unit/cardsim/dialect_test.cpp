@@ -6,8 +6,6 @@ namespace {
 
 using namespace std::string_literals;
 
-const std::string kOk = "\r\nOK\r\n";
-const std::string kError = "\r\nERROR\r\n";
 const std::string kPinPass = "\r\n+RLOCK:1,PASS,0x9000\r\n\r\nOK\r\n";
 const std::string kPinFail = "\r\n+RLOCK:1,FAIL,0x6983\r\n\r\nOK\r\n";
 

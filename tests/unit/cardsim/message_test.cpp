@@ -9,7 +9,6 @@ namespace {
 
 using namespace std::string_literals;
 
-const std::string kOk = "\r\nOK\r\n";
 
 // Sender 13800138000, 2003-09-29 14:05, UCS-2 text U+4F60 U+597D.
 const std::string kExampleRecord =

@@ -5,7 +5,6 @@
 namespace nb::cardsim::test {
 namespace {
 
-const std::string kOk = "\r\nOK\r\n";
 
 using Port = CardTest;
 
