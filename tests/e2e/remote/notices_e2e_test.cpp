@@ -2,6 +2,7 @@
 // notification service on a session bus of the test's own.
 #include "../../widgets/desktop/notification_bus.h"
 #include "../faults/fault_run.h"
+#include "remote_run.h"
 
 #include <QTest>
 #include <gtest/gtest.h>
@@ -35,6 +36,31 @@ TEST(NoticesE2e, MessageAndMissedCallWhileTheWindowIsAway) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return notified.size() == 2; }, 20000)) << run.Trace();
     EXPECT_EQ(notified[1].summary, QStringLiteral("未接来电"));
     EXPECT_EQ(notified[1].body, QStringLiteral("13800138000"));
+}
+
+TEST(NoticesE2e, DroppedConnectionWhileTheWindowIsAway) {
+    NotificationBus bus;
+    bool missing = false;
+    const QString why = bus.Start(&missing);
+    if (missing) GTEST_SKIP() << why.toStdString();
+    ASSERT_TRUE(why.isEmpty()) << why.toStdString();
+
+    FaultRun run;
+    run.app().WriteSettings(SettingsWithFakePppd(run.app()));
+    QProcessEnvironment env;
+    env.insert("DBUS_SESSION_BUS_ADDRESS", bus.address());
+    env.insert("NB_FAKE_PPPD_DROP_MS", "500");
+    run.Start({}, env);
+    ASSERT_TRUE(run.app().WaitForEvent("activity 10", 30s)) << run.Trace();
+    ASSERT_TRUE(run.app().WaitForCardLine("AT+CSQ?", 10s));  // a signal good enough to dial
+    ASSERT_TRUE(run.Feed("click WIN_MIN")) << run.Trace();
+
+    const Ran up = RunRequest(run.app(), {"--connect"});
+    ASSERT_EQ(up.code, 0) << up.err << run.Trace();
+    auto& notified = bus.service.notified;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !notified.empty(); }, 30000)) << run.Trace();
+    EXPECT_EQ(notified[0].summary, QStringLiteral("网络连接已断开"));
+    EXPECT_TRUE(run.app().WaitForBox("检查到RAS网络已断！程序将恢复到正常状态...", 10s)) << run.Trace();
 }
 
 } // namespace

@@ -2,10 +2,10 @@
 // against the built program on a simulated card, and the socket shut to
 // every other user.
 #include "../faults/fault_run.h"
+#include "remote_run.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QThread>
 #include <gtest/gtest.h>
 #include <sys/socket.h>
@@ -18,29 +18,6 @@ namespace nb::test {
 namespace {
 
 constexpr auto kStartUp = 30s;
-
-struct Ran {
-    int code;
-    std::string out, err;
-};
-
-// Another start of the program on the same desktop, as from a terminal.
-Ran RunRequest(const AppRun& app, const QStringList& args) {
-    QProcess copy;
-    copy.setProcessEnvironment(app.environment());
-    copy.start(QStringLiteral(NB3150_EXE), args);
-    if (!copy.waitForStarted(10000)) return {-100, {}, "did not start"};
-    if (!copy.waitForFinished(120000)) {
-        copy.kill();
-        copy.waitForFinished(5000);
-        return {-100, {}, "did not end"};
-    }
-    return {copy.exitCode(), copy.readAllStandardOutput().toStdString(), copy.readAllStandardError().toStdString()};
-}
-
-bool HasLine(const std::string& text, const std::string& line) {
-    return ("\n" + text).find("\n" + line + "\n") != std::string::npos;
-}
 
 std::string SocketPath(const AppRun& app) {
     return app.environment().value("XDG_RUNTIME_DIR").toStdString() + "/1234567890abc-" + std::to_string(getuid());
@@ -126,6 +103,31 @@ TEST(RemoteE2e, SendIsRefusedDuringACallTheDialPadWasFilledFor) {
     EXPECT_EQ(redial.code, 1);
     for (const auto& line : app.card().ReceivedLines()) EXPECT_NE(line, "AT+FSET=200");
     EXPECT_TRUE(NumbersIn(app.DatabasePath(), "sms_send").empty());
+}
+
+TEST(RemoteE2e, ConnectAndDisconnectThroughTheDialupPage) {
+    AppRun app;
+    app.WriteSettings(SettingsWithFakePppd(app));
+    app.Start();
+    ASSERT_TRUE(app.WaitForEvent("activity 10", kStartUp));
+    // One good reading lifts the signal average over the minimum, so the
+    // dial asks no low-signal question.
+    ASSERT_TRUE(app.WaitForCardLine("AT+CSQ?", 10s));
+
+    const Ran up = RunRequest(app, {"--connect"});
+    EXPECT_EQ(up.code, 0) << up.err;
+    EXPECT_EQ(up.out, "已建立连接！\n");
+    EXPECT_TRUE(HasLine(RunRequest(app, {"--status"}).out, "connected: yes"));
+    const Ran refused = RunRequest(app, {"--send-sms", "10086", "hi"});
+    EXPECT_EQ(refused.code, 1);
+    EXPECT_EQ(refused.err, "设备处于上网状态\n");
+    EXPECT_EQ(RunRequest(app, {"--connect"}).code, 1);
+
+    const Ran down = RunRequest(app, {"--disconnect"});
+    EXPECT_EQ(down.code, 0) << down.err;
+    EXPECT_EQ(down.out, "已断开连接！\n");
+    EXPECT_TRUE(HasLine(RunRequest(app, {"--status"}).out, "connected: no"));
+    EXPECT_TRUE(app.Boxes().empty());
 }
 
 // In a child: become `uid`, ask for the status, report what came back.
