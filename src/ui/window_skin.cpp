@@ -3,9 +3,11 @@
 #include "platform/debug.h"
 #include "ui/skin_form.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
@@ -37,14 +39,19 @@ QString anchorUrls(const QString& sheet, const QString& folder) {
     return out + sheet.mid(last);
 }
 
-} // namespace
+// The sheet a skin file gives, read once per version of the file: the six
+// pages all take the same one.
+struct ReadSheet {
+    QDateTime modified;
+    qint64 size = -1;
+    QString sheet;
+};
 
-bool ApplyWindowSkin(QWidget* window, const QString& skinFilePath) {
+bool readSheet(const QString& skinFilePath, QString& sheet) {
     QFile file(skinFilePath);
     if (!file.open(QIODevice::ReadOnly)) return fail(skinFilePath, QStringLiteral("cannot be opened"));
     if (file.size() > kMaxSkinFileBytes) return fail(skinFilePath, QStringLiteral("is too large to be a skin"));
     const QByteArray bytes = file.readAll();
-    QString sheet;
     if (bytes.trimmed().startsWith('{')) {
         // A main skin file: the pages take its page style.
         QJsonParseError error;
@@ -55,7 +62,24 @@ bool ApplyWindowSkin(QWidget* window, const QString& skinFilePath) {
     } else {
         sheet = QString::fromUtf8(bytes);
     }
-    window->setStyleSheet(anchorUrls(sheet, QFileInfo(skinFilePath).absolutePath()));
+    sheet = anchorUrls(sheet, QFileInfo(skinFilePath).absolutePath());
+    return true;
+}
+
+} // namespace
+
+bool ApplyWindowSkin(QWidget* window, const QString& skinFilePath) {
+    static QHash<QString, ReadSheet> read;
+    const QFileInfo info(skinFilePath);
+    ReadSheet& known = read[info.absoluteFilePath()];
+    const QDateTime modified = info.lastModified();
+    if (known.size != info.size() || known.modified != modified || !info.exists()) {
+        known = ReadSheet{};
+        if (!readSheet(skinFilePath, known.sheet)) return false;
+        known.modified = modified;
+        known.size = info.size();
+    }
+    window->setStyleSheet(known.sheet);
     return true;
 }
 
