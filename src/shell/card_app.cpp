@@ -18,6 +18,7 @@
 #include "shell/termination_signal.h"
 #include "shell/test_hooks.h"
 #include "storage/db_table.h"
+#include "ui/cjk_font.h"
 #include "ui/message_box.h"
 
 #include <QApplication>
@@ -55,6 +56,8 @@ std::string CurrentDirectory() {
 CCardApp::CCardApp(CommandLine options) : options_(std::move(options)) {}
 
 int CCardApp::Run() {
+    // Before any text is measured, so that every window finds the same face.
+    ui::InstallCjkFallbackFont();
     CSimulatedCard simulated;
     std::string workdir = options_.workdir;
     std::string settingsFile = options_.config;

@@ -1,5 +1,6 @@
 #include "ui/skin_look.h"
 
+#include "ui/cjk_font.h"
 #include "ui/translation.h"
 
 #include <QDir>
@@ -72,8 +73,7 @@ QFont fontOf(const QJsonObject& json) {
     else if (family.isString())
         families << family.toString();
     // Whatever the skin asks for, CJK text must find glyphs.
-    families << QStringLiteral("Noto Sans CJK SC") << QStringLiteral("WenQuanYi Micro Hei")
-             << QStringLiteral("Droid Sans Fallback") << QStringLiteral("sans-serif");
+    families << CjkFamilies() << QStringLiteral("sans-serif");
     font.setFamilies(families);
     font.setPixelSize(std::clamp(json.value(QLatin1String("size")).toInt(13), 6, 200));
     if (json.value(QLatin1String("bold")).toBool()) font.setWeight(QFont::DemiBold);
