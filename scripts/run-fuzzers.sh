@@ -55,7 +55,8 @@ SOURCES=(
 )
 # The skin readers go through Qt: built against its headers, linked only
 # into the targets that need them, and left out where Qt's .pc files are.
-QT_SOURCES=(src/ui/skin_form.cpp src/ui/skin_look.cpp src/ui/skin_tip.cpp src/ui/cjk_font.cpp)
+QT_SOURCES=(src/ui/skin_form.cpp src/ui/skin_look.cpp src/ui/skin_tip.cpp src/ui/cjk_font.cpp
+            src/ui/translation.cpp src/platform/translate.cpp)
 QT_TARGETS=(fuzz_skin_file)
 QT_MODULES="Qt6Widgets Qt6Svg"
 FLAGS=(-std=c++20 -O1 -g -fno-omit-frame-pointer -fsanitize=fuzzer,address,undefined
