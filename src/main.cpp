@@ -12,6 +12,8 @@
 int main(int argc, char** argv) {
     const nb::CommandLineResult line = nb::ParseCommandLine(argc, argv);
     if (const auto code = nb::EarlyExit(line, std::cout, std::cerr)) return *code;
+    const bool english = nb::ui::DesktopWantsEnglish();
+    if (english) nb::ui::InstallEnglishCoreTexts();  // the remote speaks before any window
     // A request for the copy already running needs no window of its own.
     if (const auto code = nb::RunRemoteCommand(line.options, std::cout, std::cerr)) return *code;
 
@@ -19,7 +21,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("LUMO NB-3150"));
     // The window hides to the tray; only the close sequence ends the program.
     QApplication::setQuitOnLastWindowClosed(false);
-    if (nb::ui::DesktopWantsEnglish()) nb::ui::InstallEnglishTexts();
+    if (english) nb::ui::InstallEnglishTexts();
     nb::ui::InstallAlertHandler();
     nb::testhooks::InstallMessageBoxLog();
     nb::testhooks::StartCommandFeed();

@@ -120,6 +120,21 @@ Copyright (C) LUMO Communications</translation>
     </message>
 </context>
 <context>
+    <name>CCardApp</name>
+    <message>
+        <source>通信端口不能正确配置！请重新启动操作系统</source>
+        <translation>The port cannot be set up! Please restart the operating system</translation>
+    </message>
+    <message>
+        <source>程序所在的目录太深，请重新安装！</source>
+        <translation>The program&apos;s folder is nested too deeply. Please reinstall!</translation>
+    </message>
+    <message>
+        <source>不能正常初始化网络参数，程序将退出！</source>
+        <translation>The network settings cannot be set up. The program quits!</translation>
+    </message>
+</context>
+<context>
     <name>CContactDlg</name>
     <message>
         <source>电话簿记录</source>
@@ -180,6 +195,37 @@ Copyright (C) LUMO Communications</translation>
     <message>
         <source>取消</source>
         <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>CDesktopNotifier</name>
+    <message>
+        <source>新短信</source>
+        <translation>New message</translation>
+    </message>
+    <message>
+        <source>RUIM卡上有 %1 条未读短信</source>
+        <translation>%1 unread messages on the RUIM card</translation>
+    </message>
+    <message>
+        <source>收到一条新短信</source>
+        <translation>A new message has arrived</translation>
+    </message>
+    <message>
+        <source>未知号码</source>
+        <translation>Unknown number</translation>
+    </message>
+    <message>
+        <source>未接来电</source>
+        <translation>Missed call</translation>
+    </message>
+    <message>
+        <source>网络连接已断开</source>
+        <translation>Connection dropped</translation>
+    </message>
+    <message>
+        <source>数据连接意外中断，程序已恢复到正常状态</source>
+        <translation>The data connection broke off unexpectedly; the program is back to its normal state</translation>
     </message>
 </context>
 <context>
@@ -1211,6 +1257,41 @@ Add your user to the dip group (sudo adduser $USER dip), log in again and retry.
     </message>
 </context>
 <context>
+    <name>RemoteClient</name>
+    <message>
+        <source>程序没有运行</source>
+        <translation>the program is not running</translation>
+    </message>
+    <message>
+        <source>正在运行的程序不属于当前用户</source>
+        <translation>the running program belongs to another user</translation>
+    </message>
+    <message>
+        <source>请求没有送到正在运行的程序</source>
+        <translation>the request did not reach the running program</translation>
+    </message>
+    <message>
+        <source>程序没有及时回答</source>
+        <translation>the program did not answer in time</translation>
+    </message>
+    <message>
+        <source>程序的回答无法读取</source>
+        <translation>the program&apos;s answer cannot be read</translation>
+    </message>
+    <message>
+        <source>程序拒绝了请求</source>
+        <translation>the program refused the request</translation>
+    </message>
+    <message>
+        <source>号码只能由 0-9 * # + 组成，最多32位</source>
+        <translation>a number may hold only 0-9 * # + and at most 32 of them</translation>
+    </message>
+    <message>
+        <source>短信内容应为1到140个字符</source>
+        <translation>a message must have 1 to 140 characters</translation>
+    </message>
+</context>
+<context>
     <name>RuimCheck</name>
     <message>
         <source>未检查到RUIM卡！</source>
@@ -1285,6 +1366,89 @@ Add your user to the dip group (sudo adduser $USER dip), log in again and retry.
     <message>
         <source>退出</source>
         <translation>Quit</translation>
+    </message>
+</context>
+<context>
+    <name>nb::CMainDlg</name>
+    <message>
+        <source>设备处于上网状态</source>
+        <translation>The card is connected to the Internet</translation>
+    </message>
+    <message>
+        <source>程序的设置参数未正确保存</source>
+        <translation>The program&apos;s settings were not saved properly</translation>
+    </message>
+    <message>
+        <source>皮肤设置将在程序下一次启动时生效！</source>
+        <translation>The new skin takes effect the next time the program starts!</translation>
+    </message>
+    <message>
+        <source>通信端口已经失效！程序将退出！</source>
+        <translation>The port has stopped working! The program quits!</translation>
+    </message>
+    <message>
+        <source>呼叫无应答！</source>
+        <translation>No answer!</translation>
+    </message>
+    <message>
+        <source>设备正忙，请稍后再试</source>
+        <translation>The card is busy, please try again later</translation>
+    </message>
+    <message>
+        <source>已断开连接！</source>
+        <translation>Disconnected!</translation>
+    </message>
+    <message>
+        <source>程序已退出</source>
+        <translation>The program has quit</translation>
+    </message>
+    <message>
+        <source>正在启动</source>
+        <translation>Starting up</translation>
+    </message>
+    <message>
+        <source>程序正在启动，请稍后再试</source>
+        <translation>The program is starting up, please try again later</translation>
+    </message>
+    <message>
+        <source>程序正在退出</source>
+        <translation>The program is quitting</translation>
+    </message>
+    <message>
+        <source>卡不能使用</source>
+        <translation>The card cannot be used</translation>
+    </message>
+    <message>
+        <source>没有连接网络</source>
+        <translation>Not connected to the Internet</translation>
+    </message>
+    <message>
+        <source>网络已经连接</source>
+        <translation>Already connected to the Internet</translation>
+    </message>
+    <message>
+        <source>短信页不可用</source>
+        <translation>The message page is not available</translation>
+    </message>
+    <message>
+        <source>短信页上有尚未发送的短信，请先在程序中发送或清除</source>
+        <translation>The message page holds a message not yet sent; send or clear it in the program first</translation>
+    </message>
+    <message>
+        <source>短信没有发送</source>
+        <translation>The message was not sent</translation>
+    </message>
+    <message>
+        <source>号码 %1 已填入拨号页，请在程序中按“拨打”</source>
+        <translation>Number %1 is on the dial pad; press “Call” in the program</translation>
+    </message>
+    <message>
+        <source>拨号连接还不能使用</source>
+        <translation>The dial-up connection cannot be used yet</translation>
+    </message>
+    <message>
+        <source>没有断开连接</source>
+        <translation>Still connected</translation>
     </message>
 </context>
 </TS>

@@ -35,14 +35,6 @@ constexpr std::array<std::string_view, 20> kExitTexts = {
     NB_TRANSLATE_NOOP("DialErrors", "用户名或口令未通过验证。"),
 };
 
-// A text with one number in the place of its "%1".
-std::string withNumber(const char* text, int number) {
-    std::string shown = Tr("DialErrors", text);
-    const std::size_t at = shown.find("%1");
-    if (at != std::string::npos) shown.replace(at, 2, std::to_string(number));
-    return shown;
-}
-
 } // namespace
 
 int DialErrorForWaitStatus(int waitStatus) {
@@ -60,9 +52,9 @@ std::string DialErrorText(int code) {
     if (code >= kDialExitBase && code < kDialExitBase + static_cast<int>(kExitTexts.size()))
         return Tr("DialErrors", kExitTexts[static_cast<std::size_t>(code - kDialExitBase)].data());
     if (code >= kDialExitBase && code < kDialExitBase + 256)
-        return withNumber(NB_TRANSLATE_NOOP("DialErrors", "拨号程序异常退出（退出码 %1）。"), code - kDialExitBase);
+        return WithArg(Tr("DialErrors", "拨号程序异常退出（退出码 %1）。"), std::to_string(code - kDialExitBase));
     if (code > kDialSignalBase && code < kDialSignalBase + 65)
-        return withNumber(NB_TRANSLATE_NOOP("DialErrors", "拨号程序意外终止（信号 %1）。"), code - kDialSignalBase);
+        return WithArg(Tr("DialErrors", "拨号程序意外终止（信号 %1）。"), std::to_string(code - kDialSignalBase));
     switch (code) {
     case kDialPppdMissing: return Tr("DialErrors", "找不到拨号程序 pppd，请安装 ppp 软件包或检查 pppd 的路径设置。");
     case kDialPppdNotPermitted:
@@ -74,7 +66,7 @@ std::string DialErrorText(int code) {
     case kRasEntryExists: return Tr("DialErrors", "同名的拨号连接已存在。");
     case kRasCannotWritePhoneBook: return Tr("DialErrors", "无法写入拨号连接的文件。");
     case kRasEntryNotFound: return Tr("DialErrors", "找不到拨号连接。");
-    default: return withNumber(NB_TRANSLATE_NOOP("DialErrors", "未知的拨号错误（%1）。"), code);
+    default: return WithArg(Tr("DialErrors", "未知的拨号错误（%1）。"), std::to_string(code));
     }
 }
 

@@ -16,6 +16,9 @@ void SetTextLookup(TextLookup lookup);
 // `text` in the user's language. Safe from any thread.
 std::string Tr(const char* context, const char* text);
 
+// `text` with `value` in the place of its "%1", which a translation may move.
+std::string WithArg(std::string text, const std::string& value);
+
 } // namespace nb
 
 // Marks a text kept in a constant; pass it through Tr where it is shown.

@@ -33,7 +33,7 @@ namespace {
 constexpr std::size_t kLongestProgramDir = 255;
 
 int FatalBeforeWindow(const char* text) {
-    ui::MessageBox(nullptr, QString::fromUtf8(text));
+    ui::MessageBox(nullptr, QCoreApplication::translate("CCardApp", text));
     return -1;
 }
 
@@ -63,7 +63,8 @@ int CCardApp::Run() {
     std::string settingsFile = options_.config;
     std::string port = options_.port;
     if (options_.simulate) {
-        if (!simulated.Start()) return FatalBeforeWindow("通信端口不能正确配置！请重新启动操作系统");
+        if (!simulated.Start())
+            return FatalBeforeWindow(QT_TRANSLATE_NOOP("CCardApp", "通信端口不能正确配置！请重新启动操作系统"));
         if (workdir.empty()) workdir = CSimulatedCard::DemoProgramFolder();
         if (settingsFile.empty()) settingsFile = CSimulatedCard::DemoSettingsFile();
         port = simulated.PortPath();
@@ -73,13 +74,14 @@ int CCardApp::Run() {
 
     const ProgramFolderResult folder = PrepareProgramFolder(workdir, InstalledData());
     const std::string programDir = CurrentDirectory();
-    if (!folder.ok || programDir.empty()) return FatalBeforeWindow("程序所在的目录太深，请重新安装！");
+    if (!folder.ok || programDir.empty())
+        return FatalBeforeWindow(QT_TRANSLATE_NOOP("CCardApp", "程序所在的目录太深，请重新安装！"));
     if (options_.simulate) CSimulatedCard::PrepareDemoSettings(settingsFile, programDir);
     SetUpProcessTables(programDir);
 
     Settings settings;
     if (!LoadNetSettings(settingsFile, settings))
-        return FatalBeforeWindow("不能正常初始化网络参数，程序将退出！");
+        return FatalBeforeWindow(QT_TRANSLATE_NOOP("CCardApp", "不能正常初始化网络参数，程序将退出！"));
 
     InstanceWatcher watcher(InstanceSocketPath());
     if (watcher.ClaimInstance() == InstanceWatcher::Claim::Second) return 0;

@@ -1,5 +1,7 @@
 #include "shell/desktop_notifier.h"
 
+#include "platform/translate.h"
+
 namespace nb {
 
 CDesktopNotifier::CDesktopNotifier(DesktopNoticeSink* sink, std::function<bool()> enabled,
@@ -12,15 +14,19 @@ void CDesktopNotifier::Tell(const DesktopNotice& notice) {
 }
 
 void CDesktopNotifier::OnNewMessage(int waiting) {
-    Tell({"新短信", waiting > 1 ? "RUIM卡上有 " + std::to_string(waiting) + " 条未读短信" : "收到一条新短信"});
+    Tell({Tr("CDesktopNotifier", "新短信"),
+          waiting > 1 ? WithArg(Tr("CDesktopNotifier", "RUIM卡上有 %1 条未读短信"), std::to_string(waiting))
+                      : Tr("CDesktopNotifier", "收到一条新短信")});
 }
 
 void CDesktopNotifier::OnMissedCall(const std::string& name, const std::string& number) {
-    std::string caller = number.empty() ? "未知号码" : number;
+    std::string caller = number.empty() ? Tr("CDesktopNotifier", "未知号码") : number;
     if (!name.empty()) caller = name + " (" + caller + ")";
-    Tell({"未接来电", caller});
+    Tell({Tr("CDesktopNotifier", "未接来电"), caller});
 }
 
-void CDesktopNotifier::OnConnectionLost() { Tell({"网络连接已断开", "数据连接意外中断，程序已恢复到正常状态"}); }
+void CDesktopNotifier::OnConnectionLost() {
+    Tell({Tr("CDesktopNotifier", "网络连接已断开"), Tr("CDesktopNotifier", "数据连接意外中断，程序已恢复到正常状态")});
+}
 
 } // namespace nb

@@ -20,14 +20,14 @@
 namespace nb {
 namespace {
 
-const QString kBusyOnline = QStringLiteral("设备处于上网状态");
-const QString kSaveFailed = QStringLiteral("程序的设置参数未正确保存");
-const QString kSkinNextStart = QStringLiteral("皮肤设置将在程序下一次启动时生效！");
-const QString kPortLost = QStringLiteral("通信端口已经失效！程序将退出！");
-const QString kNoAnswer = QStringLiteral("呼叫无应答！");
+const char* const kBusyOnline = QT_TRANSLATE_NOOP("nb::CMainDlg", "设备处于上网状态");
+const char* const kSaveFailed = QT_TRANSLATE_NOOP("nb::CMainDlg", "程序的设置参数未正确保存");
+const char* const kSkinNextStart = QT_TRANSLATE_NOOP("nb::CMainDlg", "皮肤设置将在程序下一次启动时生效！");
+const char* const kPortLost = QT_TRANSLATE_NOOP("nb::CMainDlg", "通信端口已经失效！程序将退出！");
+const char* const kNoAnswer = QT_TRANSLATE_NOOP("nb::CMainDlg", "呼叫无应答！");
 constexpr WPARAM kSmsSendKind = 1;  // UM_ACTIVITY of the message send page
-const std::string kRemoteBusy = "设备正忙，请稍后再试";
-const std::string kDisconnected = "已断开连接！";
+const char* const kRemoteBusy = QT_TRANSLATE_NOOP("nb::CMainDlg", "设备正忙，请稍后再试");
+const char* const kDisconnected = QT_TRANSLATE_NOOP("nb::CMainDlg", "已断开连接！");
 
 CRingTracker::Clock orWallClock(CRingTracker::Clock clock) {
     if (clock) return clock;
@@ -223,7 +223,7 @@ LRESULT CMainDlg::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         break;
     case UM_SAVE_SETTINGS:
         if (parts_.settings && !SaveSettings(parts_.settingsFile, *parts_.settings))
-            ui::MessageBox(this, kSaveFailed);
+            ui::MessageBox(this, tr(kSaveFailed));
         break;
     case UM_PORT_FAILED:
         OnPortFailed();
@@ -285,7 +285,7 @@ void CMainDlg::OpenPage(int page) {
 
 bool CMainDlg::OpenerBlockedByConnection() {
     if (!connected_) return false;
-    ui::MessageBox(this, kBusyOnline, QMessageBox::Information);
+    ui::MessageBox(this, tr(kBusyOnline), QMessageBox::Information);
     return connected_;
 }
 
@@ -439,7 +439,7 @@ void CMainDlg::OnMissedCall() {
     notifier_.OnMissedCall(ring_.callerName(), ring_.callerNumber());
     StopRingSound();
     skin_->SetLabelText(QStringLiteral("NUM"), q(ring_.callerNumber()));
-    skin_->SetLabelText(QStringLiteral("NAME"), kNoAnswer);
+    skin_->SetLabelText(QStringLiteral("NAME"), tr(kNoAnswer));
     skin_->SetVisible(QStringLiteral("PHONE"), true);
     skin_->Refresh(QStringLiteral("PHONE"));
     ring_.ClearCaller();
@@ -506,7 +506,7 @@ void CMainDlg::StoreSheetValues(const SheetValues& v) {
     s.MinSignalVar = v.minSignal;
     s.CheckSignalVar = v.checkCount;
     s.DesktopNotifications = v.notifications;
-    if (!SaveSettings(parts_.settingsFile, s)) ui::MessageBox(this, kSaveFailed);
+    if (!SaveSettings(parts_.settingsFile, s)) ui::MessageBox(this, tr(kSaveFailed));
 }
 
 void CMainDlg::OpenSettings() {
@@ -516,7 +516,7 @@ void CMainDlg::OpenSettings() {
     if (!parts_.windows->RunSettingsSheet(chosen, *parts_.sound, takeOver, this)) return;
     // Apply may already have taken some of them over.
     const SheetValues now = CurrentSheetValues();
-    if (chosen.skin != now.skin) ui::MessageBox(this, kSkinNextStart, QMessageBox::Information);
+    if (chosen.skin != now.skin) ui::MessageBox(this, tr(kSkinNextStart), QMessageBox::Information);
     if (chosen != now) StoreSheetValues(chosen);
 }
 
@@ -536,7 +536,8 @@ void CMainDlg::OnNetState() {
         speedHidden_ = true;
     }
     skin_->SetVisible(QStringLiteral("CONNECT"), connected_);
-    if (remoteVerb_ == RemoteVerb::Disconnect && !connected_) AnswerPendingRemote({0, kDisconnected});
+    if (remoteVerb_ == RemoteVerb::Disconnect && !connected_)
+        AnswerPendingRemote({0, tr(kDisconnected).toStdString()});
 }
 
 void CMainDlg::OnSignalTimer() {
@@ -699,7 +700,7 @@ void CMainDlg::RunCloseSequence() {
 void CMainDlg::OnPortFailed() {
     ending_ = true;  // one message box, whoever else reports the failure
     signalTimer_.stop();
-    ui::MessageBox(this, kPortLost);
+    ui::MessageBox(this, tr(kPortLost));
     TearDownWindows();
     End(1);
 }
@@ -713,7 +714,7 @@ void CMainDlg::TearDownWindows() {
 
 void CMainDlg::End(int result) {
     ending_ = true;
-    AnswerPendingRemote({1, "程序已退出"});
+    AnswerPendingRemote({1, tr("程序已退出").toStdString()});
     if (tray_) tray_->Remove();
     testhooks::Event("ended " + std::to_string(result));
     close();
@@ -731,7 +732,7 @@ void CMainDlg::SetMessagesWaiting(std::intptr_t count) {
 RemoteStatus CMainDlg::StatusForRemote() const {
     RemoteStatus status;
     status.cardUsable = !noCard_ && !deferring_;
-    status.cardProblem = deferring_ ? "正在启动" : statusText_;
+    status.cardProblem = deferring_ ? tr("正在启动").toStdString() : statusText_;
     status.signal = lastSignal_;
     status.activity = deferring_ ? kActivityStartupCount : activity_;
     status.connected = connected_;
@@ -759,34 +760,34 @@ void CMainDlg::OnRemoteRequest(const RemoteRequest& request, RemoteAnswer answer
 
 // The idle rules of the user's own requests, with a word for each refusal.
 std::optional<std::string> CMainDlg::RemoteRefusal(RemoteVerb verb) const {
-    if (deferring_) return "程序正在启动，请稍后再试";
-    if (ending_) return "程序正在退出";
-    if (noCard_) return statusText_.empty() ? "卡不能使用" : statusText_;
-    if (remoteAnswer_) return kRemoteBusy;
+    if (deferring_) return tr("程序正在启动，请稍后再试").toStdString();
+    if (ending_) return tr("程序正在退出").toStdString();
+    if (noCard_) return statusText_.empty() ? tr("卡不能使用").toStdString() : statusText_;
+    if (remoteAnswer_) return tr(kRemoteBusy).toStdString();
     if (verb == RemoteVerb::Disconnect) {
-        if (!connected_) return "没有连接网络";
+        if (!connected_) return tr("没有连接网络").toStdString();
     } else if (verb == RemoteVerb::Connect) {
-        if (connected_) return "网络已经连接";
+        if (connected_) return tr("网络已经连接").toStdString();
     } else if (connected_) {
-        return kBusyOnline.toStdString();
+        return tr(kBusyOnline).toStdString();
     }
-    if (activity_ != kActivityIdle) return kRemoteBusy;
+    if (activity_ != kActivityIdle) return tr(kRemoteBusy).toStdString();
     return std::nullopt;
 }
 
 void CMainDlg::RemoteSendSms(const RemoteRequest& request, RemoteAnswer answer) {
     auto* page = dynamic_cast<CSmsSendRemote*>(pages_.Get(kPageSmsSend));
     if (!page) {
-        answer({1, "短信页不可用"});
+        answer({1, tr("短信页不可用").toStdString()});
         return;
     }
     if (page->HoldsDraft()) {
-        answer({1, "短信页上有尚未发送的短信，请先在程序中发送或清除"});
+        answer({1, tr("短信页上有尚未发送的短信，请先在程序中发送或清除").toStdString()});
         return;
     }
     OpenSmsSend();
     if (pages_.current() != kPageSmsSend) {
-        answer({1, kRemoteBusy});
+        answer({1, tr(kRemoteBusy).toStdString()});
         return;
     }
     remoteMessage_ = {request.number, request.text};
@@ -797,7 +798,7 @@ void CMainDlg::RemoteSendSms(const RemoteRequest& request, RemoteAnswer answer) 
         // What did not go is no draft of the user's.
         remoteMessage_ = {};
         SendMessage(target, UM_SMS_COMPOSE, 0, reinterpret_cast<LPARAM>(&remoteMessage_));
-        answer({1, why.empty() ? "短信没有发送" : why});
+        answer({1, why.empty() ? tr("短信没有发送").toStdString() : why});
         return;
     }
     remoteVerb_ = RemoteVerb::SendSms;
@@ -820,17 +821,17 @@ void CMainDlg::RemoteDial(const std::string& number, const RemoteAnswer& answer)
     activateWindow();
     Forward(kPageCall, UM_CALL_TO, reinterpret_cast<WPARAM>(remoteDialNumber_.data()), 0);
     if (pages_.current() != kPageCall) {
-        answer({1, kRemoteBusy});
+        answer({1, tr(kRemoteBusy).toStdString()});
         return;
     }
-    answer({0, "号码 " + number + " 已填入拨号页，请在程序中按“拨打”"});
+    answer({0, tr("号码 %1 已填入拨号页，请在程序中按“拨打”").arg(QString::fromStdString(number)).toStdString()});
 }
 
 void CMainDlg::RemoteConnect(const RemoteAnswer& answer) {
     auto* dial = dynamic_cast<CDialupRemote*>(pages_.Get(kPageDialup));
     if (dial) OpenDialup();
     if (!dial || pages_.current() != kPageDialup) {
-        answer({1, "拨号连接还不能使用"});
+        answer({1, tr("拨号连接还不能使用").toStdString()});
         return;
     }
     remoteVerb_ = RemoteVerb::Connect;
@@ -843,14 +844,14 @@ void CMainDlg::RemoteConnect(const RemoteAnswer& answer) {
 void CMainDlg::RemoteDisconnect(RemoteAnswer answer) {
     OpenDialup();
     if (pages_.current() != kPageDialup) {
-        answer({1, "拨号连接还不能使用"});
+        answer({1, tr("拨号连接还不能使用").toStdString()});
         return;
     }
     remoteVerb_ = RemoteVerb::Disconnect;
     remoteAnswer_ = std::move(answer);
     // The page hangs up at once; UM_NET_STATE answers as soon as the line is down.
     SendMessage(pages_.HandleOf(kPageDialup), UM_DISCONNECT);
-    AnswerPendingRemote({connected_ ? 1 : 0, connected_ ? "没有断开连接" : kDisconnected});
+    AnswerPendingRemote({connected_ ? 1 : 0, (connected_ ? tr("没有断开连接") : tr(kDisconnected)).toStdString()});
 }
 
 void CMainDlg::AnswerPendingRemote(const RemoteReply& reply) {

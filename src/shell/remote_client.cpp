@@ -1,5 +1,6 @@
 #include "shell/remote_client.h"
 
+#include "platform/translate.h"
 #include "shell/instance_watcher.h"
 
 #include <cerrno>
@@ -91,7 +92,7 @@ Received ReadToEnd(int fd, std::chrono::milliseconds limit, std::string& bytes) 
     }
 }
 
-int Fail(std::ostream& err, const char* text, int code) {
+int Fail(std::ostream& err, const std::string& text, int code) {
     err << "nb3150: " << text << "\n";
     return code;
 }
@@ -102,20 +103,22 @@ int AskRunningCopy(const RemoteRequest& request, const std::string& socketPath, 
                    std::ostream& out, std::ostream& err) {
     const Descriptor socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
     if (socket.get() < 0 || !Connect(socket.get(), socketPath))
-        return Fail(err, "程序没有运行", kRemoteNotRunning);
-    if (!PeerIsThisUser(socket.get())) return Fail(err, "正在运行的程序不属于当前用户", kRemoteNotRunning);
-    if (!WriteAll(socket.get(), FormatRequest(request))) return Fail(err, "请求没有送到正在运行的程序", kRefused);
+        return Fail(err, Tr("RemoteClient", "程序没有运行"), kRemoteNotRunning);
+    if (!PeerIsThisUser(socket.get()))
+        return Fail(err, Tr("RemoteClient", "正在运行的程序不属于当前用户"), kRemoteNotRunning);
+    if (!WriteAll(socket.get(), FormatRequest(request)))
+        return Fail(err, Tr("RemoteClient", "请求没有送到正在运行的程序"), kRefused);
 
     std::string bytes;
     switch (ReadToEnd(socket.get(), limit, bytes)) {
     case Received::Closed: break;
-    case Received::TimedOut: return Fail(err, "程序没有及时回答", kRefused);
+    case Received::TimedOut: return Fail(err, Tr("RemoteClient", "程序没有及时回答"), kRefused);
     case Received::TooLong:
-    case Received::Failed: return Fail(err, "程序的回答无法读取", kRefused);
+    case Received::Failed: return Fail(err, Tr("RemoteClient", "程序的回答无法读取"), kRefused);
     }
-    if (bytes.empty()) return Fail(err, "程序拒绝了请求", kRefused);
+    if (bytes.empty()) return Fail(err, Tr("RemoteClient", "程序拒绝了请求"), kRefused);
     const std::optional<RemoteReply> reply = ParseReply(bytes);
-    if (!reply) return Fail(err, "程序的回答无法读取", kRefused);
+    if (!reply) return Fail(err, Tr("RemoteClient", "程序的回答无法读取"), kRefused);
     (reply->code == 0 ? out : err) << reply->text;
     return reply->code;
 }
@@ -128,11 +131,12 @@ std::optional<int> RunRemoteCommand(const CommandLine& options, std::ostream& ou
     if (!options.remoteArgs.empty()) {
         request.number = options.remoteArgs[0];
         if (!IsRemoteNumber(request.number))
-            return Fail(err, "号码只能由 0-9 * # + 组成，最多32位", kBadUsage);
+            return Fail(err, Tr("RemoteClient", "号码只能由 0-9 * # + 组成，最多32位"), kBadUsage);
     }
     if (options.remoteArgs.size() > 1) {
         request.text = options.remoteArgs[1];
-        if (!IsRemoteText(request.text)) return Fail(err, "短信内容应为1到140个字符", kBadUsage);
+        if (!IsRemoteText(request.text))
+            return Fail(err, Tr("RemoteClient", "短信内容应为1到140个字符"), kBadUsage);
     }
     const QByteArray path = InstanceSocketPath().toLocal8Bit();
     return AskRunningCopy(request, path.toStdString(), LimitFor(*verb), out, err);

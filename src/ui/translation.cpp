@@ -20,8 +20,18 @@ bool isPlainC(std::string_view locale) {
     return locale == "C" || locale == "POSIX" || locale.substr(0, 2) == "C.";
 }
 
+const QString kWindowTexts = QStringLiteral(":/nb/i18n/nb3150_en.qm");
+
+// Loaded before the application exists (the command-line remote speaks
+// first) and only read afterwards, from any thread.
+QTranslator& coreTexts() {
+    static QTranslator translator;
+    return translator;
+}
+
 std::string coreLookup(const char* context, const char* text) {
-    return QCoreApplication::translate(context, text).toStdString();
+    const QString found = coreTexts().translate(context, text);
+    return found.isEmpty() ? std::string(text) : found.toStdString();
 }
 
 bool install(const QString& file) {
@@ -59,11 +69,16 @@ QString SkinText(const QString& text) {
     return text.isEmpty() ? text : QCoreApplication::translate("skin", text.toUtf8().constData());
 }
 
+bool InstallEnglishCoreTexts() {
+    if (coreTexts().isEmpty() && !coreTexts().load(kWindowTexts)) return false;
+    SetTextLookup(&coreLookup);
+    return true;
+}
+
 bool InstallEnglishTexts() {
-    if (!install(QStringLiteral(":/nb/i18n/nb3150_en.qm"))) return false;
+    if (!InstallEnglishCoreTexts() || !install(kWindowTexts)) return false;
     // A skin's own texts are a nicety: without them the windows are still English.
     install(QStringLiteral(":/nb/i18n/nb3150_skin_en.qm"));
-    SetTextLookup(&coreLookup);
     return true;
 }
 

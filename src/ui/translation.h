@@ -22,6 +22,10 @@ bool DesktopWantsEnglish();
 // A text a skin shows (a label, a tooltip) in the user's language.
 QString SkinText(const QString& text);
 
+// Installs the English texts of the core, which the command-line remote
+// prints before there is an application. False when they cannot be loaded.
+bool InstallEnglishCoreTexts();
+
 // Installs the English texts of the windows, the skins and the core. False
 // when they cannot be loaded: the texts stay Chinese. Needs the application.
 bool InstallEnglishTexts();

@@ -6,6 +6,8 @@
 #include "services/call_page.h"
 #include "services/ruim_check.h"
 #include "services/sms_read_page.h"
+#include "shell/desktop_notifier.h"
+#include "shell/remote_client.h"
 #include "shell/tray_menu.h"
 #include "ui/message_box.h"
 #include "ui/skin_look.h"
@@ -17,6 +19,7 @@
 #include <QPushButton>
 #include <gtest/gtest.h>
 #include <map>
+#include <sstream>
 
 namespace nb::test {
 namespace {
@@ -59,6 +62,11 @@ TEST(EnglishWanted, FollowsTheMessageLocaleAsGettextDoes) {
     }
 }
 
+struct KeptNotices final : DesktopNoticeSink {
+    void Show(const DesktopNotice& notice) override { shown.push_back(notice); }
+    std::vector<DesktopNotice> shown;
+};
+
 // The texts a user meets first, as each language shows them.
 struct Seen {
     QString invalidNumberBox;
@@ -69,6 +77,8 @@ struct Seen {
     std::string portError;
     std::string exitCodeError;
     std::string ruimLocked;
+    std::string unreadNotice;
+    std::string remoteComplaint;
 };
 
 Seen Look() {
@@ -96,6 +106,17 @@ Seen Look() {
     locked.status = 1;
     locked.text = "PIN, RUIM had locked. Please input 4-digit PIN\r\n";
     seen.ruimLocked = ClassifyRuimState(locked).statusText.value_or("");
+
+    KeptNotices notices;
+    CDesktopNotifier notifier(&notices, [] { return true; }, [] { return false; });
+    notifier.OnNewMessage(3);
+    seen.unreadNotice = notices.shown.empty() ? std::string() : notices.shown.front().body;
+    CommandLine dial;
+    dial.remote = "dial";
+    dial.remoteArgs = {"10086-1"};
+    std::ostringstream out, err;
+    RunRemoteCommand(dial, out, err);
+    seen.remoteComplaint = err.str();
     return seen;
 }
 
@@ -109,6 +130,8 @@ TEST(ChineseTexts, WithoutTheTranslatorEveryTextStaysChineseExactly) {
     EXPECT_EQ(seen.portError, "无法打开上网卡的端口。");
     EXPECT_EQ(seen.exitCodeError, "拨号程序异常退出（退出码 99）。");
     EXPECT_EQ(seen.ruimLocked, "RUIM卡已被锁定！");
+    EXPECT_EQ(seen.unreadNotice, "RUIM卡上有 3 条未读短信");
+    EXPECT_EQ(seen.remoteComplaint, "nb3150: 号码只能由 0-9 * # + 组成，最多32位\n");
 }
 
 using EnglishTexts = EnglishInstalled;
@@ -124,6 +147,17 @@ TEST_F(EnglishTexts, TheInstalledTranslatorTurnsWindowsMenusSkinsAndCoreTextsInt
     EXPECT_EQ(seen.portError, "The card's port cannot be opened.");
     EXPECT_EQ(seen.exitCodeError, "The dialler ended abnormally (exit code 99).");
     EXPECT_EQ(seen.ruimLocked, "The RUIM card is locked!");
+    EXPECT_EQ(seen.unreadNotice, "3 unread messages on the RUIM card");
+    EXPECT_EQ(seen.remoteComplaint, "nb3150: a number may hold only 0-9 * # + and at most 32 of them\n");
+}
+
+// The command-line remote speaks before the program has an application.
+TEST_F(EnglishTexts, TheCoreTextsAloneTurnOnlyTheCoresTextsIntoEnglish) {
+    ASSERT_TRUE(ui::InstallEnglishCoreTexts());
+    const Seen seen = Look();
+    EXPECT_EQ(seen.portError, "The card's port cannot be opened.");
+    EXPECT_EQ(seen.remoteComplaint, "nb3150: a number may hold only 0-9 * # + and at most 32 of them\n");
+    EXPECT_EQ(seen.nextButton, QStringLiteral("下一条"));
 }
 
 } // namespace
