@@ -15,6 +15,7 @@
 #include <QCloseEvent>
 #include <QCursor>
 #include <QEvent>
+#include <array>
 #include <ctime>
 
 namespace nb {
@@ -71,7 +72,7 @@ CMainDlg::~CMainDlg() {
 
 // ---------------------------------------------------------------- start-up
 
-void CMainDlg::SkinAndCreatePages(const QString& mainSkinFile) {
+void CMainDlg::ApplyMainSkin(const QString& mainSkinFile) {
     skin_->LoadSkinFile(mainSkinFile);
     skin_->ApplyForm(QStringLiteral("CDMA_MAIN"));
     skin_->move(0, 0);
@@ -79,15 +80,30 @@ void CMainDlg::SkinAndCreatePages(const QString& mainSkinFile) {
     if (size.isEmpty()) size = skin_->sizeHint();
     setFixedSize(size.expandedTo(QSize(200, 150)));
     skin_->resize(this->size());
+    pageOrigin_ = skin_->ObjectRect(QStringLiteral("back3_s")).topLeft();
+}
 
-    const QRect frame = skin_->ObjectRect(QStringLiteral("back3_s"));
-    for (int page : {kPageSmsSend, kPageSmsRead, kPageCall, kPageIncomingCall, kPageDialup,
-                     kPageHistoryChooser}) {
+bool CMainDlg::CreateNextWindow() {
+    static constexpr std::array kPages = {kPageSmsSend, kPageSmsRead, kPageCall,
+                                          kPageIncomingCall, kPageDialup, kPageHistoryChooser};
+    if (windowsMade_ < kPages.size()) {
+        const int page = kPages[windowsMade_];
         pages_.Add(page, parts_.windows->CreatePage(page, handle(), skin_));
+        pages_.PlaceAt(pageOrigin_);
+    } else if (windowsMade_ == kPages.size()) {
+        speed_ = parts_.windows->CreateSpeedWindow(this);
+        if (speed_) speed_->Widget()->hide();
+    } else {
+        return false;
     }
-    pages_.PlaceAt(frame.topLeft());
-    speed_ = parts_.windows->CreateSpeedWindow(this);
-    if (speed_) speed_->Widget()->hide();
+    ++windowsMade_;
+    return true;
+}
+
+void CMainDlg::SkinAndCreatePages(const QString& mainSkinFile) {
+    ApplyMainSkin(mainSkinFile);
+    while (CreateNextWindow()) {
+    }
 }
 
 void CMainDlg::DeferMessages(bool defer) {

@@ -55,7 +55,12 @@ public:
 
     // --- start-up, in the order the start-up sequence calls them
     // Loads the main skin and applies "CDMA_MAIN"; a skin that cannot be
-    // read leaves the plain form. Then creates the pages and the speed window.
+    // read leaves the plain form.
+    void ApplyMainSkin(const QString& mainSkinFile);
+    // Creates the next of the six pages and the speed window, one a call, so
+    // that start-up can make them while the card answers; false once all exist.
+    bool CreateNextWindow();
+    // Both of the above, every window at once.
     void SkinAndCreatePages(const QString& mainSkinFile);
     // Messages that arrive while start-up runs wait until it ends.
     void DeferMessages(bool defer);
@@ -166,6 +171,8 @@ private:
     Parts parts_;
     ui::SkinView* skin_ = nullptr;
     CPageHost pages_;
+    QPoint pageOrigin_;  // top-left of the skin's page frame
+    std::size_t windowsMade_ = 0;
     CRingTracker ring_;
     CallerPair answered_;  // handed to the incoming-call page
     std::unique_ptr<QWidget> phoneBook_;

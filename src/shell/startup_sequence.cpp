@@ -12,6 +12,7 @@
 #include "shell/splash_dlg.h"
 #include "shell/test_hooks.h"
 #include "ui/message_box.h"
+#include "ui/skin_view.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -27,28 +28,50 @@ namespace {
 constexpr auto kCommandLimit = std::chrono::milliseconds(5000);
 constexpr int kOldestSqlite = 3007000;  // 3.7: write-ahead logging
 
+constexpr auto kPaintEvery = std::chrono::milliseconds(20);
+
 // Keeps the splash painted while the UI thread waits; input waits for the
 // window to be ready.
 void PaintPending() { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20); }
 
-bool WaitKeepingPainted(Worker& worker, std::chrono::milliseconds limit) {
+} // namespace
+
+bool CStartupSequence::RunChore() {
+    if (chores_.empty()) return false;
+    const std::function<void()> chore = std::move(chores_.front());
+    chores_.pop_front();
+    chore();
+    return true;
+}
+
+void CStartupSequence::CreateWindowsChore() {
+    // One window a chore; the rest come back first in line.
+    if (dlg_.CreateNextWindow()) chores_.push_front([this] { CreateWindowsChore(); });
+}
+
+void CStartupSequence::FinishChores() {
+    while (RunChore()) PaintPending();
+}
+
+bool CStartupSequence::WaitKeepingPainted(Worker& worker, std::chrono::milliseconds limit) {
     QElapsedTimer clock;
     clock.start();
-    while (!worker.WaitFor(std::chrono::milliseconds(20))) {
+    while (!worker.WaitFor(chores_.empty() ? kPaintEvery : std::chrono::milliseconds(0))) {
+        RunChore();
         PaintPending();
         if (limit.count() > 0 && clock.elapsed() >= limit.count()) return false;
     }
     return true;
 }
 
-} // namespace
-
-void PauseKeepingPainted(std::chrono::milliseconds length) {
+void CStartupSequence::PauseKeepingPainted(std::chrono::milliseconds length) {
     QElapsedTimer clock;
     clock.start();
     while (clock.elapsed() < length.count()) {
+        const bool busy = RunChore();
         PaintPending();
-        QThread::msleep(static_cast<unsigned long>(std::min<qint64>(20, length.count() - clock.elapsed())));
+        const qint64 left = length.count() - clock.elapsed();
+        if (!busy && left > 0) QThread::msleep(static_cast<unsigned long>(std::min<qint64>(kPaintEvery.count(), left)));
     }
 }
 
@@ -104,7 +127,12 @@ std::optional<int> CStartupSequence::Steps() {
     if (!CheckSkins()) return Fatal(tr("皮肤控件没有被正常安装或被破坏！"));
 
     SplashStep(1);
-    dlg_.SkinAndCreatePages(QString::fromStdString(settings_.main_skin_file));
+    dlg_.ApplyMainSkin(QString::fromStdString(settings_.main_skin_file));
+    // The pages, the speed window and the first frame's fonts and images
+    // are made while the card answers; they are all there before the
+    // window shows.
+    chores_.push_back([this] { CreateWindowsChore(); });
+    chores_.push_back([this] { dlg_.skin().PrepareDrawing(); });
 
     SplashStep(2);
     if (config_.clearLeftoverConnections && !config_.clearLeftoverConnections()) return -1;
@@ -126,10 +154,12 @@ std::optional<int> CStartupSequence::Steps() {
     const int card = CheckCard();
     if (card < 0) return -1;
     if (card == 0) {
+        FinishChores();
         dlg_.EnterNoCard();
         return std::nullopt;
     }
     InitialCommands();
+    FinishChores();
     SplashStep(6);
     dlg_.StartMessageCount();
     dlg_.ShowHomeScreen();

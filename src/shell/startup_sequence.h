@@ -7,10 +7,12 @@
 // waits for the card but keeps painting.
 #include "modem/modem_port.h"
 #include "modem/port_finder.h"
+#include "platform/worker.h"
 #include "shell/settings_store.h"
 
 #include <QCoreApplication>
 #include <chrono>
+#include <deque>
 #include <functional>
 #include <optional>
 #include <string>
@@ -53,15 +55,22 @@ private:
     int Fatal(const QString& text);
     bool CheckDatabaseLibrary();
     bool CheckSkins() const;
+    // Sleeps or waits on the UI thread while keeping its windows painted,
+    // and does the chores meanwhile.
+    bool WaitKeepingPainted(Worker& worker, std::chrono::milliseconds limit);
+    void PauseKeepingPainted(std::chrono::milliseconds length);
+    bool RunChore();  // false when none is left
+    void FinishChores();
+    void CreateWindowsChore();
 
     StartupConfig config_;
     CMainDlg& dlg_;
     Settings& settings_;
     CModemPort& port_;
     std::unique_ptr<CSplashDlg> splash_;
+    // Window work due before the window shows that need not hold up the
+    // card: done, one piece at a time, while the card is answering.
+    std::deque<std::function<void()>> chores_;
 };
-
-// Sleeps or waits on the UI thread while keeping its windows painted.
-void PauseKeepingPainted(std::chrono::milliseconds length);
 
 } // namespace nb

@@ -52,14 +52,18 @@ const SkinLook& SkinObject::currentLook() const {
     return desc_.normal;
 }
 
-void SkinObject::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
+void SkinObject::DrawFace(QPainter& painter) const {
     const SkinLook& look = currentLook();
     const bool drawn = PaintSkinLook(painter, rect(), look, assets_, text_);
     // A button or indicator must stay recognisable when its art is missing.
     const bool needsFace = desc_.kind == SkinObjectKind::Button || desc_.kind == SkinObjectKind::Indicator;
     if (!drawn || (needsFace && look.isEmpty()))
         paintPlain(painter, rect(), desc_.tooltip.isEmpty() ? desc_.name : desc_.tooltip);
+}
+
+void SkinObject::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    DrawFace(painter);
     if (hasFocus()) {
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(QPen(palette().color(QPalette::Highlight), 2, Qt::DotLine));

@@ -39,6 +39,10 @@ public:
     // Delivers a click exactly as a mouse press and release on the object do.
     void click();
 
+    // The object's face as it looks now, without a focus frame, with the
+    // object's top-left at the painter's origin.
+    void DrawFace(QPainter& painter) const;
+
 signals:
     void clicked(const QString& name);
 

@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
@@ -155,6 +156,22 @@ QString SkinView::LabelText(const QString& name) const {
 
 void SkinView::Refresh(const QString& name) {
     if (SkinObject* object = lookup(name)) object->repaint();
+}
+
+void SkinView::PrepareDrawing() {
+    if (!form_ || size().isEmpty()) return;
+    // At the window's pixel ratio, as the images are kept per ratio.
+    const qreal ratio = devicePixelRatioF();
+    QImage scratch((QSizeF(size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    scratch.setDevicePixelRatio(ratio);
+    QPainter painter(&scratch);
+    PaintSkinLook(painter, rect(), form_->background, assets_);
+    for (const SkinObject* object : std::as_const(objects_)) {
+        painter.save();
+        painter.translate(object->formRect().topLeft());
+        object->DrawFace(painter);
+        painter.restore();
+    }
 }
 
 QString SkinView::skinFolder() const { return assets_.folder(); }
