@@ -76,6 +76,7 @@ QProcessEnvironment AppRun::environment() const {
     env.insert("QT_QPA_PLATFORM", "offscreen");
     env.insert("HOME", QString::fromStdString(path("home")));
     env.insert("XDG_RUNTIME_DIR", QString::fromStdString(path("run")));
+    env.insert("LANGUAGE", "zh_CN");  // the program's own texts, whatever the desktop's language
     env.insert("XDG_CONFIG_HOME", QString::fromStdString(path("cfg")));
     env.insert("XDG_DATA_HOME", QString::fromStdString(path("data")));
     env.insert("NB3150_TEST_EVENT_LOG", QString::fromStdString(path("events.log")));

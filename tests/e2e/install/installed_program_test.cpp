@@ -81,6 +81,7 @@ protected:
                  "XDG_CONFIG_HOME=" + (dir_ / "cfg").string(),
                  "XDG_DATA_HOME=" + (dir_ / "data").string(),
                  "XDG_RUNTIME_DIR=" + (dir_ / "run").string(),
+                 "LANGUAGE=zh_CN",  // the program's own texts, whatever the desktop's language
                  "NB3150_DEBUG=1",
                  "NB3150_TEST_EVENT_LOG=" + events().string(),
                  "NB3150_TEST_MESSAGEBOX_LOG=" + boxes().string(),
