@@ -2,7 +2,9 @@
 // every shown button and one-line label gets the width its text asks for.
 // Pictures of each go to the build folder for people to look at.
 #include "dialup/low_signal_dlg.h"
+#include "dialup/net_record_dlg.h"
 #include "dialup/setting_sheet.h"
+#include "dialup/speed_wnd.h"
 #include "modem/modem_port.h"
 #include "services/call_page.h"
 #include "services/incoming_call_page.h"
@@ -110,6 +112,10 @@ TEST_F(EnglishWindows, DialogsGiveTheirTextsRoom) {
     Check(about, "about");
     CLowSignalDlg lowSignal;
     Check(lowSignal, "lowsignal");
+    CNetRecordDlg records(kNoWindow, {}, {}, folder.path().toStdString());
+    Check(records, "netrecords");
+    CSpeedWnd speed;
+    Check(speed, "speed");
 }
 
 } // namespace
