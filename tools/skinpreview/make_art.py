@@ -11,7 +11,7 @@ ART = os.path.join(ROOT, "data", "art")
 
 def pc_card(label=""):
     """The card itself, 160 x 108 at the origin: body, contacts edge, RUIM chip and print."""
-    text = (f'<text x="88" y="88" font-family="Noto Sans CJK SC, sans-serif" font-size="12" font-weight="700" '
+    text = (f'<text x="88" y="88" font-family="Noto Sans CJK SC" font-size="12" font-weight="700" '
             f'fill="#1450b3">{label}</text>') if label else ""
     return f"""
   <rect x="0" y="0" width="160" height="108" rx="12" fill="url(#card)"/>
@@ -79,10 +79,10 @@ def splash():
   <rect x="0" y="0" width="160" height="108" rx="12" fill="#0a2a66" opacity="0.35" transform="translate(6 8)"/>
   {pc_card("NB-3150")}
 </g>
-<text x="40" y="118" font-family="Noto Sans CJK SC, sans-serif" font-size="40" font-weight="700" fill="#ffffff" letter-spacing="1">LUMO</text>
-<text x="40" y="156" font-family="Noto Sans CJK SC, sans-serif" font-size="26" font-weight="300" fill="#ffffff">NB-3150</text>
+<text x="40" y="118" font-family="Noto Sans CJK SC" font-size="40" font-weight="700" fill="#ffffff" letter-spacing="1">LUMO</text>
+<text x="40" y="156" font-family="Noto Sans CJK SC" font-size="26" font-weight="300" fill="#ffffff">NB-3150</text>
 <rect x="40" y="174" width="54" height="4" rx="2" fill="#f3b53b"/>
-<text x="40" y="206" font-family="Noto Sans CJK SC, sans-serif" font-size="15" fill="#d6e6ff">CDMA2000 1X 无线数据卡管理程序</text>
+<text x="40" y="206" font-family="Noto Sans CJK SC" font-size="15" fill="#d6e6ff">CDMA2000 1X 无线数据卡管理程序</text>
 <rect x="0" y="262" width="500" height="38" fill="#061c47" opacity="0.55"/>
 <rect x="0" y="262" width="500" height="1" fill="#ffffff" opacity="0.15"/>
 """)
