@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QThread>
 #include <gtest/gtest.h>
+
+#include <csignal>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -142,8 +144,10 @@ int AskAs(uid_t uid, const std::string& path) {
         address.sun_family = AF_UNIX;
         std::copy(path.begin(), path.end(), address.sun_path);
         if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) _exit(kNoConnect);
+        // A refused peer may find the line closed before it has written.
+        signal(SIGPIPE, SIG_IGN);
         const char request[] = "status\n";
-        if (write(fd, request, sizeof request - 1) < 0) _exit(kNoConnect);
+        if (write(fd, request, sizeof request - 1) < 0) _exit(kRefused);
         char reply[64];
         _exit(read(fd, reply, sizeof reply) > 0 ? kAnswered : kRefused);
     }
