@@ -189,7 +189,7 @@ QPixmap SkinAssets::pixmap(const QString& relativePath, QSize size, qreal dpr) c
     } else {
         image = src->bitmap.scaled(device, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     }
-    QPixmap pixmap = QPixmap::fromImage(image);
+    QPixmap pixmap = QPixmap::fromImage(std::move(image));  // no second copy of a form-sized picture
     pixmap.setDevicePixelRatio(dpr);
     rendered_.insert(key, pixmap);
     return pixmap;
