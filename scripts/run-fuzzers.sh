@@ -121,6 +121,13 @@ seed fuzz_option_files entry '#: local-number "#777"\n#: device-type "modem"\n#:
 seed fuzz_remote_request send 'send-sms 13800138000 \xe4\xbd\xa0\xe5\xa5\xbd\\n\\tok\n'
 seed fuzz_remote_request dial 'dial #777\n'
 seed fuzz_remote_request reply '0\nsignal 31\n'
+# Inputs that once found a fault, kept as seeds.
+for kept in "$ROOT"/tests/fuzz/seeds/*/*; do
+  [ -f "$kept" ] || continue
+  target=$(basename "$(dirname "$kept")")
+  mkdir -p "$OUT/corpus/$target"
+  cp -n "$kept" "$OUT/corpus/$target/"
+done
 n=0
 for skin in "$ROOT"/data/skin/*/main.000 "$ROOT/src/ui/plain_skin.json"; do
   n=$((n + 1))

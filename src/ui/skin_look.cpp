@@ -86,12 +86,24 @@ QFont fontOf(const QJsonObject& json) {
 }
 
 // A one-line text wider than its box (a translated one, mostly) is drawn
-// smaller rather than cut off.
+// smaller rather than cut off: the largest size that fits, found by halving,
+// since every size tried is a font the text's glyphs are looked up in anew.
 QFont fittedFont(const SkinLook& look, int width, const QString& text) {
     QFont font = look.font;
-    if (look.wrap || width <= 0) return font;
-    while (font.pixelSize() > kSmallestFittedPixels && QFontMetrics(font).horizontalAdvance(text) > width)
-        font.setPixelSize(font.pixelSize() - 1);
+    const int asked = font.pixelSize();
+    if (look.wrap || width <= 0 || asked <= kSmallestFittedPixels) return font;
+    const auto fits = [&](int pixels) {
+        font.setPixelSize(pixels);
+        return QFontMetrics(font).horizontalAdvance(text) <= width;
+    };
+    int low = kSmallestFittedPixels;
+    int high = asked;
+    while (low < high) {
+        const int mid = (low + high + 1) / 2;
+        if (fits(mid)) low = mid;
+        else high = mid - 1;
+    }
+    font.setPixelSize(low);
     return font;
 }
 
