@@ -53,11 +53,12 @@ void CStartupSequence::FinishChores() {
     while (RunChore()) PaintPending();
 }
 
-bool CStartupSequence::WaitKeepingPainted(Worker& worker, std::chrono::milliseconds limit) {
+bool CStartupSequence::WaitKeepingPainted(Worker& worker, std::chrono::milliseconds limit, Meanwhile meanwhile) {
     QElapsedTimer clock;
     clock.start();
-    while (!worker.WaitFor(chores_.empty() ? kPaintEvery : std::chrono::milliseconds(0))) {
-        RunChore();
+    const bool chores = meanwhile == Meanwhile::Chores;
+    while (!worker.WaitFor(chores && !chores_.empty() ? std::chrono::milliseconds(0) : kPaintEvery)) {
+        if (chores) RunChore();
         PaintPending();
         if (limit.count() > 0 && clock.elapsed() >= limit.count()) return false;
     }
@@ -241,7 +242,8 @@ void CStartupSequence::InitialCommands() {
     for (const char* text : {"AT+CTA=0", "AT+SCT=0"}) {
         command.SetCommand(text);
         Worker run = command.StartThread();
-        if (!WaitKeepingPainted(run, kCommandLimit)) {
+        // The command pauses before it looks for its answer: time for the chores.
+        if (!WaitKeepingPainted(run, kCommandLimit, Meanwhile::Chores)) {
             command.Cancel();
             run.Detach();
         }

@@ -55,9 +55,11 @@ private:
     int Fatal(const QString& text);
     bool CheckDatabaseLibrary();
     bool CheckSkins() const;
-    // Sleeps or waits on the UI thread while keeping its windows painted,
-    // and does the chores meanwhile.
-    bool WaitKeepingPainted(Worker& worker, std::chrono::milliseconds limit);
+    // Sleeps or waits on the UI thread while keeping its windows painted.
+    // A pause does the chores meanwhile; so does a wait when told to, for a
+    // chore may outlast a quick answer and hold up the next command.
+    enum class Meanwhile { Paint, Chores };
+    bool WaitKeepingPainted(Worker& worker, std::chrono::milliseconds limit, Meanwhile meanwhile = Meanwhile::Paint);
     void PauseKeepingPainted(std::chrono::milliseconds length);
     bool RunChore();  // false when none is left
     void FinishChores();
