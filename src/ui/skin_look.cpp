@@ -152,7 +152,8 @@ SkinLook ParseSkinLook(const QJsonObject& json, QStringList& faults) {
 }
 
 QString SkinAssets::resolve(const QString& relativePath) const {
-    if (relativePath.isEmpty() || QDir::isAbsolutePath(relativePath)) return {};
+    // Without a folder there is no skin to take files from (not "/").
+    if (folder_.isEmpty() || relativePath.isEmpty() || QDir::isAbsolutePath(relativePath)) return {};
     const QString root = QDir::cleanPath(folder_);
     const QString full = QDir::cleanPath(root + QLatin1Char('/') + relativePath);
     // A skin may only use its own files.

@@ -1,5 +1,6 @@
 #include "skin_fixture.h"
 
+#include "ui/skin_look.h"
 #include "ui/skin_tip.h"
 #include "ui/skin_view.h"
 #include "ui/window_skin.h"
@@ -125,6 +126,17 @@ TEST(SkinBadInput, AnUnknownFormDrawsThePlainOne) {
     debug.clear();
     EXPECT_TRUE(view.ApplyForm(QStringLiteral("CDMA_MAIN")));
     EXPECT_TRUE(debug.lines().isEmpty());
+}
+
+TEST(SkinBadInput, AssetsWithoutAFolderTakeNoFileAtAll) {
+    SkinAssets withFolder;
+    withFolder.setFolder(QStringLiteral(NB_SKIN_DIR "/经典"));
+    ASSERT_TRUE(withFolder.check(QStringLiteral("img/background.svg")).isEmpty()) << "the image can be drawn";
+    // The same image, named the way it would be found from "/".
+    const QString image = QStringLiteral(NB_SKIN_DIR "/经典/img/background.svg").mid(1);
+    SkinAssets assets;
+    EXPECT_FALSE(assets.check(image).isEmpty());
+    EXPECT_TRUE(assets.pixmap(image, QSize(8, 8), 1.0).isNull());
 }
 
 TEST(SecondarySkin, AppliesTheStyleSheetWithImagesAnchoredInTheSkin) {
