@@ -148,7 +148,7 @@ int CDbTable::LoadAll(std::vector<ContactRecord>& rows, int& count) {
     count = 0;
     std::vector<ContactRecord> loaded;
     const int result = VisitAll([&](std::size_t expected) { loaded.reserve(expected); },
-                                [&](const ContactRecord& r) { loaded.push_back(r); });
+                                [&](ContactRecord& r) { loaded.push_back(std::move(r)); });
     if (result != 1) return result;
     count = static_cast<int>(loaded.size());
     rows = std::move(loaded);
@@ -156,7 +156,7 @@ int CDbTable::LoadAll(std::vector<ContactRecord>& rows, int& count) {
 }
 
 int CDbTable::VisitAll(const std::function<void(std::size_t rows)>& expect,
-                       const std::function<void(const ContactRecord&)>& visit) {
+                       const std::function<void(ContactRecord&)>& visit) {
     if (table_.empty()) return -1;
     return WithDatabase(FilePath(), OnStoreFailure::Return, [&](DbConnection& db) {
         // A whole-table read: mapping the file spares a copy of every page

@@ -54,11 +54,12 @@ public:
     // Rows in the order they were appended; count is 0 unless the result is 1.
     int LoadAll(std::vector<ContactRecord>& rows, int& count);
     // The rows of LoadAll, with its results, handed over one at a time in one
-    // record reused from row to row, for callers that keep only some fields.
-    // `expect` hears the number of rows before the first is visited. On any
-    // result but 1 what was visited must be thrown away.
+    // record reused from row to row, for callers that keep only some fields;
+    // a visitor may move the fields out. `expect` hears the number of rows
+    // before the first is visited. On any result but 1 what was visited
+    // must be thrown away.
     int VisitAll(const std::function<void(std::size_t rows)>& expect,
-                 const std::function<void(const ContactRecord&)>& visit);
+                 const std::function<void(ContactRecord&)>& visit);
     int DeleteAll();
 
     const std::string& Directory() const { return directory_; }

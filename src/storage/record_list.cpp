@@ -69,7 +69,7 @@ void CRecordList::Load(CDbTable& table, const RowCells& cells) {
     // Row by row: a long history never stands in memory as whole records.
     std::vector<ListRow> rows;
     if (table.VisitAll([&rows](std::size_t expected) { rows.reserve(expected); },
-                       [&rows, &cells](const ContactRecord& r) { rows.push_back({KeyOf(r.ContactId), cells(r)}); }) != 1)
+                       [&rows, &cells](ContactRecord& r) { rows.push_back({KeyOf(r.ContactId), cells(r)}); }) != 1)
         rows.clear();
     model_.SetRows(std::move(rows));
 }

@@ -19,7 +19,7 @@ protected:
     Visit VisitContacts() {
         Visit v;
         v.result = contacts.VisitAll([&v](std::size_t n) { v.expected.push_back(n); },
-                                     [&v](const ContactRecord& r) { v.rows.push_back(r); });
+                                     [&v](ContactRecord& r) { v.rows.push_back(r); });
         return v;
     }
 };
@@ -55,7 +55,7 @@ TEST_F(DbVisitTest, EmptyBrokenOrUnknownTablesVisitNothing) {
     EXPECT_TRUE(v.rows.empty());
 
     CDbTable unknown(dir.Path(), "no_such_table");
-    EXPECT_EQ(unknown.VisitAll([](std::size_t) { FAIL(); }, [](const ContactRecord&) { FAIL(); }), -1);
+    EXPECT_EQ(unknown.VisitAll([](std::size_t) { FAIL(); }, [](ContactRecord&) { FAIL(); }), -1);
 
     Raw("DROP TABLE Contacts");
     v = VisitContacts();
