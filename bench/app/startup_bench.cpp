@@ -207,8 +207,8 @@ void startTo(benchmark::State& state, Started what) {
     }
     state.counters["start_ms"] = 1000 * seconds / runs;
     if (program) {
-        // The two start-up commands each pause after being written, as the
-        // card's firmware wants; that wait is the card's, not the program's.
+        // The two start-up commands each pause after being written before
+        // they look for the answer: fixed waiting, not the program's work.
         const double pauses = 2.0 * std::chrono::duration<double, std::milli>(nb::CSimpleCommand::kTiming.pause).count();
         state.counters["without_card_pauses_ms"] = 1000 * seconds / runs - pauses;
     }
