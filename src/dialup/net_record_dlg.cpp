@@ -16,6 +16,9 @@
 namespace nb {
 namespace {
 
+// Room for the totals' widest line and a readable bar for each day.
+constexpr int kUsageWidth = 740;
+
 QPushButton* button(const QString& text, const char* id, QWidget* parent) {
     auto* b = new QPushButton(text, parent);
     b->setObjectName(QString::fromLatin1(id));
@@ -26,11 +29,12 @@ QPushButton* button(const QString& text, const char* id, QWidget* parent) {
 } // namespace
 
 CNetRecordDlg::CNetRecordDlg(HWND mainWindow, const WindowAnchors& at, const QString& skinFile,
-                             std::string directory)
+                             std::string directory, UsageViewSetup usage)
     : QDialog(nullptr, Qt::Window | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       mainWindow_(mainWindow),
       directory_(std::move(directory)),
-      list_(new QTreeWidget(this)) {
+      list_(new QTreeWidget(this)),
+      usage_(new CUsageSummaryView(directory_, std::move(usage), this)) {
     setObjectName(QStringLiteral("209"));
     setWindowTitle(tr("上网记录"));
     list_->setObjectName(QStringLiteral("1093"));
@@ -59,7 +63,8 @@ CNetRecordDlg::CNetRecordDlg(HWND mainWindow, const WindowAnchors& at, const QSt
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(12, 12, 12, 12);
     layout->setSpacing(10);
-    layout->addWidget(list_, 1);
+    layout->addWidget(usage_, 3);
+    layout->addWidget(list_, 2);
     layout->addLayout(buttons);
 
     Reload();
@@ -73,7 +78,7 @@ CNetRecordDlg::CNetRecordDlg(HWND mainWindow, const WindowAnchors& at, const QSt
         width += list_->columnWidth(c);
     }
     // Room for every column and the scroll bar.
-    resize(width + 48, 400);
+    resize(std::max(width + 48, kUsageWidth), 720);
     PlaceAtAnchors(*this, at.a, at.b);
 }
 
@@ -82,7 +87,9 @@ void CNetRecordDlg::Reload() {
     lines_ = 0;
     std::vector<NetTimeRow> rows;
     // A store that cannot be read has said so; the list stays empty.
-    if (CNetTimeTable(directory_).LoadOrdered(rows) != 1) return;
+    const bool read = CNetTimeTable(directory_).LoadOrdered(rows) == 1;
+    usage_->Show(rows, read);
+    if (!read) return;
     for (const NetRecordLine& line : JoinNetRecords(rows)) {
         auto* item = new QTreeWidgetItem(list_);
         item->setText(0, QString::fromStdString(line.start));
@@ -95,6 +102,7 @@ void CNetRecordDlg::Reload() {
 
 void CNetRecordDlg::Empty() {
     CNetTimeTable(directory_).DeleteAll();
+    usage_->Show({});
     list_->clear();
     lines_ = 0;
 }

@@ -2,6 +2,7 @@
 // "上网记录": one line per data connection (its stored rows joined back
 // together), with buttons to empty the records and to reload them. Closing
 // tells the main window, which then destroys the window.
+#include "dialup/usage_summary_view.h"
 #include "platform/window_message.h"
 #include "shell/hub_windows.h"
 
@@ -22,7 +23,7 @@ public:
 
     // `directory` holds db1.mdb; `skinFile` is the secondary skin file.
     CNetRecordDlg(HWND mainWindow, const WindowAnchors& at, const QString& skinFile = {},
-                  std::string directory = ".");
+                  std::string directory = ".", UsageViewSetup usage = {});
 
     // Button 1032.
     void Reload();
@@ -30,6 +31,7 @@ public:
     void Empty();
 
     QTreeWidget& list() const { return *list_; }
+    CUsageSummaryView& usage() const { return *usage_; }
     int lineCount() const { return lines_; }
 
     void done(int result) override;
@@ -38,6 +40,7 @@ private:
     HWND mainWindow_;
     std::string directory_;
     QTreeWidget* list_;
+    CUsageSummaryView* usage_;
     int lines_ = 0;
 };
 

@@ -6,6 +6,7 @@ add_library(nb_dialup_pages STATIC
     ${CMAKE_CURRENT_LIST_DIR}/low_signal_dlg.cpp
     ${CMAKE_CURRENT_LIST_DIR}/dial_prompt_dlg.cpp
     ${CMAKE_CURRENT_LIST_DIR}/dialup_page.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/usage_summary_view.cpp
     ${CMAKE_CURRENT_LIST_DIR}/net_record_dlg.cpp
     ${CMAKE_CURRENT_LIST_DIR}/sound_file_names.cpp
     ${CMAKE_CURRENT_LIST_DIR}/setting_ring_page.cpp
@@ -15,4 +16,4 @@ add_library(nb_dialup_pages STATIC
 )
 target_include_directories(nb_dialup_pages PUBLIC ${PROJECT_SOURCE_DIR}/src)
 target_link_libraries(nb_dialup_pages PUBLIC
-    nb_dialup nb_ui nb_storage nb_storage_windows nb_settings nb_platform_qt Qt6::Widgets)
+    nb_dialup nb_ui nb_storage nb_storage_windows nb_settings nb_platform_qt Qt6::Widgets Qt6::Charts)

@@ -85,7 +85,9 @@ std::unique_ptr<QWidget> CProgramWindows::CreateHistoryList(int list, HWND mainW
     case 3: return std::make_unique<CCallListDlg>(CallList::Dialled, mainWindow, at.a, at.b, subSkin());
     case 4: return std::make_unique<CCallListDlg>(CallList::Answered, mainWindow, at.a, at.b, subSkin());
     case 5: return std::make_unique<CCallListDlg>(CallList::Missed, mainWindow, at.a, at.b, subSkin());
-    case 6: return std::make_unique<CNetRecordDlg>(mainWindow, at, subSkin(), programDir_);
+    case 6:
+        return std::make_unique<CNetRecordDlg>(mainWindow, at, subSkin(), programDir_,
+                                               UsageViewSetup{settings_.usage.cycleStartDay, {}});
     default: return nullptr;
     }
 }

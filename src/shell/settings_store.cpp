@@ -5,6 +5,7 @@
 #include "shell/settings_conversions.h"
 #include "platform/debug.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <optional>
 #include <pwd.h>
@@ -40,11 +41,32 @@ bool ReadValue(const IniDocument& doc, const char* section, const char* name, st
     return true;
 }
 
+// A value out of range is brought to the nearest one allowed.
+void ReadUsagePlan(const IniDocument& doc, UsagePlan& u) {
+    const auto number = [&](const char* name, int& out, int low, int high) {
+        if (auto v = doc.Get(kAppSection, name)) out = std::clamp(ParseDecimal(*v), low, high);
+    };
+    number("CycleStartDay", u.cycleStartDay, 1, kMaxCycleStartDay);
+    number("DataLimitMB", u.dataLimitMB, 0, kMaxDataLimitMB);
+    number("TimeLimitHours", u.timeLimitHours, 0, kMaxTimeLimitHours);
+    if (auto v = doc.Get(kAppSection, "DisconnectAtLimit")) u.disconnectAtLimit = ParseDecimal(*v) != 0;
+    if (auto v = doc.Get(kAppSection, "Reconnect")) u.reconnect = ParseDecimal(*v) != 0;
+}
+
+void WriteUsagePlan(IniDocument& doc, const UsagePlan& u) {
+    doc.Set(kAppSection, "CycleStartDay", std::to_string(u.cycleStartDay));
+    doc.Set(kAppSection, "DataLimitMB", std::to_string(u.dataLimitMB));
+    doc.Set(kAppSection, "TimeLimitHours", std::to_string(u.timeLimitHours));
+    doc.Set(kAppSection, "DisconnectAtLimit", u.disconnectAtLimit ? "1" : "0");
+    doc.Set(kAppSection, "Reconnect", u.reconnect ? "1" : "0");
+}
+
 void ReadPlatformExtras(const IniDocument& doc, Settings& s) {
     if (auto v = doc.Get(kAppSection, "PppdPath"); v && !v->empty()) s.PppdPath = *v;
     if (auto v = doc.Get(kAppSection, "UsbIds")) s.UsbIds = SplitList(*v);
     if (auto v = doc.Get(kAppSection, "Port")) s.Port = *v;
     if (auto v = doc.Get(kAppSection, "DesktopNotifications")) s.DesktopNotifications = ParseDecimal(*v) != 0;
+    ReadUsagePlan(doc, s.usage);
 }
 
 void WriteAppSection(IniDocument& doc, const Settings& s) {
@@ -57,6 +79,7 @@ void WriteAppSection(IniDocument& doc, const Settings& s) {
     doc.Set(kAppSection, "UsbIds", JoinList(s.UsbIds));
     doc.Set(kAppSection, "Port", s.Port);
     doc.Set(kAppSection, "DesktopNotifications", s.DesktopNotifications ? "1" : "0");
+    WriteUsagePlan(doc, s.usage);
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 // and whose entries are the value names. The application section is read at
 // start-up and written by SaveSettings; the net section is written by the
 // installation only. The dial-up password does not live here (credentials.h).
+#include "dialup/usage_plan.h"
+
 #include <string>
 #include <vector>
 
@@ -27,6 +29,7 @@ struct Settings {
     std::vector<std::string> UsbIds;  // "vvvv:pppp", matched without regard to case
     std::string Port;                 // overrides port discovery when set
     bool DesktopNotifications = true;
+    UsagePlan usage;                  // the data plan and reconnecting
 
     // Net section (read only). The password is fetched when dialling.
     std::string EntryName;

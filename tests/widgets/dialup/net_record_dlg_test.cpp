@@ -5,7 +5,12 @@
 #include "temp_folder.h"
 #include "widget_fixture.h"
 
+#include <QBarSet>
+#include <QDoubleSpinBox>
+#include <QStackedBarSeries>
 #include <QTreeWidget>
+#include <ctime>
+#include <map>
 #include <fstream>
 
 namespace nb {
@@ -84,6 +89,69 @@ TEST_F(NetRecordDlgTest, EmptyingThenRefreshingShowsNothingAndClosingTellsTheMai
     dlg.reject();
     ASSERT_TRUE(test::PumpUntil([&] { return !main.closed.empty(); }));
     EXPECT_EQ(main.closed, std::vector<WPARAM>{6});
+}
+
+// The local wall clock at 2026-12-18 12:00.
+std::time_t FridayNoon() {
+    std::tm t{};
+    t.tm_year = 126;
+    t.tm_mon = 11;
+    t.tm_mday = 18;
+    t.tm_hour = 12;
+    t.tm_isdst = -1;
+    return std::mktime(&t);
+}
+
+QStringList Row(const QTreeWidget& tree, int row) {
+    QStringList cells;
+    for (int c = 0; c < tree.columnCount(); ++c) cells << tree.topLevelItem(row)->text(c);
+    return cells;
+}
+
+TEST_F(NetRecordDlgTest, SummaryAndChartOfTheCycleWithTheCarriersFigure) {
+    Add("2026:11:30,23:00:00", "2026:12:01,01:00:00", "720000", "7200000");  // over the cycle's start
+    Add("2026:12:17,23:50:00", "2026:12:18,00:10:00", "120000", "1200000");  // over midnight
+    Add("2026:12:18,08:00:00", "2026:12:18,08:02:30", "30000", "300000");
+    Add("2026:12:16,10:00:00", "2026:12:16,10:01:00", "-500", "200000");      // counter went backwards
+    for (const char* skin : {"经典", "夜色"}) {
+        CNetRecordDlg dlg(main.registration.handle(), at, test::ShippedSkinFile(QString::fromUtf8(skin), "sub.000"),
+                          temp.path(), UsageViewSetup{1, FridayNoon});
+        EXPECT_EQ(dlg.lineCount(), 4) << "the odd row is listed as it is";
+        const QTreeWidget& totals = dlg.usage().totals();
+        ASSERT_EQ(totals.topLevelItemCount(), 4);
+        EXPECT_EQ(Row(totals, 0), (QStringList{"今天", "0.99 MB", "0:12:30", ""}));
+        EXPECT_EQ(Row(totals, 1), (QStringList{"本周", "1.85 MB", "0:23:30", ""}));
+        EXPECT_EQ(Row(totals, 2).mid(0, 3), (QStringList{"本计费周期（2026-12-01 至 2026-12-31）", "5.81 MB", "1:23:30"}));
+        EXPECT_EQ(Row(totals, 3), (QStringList{"2026-11-01 至 2026-11-30", "3.96 MB", "1:00:00", ""}));
+
+        const QList<QBarSet*> sets = dlg.usage().series().barSets();
+        ASSERT_EQ(sets.size(), 2);
+        EXPECT_EQ(sets[0]->label(), "发送");
+        EXPECT_EQ(sets[1]->label(), "接收");
+        ASSERT_EQ(sets[0]->count(), 31);
+        const std::map<int, std::pair<double, double>> busy = {
+            {1, {0.36, 3.6}}, {16, {0, 0.2}}, {17, {0.06, 0.6}}, {18, {0.09, 0.9}}};
+        for (int day = 1; day <= 31; ++day) {
+            const auto it = busy.find(day);
+            const auto [sent, received] = it == busy.end() ? std::pair{0.0, 0.0} : it->second;
+            EXPECT_DOUBLE_EQ(sets[0]->at(day - 1), sent) << day;
+            EXPECT_DOUBLE_EQ(sets[1]->at(day - 1), received) << day;
+        }
+
+        if (QString::fromUtf8(skin) == QStringLiteral("经典")) {
+            // The bill said 7 MB on the 18th: that and nothing since.
+            dlg.findChild<QDoubleSpinBox*>(QStringLiteral("carrierFigure"))->setValue(7);
+            dlg.usage().SetCarrierFigure(7);
+            EXPECT_EQ(Row(totals, 2)[3], "7.00 MB（按运营商数字更正）");
+            EXPECT_EQ(Row(totals, 2)[1], "5.81 MB") << "the program's own figure stays";
+        } else {
+            EXPECT_EQ(Row(totals, 2)[3], "7.00 MB（按运营商数字更正）") << "the correction was stored";
+            dlg.usage().SetCarrierFigure(-1);
+            EXPECT_EQ(Row(totals, 2)[3], "");
+        }
+        dlg.show();
+        test::SaveShot(dlg, QStringLiteral("usage_summary_") + QString::fromUtf8(skin));
+    }
 }
 
 TEST_F(NetRecordDlgTest, ADamagedDatabaseGivesAnEmptyListAndOneMessage) {
