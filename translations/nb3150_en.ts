@@ -983,6 +983,77 @@ You have no right to use the card&apos;s port: add your user to the dialout grou
     </message>
 </context>
 <context>
+    <name>CUsageSummaryView</name>
+    <message>
+        <source>流量统计</source>
+        <translation>Usage totals</translation>
+    </message>
+    <message>
+        <source>时段</source>
+        <translation>Period</translation>
+    </message>
+    <message>
+        <source>数据量</source>
+        <translation>Data</translation>
+    </message>
+    <message>
+        <source>连接时间</source>
+        <translation>Connected time</translation>
+    </message>
+    <message>
+        <source>运营商数字</source>
+        <translation>Carrier&apos;s figure</translation>
+    </message>
+    <message>
+        <source>运营商数字(MB)</source>
+        <translation>Carrier&apos;s figure (MB)</translation>
+    </message>
+    <message>
+        <source>按运营商数字更正</source>
+        <translation>Correct to carrier&apos;s figure</translation>
+    </message>
+    <message>
+        <source>清除更正</source>
+        <translation>Clear correction</translation>
+    </message>
+    <message>
+        <source>本计费周期每日流量 (MB)</source>
+        <translation>Data per day this billing cycle (MB)</translation>
+    </message>
+    <message>
+        <source>发送 %1，接收 %2</source>
+        <translation>Sent %1, received %2</translation>
+    </message>
+    <message>
+        <source>（按运营商数字更正）</source>
+        <translation> (corrected to the carrier&apos;s figure)</translation>
+    </message>
+    <message>
+        <source>今天</source>
+        <translation>Today</translation>
+    </message>
+    <message>
+        <source>本周</source>
+        <translation>This week</translation>
+    </message>
+    <message>
+        <source>本计费周期（%1 至 %2）</source>
+        <translation>This billing cycle (%1 to %2)</translation>
+    </message>
+    <message>
+        <source>%1 至 %2</source>
+        <translation>%1 to %2</translation>
+    </message>
+    <message>
+        <source>发送</source>
+        <translation>Sent</translation>
+    </message>
+    <message>
+        <source>接收</source>
+        <translation>Received</translation>
+    </message>
+</context>
+<context>
     <name>CardEntry</name>
     <message>
         <source>RAS网络错误！程序退出！</source>
