@@ -28,9 +28,13 @@ void FanOut(benchmark::State& state) {
     }
     std::uint8_t chunk[80];
     std::memset(chunk, 'x', sizeof chunk);
-    // Fill every buffer first so each Deliver pays the 212-byte trim.
+    // Clients that keep pace: each holds a few chunks and takes one away
+    // for every one delivered.
     for (int i = 0; i < 4; ++i) list.Deliver(chunk, 80);
-    for (auto _ : state) list.Deliver(chunk, 80);
+    for (auto _ : state) {
+        list.Deliver(chunk, 80);
+        for (auto& client : all) client->buffer.Consume(80);
+    }
     state.counters["ns_per_client"] =
         benchmark::Counter(static_cast<double>(clients), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }

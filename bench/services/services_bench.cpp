@@ -3,7 +3,6 @@
 // on the card's line (115200 baud, 10 bits a byte).
 #include "cardsim/sim_card.h"
 #include "modem/modem_port.h"
-#include "modem/receive_buffer.h"
 #include "services/signal_query.h"
 #include "services/sms_reader.h"
 #include "services/sms_record_parser.h"
@@ -22,10 +21,10 @@ using namespace std::chrono_literals;
 
 constexpr double kWireBytesPerSecond = 115200.0 / 10.0;
 
-// The buffer as it looks when the answer arrives last: the newest bytes of
-// other traffic, then the answer, filling what a buffer holds after an append.
+// The buffer as it looks when the answer arrives last: other traffic the
+// client has not consumed (a few exchanges and rings), then the answer.
 std::vector<std::uint8_t> fullBuffer(const std::string& answer) {
-    const std::size_t size = CReceiveBuffer::kKeepBeforeAppend + CReceiveBuffer::kMaxChunk;
+    constexpr std::size_t size = 512;
     std::string filler;
     while (filler.size() + answer.size() < size) filler += "\r\n+VOL: 2\r\n\r\nOK\r\n\r\nRING\r\n";
     filler.resize(size - answer.size());

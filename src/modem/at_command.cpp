@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <thread>
+#include <vector>
 
 namespace nb {
 
@@ -36,10 +37,19 @@ int TransactionLink::Send(std::string_view text) {
 }
 
 int TransactionLink::FindToken(std::string_view token) const {
-    std::uint8_t copy[CReceiveBuffer::kCapacity];
-    int n = 0;
-    buffer.Snapshot(copy, n);
-    return FindTokenIn(copy, n, token);
+    std::vector<std::uint8_t> copy;
+    const int n = buffer.Snapshot(copy);
+    return FindTokenIn(copy.data(), n, token);
+}
+
+WaitResult TransactionLink::Wait(std::chrono::milliseconds limit) {
+    const WaitResult r = event.Wait(limit);
+    return buffer.Overflowed() ? WaitResult::Failed : r;
+}
+
+WaitResult TransactionLink::WaitForever() {
+    const WaitResult r = event.WaitForever();
+    return buffer.Overflowed() ? WaitResult::Failed : r;
 }
 
 CAtCommand::CAtCommand(CModemPort& port) : link_(std::make_shared<TransactionLink>(port)) {}

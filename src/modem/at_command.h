@@ -15,7 +15,7 @@
 //       link->Register();
 //       link->Send("AT+...");
 //       for (;;) {
-//           if (link->event.Wait(limit) != WaitResult::Signalled) { ...no answer; Unregister; done = 1; return; }
+//           if (link->Wait(limit) != WaitResult::Signalled) { ...no answer; Unregister; done = 1; return; }
 //           if (link->done) { link->Unregister(); return; }      // cancelled
 //           if (link->FindToken("OK") >= 0) { ...; done = 1; Unregister; PostMessage(link->owner, ...); return; }
 //       }
@@ -28,6 +28,7 @@
 #include "platform/window_message.h"
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <string_view>
 
@@ -60,6 +61,10 @@ struct TransactionLink {
     int Send(std::string_view text);
     // Offset of the CR LF that introduces `token`, or -1.
     int FindToken(std::string_view token) const;
+    // The event's waits, failed once the buffer has overflowed: bytes are
+    // missing, so nothing found in it afterwards could be trusted.
+    WaitResult Wait(std::chrono::milliseconds limit);
+    WaitResult WaitForever();
     void Register() { port->Register(client); }
     void Unregister() { port->Unregister(client); }
 };

@@ -13,7 +13,7 @@ Worker CAtProbe::StartProbe() {
         link->Register();
         link->Send("AT");
         for (;;) {
-            if (link->event.Wait(kTimeout) != WaitResult::Signalled) {
+            if (link->Wait(kTimeout) != WaitResult::Signalled) {
                 *result = 0;
                 link->Unregister();
                 link->done = 1;

@@ -3,6 +3,7 @@
 #include "platform/debug.h"
 
 #include <algorithm>
+#include <string>
 
 namespace nb {
 
@@ -40,7 +41,11 @@ void ClientList::Unregister(const PortClient& client) {
 void ClientList::Deliver(const std::uint8_t* bytes, int n) {
     std::lock_guard g(lock_);
     // Every client holds the chunk before any of them is woken.
-    for (const Record& r : records_) r.buffer->Append(bytes, n);
+    for (const Record& r : records_) {
+        const bool overflowedBefore = r.buffer->Overflowed();
+        if (r.buffer->Append(bytes, n) == 0 && n > 0 && !overflowedBefore)
+            DebugOut("port: client " + std::to_string(r.id) + " fell behind; its receive buffer is full");
+    }
     for (const Record& r : records_) {
         if (r.event != nullptr) r.event->Set();
     }

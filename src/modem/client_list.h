@@ -22,7 +22,8 @@ public:
     // Removes the record with the client's id and buffer; anything else
     // changes nothing.
     void Unregister(const PortClient& client);
-    // Appends the chunk to every client in order, then wakes every client.
+    // Appends the chunk to every client in order, then wakes every client
+    // (one whose buffer overflowed too: its wait reports the failure).
     void Deliver(const std::uint8_t* bytes, int n);
     int Size() const;
 

@@ -15,10 +15,11 @@ void answerCall(TransactionLink& link, CCallCommand::State& state, const Transac
 
     bool connected = false;
     CallEndArea area;
+    int n = 0;  // bytes searched on the last wake, none of them consumed since
     for (;;) {
+        link.buffer.Consume(SettledCallBytes(n));
         const Wake w = wait.Next();
         if (w != Wake::Data) return EndOnWait(link, w, 4);
-        int n = 0;
         const std::uint8_t* bytes = wait.Snapshot(n);
         if (!state.hangUpRequested && !connected) {
             const int i = FindCallBegin(bytes, n);

@@ -26,11 +26,13 @@ void followCall(TransactionLink& link, CCallCommand::State& state, const Transac
 
     Phase phase = Phase::WaitingForOk;
     CallEndArea area;
+    int n = 0;  // bytes searched on the last wake, none of them consumed since
     for (;;) {
+        // Call lines before the OK are still to be taken when it comes.
+        if (phase != Phase::WaitingForOk) link.buffer.Consume(SettledCallBytes(n));
         const Wake w = wait.Next();
         // Without a limit a wait only ends by a failure or a cancel.
         if (w != Wake::Data) return EndOnWait(link, w == Wake::Cancelled ? w : Wake::Failed, 3);
-        int n = 0;
         const std::uint8_t* bytes = wait.Snapshot(n);
         if (state.hangUpRequested) {
             if (const int i = FindCallEnd(bytes, n, area); i >= 0) {

@@ -14,6 +14,10 @@ inline constexpr int kCallEndLength = 29;
 // NUL-terminated.
 using CallEndArea = std::array<char, 20>;
 
+// Leading bytes of a searched snapshot that no call line or "OK" still to
+// come can use: all but the last 28. A call may last for hours.
+inline int SettledCallBytes(int n) { return n > kCallEndLength - 1 ? n - (kCallEndLength - 1) : 0; }
+
 // Offset of the BEGIN line, or -1; a caller consumes offset + 22.
 int FindCallBegin(const std::uint8_t* bytes, int n);
 // Offset of the END line, or -1; fills `area` (zeroed first). A caller

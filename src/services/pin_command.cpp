@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <thread>
+#include <vector>
 
 namespace nb {
 namespace {
@@ -23,10 +24,9 @@ void wipe(std::string& s) {
 template <class Parse>
 int parseSettled(TransactionLink& link, std::chrono::milliseconds settle, Parse parse) {
     std::this_thread::sleep_for(settle);
-    std::uint8_t bytes[CReceiveBuffer::kCapacity];
-    int n = 0;
-    link.buffer.Snapshot(bytes, n);
-    return parse(bytes, n);
+    std::vector<std::uint8_t> bytes;
+    const int n = link.buffer.Snapshot(bytes);
+    return parse(bytes.data(), n);
 }
 
 } // namespace
@@ -51,7 +51,7 @@ int CPinCommand::VerifyPin() {
     link.Send(command);
     wipe(command);
     int result = -1;
-    if (link.event.Wait(timing_.wait) != WaitResult::TimedOut)
+    if (link.Wait(timing_.wait) != WaitResult::TimedOut)
         result = parseSettled(link, timing_.settle,
                               [](const std::uint8_t* b, int n) { return IsPinAccepted(b, n) ? 1 : -3; });
     link.Unregister();
@@ -64,7 +64,7 @@ int CPinCommand::QueryPinAttempts() {
     link.Register();
     link.Send("AT+RLOCK=0");
     int result;
-    switch (link.event.Wait(timing_.wait)) {
+    switch (link.Wait(timing_.wait)) {
     case WaitResult::TimedOut: result = -1; break;
     case WaitResult::Failed: result = -2; break;
     default: result = parseSettled(link, timing_.settle, ParsePinAttempts);

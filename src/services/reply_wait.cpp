@@ -22,11 +22,11 @@ Wake ReplyWait::Next() {
     if (hasDeadline_) {
         const auto left = std::chrono::ceil<milliseconds>(deadline_ - Clock::now());
         if (left.count() <= 0) return Wake::TimedOut;
-        r = link_.event.Wait(chunk_.count() > 0 ? std::min(chunk_, left) : left);
+        r = link_.Wait(chunk_.count() > 0 ? std::min(chunk_, left) : left);
     } else if (chunk_.count() > 0) {
-        r = link_.event.Wait(chunk_);
+        r = link_.Wait(chunk_);
     } else {
-        r = link_.event.WaitForever();
+        r = link_.WaitForever();
     }
     if (link_.done.load()) return Wake::Cancelled;
     switch (r) {
@@ -48,9 +48,8 @@ bool ReplyWait::Pause(milliseconds length) {
 }
 
 const std::uint8_t* ReplyWait::Snapshot(int& n) {
-    n = 0;
-    link_.buffer.Snapshot(snapshot_, n);
-    return snapshot_;
+    n = link_.buffer.Snapshot(snapshot_);
+    return snapshot_.data();
 }
 
 Wake ReplyWait::Until(const Search& found) {

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 namespace nb {
 
@@ -30,7 +31,7 @@ public:
     // Data when it did, else why the wait ended.
     using Search = std::function<bool(const std::uint8_t* bytes, int n)>;
     Wake Until(const Search& found);
-    // A fresh snapshot of the client's buffer.
+    // A fresh snapshot of the client's buffer, valid until the next one.
     const std::uint8_t* Snapshot(int& n);
 
 private:
@@ -39,7 +40,7 @@ private:
     std::chrono::milliseconds chunk_;
     bool hasDeadline_;
     std::chrono::steady_clock::time_point deadline_;
-    std::uint8_t snapshot_[CReceiveBuffer::kCapacity];
+    std::vector<std::uint8_t> snapshot_;
 };
 
 } // namespace nb

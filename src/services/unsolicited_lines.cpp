@@ -33,4 +33,13 @@ int FindCallerIdLine(const std::uint8_t* bytes, int n, CallerText& caller, int& 
     return -1;
 }
 
+int SettledUnsolicitedBytes(const std::uint8_t* bytes, int n) {
+    constexpr int kLongestOpen = 17;
+    int settled = n - kLongestOpen;
+    for (int i = std::max(0, n - kMaxOpenCallerLine); i <= n - 4 && i < settled; ++i) {
+        if (std::memcmp(bytes + i, "CNI:", 4) == 0) settled = i;
+    }
+    return std::max(settled, 0);
+}
+
 } // namespace nb

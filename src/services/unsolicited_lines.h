@@ -15,4 +15,12 @@ int FindRingLine(const std::uint8_t* bytes, int n);
 // 31 bytes) goes to `caller` and the bytes up to the line's CR LF to `length`.
 int FindCallerIdLine(const std::uint8_t* bytes, int n, CallerText& caller, int& length);
 
+// A caller-id line still open after this many bytes is taken for noise.
+inline constexpr int kMaxOpenCallerLine = 512;
+// How many leading bytes of a snapshot that holds no complete ring,
+// caller-id, missed-call or new-message line none of them can still use:
+// all but the last 17 (the longest token with two bytes on each side, less
+// one), and none from an open "CNI:" line on.
+int SettledUnsolicitedBytes(const std::uint8_t* bytes, int n);
+
 } // namespace nb

@@ -3,6 +3,8 @@
 #include "services/unsolicited_lines.h"
 #include "shell/messages.h"
 
+#include <vector>
+
 namespace nb {
 namespace {
 
@@ -24,16 +26,14 @@ void postRing(HWND owner, const CEventMonitor::CallerText& text) {
 
 // Every event in the buffer, earliest first. Handling one drops the bytes
 // before it, so taking them in order loses none (a missed call handled
-// first would drop a new-message line that came before it).
+// first would drop a new-message line that came before it). What no line
+// can still use goes too: the monitor sees every other exchange as well.
 void handleWake(TransactionLink& link, CEventMonitor::State& state) {
     enum class Event { None, Ring, CallerId, MissedCall, NewMessage };
-    std::uint8_t bytes[CReceiveBuffer::kCapacity];
+    std::vector<std::uint8_t> copy;
     for (;;) {
-        int n = 0;
-        // The reader may trim the buffer while this copy is searched; the
-        // mark keeps each consume to the bytes the copy's offsets mean.
-        std::uint64_t mark = 0;
-        link.buffer.Snapshot(bytes, n, mark);
+        const int n = link.buffer.Snapshot(copy);
+        const std::uint8_t* bytes = copy.data();
         CallerText caller{};
         int callerLength = 0;
         const int found[] = {
@@ -54,24 +54,25 @@ void handleWake(TransactionLink& link, CEventMonitor::State& state) {
         }
         switch (next) {
         case Event::None:
+            link.buffer.Consume(SettledUnsolicitedBytes(bytes, n));
             return;
         case Event::Ring:
-            link.buffer.ConsumeThrough(mark, found[0] + kRingConsumed);
+            link.buffer.Consume(found[0] + kRingConsumed);
             postRing(link.owner, nextSlot(state));
             break;
         case Event::CallerId: {
-            link.buffer.ConsumeThrough(mark, found[1] + callerLength);
+            link.buffer.Consume(found[1] + callerLength);
             auto& slot = nextSlot(state);
             slot = caller;
             postRing(link.owner, slot);
             break;
         }
         case Event::MissedCall:
-            link.buffer.ConsumeThrough(mark, found[2] + 2 + static_cast<int>(kMissedCall.size()));
+            link.buffer.Consume(found[2] + 2 + static_cast<int>(kMissedCall.size()));
             PostMessage(link.owner, UM_MISSED_CALL, 0, 0);
             break;
         case Event::NewMessage:
-            link.buffer.ConsumeThrough(mark, found[3] + 2 + static_cast<int>(kNewMessage.size()));
+            link.buffer.Consume(found[3] + 2 + static_cast<int>(kNewMessage.size()));
             PostMessage(link.owner, UM_NEW_SMS, 0, 0);
             break;
         }
@@ -83,7 +84,7 @@ void listen(TransactionLink& link, CEventMonitor::State& state) {
     link.buffer.Clear();
     link.Register();
     for (;;) {
-        const WaitResult w = link.event.WaitForever();
+        const WaitResult w = link.WaitForever();
         if (w == WaitResult::Failed) {
             link.Unregister();
             link.done = 1;

@@ -90,6 +90,11 @@ void CardLogic::feedCommand(char c, Clock::time_point now, std::vector<Exchange>
     if (!state_.silent) {
         e.reply = tooLong ? kError : answer(line, now);
         if (state_.echo) e.reply = line + "\r" + e.reply;
+        if (!state_.burstAfter.empty() && upper(line) == upper(state_.burstAfter)) {
+            e.reply += state_.burstBytes;
+            state_.burstAfter.clear();
+            state_.burstBytes.clear();
+        }
     }
     out.push_back(std::move(e));
 }

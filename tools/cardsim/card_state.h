@@ -19,6 +19,8 @@ struct CardState {
     int sendingPolls = 0;         // polls after a send that still answer 3
     bool autoAnswer = false;      // the far end answers a dialled call at once
     bool silent = false;          // replies to nothing the program writes
+    std::string burstAfter;       // a command line (any case); its next reply
+    std::string burstBytes;       // carries these bytes behind it, in the same write
 };
 
 // A message on the RUIM, handed over by at+smsr.

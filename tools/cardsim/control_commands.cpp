@@ -16,6 +16,7 @@ const char* const kControlHelp =
     "signal N | volume N | ruim STATE | pin PIN | attempts PIN_LEFT [PUK_LEFT]\n"
     "echo on|off | silent on|off | autoanswer on|off\n"
     "chunk N [DELAY_MS]     split every reply into N-byte writes (0: whole)\n"
+    "burst COMMAND HEX      the next reply to COMMAND carries the given bytes in the same write\n"
     "sendstatus D [POLLS]   at+smss? answers 3 for POLLS polls after a send, then D\n"
     "noise N | raw HEX      write N random bytes / the given bytes\n"
     "wait [MS] LINE         until the program has written LINE (default 10000 ms)\n"
@@ -236,6 +237,14 @@ ControlOutcome RunControl(CardLogic& card, std::string_view line, CardLogic::Clo
         s.sendingPolls = args.empty() ? 0 : m;
         return ok();
     }
+    if (command == "burst") {
+        const std::string_view after = nextWord(args);
+        std::optional<std::string> bytes = fromHex(args);
+        if (after.empty() || !bytes) return error("burst needs a command and pairs of hex digits");
+        s.burstAfter = std::string(after);
+        s.burstBytes = std::move(*bytes);
+        return ok();
+    }
     if (command == "noise") {
         if (!toInt(args, n) || n < 1 || n > 4096) return error("noise is 1..4096 bytes");
         return send(noise(n));
@@ -250,7 +259,7 @@ ControlOutcome RunControl(CardLogic& card, std::string_view line, CardLogic::Clo
     if (command == "unplug") return withAction(Outcome::Action::Unplug);
     if (command == "plug") return withAction(Outcome::Action::Plug);
     if (command == "help") return ok("commands: ring missed answer end sms sms8 store count last-sent state signal volume ruim "
-                                     "pin attempts echo silent autoanswer chunk sendstatus noise raw wait lines clear unplug plug");
+                                     "pin attempts echo silent autoanswer chunk burst sendstatus noise raw wait lines clear unplug plug");
     if (command.empty()) return error("empty command");
     return error("unknown command " + std::string(command));
 }

@@ -53,6 +53,25 @@ TEST_F(DialerOverPty, ConnectDtmfAndFarEndHangUp) {
     EXPECT_EQ(port.ClientCount(), 0);
 }
 
+// A call may last for hours with chatter on the line: the dialer keeps
+// only what a call line could still need, so the end is seen after more
+// bytes than its buffer could hold, one of them cut across two writes.
+TEST_F(DialerOverPty, ALongConnectedCallKeepsItsBufferSmallAndStillSeesTheEnd) {
+    Start();
+    dial();
+    Control("answer");
+    ASSERT_TRUE(WaitForMessage(UM_CALL_RESULT, 2));
+    std::string chatter;
+    while (chatter.size() < 8 * 1024) chatter += "\r\nRING\r\n\r\n+VOL: 2\r\n";
+    for (int sent = 0; sent < 2 * CReceiveBuffer::kCapacity; sent += static_cast<int>(chatter.size())) Raw(chatter);
+    Raw("\r\nVOICE CALL : E");
+    Settle(300ms);
+    EXPECT_LT(dialer.link()->buffer.Count(), 64);
+    Raw("ND : 000042\r\n");
+    ASSERT_TRUE(WaitForMessage(UM_CALL_RESULT, 3));
+    EXPECT_STREQ(reinterpret_cast<const char*>(Messages(UM_CALL_RESULT).back().lParam), "000042");
+}
+
 TEST_F(DialerOverPty, BeginInTheSameChunkAsOkIsRecognised) {
     cardsim::CardState s;
     s.autoAnswer = true;

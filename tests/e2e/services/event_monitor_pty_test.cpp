@@ -89,5 +89,18 @@ TEST_F(MonitorOverPty, EventsArrivingByteByByteArePostedOnce) {
     EXPECT_EQ(recorder.Count(UM_MISSED_CALL), 1);
 }
 
+// The monitor sees every other exchange too and keeps none of it longer
+// than a line it looks for could need: more answers than its buffer could
+// ever hold pass by, and the ring after them is still found.
+TEST_F(MonitorOverPty, AnswersBeyondWhatABufferHoldsPassByAndTheNextRingIsFound) {
+    std::string answers;
+    while (answers.size() < 8 * 1024) answers += "\r\n+CSQ: 31, 99\r\n\r\nOK\r\n";
+    for (int sent = 0; sent < 2 * CReceiveBuffer::kCapacity; sent += static_cast<int>(answers.size())) Raw(answers);
+    Control("ring 13800138000");
+    ASSERT_TRUE(queue.PumpUntil([&] { return recorder.Count(UM_RING) == 2; }, 10s));
+    EXPECT_EQ(callerTexts(), (std::vector<std::string>{"", " 13800138000"}));
+    EXPECT_LT(monitor.link()->buffer.Count(), 32);
+}
+
 } // namespace
 } // namespace nb

@@ -47,6 +47,18 @@ TEST_F(Messages, RecordIsTheDialectsExampleAndLeavesTheRuim) {
     EXPECT_EQ(Ask("at+smsr", "\r\nERROR\r\n"), "\r\nERROR\r\n");
 }
 
+TEST_F(Messages, BurstRidesOnTheNextReplyToItsCommandOnce) {
+    ASSERT_TRUE(card_.Store({"13800138000", "你好", "200309291405", '4', ""}));
+    ASSERT_TRUE(card_.Store({"13800138000", "你好", "200309291405", '4', ""}));
+    EXPECT_EQ(card_.Control("burst AT+SMSR"), "ERROR burst needs a command and pairs of hex digits");
+    ASSERT_EQ(card_.Control("burst AT+SMSR 0d0a52494e470d0a0d0a"), "OK");
+    EXPECT_EQ(Ask("at+smsc?", count(2)), count(2));  // another command: nothing rides on it
+    const std::string withRing = kExampleRecord + "\r\nRING\r\n\r\n";
+    EXPECT_EQ(Ask("at+smsr", withRing), withRing);
+    EXPECT_EQ(Ask("at+smsr", kExampleRecord), kExampleRecord);
+    EXPECT_EQ(port_->ReadQuiet(100ms), "");
+}
+
 TEST_F(Messages, OldestComesFirst) {
     ASSERT_TRUE(card_.Store({"10086", "first", "200309291405", '4', ""}));
     ASSERT_TRUE(card_.Store({"10010", "second", "200309291406", '4', ""}));

@@ -1,3 +1,4 @@
+#include "modem/at_command.h"
 #include "modem/client_list.h"
 #include "test_client.h"
 
@@ -140,6 +141,45 @@ TEST(FanOut, AClientWithoutAnEventStillGetsTheBytes) {
     list.Register(silent);
     deliver(list, "abc");
     EXPECT_EQ(buffer.Count(), 3);
+}
+
+} // namespace
+} // namespace nb
+
+namespace nb {
+namespace {
+
+// A client that fell so far behind that its buffer refused a chunk has a
+// gap in what it holds: its next wait fails instead of searching bytes that
+// no longer follow one another, and the other clients go on unharmed.
+TEST(FanOut, AClientWhoseBufferOverflowedHasItsNextWaitFail) {
+    CModemPort port;  // never opened: the list below feeds the link
+    TransactionLink slow(port);
+    Client other;
+    ClientList list;
+    list.Register(slow.client);
+    list.Register(other.descriptor);
+    const std::string chunk(80, 'x');
+    const int fitting = CReceiveBuffer::kCapacity / 80;
+    const auto deliverTakenByOther = [&](const std::string& bytes) {
+        deliver(list, bytes);
+        other.buffer.Consume(static_cast<int>(bytes.size()));  // keeps pace
+    };
+    for (int i = 0; i < fitting; ++i) deliverTakenByOther(chunk);
+    EXPECT_EQ(slow.Wait(0ms), WaitResult::Signalled);
+    deliverTakenByOther(chunk);
+    EXPECT_EQ(slow.Wait(0ms), WaitResult::Failed);
+    deliver(list, "\r\nOK\r\n");
+    EXPECT_EQ(slow.WaitForever(), WaitResult::Failed);
+    EXPECT_LT(slow.FindToken("OK"), 0) << "nothing after the gap was taken";
+    EXPECT_FALSE(other.buffer.Overflowed());
+    EXPECT_EQ(other.held(), "\r\nOK\r\n");
+    // Started afresh, the slow client's waits work again.
+    slow.buffer.Clear();
+    deliver(list, "\r\nOK\r\n");
+    EXPECT_EQ(slow.Wait(0ms), WaitResult::Signalled);
+    EXPECT_EQ(slow.FindToken("OK"), 0);
+    list.Unregister(slow.client);
 }
 
 } // namespace

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -23,97 +22,85 @@ void appendInChunks(CReceiveBuffer& b, const std::vector<std::uint8_t>& bytes, i
     }
 }
 
-struct Held {
-    int count = -1;
-    std::uint8_t bytes[CReceiveBuffer::kCapacity];
-};
-
-// The snapshot carries the whole area, so the bytes behind the count are
-// visible: any operation that left stale bytes there shows up here.
-Held snapshot(const CReceiveBuffer& b) {
-    Held h;
-    std::memset(h.bytes, 0xEE, sizeof h.bytes);
-    EXPECT_EQ(b.Snapshot(h.bytes, h.count), 1);
-    return h;
+// The held bytes as a snapshot gives them; the NUL behind them is checked.
+std::vector<std::uint8_t> held(const CReceiveBuffer& b) {
+    std::vector<std::uint8_t> copy(3, 0xEE);
+    const int n = b.Snapshot(copy);
+    EXPECT_EQ(copy.size(), static_cast<std::size_t>(n) + 1);
+    EXPECT_EQ(copy.back(), 0);
+    copy.pop_back();
+    return copy;
 }
 
-bool zeroTail(const Held& h) {
-    return std::all_of(h.bytes + h.count, h.bytes + CReceiveBuffer::kCapacity, [](std::uint8_t c) { return c == 0; });
+std::vector<std::uint8_t> joined(std::vector<std::uint8_t> a, const std::vector<std::uint8_t>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
 }
 
-struct AppendCase {
-    int held;
-    int chunk;
-    int dropped;  // oldest bytes that go before the chunk is added
-};
-
-class AppendTrim : public ::testing::TestWithParam<AppendCase> {};
-
-TEST_P(AppendTrim, KeepsTheNewest212ThenAddsTheChunk) {
-    const AppendCase c = GetParam();
-    CReceiveBuffer b;
-    // Up to 212 in small pieces, beyond that with one big append, which is
-    // the only way a buffer holds more than 212 + 80.
-    const auto old = pattern(c.held);
-    const int small = std::min(c.held, 212);
-    appendInChunks(b, std::vector<std::uint8_t>(old.begin(), old.begin() + small), 53);
-    if (c.held > small) {
-        ASSERT_EQ(b.Append(old.data() + small, c.held - small), 1);
+// Nothing is dropped for the client's being slow: a reader that feeds
+// chunk after chunk before the client looks leaves every byte in place,
+// however many there are.
+TEST(ReceiveBuffer, KeepsEveryUnconsumedByteInOrder) {
+    for (int before : {0, 212, 250, 292, 511, 4000}) {
+        CReceiveBuffer b;
+        const auto old = pattern(before);
+        appendInChunks(b, old, 80);
+        const auto chunk = pattern(80, 7);
+        ASSERT_EQ(b.Append(chunk.data(), 80), 1);
+        EXPECT_EQ(b.Count(), before + 80) << before;
+        EXPECT_EQ(held(b), joined(old, chunk)) << before;
     }
-    ASSERT_EQ(b.Count(), c.held);
-
-    const auto chunk = pattern(c.chunk, 7);
-    ASSERT_EQ(b.Append(chunk.data(), c.chunk), 1);
-    const Held h = snapshot(b);
-    const int kept = c.held - c.dropped;
-    ASSERT_EQ(h.count, kept + c.chunk);
-    EXPECT_TRUE(std::equal(old.begin() + c.dropped, old.end(), h.bytes));
-    EXPECT_EQ(0, std::memcmp(h.bytes + kept, chunk.data(), static_cast<std::size_t>(c.chunk)));
-    EXPECT_TRUE(zeroTail(h));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, AppendTrim,
-                         ::testing::Values(AppendCase{0, 80, 0},      // empty
-                                           AppendCase{212, 10, 0},    // exactly 212: nothing dropped
-                                           AppendCase{213, 1, 1},     // one over
-                                           AppendCase{250, 80, 38},   // 38 oldest go, 292 result
-                                           AppendCase{292, 80, 80},   // the most a port's client holds
-                                           AppendCase{511, 80, 299}));  // a full area
-
-TEST(ReceiveBuffer, RefusesAppendsThatAreEmptyNegativeOrWouldFillTheArea) {
+TEST(ReceiveBuffer, OverflowRefusesTheChunkKeepsWhatIsHeldAndLastsUntilCleared) {
     CReceiveBuffer b;
-    const auto bytes = pattern(400);
+    const auto full = pattern(CReceiveBuffer::kCapacity - 10);
+    ASSERT_EQ(b.Append(full.data(), static_cast<int>(full.size())), 1);
+    const auto ten = pattern(10, 3);
+    ASSERT_EQ(b.Append(ten.data(), 10), 1);  // exactly full
+    EXPECT_FALSE(b.Overflowed());
+    const auto one = pattern(1);
+    EXPECT_EQ(b.Append(one.data(), 1), 0);
+    EXPECT_TRUE(b.Overflowed());
+    EXPECT_EQ(held(b), joined(full, ten));
+    // Room made afterwards does not hide the gap: bytes after it would
+    // read as if they followed the held ones.
+    ASSERT_EQ(b.Consume(1000), 1);
+    EXPECT_EQ(b.Append(one.data(), 1), 0);
+    EXPECT_TRUE(b.Overflowed());
+    EXPECT_EQ(b.Count(), CReceiveBuffer::kCapacity - 1000);
+    ASSERT_EQ(b.Clear(), 1);
+    EXPECT_FALSE(b.Overflowed());
+    EXPECT_EQ(b.Append(one.data(), 1), 1);
+    EXPECT_EQ(b.Count(), 1);
+}
+
+TEST(ReceiveBuffer, RefusesAppendsThatAreEmptyOrNegative) {
+    CReceiveBuffer b;
+    const auto bytes = pattern(10);
     EXPECT_EQ(b.Append(bytes.data(), 0), 0);
     EXPECT_EQ(b.Append(bytes.data(), -5), 0);
     EXPECT_EQ(b.Append(nullptr, 10), 0);
-    EXPECT_EQ(b.Append(bytes.data(), 300), 0);  // 212 + 300 leaves no NUL
     EXPECT_EQ(b.Count(), 0);
-    EXPECT_EQ(b.Append(bytes.data(), 299), 1);
-    EXPECT_EQ(b.Count(), 299);
+    EXPECT_FALSE(b.Overflowed());
 }
 
-TEST(ReceiveBuffer, ConsumeMovesTheRestToTheFrontFollowedByZeros) {
+TEST(ReceiveBuffer, ConsumeMovesTheRestToTheFront) {
     CReceiveBuffer b;
     const std::string text = "\r\nRING\r\n\r\nCNI: 123\r\n";
     b.Append(reinterpret_cast<const std::uint8_t*>(text.data()), static_cast<int>(text.size()));
     ASSERT_EQ(b.Consume(8), 1);
-    const Held h = snapshot(b);
-    ASSERT_EQ(h.count, static_cast<int>(text.size()) - 8);
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(h.bytes), static_cast<std::size_t>(h.count)), text.substr(8));
-    EXPECT_TRUE(zeroTail(h));
+    const auto rest = held(b);
+    EXPECT_EQ(std::string(rest.begin(), rest.end()), text.substr(8));
 }
 
 TEST(ReceiveBuffer, ConsumingEverythingOrMoreEmptiesIt) {
-    // More than is held happens when the reader trimmed between a client's
-    // snapshot and its consume: the client meant "all of it".
     for (int extra : {0, 1, 400}) {
         CReceiveBuffer b;
         const auto bytes = pattern(50);
         b.Append(bytes.data(), 50);
         EXPECT_EQ(b.Consume(50 + extra), 1);
-        const Held h = snapshot(b);
-        EXPECT_EQ(h.count, 0) << "extra " << extra;
-        EXPECT_TRUE(zeroTail(h));
+        EXPECT_TRUE(held(b).empty()) << "extra " << extra;
     }
 }
 
@@ -126,57 +113,35 @@ TEST(ReceiveBuffer, ConsumeOfNothingOrLessIsRefused) {
     EXPECT_EQ(b.Count(), 10);
 }
 
-TEST(ReceiveBuffer, ClearZeroesTheWholeArea) {
+TEST(ReceiveBuffer, ClearEmptiesIt) {
     CReceiveBuffer b;
     appendInChunks(b, pattern(292), 80);
     ASSERT_EQ(b.Clear(), 1);
-    const Held h = snapshot(b);
-    EXPECT_EQ(h.count, 0);
-    EXPECT_TRUE(zeroTail(h));
+    EXPECT_TRUE(held(b).empty());
 }
 
-TEST(ReceiveBuffer, SnapshotLeavesTheBufferAsItWas) {
+TEST(ReceiveBuffer, SnapshotLeavesTheBufferAsItWasAndReplacesTheCopy) {
     CReceiveBuffer b;
     const auto bytes = pattern(30);
     b.Append(bytes.data(), 30);
-    const Held first = snapshot(b);
-    const Held second = snapshot(b);
-    EXPECT_EQ(second.count, 30);
-    EXPECT_EQ(0, std::memcmp(first.bytes, second.bytes, sizeof first.bytes));
-    int n = -1;
-    EXPECT_EQ(b.Snapshot(nullptr, n), 0);
+    std::vector<std::uint8_t> copy(500, 0x55);  // an earlier, longer snapshot
+    EXPECT_EQ(b.Snapshot(copy), 30);
+    EXPECT_EQ(copy.size(), 31u);
+    EXPECT_EQ(held(b), bytes);
+    EXPECT_EQ(b.Count(), 30);
 }
 
-// A reader that looked, then took, while an append trimmed the front: it
-// takes what its copy's offsets meant, never the bytes that came after.
-TEST(ReceiveBuffer, ConsumeThroughAMarkSurvivesATrimInBetween) {
-    struct Case {
-        const char* what;
-        int sent, taken, appended;
-        int left;  // bytes held afterwards
-    };
-    const Case cases[] = {
-        {"no trim", 100, 30, 20, 90},
-        {"trim shorter than the part taken", 240, 100, 40, 40 + 212 - 72},
-        {"trim past the part taken", 290, 50, 40, 212 + 40},
-    };
-    for (const Case& c : cases) {
-        CReceiveBuffer b;
-        appendInChunks(b, pattern(c.sent), 80);
-        std::uint8_t copy[CReceiveBuffer::kCapacity];
-        int n = 0;
-        std::uint64_t mark = 0;
-        ASSERT_EQ(b.Snapshot(copy, n, mark), 1);
-        const auto later = pattern(c.appended, 7);
-        ASSERT_EQ(b.Append(later.data(), c.appended), 1);
-        b.ConsumeThrough(mark, c.taken);
-        const Held h = snapshot(b);
-        EXPECT_EQ(h.count, c.left) << c.what;
-        // What follows the taken part is still there, up to the new bytes.
-        EXPECT_EQ(0, std::memcmp(h.bytes + h.count - c.appended, later.data(), later.size())) << c.what;
-        if (c.sent - c.taken <= 212)
-            EXPECT_EQ(0, std::memcmp(h.bytes, copy + c.taken, static_cast<std::size_t>(c.sent - c.taken))) << c.what;
-    }
+// A client looks, the reader adds, the client takes what it looked at:
+// the bytes that came in between stay, whole.
+TEST(ReceiveBuffer, ConsumingWhatASnapshotHeldKeepsWhatCameAfter) {
+    CReceiveBuffer b;
+    appendInChunks(b, pattern(290), 80);
+    std::vector<std::uint8_t> copy;
+    const int seen = b.Snapshot(copy);
+    const auto later = pattern(200, 5);
+    appendInChunks(b, later, 80);
+    ASSERT_EQ(b.Consume(seen), 1);
+    EXPECT_EQ(held(b), later);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <string>
+#include <vector>
 
 namespace nb::test {
 
@@ -13,10 +14,9 @@ struct TestClient {
     PortClient descriptor{&buffer, &event, 0};
 
     std::string held() const {
-        std::uint8_t bytes[CReceiveBuffer::kCapacity];
-        int n = 0;
-        buffer.Snapshot(bytes, n);
-        return std::string(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(n));
+        std::vector<std::uint8_t> bytes;
+        const int n = buffer.Snapshot(bytes);
+        return std::string(reinterpret_cast<const char*>(bytes.data()), static_cast<std::size_t>(n));
     }
     // Waits, chunk by chunk, until the buffer holds `n` bytes.
     bool waitForCount(int n) {

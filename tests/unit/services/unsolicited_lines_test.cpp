@@ -47,5 +47,23 @@ TEST(FindCallerId, NumberAsSentUpToItsLineEnd) {
     }
 }
 
+// What the monitor drops once nothing in its buffer is an event: never a
+// line that may still be completed by the next bytes.
+TEST(SettledUnsolicitedBytes, KeepsWhatALineStillToComeMayNeed) {
+    const std::string replies = "\r\n+CSQ: 31, 99\r\n\r\nOK\r\n";  // 22 bytes
+    const std::string open(kMaxOpenCallerLine, '7');
+    const std::pair<std::string, int> table[] = {
+        {"\r\nOK\r\n", 0},                                      // too short to drop anything
+        {replies + replies, 44 - 17},                             // all but the last 17
+        {replies + "\r\nMISSED_CALL :", 37 - 17},                 // a token cut short stays whole
+        {replies + "\r\nCNI: 138001380001234567", 24},            // an open caller-id line stays
+        {replies + "\r\nCNI:" + open, 22 + 6 + kMaxOpenCallerLine - 17},  // one open too long is noise
+    };
+    for (const auto& [bytes, settled] : table) {
+        Snapshot s(bytes);
+        EXPECT_EQ(SettledUnsolicitedBytes(s.data(), s.size()), settled) << testing::PrintToString(bytes);
+    }
+}
+
 } // namespace
 } // namespace nb
