@@ -3,6 +3,7 @@
 #include "dialup/card_entry.h"
 #include "dialup/remote_access.h"
 #include "modem/modem_port.h"
+#include "platform/debug.h"
 #include "shell/card_port_name.h"
 #include "shell/dial_password_source.h"
 #include "shell/freedesktop_notices.h"
@@ -25,6 +26,7 @@
 #include <QDir>
 #include <filesystem>
 #include <memory>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace nb {
@@ -32,9 +34,13 @@ namespace {
 
 constexpr std::size_t kLongestProgramDir = 255;
 
-int FatalBeforeWindow(const char* text) {
-    ui::MessageBox(nullptr, QCoreApplication::translate("CCardApp", text));
+int FatalBeforeWindow(const QString& text) {
+    ui::MessageBox(nullptr, text);
     return -1;
+}
+
+int FatalBeforeWindow(const char* text) {
+    return FatalBeforeWindow(QCoreApplication::translate("CCardApp", text));
 }
 
 // The data installed beside the program: in the build tree the source's
@@ -56,6 +62,9 @@ std::string CurrentDirectory() {
 CCardApp::CCardApp(CommandLine options) : options_(std::move(options)) {}
 
 int CCardApp::Run() {
+    // Everything the program creates (database and its journals, spool,
+    // settings, entry files) is the user's alone, whatever umask it got.
+    ::umask(077);
     // Before any text is measured, so that every window finds the same face.
     ui::InstallCjkFallbackFont();
     CSimulatedCard simulated;
@@ -73,17 +82,27 @@ int CCardApp::Run() {
     if (settingsFile.empty()) settingsFile = DefaultSettingsPath();
 
     const ProgramFolderResult folder = PrepareProgramFolder(workdir, InstalledData());
+    if (folder.notPrivate)
+        return FatalBeforeWindow(QCoreApplication::translate(
+            "CCardApp", "程序文件夹 %1 属于其他用户，或者其他用户也能写入。为了保护您的短信和电话本，"
+                        "程序将退出。请使用您自己的、其他用户不能写入的文件夹（chmod go-w）。")
+                                     .arg(QString::fromStdString(workdir)));
     const std::string programDir = CurrentDirectory();
     if (!folder.ok || programDir.empty())
         return FatalBeforeWindow(QT_TRANSLATE_NOOP("CCardApp", "程序所在的目录太深，请重新安装！"));
     if (options_.simulate) CSimulatedCard::PrepareDemoSettings(settingsFile, programDir);
+    // A first start: what the installation wrote elsewhere is written here.
+    else if (WriteDefaultSettings(settingsFile, FirstInstalledChoices(programDir)))
+        DebugOut("settings: first start, defaults written to " + settingsFile);
     SetUpProcessTables(programDir);
 
     Settings settings;
     if (!LoadNetSettings(settingsFile, settings))
         return FatalBeforeWindow(QT_TRANSLATE_NOOP("CCardApp", "不能正常初始化网络参数，程序将退出！"));
 
-    InstanceWatcher watcher(InstanceSocketPath());
+    QString wrongFolder;
+    InstanceWatcher watcher(InstanceSocketPath(&wrongFolder));
+    if (!wrongFolder.isEmpty()) return FatalBeforeWindow(QString::fromStdString(WrongSocketFolderText(wrongFolder)));
     if (watcher.ClaimInstance() == InstanceWatcher::Claim::Second) return 0;
 
     // Where to look for the card: the command line, else the settings.

@@ -78,7 +78,11 @@ ConfigFileText ReadConfigFile(const std::string& path, bool noFollow) {
     return out;
 }
 
-bool ReplaceConfigFile(const std::string& path, const std::string& text, mode_t mode) {
+namespace {
+
+// Writes a synced temporary file beside `path` and puts it in place:
+// rename replaces what is there, link refuses to.
+bool PutConfigFile(const std::string& path, const std::string& text, mode_t mode, bool replace) {
     const std::string folder = FolderOf(path);
     if (!MakeFolders(folder)) {
         Complain("cannot create folder", folder);
@@ -93,17 +97,27 @@ bool ReplaceConfigFile(const std::string& path, const std::string& text, mode_t 
     }
     bool ok = fchmod(fd, mode) == 0 && WriteAll(fd, text) && fsync(fd) == 0;
     ok = close(fd) == 0 && ok;
-    if (ok && rename(temp.c_str(), path.c_str()) == 0) {
-        int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (dir >= 0) {
-            fsync(dir);  // makes the rename itself survive a power cut
-            close(dir);
-        }
-        return true;
+    const bool placed = ok && (replace ? rename(temp.c_str(), path.c_str()) == 0
+                                       : link(temp.c_str(), path.c_str()) == 0);
+    if (!placed) Complain(errno == EEXIST ? "keeping the existing" : "cannot write", path);
+    if (!placed || !replace) unlink(temp.c_str());
+    if (!placed) return false;
+    int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        fsync(dir);  // makes the new name itself survive a power cut
+        close(dir);
     }
-    Complain("cannot write", path);
-    unlink(temp.c_str());
-    return false;
+    return true;
+}
+
+} // namespace
+
+bool ReplaceConfigFile(const std::string& path, const std::string& text, mode_t mode) {
+    return PutConfigFile(path, text, mode, true);
+}
+
+bool CreateConfigFile(const std::string& path, const std::string& text, mode_t mode) {
+    return PutConfigFile(path, text, mode, false);
 }
 
 void WarnIfReadableByOthers(const std::string& path, mode_t mode) {

@@ -22,6 +22,9 @@ ConfigFileText ReadConfigFile(const std::string& path, bool noFollow);
 // link), syncs it, gives it `mode` and renames it over `path`. Creates the
 // folder (0700) when missing. true on success; on failure `path` is as it was.
 bool ReplaceConfigFile(const std::string& path, const std::string& text, mode_t mode);
+// The same, but only where nothing stands at `path` yet: an existing file
+// (or link) is never replaced, and the result is false.
+bool CreateConfigFile(const std::string& path, const std::string& text, mode_t mode);
 
 // Debug-channel warning for a file holding a secret that others can read.
 void WarnIfReadableByOthers(const std::string& path, mode_t mode);

@@ -1,5 +1,6 @@
 #include "shell/instance_watcher.h"
 
+#include "platform/translate.h"
 #include "shell/messages.h"
 
 #include <QDir>
@@ -34,7 +35,7 @@ bool IsPrivateFolder(const QByteArray& path)
 
 } // namespace
 
-QString InstanceSocketPath(QString* error)
+QString InstanceSocketPath(QString* wrongFolder)
 {
     const QString name = QStringLiteral("%1-%2").arg(QLatin1String(kInstanceEventName)).arg(getuid());
     const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
@@ -45,9 +46,17 @@ QString InstanceSocketPath(QString* error)
     mkdir(fallback.constData(), 0700);
     if (IsPrivateFolder(fallback))
         return QDir(QString::fromLocal8Bit(fallback)).filePath(name);
-    if (error)
-        *error = QStringLiteral("%1 is not a private folder of this user").arg(QString::fromLocal8Bit(fallback));
+    if (wrongFolder)
+        *wrongFolder = QString::fromLocal8Bit(fallback);
     return {};
+}
+
+std::string WrongSocketFolderText(const QString& folder)
+{
+    return WithArg(Tr("InstanceWatcher", "文件夹 %1 不属于当前用户，或者其他用户也能进入。"
+                                         "程序无法保证只运行一份，因此不能启动。"
+                                         "请删除这个文件夹（或者设置 XDG_RUNTIME_DIR）后再启动程序。"),
+                   folder.toStdString());
 }
 
 InstanceWatcher::InstanceWatcher(QString socketPath)

@@ -8,6 +8,7 @@
 
 #include <QObject>
 #include <QString>
+#include <string>
 
 class QLocalServer;
 
@@ -16,8 +17,13 @@ namespace nb {
 inline constexpr const char* kInstanceEventName = "1234567890abc";
 
 // The socket's full path: in $XDG_RUNTIME_DIR, else in a 0700 folder of our
-// own under /tmp. Empty (with `error` set) when no safe folder exists.
-QString InstanceSocketPath(QString* error = nullptr);
+// own under /tmp. Empty when no safe folder exists; `wrongFolder` then names
+// the folder that stands in the way (another owner or a wider mode).
+QString InstanceSocketPath(QString* wrongFolder = nullptr);
+
+// What the user is told when that folder is wrong: without it a second copy
+// could not be refused.
+std::string WrongSocketFolderText(const QString& folder);
 
 class InstanceWatcher final : public QObject {
 public:

@@ -1,9 +1,12 @@
 #include "shell/program_folder.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <filesystem>
+#include <sys/stat.h>
 #include <system_error>
+#include <unistd.h>
 
 namespace nb {
 namespace fs = std::filesystem;
@@ -59,6 +62,36 @@ bool CopyMissing(const fs::path& from, const fs::path& to, std::string& error)
     return true;
 }
 
+// Another user who may write here could plant a message row or swap the
+// database: such a folder is the user's own and closed to group and others.
+bool IsUsersOwnFolder(const fs::path& path, std::string& error)
+{
+    struct stat st {};
+    if (stat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+        error = path.string() + " is not a folder";
+        return false;
+    }
+    if (st.st_uid != geteuid() || (st.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
+        error = path.string() + " is not the user's own private folder";
+        return false;
+    }
+    return true;
+}
+
+// The names in `folder` that `wanted` accepts, sorted as the settings sheet lists them.
+template <typename Wanted>
+std::string FirstName(const fs::path& folder, Wanted wanted)
+{
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (!name.starts_with('.') && wanted(entry.path()))
+            names.push_back(name);
+    }
+    return names.empty() ? std::string{} : *std::min_element(names.begin(), names.end());
+}
+
 } // namespace
 
 std::string DefaultProgramFolder()
@@ -97,8 +130,8 @@ ProgramFolderResult PrepareProgramFolder(const std::string& folder, const std::s
         }
         fs::permissions(path, fs::perms::owner_all, ec);
     }
-    if (!fs::is_directory(path, ec)) {
-        result.error = path.string() + " is not a folder";
+    if (!IsUsersOwnFolder(path, result.error)) {
+        result.notPrivate = fs::is_directory(path, ec);
         return result;
     }
     if (!installedData.empty()) {
@@ -119,6 +152,20 @@ ProgramFolderResult PrepareProgramFolder(const std::string& folder, const std::s
     result.ok = true;
     result.path = path.string();
     return result;
+}
+
+InstalledChoices FirstInstalledChoices(const std::string& programDir)
+{
+    const fs::path dir(programDir);
+    const auto isFile = [](const fs::path& p) { std::error_code ec; return fs::is_regular_file(p, ec); };
+    InstalledChoices choices;
+    choices.skin = FirstName(dir / "skin", [&](const fs::path& p) { return isFile(p / "main.000"); });
+    const auto isTone = [&](const fs::path& p) { return p.extension() == ".wav" && isFile(p); };
+    const std::string ring = FirstName(dir / "sound/ring", isTone);
+    const std::string sms = FirstName(dir / "sound/sms", isTone);
+    if (!ring.empty()) choices.ringTone = (dir / "sound/ring" / ring).string();
+    if (!sms.empty()) choices.smsTone = (dir / "sound/sms" / sms).string();
+    return choices;
 }
 
 } // namespace nb

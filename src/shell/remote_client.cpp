@@ -138,7 +138,9 @@ std::optional<int> RunRemoteCommand(const CommandLine& options, std::ostream& ou
         if (!IsRemoteText(request.text))
             return Fail(err, Tr("RemoteClient", "短信内容应为1到140个字符"), kBadUsage);
     }
-    const QByteArray path = InstanceSocketPath().toLocal8Bit();
+    QString wrongFolder;
+    const QByteArray path = InstanceSocketPath(&wrongFolder).toLocal8Bit();
+    if (path.isEmpty()) return Fail(err, WrongSocketFolderText(wrongFolder), kRefused);
     return AskRunningCopy(request, path.toStdString(), LimitFor(*verb), out, err);
 }
 

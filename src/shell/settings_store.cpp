@@ -147,27 +147,27 @@ int SaveSettings(const std::string& file, const Settings& s) {
     if (!doc) return 0;
     if (!doc->HasSection(kAppSection)) return 1;
     WriteAppSection(*doc, s);
-    // Never wider than the file was: someone may have narrowed it on purpose.
-    mode_t mode = HoldsSecret(*doc) ? 0600 : 0644;
+    // Private to the user, and never wider than the file was.
+    mode_t mode = 0600;
     if (oldMode) mode &= oldMode;
     return ReplaceConfigFile(file, doc->Text(), mode) ? 1 : 0;
 }
 
-int WriteDemoSettings(const std::string& file, const std::string& programDir, const std::string& skinName) {
-    Settings demo;
-    demo.skin_path = skinName;
-    demo.ring_path = programDir + "/sound/ring.wav";
-    demo.sms_path = programDir + "/sound/sms.wav";
-    demo.MinSignalVar = 5;
-    demo.CheckSignalVar = 3;
+int WriteDefaultSettings(const std::string& file, const InstalledChoices& choices) {
+    Settings defaults;
+    defaults.skin_path = choices.skin;
+    defaults.ring_path = choices.ringTone;
+    defaults.sms_path = choices.smsTone;
+    defaults.MinSignalVar = 5;
+    defaults.CheckSignalVar = 3;
     IniDocument doc;
-    WriteAppSection(doc, demo);
+    WriteAppSection(doc, defaults);
     doc.Set(kNetSection, "EntryName", "NB-3150");
-    doc.Set(kNetSection, "UserName", "card");
+    doc.Set(kNetSection, "UserName", choices.userName);
     doc.Set(kNetSection, "PhoneNumber", "#777");
     doc.Set(kNetSection, "DeviceType", "modem");
     doc.Set(kNetSection, "DeviceName", "LUMO CDMA2000 1x Voice Fax Modem");
-    return ReplaceConfigFile(file, doc.Text(), 0644) ? 1 : 0;
+    return CreateConfigFile(file, doc.Text(), 0600) ? 1 : 0;
 }
 
 } // namespace nb

@@ -57,9 +57,19 @@ int SaveSettings(const std::string& file, const Settings& settings);
 // at the moment of asking. 1 found, 0 none.
 int ReadLegacyPassword(const std::string& file, std::string& secret);
 
-// Writes a complete settings file for a demonstration run with the simulated
-// card: the skin `skinName`, the sounds of programDir/sound, the carrier's
-// data number. It holds no password. 1 written, 0 failure.
-int WriteDemoSettings(const std::string& file, const std::string& programDir, const std::string& skinName);
+// What the installation wrote on a first start: the skin, the ring and
+// message tones (full paths) and the account's user name.
+struct InstalledChoices {
+    std::string skin;
+    std::string ringTone;
+    std::string smsTone;
+    std::string userName;
+};
+
+// Writes a complete settings file, mode 0600, from `choices`, the data
+// number "#777" and the card's device; it holds no password. Only where no
+// file is yet: a user's file, broken or not, is never replaced.
+// 1 written, 0 not (a file is there, or it could not be written).
+int WriteDefaultSettings(const std::string& file, const InstalledChoices& choices);
 
 } // namespace nb

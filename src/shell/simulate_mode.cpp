@@ -33,16 +33,10 @@ std::string CSimulatedCard::DemoSettingsFile() {
 
 bool CSimulatedCard::PrepareDemoSettings(const std::string& file, const std::string& programDir) {
     std::error_code ec;
-    if (fs::exists(file, ec)) return true;
-    fs::create_directories(fs::path(file).parent_path(), ec);
-    std::string skin;
-    for (const auto& entry : fs::directory_iterator(fs::path(programDir) / "skin", ec)) {
-        if (fs::exists(entry.path() / "main.000")) {
-            skin = entry.path().filename().string();
-            break;
-        }
-    }
-    return WriteDemoSettings(file, programDir, skin) == 1;
+    if (fs::exists(fs::symlink_status(file, ec))) return true;
+    InstalledChoices choices = FirstInstalledChoices(programDir);
+    choices.userName = "card";
+    return WriteDefaultSettings(file, choices) == 1;
 }
 
 } // namespace nb

@@ -129,7 +129,7 @@ TEST_F(CredentialsTest, ThePasswordComesFromTheFirstStoreThatHasIt) {
 }
 
 TEST_F(CredentialsTest, WritingGoesToTheKeyringElseToTheFileButNeverIntoTheSettings) {
-    ASSERT_EQ(WriteDemoSettings(Settings_(), "/p", "blue"), 1);
+    ASSERT_EQ(WriteDefaultSettings(Settings_(), {"blue", "/p/sound/ring/a.wav", "/p/sound/sms/b.wav", "card"}), 1);
     FakeStore noKeyring(CredentialResult::Unavailable);
     FileCredentials file(Secrets());
     ASSERT_EQ(WriteDialPassword({&noKeyring, &file}, "Secret-42"), 1);

@@ -30,7 +30,7 @@ Settings Variant(char c) {
 TEST(SettingsCrashTest, AKilledSaveLeavesTheOldFileOrTheNewOneNeverAPart) {
     nb::test::TempDir dir;
     const std::string file = dir.File("settings.ini");
-    ASSERT_EQ(WriteDemoSettings(file, "/p", "demo"), 1);
+    ASSERT_EQ(WriteDefaultSettings(file, {"demo", "/p/sound/ring/a.wav", "/p/sound/sms/b.wav", "card"}), 1);
     const Settings a = Variant('a'), b = Variant('b');
     ASSERT_EQ(SaveSettings(file, b), 1);
     const std::string textB = ReadWholeFile(file);

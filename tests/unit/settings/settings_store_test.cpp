@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <unistd.h>
 #include <sys/stat.h>
 
 using namespace nb;
@@ -164,7 +166,7 @@ TEST_F(SettingsTest, SaveWritesTheAppSectionAndKeepsEverythingElse) {
     s.UsbIds = {"1234:abcd", "0ABC:0001"};
     s.DesktopNotifications = false;
     ASSERT_EQ(SaveSettings(File(), s), 1);
-    EXPECT_EQ(ModeOf(File()), 0644u);
+    EXPECT_EQ(ModeOf(File()), 0600u) << "settings are the user's alone";
 
     const std::string text = ReadWholeFile(File());
     EXPECT_NE(text.find("MinSignalVar=31\n"), std::string::npos) << "a clamped value is stored clamped";
@@ -223,18 +225,40 @@ TEST_F(SettingsTest, ASaveNeverWidensTheFile) {
     EXPECT_EQ(ModeOf(File()), 0600u);
 }
 
-TEST_F(SettingsTest, DemoSettingsLoadCompletely) {
+TEST_F(SettingsTest, DefaultsLoadCompletelyArePrivateAndNeverReplaceAFile) {
     const std::string file = dir.File("new/folder/settings.ini");
-    ASSERT_EQ(WriteDemoSettings(file, "/demo", "blue"), 1);
+    const mode_t old = umask(0);
+    ASSERT_EQ(WriteDefaultSettings(file, {"blue", "/demo/sound/ring/a.wav", "/demo/sound/sms/b.wav", ""}), 1);
+    umask(old);
+    EXPECT_EQ(ModeOf(file), 0600u);
     Settings s;
     ASSERT_EQ(LoadNetSettings(file, s), 1);
     ASSERT_EQ(LoadSettings(file, "/demo", s), 1);
     EXPECT_EQ(s.main_skin_file, "/demo/skin/blue/main.000");
-    EXPECT_EQ(s.ring_path, "/demo/sound/ring.wav");
+    EXPECT_EQ(s.ring_path, "/demo/sound/ring/a.wav");
+    EXPECT_EQ(s.sms_path, "/demo/sound/sms/b.wav");
+    EXPECT_EQ(s.EntryName, "NB-3150");
     EXPECT_EQ(s.PhoneNumber, "#777");
+    EXPECT_EQ(s.DeviceType, "modem");
+    EXPECT_EQ(s.DeviceName, "LUMO CDMA2000 1x Voice Fax Modem");
+    EXPECT_EQ(s.UserName, "");
+    EXPECT_EQ(s.MinSignalVar, 5);
+    EXPECT_EQ(s.CheckSignalVar, 3);
     std::string secret;
     EXPECT_EQ(ReadLegacyPassword(file, secret), 0);
-    EXPECT_GE(s.CheckSignalVar, 1);
+
+    // A file that is there, even a broken one or a dangling link, is the user's.
+    const std::string broken = dir.File("broken.ini");
+    WriteText(broken, "[unterminated\x00", 0640);
+    const std::string link = dir.File("link.ini");
+    ASSERT_EQ(symlink(dir.File("nowhere").c_str(), link.c_str()), 0);
+    for (const std::string& existing : {broken, link, file}) {
+        const std::string before = ReadWholeFile(existing);
+        EXPECT_EQ(WriteDefaultSettings(existing, {"x", "", "", ""}), 0) << existing;
+        EXPECT_EQ(ReadWholeFile(existing), before) << existing;
+    }
+    EXPECT_EQ(ModeOf(broken), 0640u);
+    EXPECT_FALSE(std::filesystem::exists(dir.File("nowhere")));
 }
 
 TEST(DefaultSettingsPathTest, FollowsXdgConfigHomeElseHome) {
