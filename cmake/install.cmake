@@ -26,3 +26,11 @@ install(FILES ${NB_MAN_PAGE} DESTINATION share/man/man1)
 
 # The card's port for the dialout group, without root.
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/60-nb3150.rules DESTINATION lib/udev/rules.d)
+
+# Dial-up for an ordinary user in group dip: what pppd takes only from root
+# (conffiles, listed in packaging/conffiles), and the helper that rewrites
+# them for another number or port, allowed by its own polkit action.
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/etc/ppp/peers/nb3150 DESTINATION /etc/ppp/peers)
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/etc/chatscripts/nb3150 DESTINATION /etc/chatscripts)
+install(TARGETS nb3150-dial-setup RUNTIME DESTINATION libexec)
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/com.lumo.nb3150.dial-setup.policy DESTINATION share/polkit-1/actions)

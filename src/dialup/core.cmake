@@ -1,14 +1,20 @@
 # Dial-up core: the phone book and pppd, the session, traffic and usage
 # records (no Qt).
-add_library(nb_dialup STATIC
+# The files pppd reads, apart: the privileged dial-up helper links only these.
+add_library(nb_dial_files STATIC
     ${CMAKE_CURRENT_LIST_DIR}/option_words.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/private_file.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/chat_script.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/system_peer.cpp
+)
+target_include_directories(nb_dial_files PUBLIC ${PROJECT_SOURCE_DIR}/src)
+
+add_library(nb_dialup STATIC
     ${CMAKE_CURRENT_LIST_DIR}/entry_name.cpp
     ${CMAKE_CURRENT_LIST_DIR}/entry_file_format.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/private_file.cpp
     ${CMAKE_CURRENT_LIST_DIR}/phone_book.cpp
     ${CMAKE_CURRENT_LIST_DIR}/dial_errors.cpp
     ${CMAKE_CURRENT_LIST_DIR}/pppd_log_parser.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/chat_script.cpp
     ${CMAKE_CURRENT_LIST_DIR}/pppd_command.cpp
     ${CMAKE_CURRENT_LIST_DIR}/process_info.cpp
     ${CMAKE_CURRENT_LIST_DIR}/connection_list.cpp
@@ -28,4 +34,4 @@ add_library(nb_dialup STATIC
     ${CMAKE_CURRENT_LIST_DIR}/dialup_session.cpp
 )
 target_include_directories(nb_dialup PUBLIC ${PROJECT_SOURCE_DIR}/src)
-target_link_libraries(nb_dialup PUBLIC nb_services nb_modem nb_storage nb_platform)
+target_link_libraries(nb_dialup PUBLIC nb_dial_files nb_services nb_modem nb_storage nb_platform)

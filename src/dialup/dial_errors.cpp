@@ -60,6 +60,11 @@ std::string DialErrorText(int code) {
     case kDialPppdNotPermitted:
         return Tr("DialErrors", "没有运行拨号程序 pppd 的权限。\n请把当前用户加入 dip 组（sudo adduser $USER dip），重新登录后再试。");
     case kDialPppdNotStarted: return Tr("DialErrors", "无法启动拨号程序 pppd。");
+    case kDialSetupMissing:
+        return Tr("DialErrors", "拨号号码或端口与系统的拨号设置不同，而本机没有 polkit（pkexec），程序不能修改系统的拨号设置。");
+    case kDialSetupRefused:
+        return Tr("DialErrors", "拨号号码或端口与系统的拨号设置不同，修改系统的拨号设置需要管理员授权，但没有得到授权。");
+    case kDialSetupFailed: return Tr("DialErrors", "修改系统的拨号设置失败。");
     case kRasInvalidHandle: return Tr("DialErrors", "该连接已不存在。");
     case kRasInvalidParameter: return Tr("DialErrors", "号码、用户名或口令含有不允许的字符，或者过长。");
     case kRasInvalidName: return Tr("DialErrors", "拨号连接的名称无效。");

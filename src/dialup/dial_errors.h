@@ -11,6 +11,11 @@ inline constexpr int kDialSignalBase = 1300;  // + the signal that ended pppd
 inline constexpr int kDialPppdMissing = 1400;
 inline constexpr int kDialPppdNotPermitted = 1401;
 inline constexpr int kDialPppdNotStarted = 1402;
+// The system's dial-up files hold another number or device, and the helper
+// that rewrites them could not run (no polkit), was not allowed to, or failed.
+inline constexpr int kDialSetupMissing = 1403;
+inline constexpr int kDialSetupRefused = 1404;
+inline constexpr int kDialSetupFailed = 1405;
 
 // The code for a status as waitpid reports it.
 int DialErrorForWaitStatus(int waitStatus);

@@ -138,7 +138,7 @@ void DialupSession::Dial(const DialFields& fields) {
 
 void DialupSession::refuseDialAtOnce(int error) {
     // The reason follows the usual text, so the user can do something about it.
-    status(Tr("DialupSession", "拨号失败！请重拨...") + DialErrorText(error), false);
+    status(Tr("DialupSession", "拨号失败！请重拨...") + ras_.ErrorText(error), false);
     connection_ = kNoConnection;
     connected_ = false;
     view_.EnableButtons(true, false);
@@ -157,7 +157,7 @@ void DialupSession::onDialEvent(int state, int error) {
     if (!dialling_ || cleaning_) return;
     if (error != 0) {
         cleaning_ = true;
-        dialError_ = DialErrorText(error);
+        dialError_ = ras_.ErrorText(error);
         status_ = dialError_;
         view_.SetPromptText(dialError_);
         PostMessage(handle(), UM_DIAL_ERROR);

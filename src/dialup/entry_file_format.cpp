@@ -18,6 +18,11 @@ constexpr std::string_view kEntryIntro =
     "# own-options line are written from them and replaced on every rewrite.\n"
     "# Options after that line belong to the entry and are kept.\n";
 
+constexpr std::string_view kDialIntro =
+    "# One dial of a LUMO NB-3150 entry, beside /etc/ppp/peers/nb3150: only\n"
+    "# options pppd accepts from an ordinary user. Private (mode 0600) and\n"
+    "# removed when pppd has ended.\n";
+
 constexpr std::string_view kSecretsIntro =
     "# Account of a LUMO NB-3150 dial-up entry, read by pppd through its\n"
     "# \"file\" option. Private to its owner (mode 0600).\n";
@@ -39,14 +44,20 @@ bool parseNumber(std::string_view text, T& out) {
     return r.ec == std::errc{} && r.ptr == text.data() + text.size();
 }
 
-// pppd options written from the properties.
-std::vector<std::string> derivedOptions(const EntryProperties& p) {
-    using namespace entry_option;
-    std::vector<std::string> o = {
+// What pppd takes only from root: in the system's peer when there is one.
+std::vector<std::string> privilegedOptions(const EntryProperties& p) {
+    return {
         QuoteOptionWord(p.devicePath),
         "115200",
         "nocrtscts",      // the card has no flow control
         "noauth",         // the carrier never authenticates itself to us
+    };
+}
+
+// What pppd takes from any user.
+std::vector<std::string> userOptions(const EntryProperties& p) {
+    using namespace entry_option;
+    std::vector<std::string> o = {
         "noipdefault",    // the carrier assigns the address
         "usepeerdns",
         "hide-password",
@@ -66,6 +77,10 @@ std::vector<std::string> derivedOptions(const EntryProperties& p) {
         if (!(p.options & RequireMsChap2)) o.push_back("refuse-mschap-v2");
     }
     return o;
+}
+
+std::string accountLines(std::string_view userName, std::string_view password) {
+    return "user " + QuoteOptionWord(userName) + "\n" + "password " + QuoteOptionWord(password) + "\n";
 }
 
 bool readValue(std::string_view rest, std::string& value) {
@@ -117,7 +132,8 @@ std::string RenderEntryFile(const EntryProperties& p) {
     property("options", hex(p.options));
     property("protocols", std::to_string(p.protocols));
     property("framing", std::to_string(p.framing));
-    for (const auto& o : derivedOptions(p)) t += o + "\n";
+    for (const auto& o : privilegedOptions(p)) t += o + "\n";
+    for (const auto& o : userOptions(p)) t += o + "\n";
     t += kOwnMarker;
     t += '\n';
     for (const auto& line : p.ownLines) t += line + "\n";
@@ -159,9 +175,16 @@ bool DialAccountWritable(std::string_view userName, std::string_view password) {
 }
 
 std::string RenderSecretsFile(std::string_view userName, std::string_view password) {
-    std::string t(kSecretsIntro);
-    t += "user " + QuoteOptionWord(userName) + "\n";
-    t += "password " + QuoteOptionWord(password) + "\n";
+    return std::string(kSecretsIntro) + accountLines(userName, password);
+}
+
+std::string RenderUserDialFile(const EntryProperties& p, std::string_view userName, std::string_view password) {
+    std::string t(kDialIntro);
+    for (const auto& o : userOptions(p)) t += o + "\n";
+    t += accountLines(userName, password);
+    t += "nodetach\n"
+         "logfd 2\n";  // the program's pipe; chat's messages go to the same log
+    for (const auto& line : p.ownLines) t += line + "\n";
     return t;
 }
 

@@ -20,6 +20,12 @@ std::string RenderEntryFile(const EntryProperties& props);
 // False when the text is not an entry file (no or broken header).
 bool ParseEntryFile(std::string_view text, EntryProperties& props);
 
+// The file an ordinary user's pppd takes beside the system's peer: the
+// entry's options that pppd accepts from a user, the account, nodetach, the
+// log on descriptor 2 and the entry's own lines. Call only for properties
+// and an account that the checks here accepted.
+std::string RenderUserDialFile(const EntryProperties& props, std::string_view userName, std::string_view password);
+
 bool DialAccountWritable(std::string_view userName, std::string_view password);
 // Call only for an account DialAccountWritable accepted.
 std::string RenderSecretsFile(std::string_view userName, std::string_view password);

@@ -46,4 +46,9 @@ std::vector<std::string> PppdArguments(const std::string& pppdPath, const std::s
     return {pppdPath, "file", entryPath, "file", secretsPath, "connect", connectCommand, "nodetach"};
 }
 
+std::vector<std::string> SystemPeerPppdArguments(const std::string& pppdPath, const std::string& peerName,
+                                                 const std::string& userFile) {
+    return {pppdPath, "call", peerName, "file", userFile};
+}
+
 } // namespace nb

@@ -20,4 +20,9 @@ std::string ConnectCommand(std::string_view chatPath, std::string_view scriptPat
 std::vector<std::string> PppdArguments(const std::string& pppdPath, const std::string& entryPath,
                                        const std::string& secretsPath, const std::string& connectCommand);
 
+// Through the system's peer: what only root may set comes from there, the
+// rest (account, nodetach, the log) from the user's own file.
+std::vector<std::string> SystemPeerPppdArguments(const std::string& pppdPath, const std::string& peerName,
+                                                 const std::string& userFile);
+
 } // namespace nb

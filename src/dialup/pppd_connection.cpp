@@ -72,10 +72,30 @@ CPppdConnection::CPppdConnection(ConnectionRecord record, CConnectionList& list,
 
 int CPppdConnection::Launch(const PppdLaunch& launch, CConnectionList& list,
                             std::shared_ptr<CPppdConnection>& out) {
+    std::shared_ptr<CPppdConnection> c(new CPppdConnection(launch.record, list, true));
+    c->scratchFile_ = launch.scratchFile;
+    c->notify_ = launch.notify;
+    c->killBound_ = launch.killBound;
+    c->setupError_ = launch.setupError;
+    c->setupRefused_ = launch.setupRefused;
+    if (launch.setup.empty()) {
+        if (const int r = c->spawnPppd(launch.argv); r != 0) return r;
+        c->watcher_ = std::thread([raw = c.get()] { raw->watch(); });
+    } else {
+        // The setup may wait for the user to authenticate: never on the caller's thread.
+        c->watcher_ = std::thread([raw = c.get(), setup = launch.setup, argv = launch.argv]() mutable {
+            raw->setUpThenWatch(std::move(setup), std::move(argv));
+        });
+    }
+    out = std::move(c);
+    return 0;
+}
+
+int CPppdConnection::spawnPppd(const std::vector<std::string>& argv) {
     int pipeFds[2];
     if (::pipe2(pipeFds, O_CLOEXEC) != 0) return kDialPppdNotStarted;
     std::vector<char*> args;
-    for (const auto& a : launch.argv) args.push_back(const_cast<char*>(a.c_str()));
+    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
     pid_t pid = -1;
     int spawned;
@@ -88,18 +108,55 @@ int CPppdConnection::Launch(const PppdLaunch& launch, CConnectionList& list,
         ::close(pipeFds[0]);
         return DialErrorForSpawnFailure(spawned);
     }
-    ConnectionRecord record = launch.record;
-    record.pid = pid;
-    ProcessStartTime(pid, record.startTime);
-    if (!list.Add(record)) DebugOut("dial-up: could not record the pppd connection; a later run will not find it");
-    std::shared_ptr<CPppdConnection> c(new CPppdConnection(record, list, true));
-    c->logFd_ = pipeFds[0];
-    c->chatScript_ = launch.chatScript;
-    c->notify_ = launch.notify;
-    c->killBound_ = launch.killBound;
-    c->watcher_ = std::thread([raw = c.get()] { raw->watch(); });
-    out = std::move(c);
+    ConnectionRecord record;
+    {
+        std::lock_guard g(lock_);
+        record_.pid = pid;
+        ProcessStartTime(pid, record_.startTime);
+        record = record_;
+    }
+    if (!list_.Add(record)) DebugOut("dial-up: could not record the pppd connection; a later run will not find it");
+    logFd_ = pipeFds[0];
     return 0;
+}
+
+int CPppdConnection::runSetup(const std::vector<std::string>& setup) {
+    std::vector<char*> args;
+    for (const auto& a : setup) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    pid_t pid = -1;
+    const int spawned = ::posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) {
+        DebugOut("dial-up: cannot start " + setup.front());
+        return setupError_;
+    }
+    int status = 0;
+    bool asked = false;
+    while (::waitpid(pid, &status, WNOHANG) != pid) {
+        if (HangUpRequested() && !asked) {
+            ::kill(pid, SIGTERM);
+            asked = true;
+        }
+        std::this_thread::sleep_for(kWatchStep);
+    }
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return 0;
+    DebugOut("dial-up: " + setup.front() + " ended with wait status " + std::to_string(status));
+    const bool refused = WIFEXITED(status) && (WEXITSTATUS(status) == 126 || WEXITSTATUS(status) == 127);
+    return refused ? setupRefused_ : setupError_;
+}
+
+void CPppdConnection::setUpThenWatch(std::vector<std::string> setup, std::vector<std::string> argv) {
+    int error = runSetup(setup);
+    if (error == 0 && !HangUpRequested()) error = spawnPppd(argv);
+    if (error != 0 || HangUpRequested()) {
+        finish(error);
+        return;
+    }
+    watch();
 }
 
 std::shared_ptr<CPppdConnection> CPppdConnection::Adopt(const ConnectionRecord& record, CConnectionList& list,
@@ -115,6 +172,11 @@ CPppdConnection::~CPppdConnection() {
     HangUp();
     if (watcher_.joinable()) watcher_.join();
     if (logFd_ >= 0) ::close(logFd_);
+}
+
+ConnectionRecord CPppdConnection::Record() const {
+    std::lock_guard g(lock_);
+    return record_;
 }
 
 int CPppdConnection::State() const {
@@ -156,6 +218,7 @@ void CPppdConnection::HangUp() {
 void CPppdConnection::signalLocked(int sig) {
     // A child is reaped only under this lock, so its pid cannot have been
     // reused; a process of an earlier run is checked again first.
+    if (record_.pid <= 0) return;  // pppd has not been started (yet)
     if (child_ || IsRecordedPppd(record_)) ::kill(record_.pid, sig);
 }
 
@@ -175,7 +238,7 @@ void CPppdConnection::watch() {
                 ::fcntl(logFd_, F_SETFL, O_NONBLOCK);
                 readLog(partial);
             }
-            finish(waitStatus);
+            finish(child_ ? DialErrorForWaitStatus(waitStatus) : kDialExitBase + 5);
             return;
         }
         std::lock_guard g(lock_);
@@ -242,21 +305,21 @@ bool CPppdConnection::endedNow(int& waitStatus) {
     return !IsRecordedPppd(record_);
 }
 
-void CPppdConnection::finish(int waitStatus) {
+void CPppdConnection::finish(int error) {
     int report = -1;
-    int error = 0;
+    pid_t pid = 0;
     {
         std::lock_guard g(lock_);
-        error = child_ ? DialErrorForWaitStatus(waitStatus) : kDialExitBase + 5;
         error_ = error;
         if (state_ != RASCS_Connected && !hangUp_) report = state_;
         state_ = RASCS_Disconnected;
         ended_ = true;
+        pid = record_.pid;
     }
     DebugOut("dial-up: pppd ended: " + DialErrorText(error));
-    list_.Remove(record_.pid);
-    if (!chatScript_.empty()) {
-        const auto [folder, name] = splitPath(chatScript_);
+    if (pid > 0) list_.Remove(pid);
+    if (!scratchFile_.empty()) {
+        const auto [folder, name] = splitPath(scratchFile_);
         RemovePrivateFile(folder, name);
     }
     if (report >= 0) post(report, error);

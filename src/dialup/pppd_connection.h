@@ -1,6 +1,7 @@
 #pragma once
 // One pppd the program dials through, or one an earlier run left up and
-// this run took over. A watcher thread reads pppd's log, posts the dial's
+// this run took over. A watcher thread runs the setup program first when
+// there is one (pppd starts only if it succeeds), reads pppd's log, posts the dial's
 // progress and its failure as "RasDialEvent" to the window that dialled,
 // notices when pppd ends, and reaps it. A hang-up sends SIGTERM and, once
 // the bound has passed, SIGKILL.
@@ -18,8 +19,13 @@ namespace nb {
 
 struct PppdLaunch {
     std::vector<std::string> argv;  // argv[0]: the program's path
+    // Run to its end before pppd; a failure ends the dial with `setupError`
+    // (its exit status 126 or 127, polkit's "not authorised", with `setupRefused`).
+    std::vector<std::string> setup;
+    int setupError = 0;
+    int setupRefused = 0;
     ConnectionRecord record;        // entry and device; pid and start time are filled in
-    std::string chatScript;         // a file in the list's folder, removed when pppd has ended
+    std::string scratchFile;        // a file in the list's folder, removed when pppd has ended
     HWND notify = kNoWindow;
     std::chrono::milliseconds killBound{5000};
 };
@@ -42,26 +48,31 @@ public:
     bool Ended() const;
     bool HangUpRequested() const;
     std::string InterfaceName() const;
-    const ConnectionRecord& Record() const { return record_; }
+    ConnectionRecord Record() const;
 
     // Returns at once; progress is no longer reported.
     void HangUp();
 
 private:
     CPppdConnection(ConnectionRecord record, CConnectionList& list, bool child);
+    int spawnPppd(const std::vector<std::string>& argv);
+    void setUpThenWatch(std::vector<std::string> setup, std::vector<std::string> argv);
+    int runSetup(const std::vector<std::string>& setup);
     void watch();
     void readLog(std::string& partial);
     void handleLine(std::string_view line);
     bool endedNow(int& waitStatus);
-    void finish(int waitStatus);
+    void finish(int error);
     void signalLocked(int sig);
     void post(int state, int error) const;
 
-    const ConnectionRecord record_;
+    ConnectionRecord record_;  // its pid changes once, under the lock, when pppd starts
     CConnectionList& list_;
     const bool child_;
     int logFd_ = -1;
-    std::string chatScript_;
+    std::string scratchFile_;
+    int setupError_ = 0;
+    int setupRefused_ = 0;
     HWND notify_ = kNoWindow;
     std::chrono::milliseconds killBound_{5000};
 

@@ -61,6 +61,10 @@ int EnsurePrivateFolder(const std::string& path) {
 }
 
 int WritePrivateFile(const std::string& folder, const std::string& name, std::string_view content) {
+    return WriteFileInFolder(folder, name, content, 0600);
+}
+
+int WriteFileInFolder(const std::string& folder, const std::string& name, std::string_view content, mode_t mode) {
     Fd dir(openFolder(folder));
     if (dir.get() < 0) return 0;
     std::string temp;
@@ -72,7 +76,7 @@ int WritePrivateFile(const std::string& folder, const std::string& name, std::st
     }
     if (fd < 0) return 0;
     Fd file(fd);
-    const bool written = ::fchmod(file.get(), 0600) == 0 && writeAll(file.get(), content) && ::fsync(file.get()) == 0;
+    const bool written = ::fchmod(file.get(), mode) == 0 && writeAll(file.get(), content) && ::fsync(file.get()) == 0;
     if (::close(file.release()) != 0 || !written) {
         ::unlinkat(dir.get(), temp.c_str(), 0);
         return 0;

@@ -4,6 +4,7 @@
 // through a symbolic link (a link where a file should be is refused).
 #include <string>
 #include <string_view>
+#include <sys/types.h>
 
 namespace nb {
 
@@ -13,6 +14,8 @@ int EnsurePrivateFolder(const std::string& path);
 
 // 1 written, 0 failure (the old file, if any, is left as it was).
 int WritePrivateFile(const std::string& folder, const std::string& name, std::string_view content);
+// The same with another mode, for a file that others may read.
+int WriteFileInFolder(const std::string& folder, const std::string& name, std::string_view content, mode_t mode);
 
 // 1 read; 0 no such file; -1 refused (a link, not a regular file, larger
 // than 64 KiB) or unreadable.

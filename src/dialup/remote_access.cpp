@@ -2,10 +2,12 @@
 
 #include "dialup/chat_script.h"
 #include "dialup/dial_errors.h"
+#include "dialup/entry_file_format.h"
 #include "dialup/option_words.h"
 #include "dialup/pppd_command.h"
 #include "dialup/pppd_connection.h"
 #include "dialup/private_file.h"
+#include "platform/translate.h"
 
 #include <unistd.h>
 
@@ -37,11 +39,45 @@ HRASCONN CRemoteAccess::add(std::shared_ptr<CPppdConnection> connection) {
     return h;
 }
 
-int CRemoteAccess::writeChatScript(const std::string& number, std::string& path) {
+int CRemoteAccess::writeScratchFile(const std::string& prefix, const std::string& content, std::string& path) {
     if (!EnsurePrivateFolder(list_.Folder())) return kDialPppdNotStarted;
-    const std::string name = "chat-" + std::to_string(::getpid()) + "-" + std::to_string(++chatScripts_);
-    if (!WritePrivateFile(list_.Folder(), name, RenderChatScript(number))) return kDialPppdNotStarted;
+    std::string name;
+    {
+        std::lock_guard g(lock_);
+        name = prefix + "-" + std::to_string(::getpid()) + "-" + std::to_string(++scratchFiles_);
+    }
+    if (!WritePrivateFile(list_.Folder(), name, content)) return kDialPppdNotStarted;
     path = list_.Folder() + "/" + name;
+    return 0;
+}
+
+int CRemoteAccess::prepareOwnFileDial(const RasDialParams& params, const std::string& number,
+                                      const std::string& pppd, PppdLaunch& launch) {
+    if (const int r = writeScratchFile("chat", RenderChatScript(number), launch.scratchFile); r != 0) return r;
+    launch.argv = PppdArguments(pppd, phoneBook_.EntryPath(params.entryName), phoneBook_.SecretsPath(params.entryName),
+                                ConnectCommand(config_.chatPath, launch.scratchFile));
+    launch.record.entryPath = phoneBook_.EntryPath(params.entryName);
+    return 0;
+}
+
+int CRemoteAccess::prepareSystemPeerDial(const RasDialParams& params, const EntryProperties& entry,
+                                         const std::string& number, const std::string& pppd, PppdLaunch& launch) {
+    const SystemPeerConfig& peer = *config_.systemPeer;
+    if (!IsSetupNumber(number) || !IsSetupDevice(entry.devicePath)) return kRasInvalidParameter;
+    const std::string dialFile = RenderUserDialFile(entry, params.userName, params.password);
+    if (const int r = writeScratchFile("dial", dialFile, launch.scratchFile); r != 0) return r;
+    launch.argv = SystemPeerPppdArguments(pppd, kSystemPeerName, launch.scratchFile);
+    launch.record.entryPath = launch.scratchFile;
+    const SystemDialSetup installed = ReadSystemDialSetup(peer.peerFolder, peer.chatFolder);
+    if (installed.number == number && installed.device == entry.devicePath) return 0;
+    if (!peer.elevate.empty()) launch.setup.push_back(peer.elevate);
+    for (const std::string& arg : {peer.setupProgram, number, entry.devicePath}) launch.setup.push_back(arg);
+    // Both values passed the helper's grammar: quoting them is enough for a shell.
+    std::lock_guard g(lock_);
+    adminCommand_ = "sudo " + peer.setupProgram + " '" + number + "' '" + entry.devicePath + "'";
+    launch.setupError = peer.elevate.empty() || ResolveProgram(peer.elevate).empty() ? kDialSetupMissing
+                                                                                      : kDialSetupFailed;
+    launch.setupRefused = kDialSetupRefused;
     return 0;
 }
 
@@ -51,24 +87,23 @@ int CRemoteAccess::Dial(const RasDialParams& params, HWND notify, HRASCONN& conn
     if (const int r = phoneBook_.GetEntryProperties(params.entryName, entry); r != kRasOk) return r;
     const std::string number = params.phoneNumber.empty() ? entry.localNumber : params.phoneNumber;
     if (!IsDialNumber(number)) return kRasInvalidParameter;
-    // The account reaches pppd only through the entry's private secrets file.
+    // The account reaches pppd only through the entry's private files.
     if (const int r = phoneBook_.SetDialParams(params.entryName, params.userName, params.password); r != kRasOk)
         return r;
     const std::string pppd = ResolveProgram(config_.pppdPath);
     if (pppd.empty()) return kDialPppdMissing;
     PppdLaunch launch;
-    if (const int r = writeChatScript(number, launch.chatScript); r != 0) return r;
-    launch.argv = PppdArguments(pppd, phoneBook_.EntryPath(params.entryName), phoneBook_.SecretsPath(params.entryName),
-                                ConnectCommand(config_.chatPath, launch.chatScript));
+    const int prepared = config_.systemPeer ? prepareSystemPeerDial(params, entry, number, pppd, launch)
+                                            : prepareOwnFileDial(params, number, pppd, launch);
+    if (prepared != 0) return prepared;
     launch.record.entryName = params.entryName;
     launch.record.deviceName = entry.deviceName;
-    launch.record.entryPath = phoneBook_.EntryPath(params.entryName);
     launch.notify = notify;
     launch.killBound = config_.killBound;
     std::shared_ptr<CPppdConnection> c;
     if (const int r = CPppdConnection::Launch(launch, list_, c); r != 0) {
-        const std::size_t slash = launch.chatScript.rfind('/');
-        RemovePrivateFile(list_.Folder(), launch.chatScript.substr(slash + 1));
+        const std::size_t slash = launch.scratchFile.rfind('/');
+        RemovePrivateFile(list_.Folder(), launch.scratchFile.substr(slash + 1));
         return r;
     }
     connection = add(std::move(c));
@@ -117,6 +152,15 @@ int CRemoteAccess::EnumConnections(std::vector<RasConnection>& out) {
             out.push_back(RasConnection{h, c->Record().entryName, c->Record().deviceName});
     }
     return kRasOk;
+}
+
+std::string CRemoteAccess::ErrorText(int code) {
+    std::string text = DialErrorText(code);
+    if (code == kDialSetupMissing || code == kDialSetupRefused || code == kDialSetupFailed) {
+        std::lock_guard g(lock_);
+        text += WithArg(Tr("DialErrors", "\n请管理员运行：%1"), adminCommand_);
+    }
+    return text;
 }
 
 std::string CRemoteAccess::InterfaceName(HRASCONN connection) {

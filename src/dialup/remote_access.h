@@ -7,18 +7,32 @@
 #include "dialup/connection_list.h"
 #include "dialup/phone_book.h"
 #include "dialup/ras_types.h"
+#include "dialup/system_peer.h"
 #include "platform/window_message.h"
 
 #include <chrono>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace nb {
 
 class CPppdConnection;
+struct PppdLaunch;
+
+// The package's privileged part, for an installed program run by an
+// ordinary user: pppd is called with the peer "nb3150" and takes only the
+// user's own options from the program's file. A number or device other
+// than the installed ones is first written there by the helper.
+struct SystemPeerConfig {
+    std::string peerFolder = kSystemPeerFolder;
+    std::string chatFolder = kSystemChatFolder;
+    std::string elevate = "pkexec";  // empty: the helper is run as it is
+    std::string setupProgram;        // absolute path of nb3150-dial-setup
+};
 
 struct RemoteAccessConfig {
     std::string phoneBookFolder = CPhoneBook::DefaultFolder();
@@ -27,6 +41,9 @@ struct RemoteAccessConfig {
     std::string chatPath = "/usr/sbin/chat";
     // How long pppd has to end on SIGTERM before it gets SIGKILL.
     std::chrono::milliseconds killBound{5000};
+    // Unset: pppd takes everything from the program's own entry file (what
+    // root may do, and a build that is not installed).
+    std::optional<SystemPeerConfig> systemPeer;
 };
 
 class CRemoteAccess {
@@ -53,11 +70,18 @@ public:
     int EnumConnections(std::vector<RasConnection>& connections);
     // The network interface of a connection ("ppp0"), once pppd named it.
     std::string InterfaceName(HRASCONN connection);
+    // The text for an error of Dial or of its progress; where the system's
+    // dial-up files could not be changed it says what an administrator runs.
+    std::string ErrorText(int code);
 
 private:
     std::shared_ptr<CPppdConnection> find(HRASCONN connection);
     HRASCONN add(std::shared_ptr<CPppdConnection> connection);
-    int writeChatScript(const std::string& number, std::string& path);
+    int writeScratchFile(const std::string& prefix, const std::string& content, std::string& path);
+    int prepareOwnFileDial(const RasDialParams& params, const std::string& number, const std::string& pppd,
+                           PppdLaunch& launch);
+    int prepareSystemPeerDial(const RasDialParams& params, const EntryProperties& entry, const std::string& number,
+                              const std::string& pppd, PppdLaunch& launch);
 
     RemoteAccessConfig config_;
     CPhoneBook phoneBook_;
@@ -65,7 +89,8 @@ private:
     std::mutex lock_;
     std::map<HRASCONN, std::shared_ptr<CPppdConnection>> connections_;
     HRASCONN next_ = 1;
-    unsigned chatScripts_ = 0;
+    unsigned scratchFiles_ = 0;
+    std::string adminCommand_;  // what an administrator runs for the last dial's number and device
 };
 
 } // namespace nb

@@ -26,6 +26,7 @@
 #include <QDir>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -49,6 +50,22 @@ std::string InstalledData() {
     const std::filesystem::path exe = QCoreApplication::applicationDirPath().toStdString();
     return FindInstalledData({(exe / "../share/lumo-nb3150").lexically_normal().string(),
                               (exe / "data").string(), NB_SOURCE_DATA_DIR});
+}
+
+// An installed program (its data in ../share beside it) run by an ordinary
+// user dials through the package's privileged peer; root, and a build that
+// is not installed, keep everything in the entry's own file.
+std::optional<SystemPeerConfig> SystemPeerFor(const std::string& installedData) {
+    const std::filesystem::path exe = QCoreApplication::applicationDirPath().toStdString();
+    if (geteuid() == 0 || installedData != (exe / "../share/lumo-nb3150").lexically_normal().string())
+        return std::nullopt;
+    SystemPeerConfig peer;
+    peer.setupProgram = (exe / "../libexec/nb3150-dial-setup").lexically_normal().string();
+    if (const std::string standIn = testhooks::DialSetupStandIn(); !standIn.empty()) {
+        peer.elevate.clear();
+        peer.setupProgram = standIn;
+    }
+    return peer;
 }
 
 std::string CurrentDirectory() {
@@ -81,7 +98,8 @@ int CCardApp::Run() {
     if (workdir.empty()) workdir = DefaultProgramFolder();
     if (settingsFile.empty()) settingsFile = DefaultSettingsPath();
 
-    const ProgramFolderResult folder = PrepareProgramFolder(workdir, InstalledData());
+    const std::string installedData = InstalledData();
+    const ProgramFolderResult folder = PrepareProgramFolder(workdir, installedData);
     if (folder.notPrivate)
         return FatalBeforeWindow(QCoreApplication::translate(
             "CCardApp", "程序文件夹 %1 属于其他用户，或者其他用户也能写入。为了保护您的短信和电话本，"
@@ -115,6 +133,8 @@ int CCardApp::Run() {
 
     RemoteAccessConfig rasConfig;
     rasConfig.pppdPath = early.PppdPath;
+    // A demonstration never touches the system's dial-up files.
+    if (!options_.simulate) rasConfig.systemPeer = SystemPeerFor(installedData);
     CRemoteAccess remoteAccess(rasConfig);
 
     CModemPort& modemPort = TheModemPort();

@@ -43,6 +43,11 @@ void InstallMessageBoxLog() {
     });
 }
 
+std::string DialSetupStandIn() {
+    const char* v = env("NB3150_TEST_DIAL_SETUP");
+    return v ? v : "";
+}
+
 std::chrono::milliseconds ProbePause(std::chrono::milliseconds normal) {
     const char* v = env("NB3150_TEST_PROBE_PAUSE_MS");
     if (!v) return normal;

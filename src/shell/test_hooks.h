@@ -16,6 +16,9 @@
 //   NB3150_TEST_PIN_ANSWERS=A,B,...   answers for the PIN dialog, one per
 //                                     time it waits for the user: a PIN is
 //                                     typed and confirmed, "cancel" gives up.
+//   NB3150_TEST_DIAL_SETUP=PROGRAM    run PROGRAM NUMBER DEVICE, without
+//                                     pkexec, where the system's dial-up
+//                                     files must be rewritten.
 #include <chrono>
 #include <string>
 #include <vector>
@@ -27,6 +30,8 @@ namespace nb::testhooks {
 void Event(const std::string& line);
 void InstallMessageBoxLog();
 std::chrono::milliseconds ProbePause(std::chrono::milliseconds normal);
+// The stand-in for the dial-up helper; empty when none is set.
+std::string DialSetupStandIn();
 // Answers `pinDialog` from NB3150_TEST_PIN_ANSWERS once it is shown.
 void AnswerPinDialog(QDialog& pinDialog);
 

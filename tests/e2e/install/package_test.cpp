@@ -45,7 +45,7 @@ TEST(Package, DependsOnRuntimePackagesOnly) {
         EXPECT_EQ(name.find("-dev"), std::string::npos) << name;
         EXPECT_NE(name, "googletest");
     }
-    EXPECT_EQ(packageNames(controlField("Recommends")), std::set<std::string>{"fonts-noto-cjk"});
+    EXPECT_EQ(packageNames(controlField("Recommends")), (std::set<std::string>{"fonts-noto-cjk", "pkexec"}));
     EXPECT_EQ(controlField("Package"), "nb3150\n");
 }
 

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
+#include <unistd.h>
 
 namespace nb {
 namespace {
@@ -116,6 +117,49 @@ TEST_F(ProgramFolderTest, DefaultFolderAndInstalledData)
 
     EXPECT_EQ(FindInstalledData({(root / "missing").string(), "", data.string()}), data.string());
     EXPECT_EQ(FindInstalledData({(root / "missing").string()}), "");
+}
+
+TEST_F(ProgramFolderTest, AFolderOthersMayWriteToOrOwnIsRefusedUntouched)
+{
+    const fs::path folder = root / "shared";
+    fs::create_directories(folder);
+    for (const fs::perms wide : {fs::perms::all, fs::perms::owner_all | fs::perms::group_write,
+                                 fs::perms::owner_all | fs::perms::others_write}) {
+        fs::permissions(folder, wide);
+        const ProgramFolderResult result = PrepareProgramFolder(folder.string(), data.string());
+        EXPECT_FALSE(result.ok);
+        EXPECT_TRUE(result.notPrivate);
+        EXPECT_TRUE(fs::is_empty(folder)) << "nothing is laid out in a refused folder";
+        EXPECT_NE(fs::current_path(), folder);
+    }
+    // Read-only for the others is fine.
+    fs::permissions(folder, fs::perms::owner_all | fs::perms::group_read | fs::perms::others_read |
+                                fs::perms::group_exec | fs::perms::others_exec);
+    EXPECT_TRUE(PrepareProgramFolder(folder.string(), data.string()).ok);
+
+    if (geteuid() != 0) GTEST_SKIP() << "a folder of another owner needs root to make";
+    const fs::path theirs = root / "theirs";
+    fs::create_directories(theirs);
+    fs::permissions(theirs, fs::perms::owner_all);
+    ASSERT_EQ(chown(theirs.c_str(), 65534, 65534), 0);
+    const ProgramFolderResult result = PrepareProgramFolder(theirs.string(), data.string());
+    EXPECT_TRUE(result.notPrivate);
+    EXPECT_TRUE(fs::is_empty(theirs));
+}
+
+TEST_F(ProgramFolderTest, FirstChoicesAreTheFirstSkinAndTonesAsTheSheetListsThem)
+{
+    Write(data / "skin/amber/main.000", "amber");
+    Write(data / "skin/aaa-broken/sub.000", "no main");
+    Write(data / "sound/ring/a-notes.txt", "not a tone");
+    Write(data / "sound/ring/zz.wav", "ring");
+    const InstalledChoices c = FirstInstalledChoices(data.string());
+    EXPECT_EQ(c.skin, "amber");
+    EXPECT_EQ(c.ringTone, (data / "sound/ring/ring1.wav").string());
+    EXPECT_EQ(c.smsTone, (data / "sound/sms/sms1.wav").string());
+    EXPECT_EQ(c.userName, "");
+    const InstalledChoices none = FirstInstalledChoices((root / "nothing").string());
+    EXPECT_EQ(none.skin + none.ringTone + none.smsTone, "");
 }
 
 } // namespace
