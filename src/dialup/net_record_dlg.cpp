@@ -4,6 +4,7 @@
 #include "shell/messages.h"
 #include "storage/anchor_placement.h"
 #include "storage/net_time_table.h"
+#include "storage/shown_values.h"
 #include "ui/window_skin.h"
 
 #include <QHBoxLayout>
@@ -34,7 +35,12 @@ CNetRecordDlg::CNetRecordDlg(HWND mainWindow, const WindowAnchors& at, const QSt
       mainWindow_(mainWindow),
       directory_(std::move(directory)),
       list_(new QTreeWidget(this)),
-      usage_(new CUsageSummaryView(directory_, std::move(usage), this)) {
+      usage_(new CUsageSummaryView(directory_, std::move(usage), this)),
+      stored_([this](const std::string& table, const std::string&) {
+          // A connection's rows come as it ends; later, on the window's thread.
+          if (table == kNetTimeTableName)
+              QMetaObject::invokeMethod(this, &CNetRecordDlg::Reload, Qt::QueuedConnection);
+      }) {
     setObjectName(QStringLiteral("209"));
     setWindowTitle(tr("上网记录"));
     list_->setObjectName(QStringLiteral("1093"));
@@ -43,8 +49,7 @@ CNetRecordDlg::CNetRecordDlg(HWND mainWindow, const WindowAnchors& at, const QSt
     list_->setUniformRowHeights(true);
     list_->setAlternatingRowColors(true);
     list_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    list_->setHeaderLabels({tr("开始时间"), tr("结束时间"), tr("接收数据量(字节)"),
-                            tr("发送数据量(字节)")});
+    list_->setHeaderLabels({tr("开始时间"), tr("结束时间"), tr("接收数据量"), tr("发送数据量")});
     list_->header()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     list_->header()->setStretchLastSection(false);
 
@@ -71,7 +76,7 @@ CNetRecordDlg::CNetRecordDlg(HWND mainWindow, const WindowAnchors& at, const QSt
     if (!skinFile.isEmpty()) ui::ApplyWindowSkin(this, skinFile);
     // 130 pixels each, widened where the desktop's font needs more for a time.
     list_->ensurePolished();
-    const int timeWidth = list_->fontMetrics().horizontalAdvance(QStringLiteral("0000:00:00,00:00:00")) + 20;
+    const int timeWidth = list_->fontMetrics().horizontalAdvance(ShownTime("2000:12:28,23:58:58")) + 20;
     int width = 0;
     for (int c = 0; c < list_->columnCount(); ++c) {
         list_->setColumnWidth(c, c < 2 ? std::max(kColumnWidth, timeWidth) : kColumnWidth);
@@ -92,10 +97,15 @@ void CNetRecordDlg::Reload() {
     if (!read) return;
     for (const NetRecordLine& line : JoinNetRecords(rows)) {
         auto* item = new QTreeWidgetItem(list_);
-        item->setText(0, QString::fromStdString(line.start));
-        item->setText(1, QString::fromStdString(line.end));
-        item->setText(2, QString::fromStdString(GroupDigits(line.received)));
-        item->setText(3, QString::fromStdString(GroupDigits(line.sent)));
+        item->setText(0, ShownTime(line.start));
+        item->setText(1, ShownTime(line.end));
+        item->setText(2, ShownVolume(line.received));
+        item->setText(3, ShownVolume(line.sent));
+        // The exact count stays at hand.
+        item->setToolTip(2, QString::fromStdString(GroupDigits(line.received)));
+        item->setToolTip(3, QString::fromStdString(GroupDigits(line.sent)));
+        item->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
+        item->setTextAlignment(3, Qt::AlignRight | Qt::AlignVCenter);
         ++lines_;
     }
 }

@@ -5,6 +5,7 @@
 #include "dialup/usage_summary_view.h"
 #include "platform/window_message.h"
 #include "shell/hub_windows.h"
+#include "storage/stored_rows.h"
 
 #include <QCoreApplication>
 #include <QDialog>
@@ -42,6 +43,7 @@ private:
     QTreeWidget* list_;
     CUsageSummaryView* usage_;
     int lines_ = 0;
+    StoredRowSubscription stored_;
 };
 
 } // namespace nb

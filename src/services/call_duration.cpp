@@ -21,6 +21,11 @@ void CCallDuration::Refresh() {
     if (started_) field_->setText(QString::fromStdString(ConnectedTimeText(clock_() - start_)));
 }
 
+std::optional<std::int64_t> CCallDuration::Elapsed() const {
+    if (!started_) return std::nullopt;
+    return static_cast<std::int64_t>(clock_() - start_);
+}
+
 void CCallDuration::Clear() {
     timer_.stop();
     started_ = false;

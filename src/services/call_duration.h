@@ -3,7 +3,9 @@
 // in one field and refreshed by a timer.
 #include <QObject>
 #include <QTimer>
+#include <cstdint>
 #include <ctime>
+#include <optional>
 #include <functional>
 
 class QLineEdit;
@@ -24,6 +26,8 @@ public:
     // Shows the time since the start; nothing before a call has connected.
     void Refresh();
     void Clear();
+    // Seconds since the call connected; nothing before it has.
+    std::optional<std::int64_t> Elapsed() const;
 
 private:
     QLineEdit* field_;

@@ -170,8 +170,8 @@ void CCallPage::OnCallResult(WPARAM result) {
     case 100: {
         SetStatus(tr("开始呼叫"));
         ReportActivity(kCallKind, 10);
-        std::string key;
-        PhoneCallTable.AddRecord(CallRow(dialled_, std::time(nullptr)), key);
+        recordKey_.clear();
+        PhoneCallTable.AddRecord(CallRow(dialled_, std::time(nullptr)), recordKey_);
         break;
     }
     case 2:
@@ -194,6 +194,8 @@ void CCallPage::EndCall(const QString& status) {
     SetStatus(status);
     ReportActivity(kCallKind, 11);
     duration_->Stop();
+    if (const auto seconds = duration_->Elapsed()) RecordCallDuration(PhoneCallTable, recordKey_, *seconds);
+    recordKey_.clear();
 }
 
 } // namespace nb

@@ -47,6 +47,7 @@ private:
     CCallDuration* duration_;
     CCallDialer dialer_;
     std::string dialled_;
+    std::string recordKey_;  // the dialled call's row, for its length
     bool calling_ = false;
     bool connected_ = false;
 };

@@ -1,5 +1,7 @@
 #include "services/history_rows.h"
 
+#include <cstdio>
+
 namespace nb {
 
 std::string LocalTimeText(const char* format, std::time_t when) {
@@ -21,6 +23,21 @@ ContactRecord CallRow(const std::string& number, std::time_t when) {
     row.FirstName = NameForNumber(number);
     row.SmsTime = LocalTimeText(kCallTimeFormat, when);
     return row;
+}
+
+std::string CallDurationText(std::int64_t seconds) {
+    if (seconds < 0) seconds = 0;
+    char text[32];
+    std::snprintf(text, sizeof text, "%02lld:%02lld:%02lld", static_cast<long long>(seconds / 3600),
+                  static_cast<long long>(seconds / 60 % 60), static_cast<long long>(seconds % 60));
+    return text;
+}
+
+void RecordCallDuration(CDbTable& table, const std::string& key, std::int64_t seconds) {
+    ContactRecord row;
+    if (key.empty() || table.GetRecord(key, row) != 1 || row.ContactId.empty()) return;
+    row.Notes = CallDurationText(seconds);
+    table.UpdateRecord(row);
 }
 
 ContactRecord MessageRow(const std::string& number, const std::string& text, const std::string& time) {

@@ -4,6 +4,7 @@
 // its own time form.
 #include "storage/db_table.h"
 
+#include <cstdint>
 #include <ctime>
 #include <string>
 
@@ -21,6 +22,13 @@ std::string NameForNumber(const std::string& number);
 
 // phone_call: the dialled number at `when`.
 ContactRecord CallRow(const std::string& number, std::time_t when);
+// A call's length as its row keeps it (the otherwise unused Notes):
+// "%H:%M:%S", hours counted on past a day.
+std::string CallDurationText(std::int64_t seconds);
+// Stores the length of the call in the row `key` of `table`; a row gone
+// meanwhile is left gone.
+void RecordCallDuration(CDbTable& table, const std::string& key, std::int64_t seconds);
+
 // sms_send and sms_get: the other party, the text and the time text.
 ContactRecord MessageRow(const std::string& number, const std::string& text, const std::string& time);
 

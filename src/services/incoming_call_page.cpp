@@ -1,5 +1,6 @@
 #include "services/incoming_call_page.h"
 
+#include "services/history_rows.h"
 #include "services/page_controls.h"
 #include "shell/caller_pair.h"
 #include "shell/messages.h"
@@ -70,6 +71,7 @@ LRESULT CIncomingCallPage::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam)
         if (answering_ || !caller) break;
         name_->setText(QString::fromStdString(caller->name));
         number_->setText(QString::fromStdString(caller->number));
+        recordKey_ = caller->recordKey;
         answering_ = true;
         answerer_.Start();
         break;
@@ -117,6 +119,8 @@ void CIncomingCallPage::EndCall(const QString& status) {
     duration_->Stop();
     // A call that never connected has no duration to show.
     duration_->Refresh();
+    if (const auto seconds = duration_->Elapsed()) RecordCallDuration(PhoneReceptYesTable, recordKey_, *seconds);
+    recordKey_.clear();
 }
 
 } // namespace nb

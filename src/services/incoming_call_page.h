@@ -9,6 +9,7 @@
 #include "services/service_page.h"
 
 #include <QCoreApplication>
+#include <string>
 
 class QLineEdit;
 
@@ -40,6 +41,7 @@ private:
     QLineEdit* durationField_;
     CCallDuration* duration_;
     CCallAnswerer answerer_;
+    std::string recordKey_;  // the answered call's row, for its length
     bool answering_ = false;
 };
 

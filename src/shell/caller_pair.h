@@ -9,6 +9,7 @@ namespace nb {
 struct CallerPair {
     std::string name;
     std::string number;
+    std::string recordKey{};  // the call's row in phone_recept_yes, for its length
 };
 
 } // namespace nb

@@ -393,13 +393,14 @@ void CMainDlg::OnRing(const char* callerText) {
     if (steps.showHome) ShowHome(true);
 }
 
-void CMainDlg::RecordCall(bool answered) {
+std::string CMainDlg::RecordCall(bool answered) {
     ContactRecord row;
     row.MobilePhone = ring_.callerNumber();
     row.FirstName = ring_.callerName();
     row.SmsTime = callTimeNow();
     std::string key;
     (answered ? PhoneReceptYesTable : PhoneReceptNoTable).AddRecord(row, key);
+    return key;
 }
 
 void CMainDlg::StopRingSound() {
@@ -412,9 +413,8 @@ void CMainDlg::Answer() {
     skin_->SetVisible(QStringLiteral("back3_s"), true);
     pages_.HideCurrent();
     pages_.Show(kPageIncomingCall);
-    answered_ = CallerPair{ring_.callerName(), ring_.callerNumber()};
+    answered_ = CallerPair{ring_.callerName(), ring_.callerNumber(), RecordCall(true)};
     SendMessage(pages_.HandleOf(kPageIncomingCall), UM_ANSWER, reinterpret_cast<WPARAM>(&answered_));
-    RecordCall(true);
     StopRingSound();
     ring_.ClearCaller();
     SetActivity(kActivityAnsweredCall);

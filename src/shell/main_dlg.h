@@ -141,7 +141,8 @@ private:
     void OnRing(const char* callerText);
     void OnMissedCall();
     void RejectRingingCall();
-    void RecordCall(bool answered);
+    // The new row's key.
+    std::string RecordCall(bool answered);
     void StopRingSound();
     void ShowHistory(int list);
     void DestroyHistoryList();

@@ -26,25 +26,28 @@ HistoryListKind kindOf(CallList list) {
         if (each.list == list) ids = &each;
     return {QString::fromLatin1(ids->dialog), CCallListDlg::tr(ids->title), QString::fromLatin1(ids->listId),
             QStringLiteral("1088"), ids->table, static_cast<WPARAM>(list),
-            {CCallListDlg::tr("电话号码"), CCallListDlg::tr("姓名"), CCallListDlg::tr("时间")},
-            -1, &CallRowCells};
+            {CCallListDlg::tr("电话号码"), CCallListDlg::tr("姓名"), CCallListDlg::tr("时间"),
+             CCallListDlg::tr("通话时长")},
+            -1, 2, &CallRowCells};
 }
 
 } // namespace
 
 CCallListDlg::CCallListDlg(CallList list, HWND mainWindow, QPoint a, QPoint b, const QString& skinFile)
-    : CHistoryListDlg(kindOf(list), mainWindow, a, b, skinFile) {}
+    : CHistoryListDlg(kindOf(list), mainWindow, a, b, skinFile), list_(list) {}
 
 std::vector<ListMenuItem> CCallListDlg::MenuFor(const std::string& number) const {
     std::vector<ListMenuItem> items;
     const auto length = QString::fromStdString(number).toUcs4().size();  // characters, not bytes
-    if (length == 11 || length == 13) {
+    if (list_ != CallList::Dialled && (length == 11 || length == 13)) {
         items.push_back({kHistoryReply, QT_TRANSLATE_NOOP("ListMenu", "回复短信")});
         items.push_back({ui::kSeparatorCommand, ""});
     }
-    items.insert(items.end(), {{kHistoryCall, QT_TRANSLATE_NOOP("ListMenu", "拨打电话")},
-                               {ui::kSeparatorCommand, ""},
-                               {kHistoryDelete, QT_TRANSLATE_NOOP("ListMenu", "删除")},
+    if (length > 0) {
+        items.push_back({kHistoryCall, QT_TRANSLATE_NOOP("ListMenu", "拨打电话")});
+        items.push_back({ui::kSeparatorCommand, ""});
+    }
+    items.insert(items.end(), {{kHistoryDelete, QT_TRANSLATE_NOOP("ListMenu", "删除")},
                                {kHistoryClear, QT_TRANSLATE_NOOP("ListMenu", "清空")}});
     return items;
 }

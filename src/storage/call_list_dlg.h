@@ -16,10 +16,14 @@ public:
     CCallListDlg(CallList list, HWND mainWindow, QPoint a, QPoint b, const QString& skinFile = {});
 
 protected:
-    // "回复短信" only for a number of 11 or 13 characters: a mobile number,
-    // bare or with its country code.
+    // "回复短信" only for a call that came in from a number of 11 or 13
+    // characters (a mobile number, bare or with its country code): the
+    // user made the dialled ones. A withheld caller cannot be called back.
     std::vector<ListMenuItem> MenuFor(const std::string& number) const override;
     CRecordDetailDlg* MakeDetail(const ContactRecord& record) override;
+
+private:
+    CallList list_;
 };
 
 } // namespace nb

@@ -5,7 +5,9 @@ add_library(nb_storage STATIC
     ${CMAKE_CURRENT_LIST_DIR}/db_statement.cpp
     ${CMAKE_CURRENT_LIST_DIR}/db_connection.cpp
     ${CMAKE_CURRENT_LIST_DIR}/db_schema.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/stored_rows.cpp
     ${CMAKE_CURRENT_LIST_DIR}/db_table.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/stored_time.cpp
     ${CMAKE_CURRENT_LIST_DIR}/net_time_table.cpp
 )
 target_include_directories(nb_storage PUBLIC ${PROJECT_SOURCE_DIR}/src)

@@ -1,5 +1,6 @@
 #include "storage/db_table.h"
 
+#include "storage/stored_rows.h"
 #include "storage/db_connection.h"
 #include "storage/db_schema.h"
 #include "storage/db_statement.h"
@@ -79,7 +80,7 @@ std::string CDbTable::FilePath() const {
 
 int CDbTable::AddRecord(const ContactRecord& record, std::string& newKey) {
     if (table_.empty()) return -1;
-    return WithDatabase(FilePath(), OnStoreFailure::Return, [&](DbConnection& db) {
+    const int result = WithDatabase(FilePath(), OnStoreFailure::Return, [&](DbConnection& db) {
         std::string sql = "INSERT INTO " + table_ + " (";
         std::string values;
         for (size_t i = 0; i < kWrittenColumns.size(); ++i) {
@@ -94,6 +95,8 @@ int CDbTable::AddRecord(const ContactRecord& record, std::string& newKey) {
         newKey = std::to_string(db.LastInsertId());
         return 1;
     });
+    if (result == 1) AnnounceStoredRow(table_, newKey);
+    return result;
 }
 
 int CDbTable::FindByNumber(const std::string& number, ContactRecord& record) {
@@ -119,7 +122,7 @@ int CDbTable::GetRecord(const std::string& key, ContactRecord& record) {
 
 int CDbTable::UpdateRecord(const ContactRecord& record) {
     if (table_.empty()) return -1;
-    return WithDatabase(FilePath(), OnStoreFailure::Return, [&](DbConnection& db) {
+    const int result = WithDatabase(FilePath(), OnStoreFailure::Return, [&](DbConnection& db) {
         std::string sql = "UPDATE " + table_ + " SET ";
         for (size_t i = 0; i < kWrittenColumns.size(); ++i) {
             if (i) sql += ", ";
@@ -132,6 +135,8 @@ int CDbTable::UpdateRecord(const ContactRecord& record) {
         st.Step();
         return db.Changes() > 0 ? 1 : -1;
     });
+    if (result == 1) AnnounceStoredRow(table_, record.ContactId);
+    return result;
 }
 
 int CDbTable::DeleteRecord(const std::string& key) {

@@ -4,6 +4,7 @@
 #include "storage/anchor_placement.h"
 #include "storage/modal_run.h"
 #include "storage/record_detail_dlg.h"
+#include "storage/shown_values.h"
 #include "ui/window_skin.h"
 
 #include <QHBoxLayout>
@@ -30,7 +31,12 @@ CHistoryListDlg::CHistoryListDlg(HistoryListKind kind, HWND mainWindow, QPoint a
       skinFile_(skinFile),
       // The program folder, where the process-wide tables were set up.
       table_(ContactsTable.Directory(), kind_.table),
-      list_(new CRecordList(columnsOf(kind_.headers), this)) {
+      list_(new CRecordList(columnsOf(kind_.headers), this)),
+      stored_([this](const std::string& table, const std::string& key) {
+          // Later, on the window's thread: the store may be mid-way through its own work.
+          if (table == kind_.table)
+              QMetaObject::invokeMethod(this, [this, key] { OnRowStored(key); }, Qt::QueuedConnection);
+      }) {
     setObjectName(kind_.dialogId);
     setWindowTitle(kind_.title);
     list_->setObjectName(kind_.listId);
@@ -56,6 +62,7 @@ CHistoryListDlg::CHistoryListDlg(HistoryListKind kind, HWND mainWindow, QPoint a
     layout->addWidget(list_, 1);
     layout->addLayout(buttons);
 
+    list_->Rows().SetColumnDisplay(kind_.timeColumn, [](const std::string& t) { return ShownTime(t); });
     list_->Load(table_, kind_.cells);
     if (!skinFile.isEmpty()) ui::ApplyWindowSkin(this, skinFile);
     // Room for every column and the scroll bar.
@@ -104,6 +111,8 @@ void CHistoryListDlg::OnCommand(std::uint32_t command, int row) {
         break;
     }
 }
+
+void CHistoryListDlg::OnRowStored(const std::string& key) { list_->ShowStored(table_, key, kind_.cells); }
 
 void CHistoryListDlg::Post(UINT message, LPARAM address) { PostMessage(mainWindow_, message, 0, address); }
 

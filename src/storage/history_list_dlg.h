@@ -8,6 +8,7 @@
 #include "storage/list_menu.h"
 #include "storage/message_pair.h"
 #include "storage/record_list.h"
+#include "storage/stored_rows.h"
 
 #include <QCoreApplication>
 #include <QDialog>
@@ -37,6 +38,7 @@ struct HistoryListKind {
     WPARAM closingCode;  // wParam of UM_HISTORY_CLOSED
     QStringList headers;
     int textColumn;      // the message text's column; -1 when rows have none
+    int timeColumn;      // shown in the locale's form
     std::vector<std::string> (*cells)(const ContactRecord&);
 };
 
@@ -72,6 +74,7 @@ protected:
 
 private:
     void OnCommand(std::uint32_t command, int row);
+    void OnRowStored(const std::string& key);
     void Post(UINT message, LPARAM address);
 
     HistoryListKind kind_;
@@ -82,6 +85,7 @@ private:
     MessagePair pair_;
     std::string currentNumber_;
     MenuRunner runMenu_;
+    StoredRowSubscription stored_;
 };
 
 } // namespace nb

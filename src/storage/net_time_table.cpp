@@ -1,5 +1,6 @@
 #include "storage/net_time_table.h"
 
+#include "storage/stored_rows.h"
 #include "storage/db_connection.h"
 #include "storage/db_statement.h"
 #include "storage/db_table.h"
@@ -10,7 +11,7 @@ CNetTimeTable::CNetTimeTable(std::string directory)
     : path_((directory.empty() ? std::string(".") : directory) + "/" + kDatabaseFileName) {}
 
 int CNetTimeTable::Append(const NetTimeRow& row) {
-    return WithDatabase(path_, OnStoreFailure::Return, [&](DbConnection& db) {
+    const int result = WithDatabase(path_, OnStoreFailure::Return, [&](DbConnection& db) {
         DbStatement st(db.Handle(),
                        "INSERT INTO net_time_record (start_time, end_time, data_send, data_get)"
                        " VALUES (?1, ?2, ?3, ?4)");
@@ -21,6 +22,8 @@ int CNetTimeTable::Append(const NetTimeRow& row) {
         st.Step();
         return 1;
     });
+    if (result == 1) AnnounceStoredRow(kNetTimeTableName, {});
+    return result;
 }
 
 int CNetTimeTable::LoadOrdered(std::vector<NetTimeRow>& rows) {

@@ -7,6 +7,8 @@
 
 namespace nb {
 
+inline constexpr const char* kNetTimeTableName = "net_time_record";
+
 struct NetTimeRow {
     std::string record_id;   // assigned by the store; ignored on append
     std::string start_time;  // "%Y:%m:%d,%H:%M:%S"

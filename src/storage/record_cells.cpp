@@ -12,7 +12,9 @@ std::vector<std::string> ContactCells(const ContactRecord& r, AddressForm form) 
             r.EmailAddress, r.WorkPhone, AddressCell(r, form), r.PostalCode};
 }
 
-std::vector<std::string> CallRowCells(const ContactRecord& r) { return {r.MobilePhone, ShownName(r), r.SmsTime}; }
+std::vector<std::string> CallRowCells(const ContactRecord& r) {
+    return {r.MobilePhone, ShownName(r), r.SmsTime, r.Notes};
+}
 
 std::vector<std::string> SmsRowCells(const ContactRecord& r) {
     return {r.MobilePhone, ShownName(r), r.Notes, r.SmsTime};

@@ -19,8 +19,8 @@ inline constexpr int kPhoneBookColumns = 8;
 // Surname, given name, mobile, home, e-mail, work, address, postal code.
 std::vector<std::string> ContactCells(const ContactRecord& record, AddressForm form);
 
-// The cells of the call lists: number, name, time; and of the message
-// lists: number, name, text, time.
+// The cells of the call lists: number, name, time, the call's length; and
+// of the message lists: number, name, text, time.
 std::vector<std::string> CallRowCells(const ContactRecord& record);
 std::vector<std::string> SmsRowCells(const ContactRecord& record);
 

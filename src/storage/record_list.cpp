@@ -74,6 +74,14 @@ void CRecordList::Load(CDbTable& table, const RowCells& cells) {
     model_.SetRows(std::move(rows));
 }
 
+void CRecordList::ShowStored(CDbTable& table, const std::string& key, const RowCells& cells) {
+    ContactRecord record;
+    if (key.empty() || table.GetRecord(key, record) != 1 || record.ContactId.empty()) return;
+    const int shown = model_.RowOfKey(KeyOf(key));
+    if (shown >= 0) model_.SetCells(shown, cells(record));
+    else model_.AppendRow({KeyOf(key), cells(record)});
+}
+
 void CRecordList::DeleteSelected(CDbTable& table) {
     const std::vector<int> selected = SelectedRows();
     for (int row : selected) table.DeleteRecord(KeyText(model_.Row(row).key));

@@ -34,6 +34,10 @@ public:
 
     // Every row of the table, in the order the table gives them.
     void Load(CDbTable& table, const RowCells& cells);
+    // The record `key` was stored: its row is refreshed, or added at the
+    // end when the list has none yet. A key the table no longer holds
+    // changes nothing.
+    void ShowStored(CDbTable& table, const std::string& key, const RowCells& cells);
     // Deletes the selected rows from the table, then from the list; nothing
     // is asked. Results of the table are not looked at: a row already gone
     // from the table leaves the list all the same.

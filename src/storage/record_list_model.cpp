@@ -18,10 +18,12 @@ QVariant CRecordListModel::data(const QModelIndex& index, int role) const {
     const ListRow& row = Row(index.row());
     switch (role) {
     case Qt::DisplayRole:
-    case Qt::ToolTipRole:  // long texts are cut off in their cell
-        return static_cast<std::size_t>(index.column()) < row.cells.size()
-                   ? QString::fromStdString(row.cells[static_cast<std::size_t>(index.column())])
-                   : QString();
+    case Qt::ToolTipRole: {  // long texts are cut off in their cell
+        const auto column = static_cast<std::size_t>(index.column());
+        if (column >= row.cells.size()) return QString();
+        const CellDisplay display = column < displays_.size() ? displays_[column] : nullptr;
+        return display ? display(row.cells[column]) : QString::fromStdString(row.cells[column]);
+    }
     case Qt::UserRole:
         return row.key;
     default:
@@ -34,6 +36,18 @@ QVariant CRecordListModel::headerData(int section, Qt::Orientation orientation, 
     if (role == Qt::DisplayRole) return headers_.at(section);
     if (role == Qt::TextAlignmentRole) return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
     return {};
+}
+
+void CRecordListModel::SetColumnDisplay(int column, CellDisplay display) {
+    if (column < 0) return;
+    if (displays_.size() <= static_cast<std::size_t>(column)) displays_.resize(static_cast<std::size_t>(column) + 1);
+    displays_[static_cast<std::size_t>(column)] = display;
+}
+
+int CRecordListModel::RowOfKey(int key) const {
+    for (int r = RowCount() - 1; r >= 0; --r)
+        if (Row(r).key == key) return r;
+    return -1;
 }
 
 void CRecordListModel::SetRows(std::vector<ListRow> rows) {

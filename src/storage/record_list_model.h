@@ -27,6 +27,13 @@ public:
     const ListRow& Row(int row) const { return rows_[static_cast<std::size_t>(row)]; }
     int RowCount() const { return static_cast<int>(rows_.size()); }
 
+    // How a column shows its stored text (a time in the locale's form);
+    // the cell itself keeps what the store gave.
+    using CellDisplay = QString (*)(const std::string& stored);
+    void SetColumnDisplay(int column, CellDisplay display);
+    // The row showing the record `key`; -1 for none.
+    int RowOfKey(int key) const;
+
     void SetRows(std::vector<ListRow> rows);
     void AppendRow(ListRow row);
     void SetCells(int row, std::vector<std::string> cells);
@@ -39,6 +46,7 @@ public:
 
 private:
     QStringList headers_;
+    std::vector<CellDisplay> displays_;  // per column; null: the text as stored
     std::vector<ListRow> rows_;
 };
 

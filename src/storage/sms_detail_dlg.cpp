@@ -1,5 +1,7 @@
 #include "storage/sms_detail_dlg.h"
 
+#include "storage/shown_values.h"
+
 #include "storage/record_cells.h"
 
 namespace nb {
@@ -9,7 +11,7 @@ CSmsDetailDlg::CSmsDetailDlg(const ContactRecord& record, const QString& skinFil
     AddLine(QStringLiteral("1000"), tr("手机"), record.MobilePhone);
     AddLine(QStringLiteral("1027"), tr("姓名"), ShownName(record), false);
     AddText(QStringLiteral("1001"), tr("内容"), record.Notes);
-    AddLine(QStringLiteral("1008"), tr("时间"), record.SmsTime);
+    AddLine(QStringLiteral("1008"), tr("时间"), ShownTime(record.SmsTime).toStdString());
 }
 
 } // namespace nb

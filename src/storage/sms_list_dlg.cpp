@@ -10,7 +10,7 @@ CSmsListDlg::CSmsListDlg(const QString& dialogId, const QString& title, const st
     : CHistoryListDlg({dialogId, title, QStringLiteral("1035"), QStringLiteral("1031"), table, closingCode,
                        {tr("电话号码"), tr("姓名"), tr("短信内容"),
                         tr("时间")},
-                       2, &SmsRowCells},
+                       2, 3, &SmsRowCells},
                       mainWindow, a, b, skinFile) {}
 
 CRecordDetailDlg* CSmsListDlg::MakeDetail(const ContactRecord& record) {

@@ -10,7 +10,6 @@ std::vector<ListMenuItem> CSmsOutboxDlg::MenuFor(const std::string&) const {
     return {
         {kHistoryResend, QT_TRANSLATE_NOOP("ListMenu", "重发短信")},
         {kHistoryForward, QT_TRANSLATE_NOOP("ListMenu", "转发短信")},
-        {kHistoryReply, QT_TRANSLATE_NOOP("ListMenu", "回复短信")},
         {ui::kSeparatorCommand, ""},
         {kHistoryCall, QT_TRANSLATE_NOOP("ListMenu", "拨打电话")},
         {ui::kSeparatorCommand, ""},

@@ -14,6 +14,7 @@ add_library(nb_storage_windows STATIC
     ${CMAKE_CURRENT_LIST_DIR}/record_list.cpp
     ${CMAKE_CURRENT_LIST_DIR}/anchor_placement.cpp
     ${CMAKE_CURRENT_LIST_DIR}/list_menu.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/shown_values.cpp
     ${CMAKE_CURRENT_LIST_DIR}/contact_dlg.cpp
     ${CMAKE_CURRENT_LIST_DIR}/phone_book_dlg.cpp
     ${CMAKE_CURRENT_LIST_DIR}/record_detail_dlg.cpp

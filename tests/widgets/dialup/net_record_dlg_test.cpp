@@ -2,6 +2,7 @@
 #include "platform/qt_dispatcher.h"
 #include "shell/messages.h"
 #include "storage/net_time_table.h"
+#include "storage/shown_values.h"
 #include "temp_folder.h"
 #include "widget_fixture.h"
 
@@ -57,17 +58,25 @@ TEST_F(NetRecordDlgTest, RowsOfOneConnectionShowAsOneLineWithGroupedSums) {
     EXPECT_EQ(dlg.windowTitle(), QStringLiteral("上网记录"));
     ASSERT_EQ(dlg.lineCount(), 2);
     const std::vector<QStringList> expected = {
-        {"2024:05:01,10:00:00", "2024:05:01,10:05:09", "2,234,568", "1,235"},
-        {"2024:05:01,11:00:00", "2024:05:01,11:00:42", "12", "999"},
+        {ShownTime("2024:05:01,10:00:00"), ShownTime("2024:05:01,10:05:09"), ShownVolume(2234568), ShownVolume(1235)},
+        {ShownTime("2024:05:01,11:00:00"), ShownTime("2024:05:01,11:00:42"), ShownVolume(12), ShownVolume(999)},
     };
     EXPECT_EQ(Lines(dlg), expected);
-    const QStringList headers = {"开始时间", "结束时间", "接收数据量(字节)", "发送数据量(字节)"};
+    const QStringList headers = {"开始时间", "结束时间", "接收数据量", "发送数据量"};
     for (int c = 0; c < 4; ++c) {
         EXPECT_EQ(dlg.list().headerItem()->text(c), headers[c]);
         EXPECT_GE(dlg.list().columnWidth(c), CNetRecordDlg::kColumnWidth);
     }
     dlg.show();
     test::SaveShot(dlg, QStringLiteral("usage_records"));
+}
+
+TEST_F(NetRecordDlgTest, AConnectionEndedWhileTheRecordsAreOpenShowsAtOnce) {
+    Add("2024:05:01,10:00:00", "2024:05:01,10:02:30", "1", "2");
+    CNetRecordDlg dlg(main.registration.handle(), at, QString(), temp.path());
+    ASSERT_EQ(dlg.lineCount(), 1);
+    Add("2024:05:01,12:00:00", "2024:05:01,12:02:30", "3", "4");
+    QTRY_COMPARE(dlg.lineCount(), 2);
 }
 
 TEST_F(NetRecordDlgTest, EmptyingThenRefreshingShowsNothingAndClosingTellsTheMainWindow) {

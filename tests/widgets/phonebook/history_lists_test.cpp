@@ -7,6 +7,8 @@
 #include "storage/sms_detail_dlg.h"
 #include "storage/sms_inbox_dlg.h"
 #include "storage/sms_outbox_dlg.h"
+#include "services/history_rows.h"
+#include "storage/shown_values.h"
 
 #include <QContextMenuEvent>
 #include <QHeaderView>
@@ -60,15 +62,16 @@ TEST_F(HistoryTest, EachCallListShowsItsOwnTableAndReportsItsClosingCode) {
         EXPECT_EQ(window.windowTitle(), QString::fromUtf8(k.title));
         CRecordList& list = window.List();
         EXPECT_EQ(list.objectName(), QString::fromLatin1(k.listId));
-        ASSERT_EQ(list.model()->columnCount(), 3);
-        const QStringList headers = {"电话号码", "姓名", "时间"};
-        for (int c = 0; c < 3; ++c) {
+        ASSERT_EQ(list.model()->columnCount(), 4);
+        const QStringList headers = {"电话号码", "姓名", "时间", "通话时长"};
+        for (int c = 0; c < 4; ++c) {
             EXPECT_EQ(list.model()->headerData(c, Qt::Horizontal).toString(), headers[c]);
             EXPECT_EQ(list.horizontalHeader()->sectionSize(c), 130);
         }
         ASSERT_EQ(Rows(list), 1) << k.title;
         EXPECT_EQ(list.Rows().Row(0).cells,
-                  (std::vector<std::string>{std::string("139000000") + k.dialog, "张 三", "03-09-29,14:05:07"}));
+                  (std::vector<std::string>{std::string("139000000") + k.dialog, "张 三", "03-09-29,14:05:07", ""}));
+        EXPECT_EQ(list.model()->index(0, 2).data().toString(), ShownTime("03-09-29,14:05:07"));
         QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("1")), Qt::LeftButton);  // 退出
         const auto posted = Posted();
         ASSERT_EQ(posted.size(), 1u);
@@ -78,37 +81,66 @@ TEST_F(HistoryTest, EachCallListShowsItsOwnTableAndReportsItsClosingCode) {
     }
 }
 
-TEST_F(HistoryTest, ReplyOnlyForNumbersOf11Or13Characters) {
-    const struct { const char* number; bool reply; } cases[] = {
-        {"13900000001", true}, {"+861390000000", true}, {"861390000000", false},
-        {"88886666", false},   {"", false},
+TEST_F(HistoryTest, EachCallListOffersWhatFitsItsRows) {
+    // Reply for calls that came in from a mobile number (11 or 13
+    // characters); call back for any number; nothing to call for a withheld one.
+    const struct { const char* number; bool reply; bool call; } cases[] = {
+        {"13900000001", true, true}, {"+861390000000", true, true}, {"861390000000", false, true},
+        {"88886666", false, true},   {"", false, false},
     };
-    for (const auto& c : cases) Add(PhoneReceptNoTable, History(c.number, "", "t"));
-    CCallListDlg window(CallList::Missed, main.handle(), {}, {});
-    Show(window);
-    window.SetMenuRunner(Choose(0));
-    CRecordList& list = window.List();
-    for (int row = 0; row < static_cast<int>(std::size(cases)); ++row) {
+    for (const CallList kind : {CallList::Missed, CallList::Answered, CallList::Dialled}) {
+        CDbTable& table = kind == CallList::Missed ? PhoneReceptNoTable
+                          : kind == CallList::Answered ? PhoneReceptYesTable : PhoneCallTable;
+        for (const auto& c : cases) Add(table, History(c.number, "", "t"));
+        CCallListDlg window(kind, main.handle(), {}, {});
+        Show(window);
+        window.SetMenuRunner(Choose(0));
+        CRecordList& list = window.List();
+        for (int row = 0; row < static_cast<int>(std::size(cases)); ++row) {
+            menu_ = {};
+            RightClick(list, CellPoint(list, row, 1));
+            ASSERT_TRUE(menu_.shown);
+            EXPECT_EQ(menu_.textHeight, 15);
+            std::vector<std::uint32_t> expected = {32810, 32811};
+            if (cases[row].call) expected.insert(expected.begin(), {32809, 200});
+            // The user made the dialled calls: there is nothing to reply to.
+            if (cases[row].reply && kind != CallList::Dialled) expected.insert(expected.begin(), {32808, 200});
+            EXPECT_EQ(menu_.commands, expected) << '"' << cases[row].number << "\" in list " << int(kind);
+            EXPECT_EQ(menu_.texts.back(), QStringLiteral("清空"));
+            EXPECT_EQ(window.CurrentNumber(), cases[row].number);
+        }
+        // Below the last row: no menu at all.
         menu_ = {};
-        RightClick(list, CellPoint(list, row, 1));
-        ASSERT_TRUE(menu_.shown);
-        EXPECT_EQ(menu_.textHeight, 15);
-        std::vector<std::uint32_t> expected = {32809, 200, 32810, 32811};
-        if (cases[row].reply) expected.insert(expected.begin(), {32808, 200});
-        EXPECT_EQ(menu_.commands, expected) << '"' << cases[row].number << '"';
-        EXPECT_EQ(menu_.texts.back(), QStringLiteral("清空"));
-        EXPECT_EQ(window.CurrentNumber(), cases[row].number);
+        RightClick(list, QPoint(5, list.viewport()->height() - 3));
+        EXPECT_FALSE(menu_.shown);
     }
-    // Below the last row: no menu at all.
-    menu_ = {};
-    RightClick(list, QPoint(5, list.viewport()->height() - 3));
-    EXPECT_FALSE(menu_.shown);
+}
+
+TEST_F(HistoryTest, AnOpenListTakesRowsAsTheyAreStoredAndACallsLength) {
+    Add(PhoneReceptYesTable, History("13900000001", "", "03-09-29,14:05:07"));
+    CCallListDlg window(CallList::Answered, main.handle(), {}, {});
+    Show(window);
+    CRecordList& list = window.List();
+    ASSERT_EQ(Rows(list), 1);
+    const std::string key = Add(PhoneReceptYesTable, History("13900000002", "李四", "03-09-29,15:00:00"));
+    Add(PhoneCallTable, History("10086", "", "03-09-29,15:01:00"));  // another list's
+    QTRY_COMPARE(Rows(list), 2);
+    EXPECT_EQ(list.Cell(1, 0), "13900000002");
+    EXPECT_EQ(list.Rows().Row(1).key, std::stoi(key));
+
+    RecordCallDuration(PhoneReceptYesTable, key, 3 * 3600 + 25 * 60 + 7);
+    QTRY_COMPARE(list.Cell(1, 3), std::string("03:25:07"));
+    EXPECT_EQ(Rows(list), 2);
+    // A row gone before its notice arrived is not brought back.
+    RecordCallDuration(PhoneReceptYesTable, "99999", 5);
+    QApplication::processEvents();
+    EXPECT_EQ(Rows(list), 2);
 }
 
 TEST_F(HistoryTest, CallListReplyAndCallBackGoToTheMainWindowWithTheRowsNumber) {
-    Add(PhoneCallTable, History("13900000001", "", "t1"));
-    Add(PhoneCallTable, History("0108888", "", "t2"));
-    CCallListDlg window(CallList::Dialled, main.handle(), {}, {});
+    Add(PhoneReceptNoTable, History("13900000001", "", "t1"));
+    Add(PhoneReceptNoTable, History("0108888", "", "t2"));
+    CCallListDlg window(CallList::Missed, main.handle(), {}, {});
     Show(window);
     CRecordList& list = window.List();
     window.SetMenuRunner(Choose(kHistoryReply));
@@ -169,7 +201,7 @@ TEST_F(HistoryTest, CallDetailShowsTheRowAndAVanishedRowShowsEmptyFields) {
     QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("1088")), Qt::LeftButton);  // 查看
     EXPECT_EQ(seen.title, QStringLiteral("通话历史"));
     EXPECT_EQ(seen.number, QStringLiteral("13900000001"));
-    EXPECT_EQ(seen.time, QStringLiteral("03-09-29,14:05:07"));
+    EXPECT_EQ(seen.time, ShownTime("03-09-29,14:05:07"));
     EXPECT_EQ(seen.name, QStringLiteral("张 三"));
     EXPECT_FALSE(seen.nameEnabled);
 
@@ -203,14 +235,14 @@ TEST_F(HistoryTest, MessageListsOfferTheirItemsAndHandOverNumberAndText) {
     EXPECT_EQ(menu_.texts, (std::vector<QString>{"转发短信", "回复短信", "", "拨打电话", "", "删除", "清空"}));
     outbox.SetMenuRunner(Choose(0));
     RightClick(outbox.List(), CellPoint(outbox.List(), 0, 0));
-    EXPECT_EQ(menu_.commands, (std::vector<std::uint32_t>{32806, 32807, 32808, 200, 32809, 200, 32810, 32811}));
+    // Nobody answers the user's own message: resend or forward it instead.
+    EXPECT_EQ(menu_.commands, (std::vector<std::uint32_t>{32806, 32807, 200, 32809, 200, 32810, 32811}));
     EXPECT_EQ(menu_.texts.front(), QStringLiteral("重发短信"));
 
     const struct { CHistoryListDlg* window; std::uint32_t command; UINT msg; const char* number; const char* text; } cases[] = {
         {&outbox, kHistoryResend, UM_SMS_RESEND, "13900000002", "发出的短信"},
         {&inbox, kHistoryForward, UM_SMS_FORWARD, "", "收到的短信"},
         {&inbox, kHistoryReply, UM_SMS_REPLY, "13900000001", ""},
-        {&outbox, kHistoryReply, UM_SMS_REPLY, "13900000002", ""},
     };
     for (const auto& c : cases) {
         main.received.clear();
@@ -255,7 +287,7 @@ TEST_F(HistoryTest, MessageDetailShowsNumberNameTextAndTime) {
         d.accept();
     });
     QTest::mouseClick(inbox.findChild<QPushButton*>(QStringLiteral("1031")), Qt::LeftButton);
-    EXPECT_EQ(seen, QStringList({"短信历史", "13900000001", "张 三", "第一行\n第二行", "2003-09-29,14:05"}));
+    EXPECT_EQ(seen, QStringList({"短信历史", "13900000001", "张 三", "第一行\n第二行", ShownTime("2003-09-29,14:05")}));
     EXPECT_FALSE(nameEnabled);
 
     // Nothing selected: no dialog.
