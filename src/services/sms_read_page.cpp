@@ -176,6 +176,8 @@ void CSmsReadPage::OnRecord(const SmsRecord& record) {
     const std::string name = NameForNumber(number);
     name_->setText(QString::fromStdString(name));
     text_->setPlainText(QString::fromStdString(*text));
+    read_ = {number, *text};
+    SendMessage(mainWindow(), UM_SMS_ARRIVED, 0, reinterpret_cast<LPARAM>(&read_));
     EndRead();
     if (number.empty()) return;  // shown, but there is no one to file it under
 

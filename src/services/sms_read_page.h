@@ -7,6 +7,7 @@
 // a message the table cannot take is kept rather than lost.
 #include "services/service_page.h"
 #include "services/sms_reader.h"
+#include "storage/message_pair.h"
 
 #include <QCoreApplication>
 #include <string>
@@ -49,6 +50,7 @@ private:
     QPlainTextEdit* text_;
     CSmsReader reader_;
     std::string replyNumber_;  // what UM_SMS_TO points at; lives as long as the page
+    MessagePair read_;         // what UM_SMS_ARRIVED points at
     int remaining_ = 1;
     bool busy_ = false;
     bool toldKept_ = false;

@@ -1,5 +1,7 @@
 #include "shell/freedesktop_notices.h"
 
+#include "platform/debug.h"
+
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
@@ -17,6 +19,16 @@ QDBusMessage Call(const QString& method) { return QDBusMessage::createMethodCall
 
 QString q(const std::string& s) { return QString::fromStdString(s); }
 
+// "default" is what a click on the notice itself invokes.
+QString ActionKey(NoticeAction action) {
+    switch (action) {
+    case NoticeAction::Reply: return QStringLiteral("reply");
+    case NoticeAction::CallBack: return QStringLiteral("call-back");
+    case NoticeAction::View: break;
+    }
+    return QStringLiteral("default");
+}
+
 bool SessionBusExists() {
     if (qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS")) return true;
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
@@ -29,18 +41,47 @@ CFreedesktopNotices::CFreedesktopNotices(const QDBusConnection& bus) : bus_(bus)
     auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(Call(QStringLiteral("GetCapabilities"))), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* w) {
         const QDBusPendingReply<QStringList> reply = *w;
-        if (!reply.isError()) bodyMarkup_ = reply.value().contains(QStringLiteral("body-markup"));
+        if (!reply.isError()) {
+            available_ = true;
+            bodyMarkup_ = reply.value().contains(QStringLiteral("body-markup"));
+        } else {
+            DebugOut("no desktop notification service: " + reply.error().message().toStdString());
+        }
         w->deleteLater();
     });
+    bus_.connect(kService, kPath, kService, QStringLiteral("ActionInvoked"), this,
+                 SLOT(OnActionInvoked(uint, QString)));
+    bus_.connect(kService, kPath, kService, QStringLiteral("NotificationClosed"), this, SLOT(OnClosed(uint, uint)));
 }
 
 void CFreedesktopNotices::Show(const DesktopNotice& notice) {
     const QString body = bodyMarkup_ ? q(notice.body).toHtmlEscaped() : q(notice.body);
+    QStringList actions;
+    for (const NoticeAction action : notice.actions) actions << ActionKey(action) << q(NoticeActionLabel(action));
     QDBusMessage call = Call(QStringLiteral("Notify"));
-    call << QStringLiteral("LUMO NB-3150") << 0u << QStringLiteral("nb3150") << q(notice.title) << body
-         << QStringList() << QVariantMap{{QStringLiteral("desktop-entry"), QStringLiteral("nb3150")}} << -1;
-    bus_.send(call);
+    call << QStringLiteral("LUMO NB-3150") << 0u << QStringLiteral("nb3150") << q(notice.title) << body << actions
+         << QVariantMap{{QStringLiteral("desktop-entry"), QStringLiteral("nb3150")}} << -1;
+    if (actions.isEmpty()) {
+        bus_.send(call);
+        return;
+    }
+    // Only a notice with actions needs its id, to know what was chosen.
+    auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(call), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, notice](QDBusPendingCallWatcher* w) {
+        const QDBusPendingReply<uint> reply = *w;
+        if (!reply.isError()) shown_[reply.value()] = notice;
+        w->deleteLater();
+    });
 }
+
+void CFreedesktopNotices::OnActionInvoked(uint id, const QString& key) {
+    const auto found = shown_.find(id);
+    if (found == shown_.end()) return;
+    for (const NoticeAction action : found->second.actions)
+        if (ActionKey(action) == key) Act(found->second, action);
+}
+
+void CFreedesktopNotices::OnClosed(uint id, uint) { shown_.erase(id); }
 
 std::unique_ptr<DesktopNoticeSink> DesktopNotices() {
     if (!SessionBusExists()) return nullptr;

@@ -6,17 +6,28 @@
 
 #include <QDBusConnection>
 #include <QObject>
+#include <map>
 #include <memory>
 
 namespace nb {
 
 class CFreedesktopNotices final : public QObject, public DesktopNoticeSink {
+    Q_OBJECT
 public:
     explicit CFreedesktopNotices(const QDBusConnection& bus);
     void Show(const DesktopNotice& notice) override;
+    // Once the service has answered; a desktop without one gets the window.
+    bool Available() const override { return available_; }
+
+private slots:
+    void OnActionInvoked(uint id, const QString& key);
+    void OnClosed(uint id, uint reason);
 
 private:
     QDBusConnection bus_;
+    bool available_ = false;
+    // The notices still on the desktop, by the service's id.
+    std::map<uint, DesktopNotice> shown_;
     // Services that take markup in the body would read "<" or "&" of a
     // contact's name as markup; those that do not would show the escapes.
     bool bodyMarkup_ = true;

@@ -27,6 +27,7 @@ const char* const kSkinNextStart = QT_TRANSLATE_NOOP("nb::CMainDlg", "皮肤设�
 const char* const kPortLost = QT_TRANSLATE_NOOP("nb::CMainDlg", "通信端口已经失效！程序将退出！");
 const char* const kNoAnswer = QT_TRANSLATE_NOOP("nb::CMainDlg", "呼叫无应答！");
 constexpr WPARAM kSmsSendKind = 1;  // UM_ACTIVITY of the message send page
+constexpr WPARAM kSmsReadKind = 2;  // and of the message read page
 const char* const kRemoteBusy = QT_TRANSLATE_NOOP("nb::CMainDlg", "设备正忙，请稍后再试");
 const char* const kDisconnected = QT_TRANSLATE_NOOP("nb::CMainDlg", "已断开连接！");
 
@@ -55,6 +56,9 @@ CMainDlg::CMainDlg(Parts parts, QWidget* parent)
       notifier_(
           parts_.notices.get(), [this] { return parts_.settings && parts_.settings->DesktopNotifications; },
           [this] { return InFront(); }) {
+    if (parts_.notices)
+        parts_.notices->SetActionHandler(
+            [this](const DesktopNotice& notice, NoticeAction action) { OnNoticeAction(notice, action); });
     setWindowTitle(ui::kCaption);
     setWindowIcon(ui::AppIcon());
     setObjectName(QStringLiteral("102"));
@@ -156,15 +160,18 @@ LRESULT CMainDlg::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         OnRing(reinterpret_cast<const char*>(wParam));
         break;
     case UM_NEW_SMS:
-        SetMessagesWaiting(messagesWaiting_ + 1);
-        notifier_.OnNewMessage(messagesWaiting_);
-        Restore();
-        skin_->SetVisible(QStringLiteral("SMS_GET"), true);
-        if (parts_.settings) parts_.sound->Play(parts_.settings->sms_path, false);
-        if (pages_.current() == kPageSmsRead) PostMessage(pages_.HandleOf(kPageSmsRead), UM_NEW_SMS);
+        OnNewMessage();
+        break;
+    case UM_SMS_ARRIVED:
+        OnMessageArrived(lParam ? *reinterpret_cast<const MessagePair*>(lParam) : MessagePair{});
         break;
     case UM_ACTIVITY:
         if (auto next = ActivityAfterReport(wParam, lParam)) SetActivity(*next);
+        if (wParam == kSmsReadKind && lParam == kActivityEnds && backgroundRead_) {
+            // The read brought nothing to tell of: the count has to do.
+            backgroundRead_ = false;
+            notifier_.OnNewMessage(messagesWaiting_ + 1);
+        }
         if (wParam == kSmsSendKind && lParam == kActivityEnds && remoteVerb_ == RemoteVerb::SendSms) EndRemoteSend();
         break;
     case UM_SMS_COUNT:
@@ -377,7 +384,9 @@ void CMainDlg::OnRing(const char* callerText) {
     if (ring_.QuietAfterMissed()) return;
     // The monitor reuses its text; take the number now.
     const std::string raw = callerText ? std::string(callerText) : std::string();
-    Restore();
+    // A notice tells of the call; without one the window comes forward.
+    const bool told = notifier_.WillTell();
+    if (!told) Restore();
     if (pages_.current() != kPageHome) {
         pages_.HideCurrent();
         skin_->SetVisible(QStringLiteral("back3_s"), false);
@@ -389,6 +398,7 @@ void CMainDlg::OnRing(const char* callerText) {
     if (steps.startSound) {
         const bool playing = parts_.settings && parts_.sound->Play(parts_.settings->ring_path, true);
         ring_.SoundStarted(playing);
+        if (told) notifier_.OnRing(ring_.callerName(), ring_.callerNumber());
     }
     if (steps.showHome) ShowHome(true);
 }
@@ -460,6 +470,59 @@ void CMainDlg::OnMissedCall() {
     skin_->Refresh(QStringLiteral("PHONE"));
     ring_.ClearCaller();
     ring_.StartMissedQuiet();
+}
+
+// ---------------------------------------------------------------- notices
+
+void CMainDlg::OnNewMessage() {
+    SetMessagesWaiting(messagesWaiting_ + 1);
+    skin_->SetVisible(QStringLiteral("SMS_GET"), true);
+    if (parts_.settings) parts_.sound->Play(parts_.settings->sms_path, false);
+    if (pages_.current() == kPageSmsRead) {
+        Restore();
+        PostMessage(pages_.HandleOf(kPageSmsRead), UM_NEW_SMS);
+        return;
+    }
+    if (!notifier_.WillTell()) {
+        Restore();
+        return;
+    }
+    // Read now, unseen, so the notice can say who wrote and what; the
+    // message then waits in the received messages.
+    if (!backgroundRead_ && !connected_ && activity_ == kActivityIdle && !noCard_ && pages_.Get(kPageSmsRead)) {
+        backgroundRead_ = true;
+        pages_.Get(kPageSmsRead)->Prepare();
+        SendMessage(pages_.HandleOf(kPageSmsRead), UM_SMS_READ_SHOW);
+        return;
+    }
+    if (!backgroundRead_) notifier_.OnNewMessage(messagesWaiting_);
+}
+
+void CMainDlg::OnMessageArrived(const MessagePair& message) {
+    if (!backgroundRead_) return;
+    backgroundRead_ = false;
+    notifier_.OnMessageRead(NameOf(message.number), message.number, message.text);
+}
+
+void CMainDlg::OnNoticeAction(const DesktopNotice& notice, NoticeAction action) {
+    Restore();
+    raise();
+    activateWindow();
+    switch (action) {
+    case NoticeAction::Reply:
+        noticeMessage_ = {notice.number, {}};
+        Forward(kPageSmsSend, UM_SMS_COMPOSE, 0, reinterpret_cast<LPARAM>(&noticeMessage_));
+        break;
+    case NoticeAction::CallBack:
+        noticeNumber_ = notice.number;
+        Forward(kPageCall, UM_HISTORY_CALL, 0, reinterpret_cast<LPARAM>(noticeNumber_.c_str()));
+        break;
+    case NoticeAction::View:
+        if (notice.subject == NoticeSubject::Message) ShowHistory(kListReceivedMessages);
+        else if (notice.subject == NoticeSubject::MessagesWaiting) OpenSmsRead();
+        else if (notice.subject == NoticeSubject::MissedCall) ShowHistory(kListMissedCalls);
+        break;
+    }
 }
 
 // ---------------------------------------------------------------- windows

@@ -46,6 +46,8 @@ public:
 
     static constexpr int kSignalPollMs = 3000;
     static constexpr int kNoHistoryList = 7;
+    static constexpr int kListReceivedMessages = 2;
+    static constexpr int kListMissedCalls = 5;
 
     explicit CMainDlg(Parts parts, QWidget* parent = nullptr);
     ~CMainDlg() override;
@@ -139,6 +141,9 @@ private:
     bool OpenerBlockedByConnection();
     void Forward(int page, UINT msg, WPARAM wParam, LPARAM lParam);
     void OnRing(const char* callerText);
+    void OnNewMessage();
+    void OnMessageArrived(const MessagePair& message);
+    void OnNoticeAction(const DesktopNotice& notice, NoticeAction action);
     void OnMissedCall();
     void RejectRingingCall();
     // The new row's key.
@@ -194,6 +199,9 @@ private:
     bool deferring_ = false;
     std::vector<std::tuple<UINT, WPARAM, LPARAM>> deferred_;
     CDesktopNotifier notifier_;
+    bool backgroundRead_ = false;  // the read page reads a new message for its notice
+    MessagePair noticeMessage_;    // UM_SMS_COMPOSE of a notice's reply points here
+    std::string noticeNumber_;     // UM_HISTORY_CALL of its call-back
     int messagesWaiting_ = 0;
     int lastSignal_ = -1;
     // The command-line request being carried out; one at a time.

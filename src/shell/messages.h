@@ -32,6 +32,7 @@ inline constexpr UINT UM_SMS_RESEND = WM_USER + 70;      // lParam: address of M
 inline constexpr UINT UM_SMS_FORWARD = WM_USER + 71;
 inline constexpr UINT UM_SMS_REPLY = WM_USER + 72;
 inline constexpr UINT UM_HISTORY_CALL = WM_USER + 75;    // lParam: address of number text
+inline constexpr UINT UM_SMS_ARRIVED = WM_USER + 141;    // sent; lParam: address of the MessagePair just read
 
 // From the main window to its pages and windows.
 inline constexpr UINT UM_HANGUP = WM_USER + 14;
@@ -105,6 +106,7 @@ inline constexpr std::array kAllMessages = {
     MessageName{"UM_SMS_REPLY", UM_SMS_REPLY},
     MessageName{"UM_SMS_COMPOSE", UM_SMS_COMPOSE},
     MessageName{"UM_HISTORY_CALL", UM_HISTORY_CALL},
+    MessageName{"UM_SMS_ARRIVED", UM_SMS_ARRIVED},
     MessageName{"UM_PROMPT_TEXT", UM_PROMPT_TEXT},
     MessageName{"UM_DISCONNECT", UM_DISCONNECT},
 };

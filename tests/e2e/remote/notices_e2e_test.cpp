@@ -27,15 +27,26 @@ TEST(NoticesE2e, MessageAndMissedCallWhileTheWindowIsAway) {
 
     auto& notified = bus.service.notified;
     ASSERT_EQ(run.card().Control("sms 10086 余额不足").rfind("OK", 0), 0u);
+    // Read at once, unseen, for the notice to say who wrote and what.
     ASSERT_TRUE(QTest::qWaitFor([&] { return notified.size() == 1; }, 20000)) << run.Trace();
-    EXPECT_EQ(notified[0].summary, QStringLiteral("新短信"));
+    EXPECT_EQ(notified[0].summary, QStringLiteral("10086 的新短信"));
+    EXPECT_EQ(notified[0].body, QStringLiteral("余额不足"));
     EXPECT_EQ(notified[0].app, QStringLiteral("LUMO NB-3150"));
+    EXPECT_TRUE(notified[0].actions.contains(QStringLiteral("reply")));
 
     ASSERT_EQ(run.card().Control("ring 13800138000").rfind("OK", 0), 0u);
     ASSERT_EQ(run.card().Control("missed").rfind("OK", 0), 0u);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return notified.size() == 2; }, 20000)) << run.Trace();
-    EXPECT_EQ(notified[1].summary, QStringLiteral("未接来电"));
-    EXPECT_EQ(notified[1].body, QStringLiteral("13800138000"));
+    const auto missed = [&] {
+        for (std::size_t i = 0; i < notified.size(); ++i)
+            if (notified[i].summary == QStringLiteral("未接来电")) return static_cast<int>(i);
+        return -1;
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return missed() >= 0; }, 20000)) << run.Trace();
+    EXPECT_EQ(notified[static_cast<std::size_t>(missed())].body, QStringLiteral("13800138000"));
+
+    // "回拨" brings the window back with the number on the dial pad.
+    bus.service.Invoke(static_cast<uint>(missed() + 1), QStringLiteral("call-back"));
+    EXPECT_TRUE(run.app().WaitForEvent("page 4", 10s)) << run.Trace();
 }
 
 TEST(NoticesE2e, DroppedConnectionWhileTheWindowIsAway) {

@@ -67,6 +67,7 @@ std::unique_ptr<CPage> DeskWindows::CreatePage(int page, HWND mainWindow, QWidge
     }
     auto p = std::make_unique<RecordingPage>(parent);
     if (page == kPageCall) call = p.get();
+    if (page == kPageSmsRead) read = p.get();
     return p;
 }
 

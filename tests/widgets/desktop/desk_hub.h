@@ -61,7 +61,10 @@ class DeskWindows final : public HubWindows {
 public:
     std::unique_ptr<CPage> CreatePage(int page, HWND mainWindow, QWidget* parent) override;
     std::unique_ptr<QWidget> CreatePhoneBook(HWND, const WindowAnchors&) override { return nullptr; }
-    std::unique_ptr<QWidget> CreateHistoryList(int, HWND, const WindowAnchors&) override { return nullptr; }
+    std::unique_ptr<QWidget> CreateHistoryList(int list, HWND, const WindowAnchors&) override {
+        listsAsked.push_back(list);
+        return nullptr;
+    }
     std::unique_ptr<CSpeedWindowLink> CreateSpeedWindow(QWidget*) override { return nullptr; }
     std::unique_ptr<TrayLink> CreateTrayIcon(HWND) override { return nullptr; }
     bool RunSettingsSheet(SheetValues&, SoundOut&, const SheetTakeOver&, QWidget*) override { return false; }
@@ -71,12 +74,18 @@ public:
     FakeSendPage* send = nullptr;
     FakeDialupPage* dialup = nullptr;
     RecordingPage* call = nullptr;
+    RecordingPage* read = nullptr;
+    std::vector<int> listsAsked;
 };
 
 class RecordingNotices final : public DesktopNoticeSink {
 public:
     void Show(const DesktopNotice& notice) override { shown.push_back(notice); }
+    bool Available() const override { return available; }
+    // The user picks an action of a notice shown.
+    void Choose(std::size_t notice, NoticeAction action) { Act(shown.at(notice), action); }
     std::vector<DesktopNotice> shown;
+    bool available = true;
 };
 
 class DeskHubTest : public ::testing::Test {

@@ -33,17 +33,26 @@ TEST(DesktopNotifierTest, WhatEachNoticeSays) {
     CDesktopNotifier notifier(&sink, [] { return true; }, [&] { return inFront; });
     notifier.OnNewMessage(1);
     notifier.OnNewMessage(3);
+    notifier.OnMessageRead("张三", "13800138000", "今晚\n七点见");
+    notifier.OnMessageRead("", "10086", "");
+    notifier.OnRing("", "");
     notifier.OnMissedCall("张三", "13800138000");
     notifier.OnMissedCall("", "10086");
     notifier.OnMissedCall("", "");  // a withheld number
     notifier.OnConnectionLost();
+    using A = NoticeAction;
+    using S = NoticeSubject;
     const std::vector<DesktopNotice> expected = {
-        {"新短信", "收到一条新短信"},
-        {"新短信", "RUIM卡上有 3 条未读短信"},
-        {"未接来电", "张三 (13800138000)"},
-        {"未接来电", "10086"},
-        {"未接来电", "未知号码"},
-        {"网络连接已断开", "数据连接意外中断，程序已恢复到正常状态"},
+        {"新短信", "收到一条新短信", S::MessagesWaiting, "", {A::View}},
+        {"新短信", "RUIM卡上有 3 条未读短信", S::MessagesWaiting, "", {A::View}},
+        {"张三 的新短信", "今晚 七点见", S::Message, "13800138000", {A::Reply, A::View}},
+        {"10086 的新短信", "", S::Message, "10086", {A::Reply, A::View}},
+        {"来电", "未知号码", S::Ring, "", {A::View}},
+        {"未接来电", "张三 (13800138000)", S::MissedCall, "13800138000", {A::CallBack, A::View}},
+        {"未接来电", "10086", S::MissedCall, "10086", {A::CallBack, A::View}},
+        // Nobody to call back.
+        {"未接来电", "未知号码", S::MissedCall, "", {A::View}},
+        {"网络连接已断开", "数据连接意外中断，程序已恢复到正常状态", S::ConnectionLost, "", {}},
     };
     EXPECT_EQ(sink.shown, expected);
 
@@ -51,6 +60,31 @@ TEST(DesktopNotifierTest, WhatEachNoticeSays) {
     inFront = true;
     notifier.OnConnectionLost();
     EXPECT_EQ(sink.shown.size(), expected.size());
+}
+
+TEST(DesktopNotifierTest, FirstWordsCutWholeCharactersAndJoinLines) {
+    const struct { const char* text; std::size_t limit; const char* shown; } cases[] = {
+        {"短信", 40, "短信"},
+        {"一二三四五", 3, "一二三…"},
+        {"一二三", 3, "一二三"},
+        {"a\r\n\nb", 40, "a b"},
+        {"😀😀😀", 2, "😀😀…"},
+        {"", 40, ""},
+        {"\xE4\xB8", 40, "\xE4\xB8"},  // a cut sequence is passed on, not read past
+    };
+    for (const auto& c : cases) EXPECT_EQ(FirstWords(c.text, c.limit), c.shown) << c.text;
+}
+
+TEST(DesktopNotifierTest, WillTellOnlyWhereAServiceTakesNotices) {
+    struct Absent final : DesktopNoticeSink {
+        void Show(const DesktopNotice&) override {}
+        bool Available() const override { return false; }
+    } absent;
+    RecordingSink present;
+    EXPECT_FALSE(CDesktopNotifier(nullptr, [] { return true; }, [] { return false; }).WillTell());
+    EXPECT_FALSE(CDesktopNotifier(&absent, [] { return true; }, [] { return false; }).WillTell());
+    EXPECT_TRUE(CDesktopNotifier(&present, [] { return true; }, [] { return false; }).WillTell());
+    EXPECT_FALSE(CDesktopNotifier(&present, [] { return true; }, [] { return true; }).WillTell());
 }
 
 } // namespace

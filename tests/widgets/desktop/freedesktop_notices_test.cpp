@@ -47,6 +47,40 @@ TEST_F(FreedesktopNoticesTest, NoticeReachesTheServiceWithTheProgramsName) {
     EXPECT_EQ(n.timeout, -1);
 }
 
+TEST_F(FreedesktopNoticesTest, ActionsAreOfferedAndAChosenOneReachesTheProgram) {
+    CFreedesktopNotices sink(bus.Connect(QStringLiteral("client")));
+    std::vector<std::pair<DesktopNotice, NoticeAction>> chosen;
+    sink.SetActionHandler([&](const DesktopNotice& n, NoticeAction a) { chosen.emplace_back(n, a); });
+    EXPECT_FALSE(sink.Available()) << "not before the service has answered";
+    const DesktopNotice missed{"未接来电", "10086", NoticeSubject::MissedCall, "10086",
+                               {NoticeAction::CallBack, NoticeAction::View}};
+    ASSERT_TRUE(Arrives(sink, missed, QStringLiteral("10086")));
+    EXPECT_TRUE(sink.Available());
+    const auto id = static_cast<uint>(bus.service.notified.size());
+    EXPECT_EQ(bus.service.notified.back().actions,
+              QStringList({"call-back", "回拨", "default", "查看"}));
+    // Its id comes back in its own time.
+    QTest::qWait(100);
+
+    bus.service.Invoke(id, QStringLiteral("call-back"));
+    bus.service.Invoke(id, QStringLiteral("default"));
+    bus.service.Invoke(id, QStringLiteral("reply"));  // not one of its actions
+    bus.service.Invoke(id + 7, QStringLiteral("default"));  // no notice of ours
+    ASSERT_TRUE(QTest::qWaitFor([&] { return chosen.size() >= 2; }, 5000));
+    QTest::qWait(100);
+    ASSERT_EQ(chosen.size(), 2u);
+    EXPECT_EQ(chosen[0].first, missed);
+    EXPECT_EQ(chosen[0].second, NoticeAction::CallBack);
+    EXPECT_EQ(chosen[1].second, NoticeAction::View);
+
+    // A notice the desktop has closed takes no more actions.
+    emit bus.service.NotificationClosed(id, 2);
+    QTest::qWait(100);
+    bus.service.Invoke(id, QStringLiteral("default"));
+    QTest::qWait(100);
+    EXPECT_EQ(chosen.size(), 2u);
+}
+
 TEST_F(FreedesktopNoticesTest, PlainBodyForAServiceWithoutMarkup) {
     bus.service.capabilities = {QStringLiteral("body")};
     CFreedesktopNotices sink(bus.Connect(QStringLiteral("client")));
@@ -59,6 +93,7 @@ TEST_F(FreedesktopNoticesTest, NoServiceIsNoFailure) {
     sink.Show(kMissed);
     QTest::qWait(100);
     EXPECT_TRUE(bus.service.notified.empty());
+    EXPECT_FALSE(sink.Available()) << "the window comes forward instead";
 }
 
 } // namespace

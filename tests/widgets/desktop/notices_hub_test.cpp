@@ -1,63 +1,138 @@
-// Which of the main window's events reach the desktop as notices.
+// Which of the main window's events reach the desktop as notices, and what
+// their actions open.
 #include "desk_hub.h"
 
+#include "storage/message_pair.h"
+
 #include <QTest>
+#include <algorithm>
 
 namespace nb::test {
 namespace {
 
-TEST_F(DeskHubTest, NewMessageMissedCallAndLostConnectionAreAnnounced) {
-    ContactRecord contact;
-    contact.FirstName = "三";
-    contact.LastName = "张";
-    contact.MobilePhone = "13800138000";
-    std::string key;
-    ASSERT_EQ(ContactsTable.AddRecord(contact, key), 1);
-    ReachIdle(1);
+class NoticesHubTest : public DeskHubTest {
+protected:
+    std::string AddContact() {
+        ContactRecord contact;
+        contact.FirstName = "三";
+        contact.LastName = "张";
+        contact.MobilePhone = "13800138000";
+        std::string key;
+        EXPECT_EQ(ContactsTable.AddRecord(contact, key), 1);
+        return ContactName(contact);
+    }
+    bool ReadPageAskedToRead() const {
+        const auto m = windows->read->Messages();
+        return std::count(m.begin(), m.end(), UM_SMS_READ_SHOW) > 0;
+    }
+    // What the read page reports for a read that brought `message`.
+    void PageReads(const MessagePair* message) {
+        Deliver(UM_ACTIVITY, 2, kActivityBegins);
+        if (message) Deliver(UM_SMS_ARRIVED, 0, reinterpret_cast<LPARAM>(message));
+        Deliver(UM_ACTIVITY, 2, kActivityEnds);
+    }
+};
 
+TEST_F(NoticesHubTest, ANewMessageIsReadUnseenAndAnnouncedWithItsSenderAndFirstWords) {
+    const std::string name = AddContact();
+    ReachIdle(1);
     Deliver(UM_NEW_SMS);
+    ASSERT_TRUE(ReadPageAskedToRead());
+    EXPECT_EQ(dlg->currentPage(), kPageHome) << "the page reads without being shown";
+    EXPECT_TRUE(notices->shown.empty()) << "nothing to say before the read";
+    const MessagePair message{"13800138000", "今晚七点在老地方见，别忘了带上那本书和雨伞"};
+    PageReads(&message);
+    ASSERT_EQ(notices->shown.size(), 1u);
+    EXPECT_EQ(notices->shown[0],
+              (DesktopNotice{name + " 的新短信", FirstWords(message.text), NoticeSubject::Message, "13800138000",
+                             {NoticeAction::Reply, NoticeAction::View}}));
+    EXPECT_EQ(dlg->activity(), kActivityIdle);
+
     Deliver(UM_RING, reinterpret_cast<WPARAM>("13800138000"));
     Deliver(UM_RING, reinterpret_cast<WPARAM>("13800138000"));
     Deliver(UM_MISSED_CALL);
     Deliver(UM_NET_LOST);
-
-    ASSERT_EQ(notices->shown.size(), 3u);
-    EXPECT_EQ(notices->shown[0], (DesktopNotice{"新短信", "RUIM卡上有 2 条未读短信"}));
-    EXPECT_EQ(notices->shown[1].title, "未接来电");
-    EXPECT_EQ(notices->shown[1].body, ContactName(contact) + " (13800138000)");
-    EXPECT_EQ(notices->shown[2].title, "网络连接已断开");
+    ASSERT_EQ(notices->shown.size(), 4u);
+    EXPECT_EQ(notices->shown[1].subject, NoticeSubject::Ring);
+    EXPECT_EQ(notices->shown[1].body, name + " (13800138000)");
+    EXPECT_EQ(notices->shown[2].title, "未接来电");
+    EXPECT_EQ(notices->shown[2].body, name + " (13800138000)");
+    EXPECT_EQ(notices->shown[3].title, "网络连接已断开");
 }
 
-TEST_F(DeskHubTest, NoNoticesWhenTurnedOffOrForARejectedCall) {
+TEST_F(NoticesHubTest, AMessageThatCannotBeReadNowIsAnnouncedByTheCount) {
+    ReachIdle(1);
+    // The card is busy sending: no read can start.
+    Deliver(UM_ACTIVITY, 1, kActivityBegins);
+    Deliver(UM_NEW_SMS);
+    EXPECT_FALSE(ReadPageAskedToRead());
+    ASSERT_EQ(notices->shown.size(), 1u);
+    EXPECT_EQ(notices->shown[0], (DesktopNotice{"新短信", "RUIM卡上有 2 条未读短信", NoticeSubject::MessagesWaiting,
+                                                "", {NoticeAction::View}}));
+    Deliver(UM_ACTIVITY, 1, kActivityEnds);
+
+    // A read that ends without a message (timed out) falls back to the count.
+    Deliver(UM_NEW_SMS);
+    ASSERT_TRUE(ReadPageAskedToRead());
+    PageReads(nullptr);
+    ASSERT_EQ(notices->shown.size(), 2u);
+    EXPECT_EQ(notices->shown[1].subject, NoticeSubject::MessagesWaiting);
+}
+
+TEST_F(NoticesHubTest, NoNoticesWhenTurnedOffOrForARejectedCall) {
     ReachIdle();
     settings.DesktopNotifications = false;
     Deliver(UM_NEW_SMS);
     Deliver(UM_NET_LOST);
     EXPECT_TRUE(notices->shown.empty());
+    EXPECT_FALSE(ReadPageAskedToRead()) << "without a notice the message waits for the user";
 
-    // The user who rejects a call knows of it.
+    // The user who rejects a call knows of it: its ring, and no missed call.
     settings.DesktopNotifications = true;
     Deliver(UM_RING, reinterpret_cast<WPARAM>("10086"));
     ASSERT_EQ(dlg->activity(), kActivityRinging);
     dlg->HangUp();
     EXPECT_EQ(card->rejects, 1);
+    ASSERT_EQ(notices->shown.size(), 1u);
+    EXPECT_EQ(notices->shown[0].subject, NoticeSubject::Ring);
+}
+
+TEST_F(NoticesHubTest, WithoutANotificationServiceNothingIsReadUnseen) {
+    notices->available = false;
+    ReachIdle();
+    Deliver(UM_NEW_SMS);
+    EXPECT_FALSE(ReadPageAskedToRead());
     EXPECT_TRUE(notices->shown.empty());
 }
 
-TEST_F(DeskHubTest, NoNoticesWhileTheWindowIsInFront) {
+TEST_F(NoticesHubTest, EachActionOpensItsPage) {
     ReachIdle();
-    dlg->show();
-    dlg->activateWindow();
-    if (!QTest::qWaitForWindowActive(dlg.get(), 5000)) GTEST_SKIP() << "this platform activates no window";
-    EXPECT_TRUE(dlg->InFront());
     Deliver(UM_NEW_SMS);
-    Deliver(UM_NET_LOST);
-    EXPECT_TRUE(notices->shown.empty());
+    const MessagePair message{"13900000001", "你好"};
+    PageReads(&message);
+    Deliver(UM_MISSED_CALL);  // from the caller of a ring that never came: withheld
+    now += 10;                // past the quiet after a missed call
+    Deliver(UM_RING, reinterpret_cast<WPARAM>("13900000002"));
+    Deliver(UM_RING, reinterpret_cast<WPARAM>("13900000002"));
+    Deliver(UM_MISSED_CALL);
+    ASSERT_EQ(notices->shown.size(), 4u);
+    ASSERT_EQ(notices->shown[3].subject, NoticeSubject::MissedCall);
 
-    dlg->hide();
-    EXPECT_FALSE(dlg->InFront());
-    Deliver(UM_NET_LOST);
-    EXPECT_EQ(notices->shown.size(), 1u);
+    notices->Choose(0, NoticeAction::Reply);
+    EXPECT_EQ(dlg->currentPage(), kPageSmsSend);
+    EXPECT_EQ(windows->send->number, "13900000001");
+    EXPECT_EQ(windows->send->text, "");
+
+    notices->Choose(3, NoticeAction::CallBack);
+    EXPECT_EQ(dlg->currentPage(), kPageCall);
+    ASSERT_FALSE(windows->call->received.empty());
+    const Delivered& call = windows->call->received.back();
+    EXPECT_EQ(call.msg, UM_HISTORY_CALL);
+    EXPECT_STREQ(reinterpret_cast<const char*>(call.lParam), "13900000002");
+
+    notices->Choose(0, NoticeAction::View);
+    notices->Choose(3, NoticeAction::View);
+    EXPECT_EQ(windows->listsAsked, (std::vector<int>{2, 5}));
 }
 
 } // namespace

@@ -8,9 +8,9 @@
 namespace nb::test {
 
 uint FakeNotificationService::Notify(const QString& app, uint, const QString& icon, const QString& summary,
-                                     const QString& body, const QStringList&, const QVariantMap& hints,
+                                     const QString& body, const QStringList& actions, const QVariantMap& hints,
                                      int timeout) {
-    notified.push_back({app, icon, summary, body, hints, timeout});
+    notified.push_back({app, icon, summary, body, actions, hints, timeout});
     return static_cast<uint>(notified.size());
 }
 
@@ -38,7 +38,7 @@ QString NotificationBus::Start(bool* daemonMissing) {
     serviceBus_ = std::make_unique<QDBusConnection>(Connect(QStringLiteral("notification-service")));
     if (!serviceBus_->isConnected()) return serviceBus_->lastError().message();
     if (!serviceBus_->registerObject(QStringLiteral("/org/freedesktop/Notifications"), &service,
-                                     QDBusConnection::ExportAllSlots) ||
+                                     QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllSignals) ||
         !serviceBus_->registerService(QStringLiteral("org.freedesktop.Notifications")))
         return QStringLiteral("the service could not be registered");
     return {};

@@ -20,11 +20,19 @@ class FakeNotificationService final : public QObject {
 public:
     struct Notified {
         QString app, icon, summary, body;
+        QStringList actions;  // key, label, key, label...
         QVariantMap hints;
         int timeout;
     };
     QStringList capabilities{QStringLiteral("body"), QStringLiteral("body-markup")};
     std::vector<Notified> notified;
+
+    // The user picks the action `key` of the notice `id` (1 for the first).
+    void Invoke(uint id, const QString& key) { emit ActionInvoked(id, key); }
+
+signals:
+    void ActionInvoked(uint id, const QString& key);
+    void NotificationClosed(uint id, uint reason);
 
 public slots:
     QStringList GetCapabilities() { return capabilities; }
