@@ -42,9 +42,9 @@ CFreedesktopNotices::CFreedesktopNotices(const QDBusConnection& bus) : bus_(bus)
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* w) {
         const QDBusPendingReply<QStringList> reply = *w;
         if (!reply.isError()) {
-            available_ = true;
             bodyMarkup_ = reply.value().contains(QStringLiteral("body-markup"));
         } else {
+            missing_ = true;
             DebugOut("no desktop notification service: " + reply.error().message().toStdString());
         }
         w->deleteLater();

@@ -16,8 +16,9 @@ class CFreedesktopNotices final : public QObject, public DesktopNoticeSink {
 public:
     explicit CFreedesktopNotices(const QDBusConnection& bus);
     void Show(const DesktopNotice& notice) override;
-    // Once the service has answered; a desktop without one gets the window.
-    bool Available() const override { return available_; }
+    // Until the service is known to be missing: a desktop without one gets
+    // the window instead.
+    bool Available() const override { return !missing_; }
 
 private slots:
     void OnActionInvoked(uint id, const QString& key);
@@ -25,7 +26,7 @@ private slots:
 
 private:
     QDBusConnection bus_;
-    bool available_ = false;
+    bool missing_ = false;
     // The notices still on the desktop, by the service's id.
     std::map<uint, DesktopNotice> shown_;
     // Services that take markup in the body would read "<" or "&" of a

@@ -39,6 +39,7 @@ public:
     virtual bool Add() = 0;
     virtual void Remove() = 0;
     virtual bool IsAdded() const = 0;
+    virtual void SetToolTip(const std::string&) {}
 };
 
 // The values the settings sheet edits: the five stored settings, and

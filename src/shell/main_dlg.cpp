@@ -5,6 +5,7 @@
 #include "shell/test_hooks.h"
 #include "shell/tray_icon.h"
 #include "shell/tray_menu.h"
+#include "shell/tray_tip.h"
 #include "storage/db_table.h"
 #include "ui/art.h"
 #include "ui/message_box.h"
@@ -144,6 +145,7 @@ bool CMainDlg::AddTrayIcon() {
     tray_ = parts_.windows->CreateTrayIcon(handle());
     const bool added = tray_ && tray_->Add();
     testhooks::Event(added ? "tray 1" : "tray 0");
+    UpdateTrayTip();
     return added;
 }
 
@@ -615,6 +617,7 @@ void CMainDlg::OnNetState() {
         speedHidden_ = true;
     }
     skin_->SetVisible(QStringLiteral("CONNECT"), connected_);
+    UpdateTrayTip();
     if (remoteVerb_ == RemoteVerb::Disconnect && !connected_)
         AnswerPendingRemote({0, tr(kDisconnected).toStdString()});
 }
@@ -626,6 +629,7 @@ void CMainDlg::OnSignalTimer() {
     else if (poll.outcome == CardLink::SignalPoll::Reading) {
         lastSignal_ = poll.reading;
         ui::ShowSignalMeter(*skin_, SignalBars(poll.reading), true);
+        UpdateTrayTip();
     }
 }
 
@@ -801,6 +805,12 @@ void CMainDlg::End(int result) {
 }
 
 // ---------------------------------------------------------------- remote
+
+void CMainDlg::UpdateTrayTip() {
+    if (!tray_) return;
+    const TrayTipState state{lastSignal_ < 0 ? -1 : SignalBars(lastSignal_), !noCard_, statusText_, connected_};
+    tray_->SetToolTip(TrayTip(state));
+}
 
 bool CMainDlg::InFront() const { return isVisible() && !isMinimized() && !hidden_ && isActiveWindow(); }
 

@@ -156,6 +156,8 @@ private:
     void OnTray(LPARAM mouseMessage);
     void OnMinimised();
     bool InTray() const { return tray_ && tray_->IsAdded(); }
+    // Signal, card and connection; where the unread count will go too.
+    void UpdateTrayTip();
     void RunCloseSequence();
     void OnPortFailed();
     void TearDownWindows();

@@ -42,6 +42,7 @@ public:
     bool Add() override { return tray_.Add(); }
     void Remove() override { tray_.Remove(); }
     bool IsAdded() const override { return tray_.IsAdded(); }
+    void SetToolTip(const std::string& tip) override { tray_.SetToolTip(QString::fromStdString(tip)); }
 
 private:
     CTrayIcon tray_;

@@ -26,6 +26,7 @@ public:
     bool Add();
     void Remove();
     bool IsAdded() const { return tray_.isVisible(); }
+    void SetToolTip(const QString& tip) { tray_.setToolTip(tip); }
 
 private:
     HWND mainWindow_;

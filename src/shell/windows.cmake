@@ -17,6 +17,7 @@ add_library(nb_shell_windows STATIC
     about_dlg.cpp
     tray_icon.cpp
     tray_menu.cpp
+    tray_tip.cpp
     help_window.cpp
     instance_watcher.cpp
     remote_server.cpp

@@ -37,7 +37,8 @@ TEST(RecordCells, ColumnsInTheListsOrder) {
     r.SmsTime = "03-09-29,14:05:07";
     const std::vector<std::string> book = {"张", "三", "13900000000", "010-1*2", "z@s.cn", "020", "c s t st", "100080"};
     EXPECT_EQ(ContactCells(r, AddressForm::Loaded), book);
-    EXPECT_EQ(CallRowCells(r), (std::vector<std::string>{"13900000000", "张三", "03-09-29,14:05:07"}));
+    // A call row keeps its length in Notes.
+    EXPECT_EQ(CallRowCells(r), (std::vector<std::string>{"13900000000", "张三", "03-09-29,14:05:07", "note"}));
     EXPECT_EQ(SmsRowCells(r), (std::vector<std::string>{"13900000000", "张三", "note", "03-09-29,14:05:07"}));
     EXPECT_EQ(ShownName(ContactRecord{}), "");
 }

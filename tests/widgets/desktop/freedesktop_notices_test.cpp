@@ -51,7 +51,6 @@ TEST_F(FreedesktopNoticesTest, ActionsAreOfferedAndAChosenOneReachesTheProgram) 
     CFreedesktopNotices sink(bus.Connect(QStringLiteral("client")));
     std::vector<std::pair<DesktopNotice, NoticeAction>> chosen;
     sink.SetActionHandler([&](const DesktopNotice& n, NoticeAction a) { chosen.emplace_back(n, a); });
-    EXPECT_FALSE(sink.Available()) << "not before the service has answered";
     const DesktopNotice missed{"未接来电", "10086", NoticeSubject::MissedCall, "10086",
                                {NoticeAction::CallBack, NoticeAction::View}};
     ASSERT_TRUE(Arrives(sink, missed, QStringLiteral("10086")));
@@ -93,7 +92,7 @@ TEST_F(FreedesktopNoticesTest, NoServiceIsNoFailure) {
     sink.Show(kMissed);
     QTest::qWait(100);
     EXPECT_TRUE(bus.service.notified.empty());
-    EXPECT_FALSE(sink.Available()) << "the window comes forward instead";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !sink.Available(); }, 5000)) << "the window comes forward instead";
 }
 
 } // namespace

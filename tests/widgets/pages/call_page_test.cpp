@@ -144,6 +144,21 @@ TEST_F(CallPageTest, DurationCountsHoursMinutesAndSecondsWithinTheDay) {
     // The timer refreshes it by itself.
     now = 1000000 + 5;
     EXPECT_TRUE(QTest::qWaitFor([&] { return page.duration() == QStringLiteral("00:00:05"); }, 5000));
+
+    // The call's row keeps its whole length, days included.
+    now = 1000000 + 86400 + 3723;
+    page.HandleMessage(UM_CALL_RESULT, 3, 0);
+    const auto rows = Rows(PhoneCallTable);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].Notes, "25:02:03");
+}
+
+TEST_F(CallPageTest, ACallThatNeverConnectedKeepsNoLength) {
+    DialOnPad({"1018"});
+    page.HandleMessage(UM_CALL_RESULT, 3, 0);
+    const auto rows = Rows(PhoneCallTable);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].Notes, "");
 }
 
 TEST_F(CallPageTest, RequestsFillTheNumberWithoutDiallingAndOpeningResets) {

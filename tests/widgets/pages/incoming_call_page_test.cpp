@@ -20,8 +20,8 @@ protected:
         // The card on the tap never answers; the test says when it gives up.
         page.answerer().SetTiming({600s});
     }
-    void Answer() {
-        CallerPair caller{"李 雷", "13800138000"};
+    void Answer(const std::string& recordKey = {}) {
+        CallerPair caller{"李 雷", "13800138000", recordKey};
         page.Prepare();
         page.HandleMessage(UM_ANSWER, reinterpret_cast<WPARAM>(&caller), 0);
         caller = {};  // the main window clears its pair right after
@@ -35,7 +35,11 @@ protected:
 TEST_F(IncomingCallPageTest, ShowsTheCallerFollowsTheCallAndReportsItsEnd) {
     std::time_t now = 5000;
     page.clock().SetClock([&] { return now; });
-    Answer();
+    ContactRecord answered;
+    answered.MobilePhone = "13800138000";
+    std::string key;
+    ASSERT_EQ(PhoneReceptYesTable.AddRecord(answered, key), 1);
+    Answer(key);
     EXPECT_TRUE(page.answering());
     EXPECT_EQ(page.name(), QStringLiteral("李 雷"));
     EXPECT_EQ(page.number(), QStringLiteral("13800138000"));
@@ -51,6 +55,9 @@ TEST_F(IncomingCallPageTest, ShowsTheCallerFollowsTheCallAndReportsItsEnd) {
     EXPECT_EQ(page.status(), QStringLiteral("通话结束！"));
     EXPECT_EQ(page.duration(), QStringLiteral("01:02:03"));
     EXPECT_FALSE(page.answering());
+    const auto rows = Rows(PhoneReceptYesTable);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].Notes, "01:02:03") << "the call's row keeps its length";
     Settle();
     EXPECT_EQ(main.Of(UM_ACTIVITY).back(), (Received{UM_ACTIVITY, 4, 11}));
 }

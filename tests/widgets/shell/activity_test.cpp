@@ -134,13 +134,22 @@ TEST_F(HubActivity, SignalPollFeedsTheMeterOnlyWhenIdleWithACard) {
     dlg->OnSignalTimer();
     EXPECT_FALSE(Shown("s1"));
 
+    // The tray's tooltip follows the readings.
+    ASSERT_TRUE(dlg->AddTrayIcon());
+    EXPECT_NE(windows->tray->tip.find("信号：0/8"), std::string::npos) << windows->tray->tip;
+    card->nextPoll = {CardLink::SignalPoll::Reading, 16};
+    dlg->OnSignalTimer();
+    EXPECT_NE(windows->tray->tip.find("信号：4/8"), std::string::npos) << windows->tray->tip;
+    card->nextPoll = {CardLink::SignalPoll::Reading, 99};
+    dlg->OnSignalTimer();
+
     card->nextPoll = {CardLink::SignalPoll::NoReading, 0};
     dlg->OnSignalTimer();
-    EXPECT_EQ(card->polls, 3);
+    EXPECT_EQ(card->polls, 5);
 
     Report(1, 10);
     dlg->OnSignalTimer();
-    EXPECT_EQ(card->polls, 3);
+    EXPECT_EQ(card->polls, 5);
 }
 
 TEST_F(HubActivity, SignalPollThatOverrunsEndsTheProgramOnce) {

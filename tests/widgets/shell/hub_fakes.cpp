@@ -13,6 +13,7 @@ LRESULT RecordingPage::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         const auto* pair = reinterpret_cast<const CallerPair*>(wParam);
         answeredName = pair->name;
         answeredNumber = pair->number;
+        answeredKey = pair->recordKey;
     }
     return 0;
 }
@@ -65,7 +66,9 @@ std::unique_ptr<CSpeedWindowLink> FakeWindows::CreateSpeedWindow(QWidget* owner)
 }
 
 std::unique_ptr<TrayLink> FakeWindows::CreateTrayIcon(HWND) {
-    return std::make_unique<FakeTray>(trayPresent);
+    auto made = std::make_unique<FakeTray>(trayPresent);
+    tray = made.get();
+    return made;
 }
 
 bool FakeWindows::RunSettingsSheet(SheetValues& values, SoundOut&, const SheetTakeOver& takeOver, QWidget*) {

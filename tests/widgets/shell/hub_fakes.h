@@ -78,7 +78,7 @@ public:
 
     std::vector<Delivered> received;
     std::vector<UINT> Messages() const;
-    std::string answeredName, answeredNumber;
+    std::string answeredName, answeredNumber, answeredKey;
     int prepares = 0, hideSteps = 0;
     bool connected = false, mayShow = true;
 
@@ -92,6 +92,8 @@ public:
     bool Add() override { return added_ = present_; }
     void Remove() override { added_ = false; }
     bool IsAdded() const override { return added_; }
+    void SetToolTip(const std::string& t) override { tip = t; }
+    std::string tip;
 
 private:
     bool present_;
@@ -115,6 +117,7 @@ public:
     std::vector<int> historyCreated;
     int phoneBooksCreated = 0, abouts = 0, helps = 0, graphClears = 0;
     bool trayPresent = true;
+    FakeTray* tray = nullptr;
     // The user's part: edits the values, may press Apply, answers OK or not.
     std::function<bool(SheetValues&, const SheetTakeOver&)> sheet;
 };

@@ -65,6 +65,7 @@ TEST_F(Ringing, CallerNumberLosesTheBlanksAroundIt) {
     const auto rows = AllRows(PhoneReceptYesTable);
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].MobilePhone, "13912345678");
+    EXPECT_EQ(Page(kPageIncomingCall)->answeredKey, rows[0].ContactId) << "the page stores the call's length there";
 }
 
 TEST_F(Ringing, FailedRingToneLeavesRingPlayingOff) {

@@ -1,5 +1,6 @@
 #include "shell/tray_icon.h"
 #include "shell/tray_menu.h"
+#include "shell/tray_tip.h"
 #include "ui/owner_draw_menu.h"
 
 #include <QApplication>
@@ -15,6 +16,18 @@ std::vector<unsigned> Commands(const std::vector<TrayMenuItem>& items)
     for (const TrayMenuItem& item : items)
         commands.push_back(item.command);
     return commands;
+}
+
+TEST(TrayTipTest, SignalCardAndConnectionAtAGlance)
+{
+    const struct { TrayTipState state; const char* tip; } cases[] = {
+        {{-1, true, "", false}, "LUMO NB-3150\n信号：正在检测\nRUIM卡：就绪\n网络：未连接"},
+        {{5, true, "", true}, "LUMO NB-3150\n信号：5/8\nRUIM卡：就绪\n网络：已连接"},
+        {{8, false, "请插入RUIM卡！", false}, "LUMO NB-3150\n请插入RUIM卡！"},
+        {{8, false, "", false}, "LUMO NB-3150\n卡不能使用"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TrayTip(c.state), c.tip);
 }
 
 TEST(TrayMenuTest, ConnectedOnlyItemsFollowTheConnection)
