@@ -36,6 +36,10 @@ Copyright (C) LUMO Communications</translation>
         <source>姓名</source>
         <translation>Name</translation>
     </message>
+    <message>
+        <source>通话时长</source>
+        <translation>Duration</translation>
+    </message>
 </context>
 <context>
     <name>CCallListDlg</name>
@@ -62,6 +66,10 @@ Copyright (C) LUMO Communications</translation>
     <message>
         <source>时间</source>
         <translation>Time</translation>
+    </message>
+    <message>
+        <source>通话时长</source>
+        <translation>Duration</translation>
     </message>
 </context>
 <context>
@@ -226,6 +234,26 @@ Copyright (C) LUMO Communications</translation>
     <message>
         <source>数据连接意外中断，程序已恢复到正常状态</source>
         <translation>The data connection broke off unexpectedly; the program is back to its normal state</translation>
+    </message>
+    <message>
+        <source>回复</source>
+        <translation>Reply</translation>
+    </message>
+    <message>
+        <source>回拨</source>
+        <translation>Call back</translation>
+    </message>
+    <message>
+        <source>查看</source>
+        <translation>View</translation>
+    </message>
+    <message>
+        <source>来电</source>
+        <translation>Incoming call</translation>
+    </message>
+    <message>
+        <source>%1 的新短信</source>
+        <translation>New message from %1</translation>
     </message>
 </context>
 <context>
@@ -432,14 +460,6 @@ Copyright (C) LUMO Communications</translation>
         <translation>End time</translation>
     </message>
     <message>
-        <source>接收数据量(字节)</source>
-        <translation>Received (bytes)</translation>
-    </message>
-    <message>
-        <source>发送数据量(字节)</source>
-        <translation>Sent (bytes)</translation>
-    </message>
-    <message>
         <source>清空记录</source>
         <translation>Clear records</translation>
     </message>
@@ -450,6 +470,14 @@ Copyright (C) LUMO Communications</translation>
     <message>
         <source>退出</source>
         <translation>Quit</translation>
+    </message>
+    <message>
+        <source>接收数据量</source>
+        <translation>Received</translation>
+    </message>
+    <message>
+        <source>发送数据量</source>
+        <translation>Sent</translation>
     </message>
 </context>
 <context>
@@ -1437,6 +1465,33 @@ Add your user to the dip group (sudo adduser $USER dip), log in again and retry.
     <message>
         <source>退出</source>
         <translation>Quit</translation>
+    </message>
+</context>
+<context>
+    <name>TrayTip</name>
+    <message>
+        <source>卡不能使用</source>
+        <translation>The card cannot be used</translation>
+    </message>
+    <message>
+        <source>信号：正在检测</source>
+        <translation>Signal: checking</translation>
+    </message>
+    <message>
+        <source>信号：%1/8</source>
+        <translation>Signal: %1/8</translation>
+    </message>
+    <message>
+        <source>RUIM卡：就绪</source>
+        <translation>RUIM card: ready</translation>
+    </message>
+    <message>
+        <source>网络：已连接</source>
+        <translation>Network: connected</translation>
+    </message>
+    <message>
+        <source>网络：未连接</source>
+        <translation>Network: not connected</translation>
     </message>
 </context>
 <context>
