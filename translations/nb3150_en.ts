@@ -680,6 +680,14 @@ Copyright (C) LUMO Communications</translation>
         <source>该声音文件不能播放！</source>
         <translation>This sound file cannot be played!</translation>
     </message>
+    <message>
+        <source>总在最前</source>
+        <translation>Always on top</translation>
+    </message>
+    <message>
+        <source>主窗口总在其他程序的窗口之上</source>
+        <translation>The main window stays above the windows of other programs</translation>
+    </message>
 </context>
 <context>
     <name>CSetting_Skin_page</name>
@@ -859,6 +867,10 @@ Copyright (C) LUMO Communications</translation>
         <source>短信暂时无法存入数据库，已保存在暂存文件中，下次存储成功时将自动补存。</source>
         <translation>The message cannot be stored in the database just now. It is kept in a holding file and will be stored the next time storing succeeds.</translation>
     </message>
+    <message>
+        <source>这是RUIM卡上的最后一条短信</source>
+        <translation>This is the last message on the RUIM</translation>
+    </message>
 </context>
 <context>
     <name>CSmsSendPage</name>
@@ -921,6 +933,18 @@ Copyright (C) LUMO Communications</translation>
     <message>
         <source>本设备不支持短信业务！</source>
         <translation>This device does not support messages!</translation>
+    </message>
+    <message>
+        <source>页面上有一条还没有发送的短信，要用新的内容替换它吗？</source>
+        <translation>The page holds a message that has not been sent. Replace it with the new one?</translation>
+    </message>
+    <message>
+        <source>写给 %1 的短信已保存为草稿</source>
+        <translation>The message to %1 is kept as a draft</translation>
+    </message>
+    <message>
+        <source>已恢复写给 %1 的草稿</source>
+        <translation>The draft to %1 is back</translation>
     </message>
 </context>
 <context>
@@ -1079,6 +1103,13 @@ You have no right to use the card&apos;s port: add your user to the dialout grou
     <message>
         <source>接收</source>
         <translation>Received</translation>
+    </message>
+</context>
+<context>
+    <name>CallerPair</name>
+    <message>
+        <source>未知号码</source>
+        <translation>Unknown number</translation>
     </message>
 </context>
 <context>
@@ -1299,6 +1330,10 @@ Add your user to the dip group (sudo adduser $USER dip), log in again and retry.
         <source>正在查询短信！</source>
         <translation>Checking for messages!</translation>
     </message>
+    <message>
+        <source>未连接！</source>
+        <translation>Not connected!</translation>
+    </message>
 </context>
 <context>
     <name>ListMenu</name>
@@ -1353,6 +1388,16 @@ Add your user to the dip group (sudo adduser $USER dip), log in again and retry.
     <message>
         <source>重发短信</source>
         <translation>Send again</translation>
+    </message>
+</context>
+<context>
+    <name>MessageBox</name>
+    <message numerus="yes">
+        <source>确定要删除“%1”中的全部 %n 条记录吗？删除后无法恢复。</source>
+        <translation>
+            <numerusform>Delete the %n record of “%1”? It cannot be restored.</numerusform>
+            <numerusform>Delete all %n records of “%1”? They cannot be restored.</numerusform>
+        </translation>
     </message>
 </context>
 <context>

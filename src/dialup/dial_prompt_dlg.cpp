@@ -2,6 +2,7 @@
 
 #include "shell/messages.h"
 #include "ui/art.h"
+#include "ui/message_box.h"
 #include "ui/window_skin.h"
 
 #include <QHBoxLayout>
@@ -44,6 +45,7 @@ QString CDialPromptDlg::Text() const { return text_->text(); }
 int CDialPromptDlg::Run() {
     text_->clear();
     running_ = true;
+    ui::BringToFrontWhenShown(*this);
     const int result = exec();
     running_ = false;
     return result;

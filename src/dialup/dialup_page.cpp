@@ -4,6 +4,7 @@
 #include "dialup/signal_check.h"
 #include "services/signal_history.h"
 #include "shell/messages.h"
+#include "ui/message_box.h"
 #include "ui/skin_view.h"
 #include "ui/window_skin.h"
 
@@ -242,6 +243,7 @@ void CDialupPage::SetWaitCursor(bool busy) {
 
 bool CDialupPage::ConfirmLowSignal() {
     CLowSignalDlg question(setup_.subSkinFile, this);
+    ui::BringToFrontWhenShown(question);
     return question.exec() == CLowSignalDlg::kContinue;
 }
 

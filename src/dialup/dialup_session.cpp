@@ -17,6 +17,8 @@ constexpr LPARAM kActivityEnds = 11;
 constexpr std::size_t kMaxNumberChars = 14;
 
 std::string disconnectedText() { return Tr("DialupSession", "已断开连接！"); }
+// Before a connection was made nothing has been disconnected.
+std::string notConnectedText() { return Tr("DialupSession", "未连接！"); }
 std::string connectedText() { return Tr("DialupSession", "已建立连接！"); }
 
 CNetRecorder::RowSink defaultSink(CNetRecorder::RowSink sink) {
@@ -90,7 +92,7 @@ bool DialupSession::OnShow() {
     if (!connected_) view_.ShowFigures(TrafficTexts{});
     if (!entryUnchecked_) return true;
     view_.EnableButtons(!connected_, connected_);
-    status(connected_ ? connectedText() : disconnectedText(), false);
+    status(connected_ ? connectedText() : notConnectedText(), false);
     dialling_ = false;
     std::string found;
     switch (FindCardEntry(ras_.PhoneBook(), setup_.entry, found)) {
@@ -226,10 +228,10 @@ void DialupSession::cleanUpFailedDial() {
     connected_ = false;
     cleaning_ = false;
     view_.SetWaitCursor(false);
-    view_.SetPromptText(disconnectedText());
+    view_.SetPromptText(notConnectedText());
     view_.EndDialPrompt();
     view_.ShowStatusLine(true);
-    status(disconnectedText() + dialError_, false);
+    status(notConnectedText() + dialError_, false);
     reportActivity(false);
 }
 

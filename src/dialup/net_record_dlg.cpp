@@ -5,6 +5,7 @@
 #include "storage/anchor_placement.h"
 #include "storage/net_time_table.h"
 #include "storage/shown_values.h"
+#include "ui/message_box.h"
 #include "ui/window_skin.h"
 
 #include <QHBoxLayout>
@@ -111,6 +112,7 @@ void CNetRecordDlg::Reload() {
 }
 
 void CNetRecordDlg::Empty() {
+    if (!ui::ConfirmDeleteAll(this, windowTitle(), lines_)) return;
     CNetTimeTable(directory_).DeleteAll();
     usage_->Show({});
     list_->clear();

@@ -105,6 +105,11 @@ CSetting_Ring_page::CSetting_Ring_page(const SheetValues& values, SoundOut& soun
     notifications_->setObjectName(QStringLiteral("notifications"));
     notifications_->setChecked(values.notifications);
     connect(notifications_, &QCheckBox::toggled, this, [this] { MarkModified(); });
+    onTop_ = new QCheckBox(tr("总在最前"), this);
+    onTop_->setObjectName(QStringLiteral("onTop"));
+    onTop_->setToolTip(tr("主窗口总在其他程序的窗口之上"));
+    onTop_->setChecked(values.onTop);
+    connect(onTop_, &QCheckBox::toggled, this, [this] { MarkModified(); });
 
     connect(browseRing, &QPushButton::clicked, this, [this] { Browse(List::Ring); });
     connect(browseSms, &QPushButton::clicked, this, [this] { Browse(List::Sms); });
@@ -134,6 +139,7 @@ CSetting_Ring_page::CSetting_Ring_page(const SheetValues& values, SoundOut& soun
     layout->addLayout(grid, 1);
     layout->addLayout(playback);
     layout->addWidget(notifications_);
+    layout->addWidget(onTop_);
 }
 
 CSetting_Ring_page::~CSetting_Ring_page() { StopPlayback(); }
@@ -204,6 +210,7 @@ void CSetting_Ring_page::Store(SheetValues& values) const {
     values.ring = ring_.toStdString();
     values.sms = sms_.toStdString();
     values.notifications = notifications_->isChecked();
+    values.onTop = onTop_->isChecked();
 }
 
 } // namespace nb

@@ -1,8 +1,9 @@
 #pragma once
 // The sheet's "铃声" page: the sound for an incoming call (left list) and
 // the one for a new message (right list), each from its sound folder or
-// any wave file the user browses to, with playback to listen to them; and
-// whether calls and messages are also announced on the desktop.
+// any wave file the user browses to, with playback to listen to them;
+// whether calls and messages are also announced on the desktop; and whether
+// the main window stays above other windows ("总在最前").
 #include "dialup/setting_page.h"
 #include "shell/sound_out.h"
 
@@ -60,6 +61,7 @@ private:
     QPushButton* play_;
     QPushButton* stop_;
     QCheckBox* notifications_;
+    QCheckBox* onTop_;
 };
 
 } // namespace nb

@@ -94,8 +94,9 @@ void CSetting_sheet::Apply() {
         taken_.checkCount = v.checkCount;
         changed = true;
     }
-    if (v.notifications != taken_.notifications) {
+    if (v.notifications != taken_.notifications || v.onTop != taken_.onTop) {
         taken_.notifications = v.notifications;
+        taken_.onTop = v.onTop;
         changed = true;
     }
     apply_->setEnabled(false);

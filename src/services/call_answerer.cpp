@@ -30,6 +30,13 @@ void answerCall(TransactionLink& link, CCallCommand::State& state, const Transac
             wait.SetChunkLimit(std::chrono::milliseconds(0));
             bytes = wait.Snapshot(n);
         }
+        if (state.dtmfPending) {
+            if (const int p = FindTokenIn(bytes, n, "OK"); p >= 0) {
+                link.buffer.Consume(p + 6);
+                state.dtmfPending = 0;
+                bytes = wait.Snapshot(n);
+            }
+        }
         // Hanging up or connected: only the END line ends the call.
         if (const int i = FindCallEnd(bytes, n, area); i >= 0) {
             link.buffer.Consume(i + kCallEndLength);
@@ -45,6 +52,7 @@ CCallAnswerer::CCallAnswerer(CModemPort& port) : CCallCommand(port, kTiming) {}
 void CCallAnswerer::Start() {
     link_->buffer.Clear();
     state_->hangUpRequested = 0;
+    state_->dtmfPending = 0;
     startRun([state = state_, timing = timing_](TransactionLink& link) { answerCall(link, *state, timing); });
 }
 

@@ -1,12 +1,13 @@
 #pragma once
-// What the dialer and the answerer share: the hang-up request and the end
-// area whose address goes with the "call ended" message. Both live in state
+// What the dialer and the answerer share: the hang-up request, the tones
+// sent during the call, and the end area whose address goes with the "call ended" message. Both live in state
 // shared with the worker and stay valid until the next run.
 #include "services/call_lines.h"
 #include "services/timed_command.h"
 
 #include <atomic>
 #include <memory>
+#include <string_view>
 
 namespace nb {
 
@@ -15,6 +16,10 @@ public:
     // Asks the card to end the call ("AT+CHV"); the worker sees the request
     // on its next wake.
     void HangUp();
+    // "AT+DTMF=" + code during the call; codes are "0".."11" (10 for '*',
+    // 11 for '#'). Returns the port write's result; an unknown code is not
+    // sent (0).
+    int SendDtmf(std::string_view code);
 
     struct State {
         std::atomic<int> hangUpRequested{0};

@@ -111,19 +111,6 @@ void CCallDialer::Start() {
     });
 }
 
-int CCallDialer::SendDtmf(std::string_view code) {
-    const bool known = !code.empty() && code.size() <= 2 &&
-                       std::all_of(code.begin(), code.end(), [](char c) { return c >= '0' && c <= '9'; }) &&
-                       std::stoi(std::string(code)) <= 11;
-    if (!known) return 0;
-    // Marked before the write: the card's OK may wake the worker before
-    // Send returns, and an unmarked OK would be left for ever.
-    state_->dtmfPending = 1;
-    const int written = link_->Send("AT+DTMF=" + std::string(code));
-    if (!written) state_->dtmfPending = 0;
-    return written;
-}
-
 std::string_view DtmfCode(char key) {
     static constexpr std::string_view kDigits[] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
     if (key >= '0' && key <= '9') return kDigits[key - '0'];

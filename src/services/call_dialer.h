@@ -23,9 +23,6 @@ public:
     int SetNumber(std::string_view number);
     // Starts a call with the number set; nothing happens without one.
     void Start() override;
-    // "AT+DTMF=" + code; codes are "0".."11" (10 for '*', 11 for '#').
-    // Returns the port write's result; an unknown code is not sent (0).
-    int SendDtmf(std::string_view code);
 
 private:
     std::string number_;

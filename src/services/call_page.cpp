@@ -1,17 +1,17 @@
 #include "services/call_page.h"
 
+#include "services/dtmf_pad.h"
 #include "services/history_rows.h"
 #include "services/page_controls.h"
 #include "shell/messages.h"
 #include "ui/message_box.h"
 
-#include <QGridLayout>
+#include <QKeyEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <array>
 #include <ctime>
 
 namespace nb {
@@ -19,18 +19,6 @@ namespace {
 
 constexpr WPARAM kCallKind = 3;
 constexpr int kCallTickMs = 800;
-
-struct PadKey {
-    char key;
-    const char* id;
-};
-
-constexpr std::array<PadKey, 12> kPad = {{
-    {'1', "1018"}, {'2', "1019"}, {'3', "1020"},
-    {'4', "1021"}, {'5', "1022"}, {'6', "1023"},
-    {'7', "1024"}, {'8', "1025"}, {'9', "1026"},
-    {'*', "1028"}, {'0', "1027"}, {'#', "1029"},
-}};
 
 } // namespace
 
@@ -46,16 +34,9 @@ CCallPage::CCallPage(HWND mainWindow, CModemPort& port, const QString& skinFile,
     numberRow->addWidget(new QLabel(tr("电话"), this));
     numberRow->addWidget(number_, 1);
 
-    auto* pad = new QGridLayout;
-    pad->setSpacing(6);
-    for (std::size_t i = 0; i < kPad.size(); ++i) {
-        const char key = kPad[i].key;
-        auto* button = MakeButton(QString(QLatin1Char(key)), kPad[i].id, ButtonRole::Key, this);
-        button->setFocusPolicy(Qt::NoFocus);  // the caret stays in the number
-        button->setMinimumHeight(34);
-        connect(button, &QPushButton::clicked, this, [this, key] { PressKey(key); });
-        pad->addWidget(button, static_cast<int>(i / 3), static_cast<int>(i % 3));
-    }
+    // The keyboard's digits go where the pad's go once a call is under way.
+    number_->installEventFilter(this);
+    auto* pad = new CDtmfPad([this](char key) { PressKey(key); }, this);
 
     auto* actions = new QVBoxLayout;
     actions->setSpacing(6);
@@ -73,7 +54,7 @@ CCallPage::CCallPage(HWND mainWindow, CModemPort& port, const QString& skinFile,
 
     auto* keys = new QHBoxLayout;
     keys->setSpacing(10);
-    keys->addLayout(pad, 3);
+    keys->addWidget(pad, 3);
     keys->addLayout(actions, 1);
 
     durationField_ = MakeField("1088", tr("时间"), true, this);
@@ -106,11 +87,24 @@ void CCallPage::Prepare() {
 }
 
 void CCallPage::PressKey(char key) {
-    if (connected_) {
-        dialer_.SendDtmf(DtmfCode(key));
-        return;
+    // While the call is set up the number being dialled stays as it is.
+    if (connected_) dialer_.SendDtmf(DtmfCode(key));
+    else if (!calling_) number_->insert(QString(QLatin1Char(key)));
+}
+
+bool CCallPage::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == number_ && calling_ && event->type() == QEvent::KeyPress) {
+        if (const char key = CDtmfPad::KeyOf(*static_cast<QKeyEvent*>(event))) {
+            PressKey(key);
+            return true;
+        }
     }
-    number_->insert(QString(QLatin1Char(key)));
+    return CServicePage::eventFilter(watched, event);
+}
+
+void CCallPage::SetCalling(bool calling) {
+    calling_ = calling;
+    number_->setReadOnly(calling);
 }
 
 void CCallPage::Backspace() {
@@ -131,7 +125,7 @@ void CCallPage::Dial() {
         return;
     }
     dialled_ = number.toStdString();
-    calling_ = true;
+    SetCalling(true);
     dialer_.Start();
 }
 
@@ -190,7 +184,7 @@ void CCallPage::OnCallResult(WPARAM result) {
 
 void CCallPage::EndCall(const QString& status) {
     connected_ = false;
-    calling_ = false;
+    SetCalling(false);
     SetStatus(status);
     ReportActivity(kCallKind, 11);
     duration_->Stop();

@@ -3,7 +3,8 @@
 // "拨打", "挂断", "回退", "清空". It dials through its own CCallDialer,
 // shows the call's progress and duration, records each dialled call in
 // phone_call and tells the main window when a call starts and ends
-// (UM_ACTIVITY kind 3). While connected the keys send DTMF instead of typing.
+// (UM_ACTIVITY kind 3). While the call is set up the keys and the keyboard
+// leave the number alone; once connected both send DTMF instead of typing.
 #include "services/call_dialer.h"
 #include "services/call_duration.h"
 #include "services/service_page.h"
@@ -38,7 +39,11 @@ public:
     CCallDialer& dialer() { return dialer_; }
     CCallDuration& clock() { return *duration_; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void SetCalling(bool calling);
     void OnCallResult(WPARAM result);
     void EndCall(const QString& status);
 

@@ -1,11 +1,14 @@
 #include "services/incoming_call_page.h"
 
+#include "services/call_dialer.h"
+#include "services/dtmf_pad.h"
 #include "services/history_rows.h"
 #include "services/page_controls.h"
 #include "shell/caller_pair.h"
 #include "shell/messages.h"
 
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -25,12 +28,19 @@ CIncomingCallPage::CIncomingCallPage(HWND mainWindow, CModemPort& port, const QS
     name_ = MakeField("1021", tr("用户"), true, this);
     number_ = MakeField("1000", tr("电话"), true, this);
     durationField_ = MakeField("1008", tr("时间"), true, this);
-    name_->setStyleSheet(QStringLiteral("QLineEdit { font-size: 18px; font-weight: bold; }"));
-    number_->setStyleSheet(QStringLiteral("QLineEdit { font-size: 18px; }"));
-    durationField_->setStyleSheet(QStringLiteral("QLineEdit { font-size: 26px; font-weight: bold; }"));
+    name_->setStyleSheet(QStringLiteral("QLineEdit { font-size: 17px; font-weight: bold; }"));
+    number_->setStyleSheet(QStringLiteral("QLineEdit { font-size: 17px; }"));
+    durationField_->setStyleSheet(QStringLiteral("QLineEdit { font-size: 20px; font-weight: bold; }"));
     durationField_->setAlignment(Qt::AlignCenter);
-    for (QLineEdit* field : {name_, number_, durationField_}) field->setMinimumHeight(36);
+    for (QLineEdit* field : {name_, number_, durationField_}) {
+        field->setMinimumHeight(30);
+        field->setFocusPolicy(Qt::NoFocus);  // the keyboard's digits are the call's
+    }
     duration_ = new CCallDuration(durationField_);
+    // Tones for the far end's menus, once the call is through.
+    pad_ = new CDtmfPad([this](char key) { PressKey(key); }, this);
+    pad_->setEnabled(false);
+    setFocusPolicy(Qt::StrongFocus);
 
     auto* form = new QGridLayout;
     form->setHorizontalSpacing(10);
@@ -44,11 +54,26 @@ CIncomingCallPage::CIncomingCallPage(HWND mainWindow, CModemPort& port, const QS
     statusLine()->setAlignment(Qt::AlignCenter);
     statusLine()->setStyleSheet(QStringLiteral("font-size: 16px; font-weight: bold;"));
 
-    body()->addSpacing(4);
     body()->addLayout(form);
-    body()->addStretch(1);
     body()->addWidget(statusLine());
-    body()->addStretch(1);
+    body()->addWidget(pad_, 1);
+}
+
+void CIncomingCallPage::PressKey(char key) {
+    if (connected_) answerer_.SendDtmf(DtmfCode(key));
+}
+
+void CIncomingCallPage::keyPressEvent(QKeyEvent* event) {
+    if (const char key = CDtmfPad::KeyOf(*event); key && connected_) {
+        PressKey(key);
+        return;
+    }
+    CServicePage::keyPressEvent(event);
+}
+
+void CIncomingCallPage::SetConnected(bool connected) {
+    connected_ = connected;
+    pad_->setEnabled(connected);
 }
 
 QString CIncomingCallPage::number() const { return number_->text(); }
@@ -62,6 +87,7 @@ void CIncomingCallPage::Prepare() {
     number_->clear();
     name_->clear();
     duration_->Clear();
+    SetConnected(false);
 }
 
 LRESULT CIncomingCallPage::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -70,7 +96,7 @@ LRESULT CIncomingCallPage::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam)
         const auto* caller = reinterpret_cast<const CallerPair*>(wParam);
         if (answering_ || !caller) break;
         name_->setText(QString::fromStdString(caller->name));
-        number_->setText(QString::fromStdString(caller->number));
+        number_->setText(QString::fromStdString(ShownCallerNumber(caller->number)));
         recordKey_ = caller->recordKey;
         answering_ = true;
         answerer_.Start();
@@ -101,6 +127,7 @@ void CIncomingCallPage::OnAnswerResult(WPARAM result) {
         break;
     case 2:
         SetStatus(tr("通话！"));
+        SetConnected(true);
         duration_->Start(kIncomingTickMs);
         durationField_->setText(QStringLiteral("00:00:00"));
         break;
@@ -116,6 +143,7 @@ void CIncomingCallPage::EndCall(const QString& status) {
     ReportActivity(kIncomingKind, 11);
     SetStatus(status);
     answering_ = false;
+    SetConnected(false);
     duration_->Stop();
     // A call that never connected has no duration to show.
     duration_->Refresh();

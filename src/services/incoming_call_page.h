@@ -3,7 +3,8 @@
 // has chosen to answer. UM_ANSWER from the main window hands over the
 // caller's name and number; the page answers through its own CCallAnswerer,
 // shows the progress and duration, and tells the main window when the call
-// starts and ends (UM_ACTIVITY kind 4).
+// starts and ends (UM_ACTIVITY kind 4). Once the call is through, its pad
+// and the keyboard's digits send DTMF tones.
 #include "services/call_answerer.h"
 #include "services/call_duration.h"
 #include "services/service_page.h"
@@ -31,8 +32,15 @@ public:
     QString duration() const;
     CCallAnswerer& answerer() { return answerer_; }
     CCallDuration& clock() { return *duration_; }
+    bool connected() const { return connected_; }
+    // A pad key: a tone while the call is through, else nothing.
+    void PressKey(char key);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    void SetConnected(bool connected);
     void OnAnswerResult(WPARAM result);
     void EndCall(const QString& status);
 
@@ -43,6 +51,8 @@ private:
     CCallAnswerer answerer_;
     std::string recordKey_;  // the answered call's row, for its length
     bool answering_ = false;
+    bool connected_ = false;
+    QWidget* pad_;
 };
 
 } // namespace nb

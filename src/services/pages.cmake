@@ -12,6 +12,7 @@ add_library(nb_service_pages STATIC
     ${CMAKE_CURRENT_LIST_DIR}/service_page.cpp
     ${CMAKE_CURRENT_LIST_DIR}/page_controls.cpp
     ${CMAKE_CURRENT_LIST_DIR}/call_duration.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/dtmf_pad.cpp
     ${CMAKE_CURRENT_LIST_DIR}/call_page.cpp
     ${CMAKE_CURRENT_LIST_DIR}/incoming_call_page.cpp
     ${CMAKE_CURRENT_LIST_DIR}/sms_send_page.cpp

@@ -145,8 +145,10 @@ LRESULT CSmsReadPage::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
 void CSmsReadPage::OnCount(LPARAM count) {
     // The count includes the message about to be fetched.
     const LPARAM left = count - 1;
-    if (count <= 1)
+    if (count <= 0)
         SetStatus(tr("RUIM卡上无短信！"));
+    else if (count == 1)
+        SetStatus(tr("这是RUIM卡上的最后一条短信"));  // the one being fetched
     else
         SetStatus(tr("RUIM卡上有 %n 条短信", nullptr, static_cast<int>(left)));
     // With one message the read goes on to fetch it: the card stays busy

@@ -5,6 +5,7 @@
 #include "services/signal_history.h"
 #include "shell/messages.h"
 #include "storage/message_pair.h"
+#include "ui/message_box.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -98,6 +99,38 @@ void CSmsSendPage::TakeNumber(const QString& number) {
     number_->setText(number);
 }
 
+void CSmsSendPage::Address(const QString& number, const std::optional<QString>& text) {
+    const QString draftNumber = number_->text();
+    const QString draftText = text_->toPlainText();
+    const bool draft = edited_ && !draftText.isEmpty();
+    // Without a text of its own the request only names who the text on
+    // the page goes to, when it was written for nobody or for that person.
+    const bool stays = draft && !text && (draftNumber.isEmpty() || draftNumber == number);
+    QString news;
+    if (draft && !stays && text != draftText) {
+        if (draftNumber.isEmpty()) {
+            if (!ui::AskYesNo(this, tr("页面上有一条还没有发送的短信，要用新的内容替换它吗？"))) return;
+        } else {
+            keptDrafts_[draftNumber] = draftText;
+            news = tr("写给 %1 的短信已保存为草稿").arg(draftNumber);
+        }
+    }
+    QString next = text.value_or(stays ? draftText : QString());
+    if (!text && !stays) {
+        if (const auto kept = keptDrafts_.find(number); kept != keptDrafts_.end()) {
+            next = kept->second;
+            keptDrafts_.erase(kept);
+            news = tr("已恢复写给 %1 的草稿").arg(number);
+        }
+    }
+    TakeNumber(number);
+    filling_ = true;  // a stored text is taken whole; the send rule judges its length
+    text_->setPlainText(next);
+    filling_ = false;
+    edited_ = true;
+    if (!news.isEmpty() && number_->text() == number) SetStatus(news);
+}
+
 void CSmsSendPage::OnTextChanged() {
     QString text = text_->toPlainText();
     if (!filling_ && text.size() > kMaxTextChars) {
@@ -168,15 +201,13 @@ LRESULT CSmsSendPage::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         if (wParam == kSendKind) EndSend(tr("短信发送因错误关闭！请重发！"));
         break;
     case UM_SMS_TO:
-        TakeNumber(RequestText(wParam));
+        Address(RequestText(wParam), std::nullopt);
         break;
     case UM_SMS_COMPOSE:
         if (const auto* pair = reinterpret_cast<const MessagePair*>(lParam)) {
-            TakeNumber(QString::fromStdString(pair->number));
-            filling_ = true;  // a stored text is taken whole; the send rule judges its length
-            text_->setPlainText(QString::fromStdString(pair->text));
-            filling_ = false;
-            edited_ = true;
+            // An empty pair takes back what the command line put on the page.
+            if (pair->number.empty() && pair->text.empty()) ClearFields();
+            else Address(QString::fromStdString(pair->number), QString::fromStdString(pair->text));
         }
         break;
     default:

@@ -4,11 +4,15 @@
 // stage, appends the message to sms_send once the card confirms it, and
 // tells the main window when a send starts and ends (UM_ACTIVITY kind 1).
 // Taking the page off the screen forgets a message that was sent, keeps
-// one being written.
+// one being written. A message being written for one person is kept for
+// that person when the page is asked to write to somebody else, and comes
+// back when it is asked to write to the first one again.
 #include "services/service_page.h"
 #include "services/sms_sender.h"
 
 #include <QCoreApplication>
+#include <map>
+#include <optional>
 #include <string>
 
 class QLabel;
@@ -52,6 +56,8 @@ private:
     // Empties number and text; an empty page holds no edit.
     void ClearFields();
     void TakeNumber(const QString& number);
+    // A request to write to `number`, with a text of its own or none.
+    void Address(const QString& number, const std::optional<QString>& text);
     void OnTextChanged();
     void StoreSent();
 
@@ -66,6 +72,7 @@ private:
     bool sent_ = false;  // the last send ended with the card's "sent"
     bool edited_ = false;
     bool filling_ = false;
+    std::map<QString, QString> keptDrafts_;  // recipient number -> text
 };
 
 } // namespace nb

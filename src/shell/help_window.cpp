@@ -1,9 +1,13 @@
 #include "shell/help_window.h"
 
 #include "ui/message_box.h"
+#include "ui/window_frame.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
+#include <algorithm>
 #include <QHBoxLayout>
 #include <QPointer>
 #include <QTextBrowser>
@@ -21,6 +25,20 @@ QToolButton* MakeButton(const QString& text, const QString& name, QWidget* paren
     button->setObjectName(name);
     button->setToolButtonStyle(Qt::ToolButtonTextOnly);
     return button;
+}
+
+// Within the available area of the owner's screen, in its middle.
+void FitOnScreen(QWidget& window, const QWidget* owner)
+{
+    const QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect available = screen->availableGeometry();
+    const int titleBar = ui::FrameAllowance(window);
+    window.resize(std::min(window.width(), available.width()),
+                  std::min(window.height(), available.height() - titleBar));
+    window.move(available.x() + (available.width() - window.width()) / 2,
+                available.y() + (available.height() - window.height() - titleBar) / 2);
 }
 
 } // namespace
@@ -59,17 +77,18 @@ CHelpWindow::CHelpWindow(const QString& indexPath, QWidget* parent)
     resize(720, 560);
 }
 
-void ShowHelp()
+void ShowHelp(QWidget* owner)
 {
     static QPointer<CHelpWindow> window;
     if (!window) {
         const QString index = QDir::current().absoluteFilePath(QStringLiteral("help/index.html"));
         if (!QFileInfo(index).isReadable()) {
-            ui::MessageBox(nullptr, CHelpWindow::tr("找不到帮助文件，请重新安装程序！"), QMessageBox::Warning);
+            ui::MessageBox(owner, CHelpWindow::tr("找不到帮助文件，请重新安装程序！"), QMessageBox::Warning);
             return;
         }
-        window = new CHelpWindow(index);
+        window = new CHelpWindow(index, owner);
         window->setAttribute(Qt::WA_DeleteOnClose);
+        FitOnScreen(*window, owner);
     }
     window->show();
     window->raise();

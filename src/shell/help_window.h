@@ -24,7 +24,7 @@ private:
 
 // Opens the help of the program folder (the current directory) at its table
 // of contents, reusing the window when it is already open. Tells the user
-// when the help is missing.
-void ShowHelp();
+// when the help is missing. The window belongs to `owner` and stays above it.
+void ShowHelp(QWidget* owner = nullptr);
 
 } // namespace nb

@@ -42,8 +42,9 @@ public:
     virtual void SetToolTip(const std::string&) {}
 };
 
-// The values the settings sheet edits: the five stored settings, and
-// whether calls and messages are also announced on the desktop.
+// The values the settings sheet edits: the five stored settings, whether
+// calls and messages are also announced on the desktop, and whether the main
+// window stays above other windows.
 struct SheetValues {
     std::string skin;
     std::string ring;
@@ -51,6 +52,7 @@ struct SheetValues {
     int minSignal = 0;
     int checkCount = 1;
     bool notifications = true;
+    bool onTop = true;
     bool operator==(const SheetValues&) const = default;
 };
 
@@ -74,7 +76,7 @@ public:
     virtual bool RunSettingsSheet(SheetValues& values, SoundOut& sound, const SheetTakeOver& takeOver,
                                   QWidget* owner) = 0;
     virtual void RunAbout(QWidget* owner) = 0;
-    virtual void OpenHelp() = 0;
+    virtual void OpenHelp(QWidget* owner) = 0;
 };
 
 } // namespace nb

@@ -86,6 +86,16 @@ void CMainDlg::ApplyMainSkin(const QString& mainSkinFile) {
     setFixedSize(size.expandedTo(QSize(200, 150)));
     skin_->resize(this->size());
     pageOrigin_ = skin_->ObjectRect(QStringLiteral("back3_s")).topLeft();
+    ApplyStaysOnTop();
+}
+
+void CMainDlg::ApplyStaysOnTop() {
+    const bool onTop = !parts_.settings || parts_.settings->AlwaysOnTop;
+    if (onTop == windowFlags().testFlag(Qt::WindowStaysOnTopHint)) return;
+    const bool shown = isVisible();
+    setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
+    // A new flag takes the window off the screen.
+    if (shown) show();
 }
 
 bool CMainDlg::CreateNextWindow() {
@@ -292,7 +302,8 @@ void CMainDlg::ShowRuimDisplay() {
 }
 
 void CMainDlg::ShowCaller(const std::string& number, const std::string& name, bool phone) {
-    skin_->SetLabelText(QStringLiteral("NUM"), q(number));
+    missedShown_ = false;
+    skin_->SetLabelText(QStringLiteral("NUM"), q(phone ? ShownCallerNumber(number) : number));
     skin_->SetLabelText(QStringLiteral("NAME"), q(name));
     skin_->SetVisible(QStringLiteral("PHONE"), phone);
     skin_->Refresh(QStringLiteral("PHONE"));
@@ -466,10 +477,8 @@ void CMainDlg::OnMissedCall() {
     RecordCall(false);
     notifier_.OnMissedCall(ring_.callerName(), ring_.callerNumber());
     StopRingSound();
-    skin_->SetLabelText(QStringLiteral("NUM"), q(ring_.callerNumber()));
-    skin_->SetLabelText(QStringLiteral("NAME"), tr(kNoAnswer));
-    skin_->SetVisible(QStringLiteral("PHONE"), true);
-    skin_->Refresh(QStringLiteral("PHONE"));
+    ShowCaller(ring_.callerNumber(), tr(kNoAnswer).toStdString(), true);
+    missedShown_ = true;
     ring_.ClearCaller();
     ring_.StartMissedQuiet();
 }
@@ -548,6 +557,7 @@ void CMainDlg::ShowHistory(int list) {
     if (list < 1 || list > 6) return;
     historyList_ = parts_.windows->CreateHistoryList(list, handle(), BackAnchors());
     if (!historyList_) return;
+    KeepAboveMain(*historyList_);
     historyList_->show();
     currentHistory_ = list;
     historyShown_ = true;
@@ -563,7 +573,17 @@ void CMainDlg::DestroyHistoryList() {
 void CMainDlg::OpenPhoneBook() {
     if (phoneBook_) return;
     phoneBook_ = parts_.windows->CreatePhoneBook(handle(), BackAnchors());
-    if (phoneBook_) phoneBook_->show();
+    if (!phoneBook_) return;
+    KeepAboveMain(*phoneBook_);
+    phoneBook_->show();
+}
+
+void CMainDlg::KeepAboveMain(QWidget& window) {
+    // A window of the main window's stays above it, also when the main
+    // window is always on top; it keeps the place it chose.
+    const QPoint at = window.pos();
+    window.setParent(this, window.windowFlags() | Qt::Window);
+    window.move(at);
 }
 
 void CMainDlg::ChangeVolume(int step) {
@@ -576,7 +596,8 @@ void CMainDlg::ChangeVolume(int step) {
 
 SheetValues CMainDlg::CurrentSheetValues() const {
     const Settings& s = *parts_.settings;
-    return {s.skin_path, s.ring_path, s.sms_path, s.MinSignalVar, s.CheckSignalVar, s.DesktopNotifications};
+    return {s.skin_path,     s.ring_path,          s.sms_path,   s.MinSignalVar,
+            s.CheckSignalVar, s.DesktopNotifications, s.AlwaysOnTop};
 }
 
 void CMainDlg::StoreSheetValues(const SheetValues& v) {
@@ -587,6 +608,8 @@ void CMainDlg::StoreSheetValues(const SheetValues& v) {
     s.MinSignalVar = v.minSignal;
     s.CheckSignalVar = v.checkCount;
     s.DesktopNotifications = v.notifications;
+    s.AlwaysOnTop = v.onTop;
+    ApplyStaysOnTop();
     if (!SaveSettings(parts_.settingsFile, s)) ui::MessageBox(this, tr(kSaveFailed));
 }
 
@@ -635,7 +658,13 @@ void CMainDlg::OnSignalTimer() {
 
 // ---------------------------------------------------------------- commands
 
+void CMainDlg::ClearMissedCall() {
+    // The missed call was seen; it stays in the missed-calls list.
+    if (missedShown_) ShowCaller({}, {}, false);
+}
+
 void CMainDlg::OnSkinClick(const QString& objectName) {
+    ClearMissedCall();
     // The skin's own title buttons stand in for the frame this window lacks.
     if (objectName == QLatin1String("WIN_MIN")) {
         if (InTray()) OnMinimised();
@@ -656,13 +685,14 @@ void CMainDlg::OnSkinClick(const QString& objectName) {
     else if (command == QLatin1String("M_OPEN") || command == QLatin1String("M_CLOSE")) GoHome();
     else if (command == QLatin1String("BOOK")) OpenPhoneBook();
     else if (command == QLatin1String("SETUP")) OpenHistoryChooser();
-    else if (command == QLatin1String("help")) parts_.windows->OpenHelp();
+    else if (command == QLatin1String("help")) parts_.windows->OpenHelp(this);
     else if (command == QLatin1String("v_up")) VolumeUp();
     else if (command == QLatin1String("v_down")) VolumeDown();
     else if (command == QLatin1String("option")) OpenSettings();
 }
 
 void CMainDlg::OnCommand(unsigned command) {
+    ClearMissedCall();
     switch (command) {
     case kCmdSendSms: Restore(); OpenSmsSend(); break;
     case kCmdReadSms: Restore(); OpenSmsRead(); break;
@@ -680,7 +710,7 @@ void CMainDlg::OnCommand(unsigned command) {
     case kCmdSpeedWindow: ToggleSpeedWindow(); break;
     case kCmdSystemAbout:
     case kCmdAbout: parts_.windows->RunAbout(this); break;
-    case kCmdHelp: parts_.windows->OpenHelp(); break;
+    case kCmdHelp: parts_.windows->OpenHelp(this); break;
     case kCmdExit:
         // Posted, as a close request is: the menu has gone before it runs.
         QMetaObject::invokeMethod(this, &CMainDlg::RequestClose, Qt::QueuedConnection);

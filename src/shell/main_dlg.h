@@ -59,6 +59,8 @@ public:
     // Loads the main skin and applies "CDMA_MAIN"; a skin that cannot be
     // read leaves the plain form.
     void ApplyMainSkin(const QString& mainSkinFile);
+    // Keeps the window above all others or not, as the settings say.
+    void ApplyStaysOnTop();
     // Creates the next of the six pages and the speed window, one a call, so
     // that start-up can make them while the card answers; false once all exist.
     bool CreateNextWindow();
@@ -145,6 +147,8 @@ private:
     void OnMessageArrived(const MessagePair& message);
     void OnNoticeAction(const DesktopNotice& notice, NoticeAction action);
     void OnMissedCall();
+    // The user acts again: "呼叫无应答！" has had its say.
+    void ClearMissedCall();
     void RejectRingingCall();
     // The new row's key.
     std::string RecordCall(bool answered);
@@ -163,6 +167,7 @@ private:
     void TearDownWindows();
     void End(int result);
     WindowAnchors BackAnchors() const;
+    void KeepAboveMain(QWidget& window);
     SheetValues CurrentSheetValues() const;
     void StoreSheetValues(const SheetValues& values);
     std::string NameOf(const std::string& number) const;
@@ -199,6 +204,7 @@ private:
     bool speedHidden_ = true;
     bool ending_ = false;
     bool deferring_ = false;
+    bool missedShown_ = false;  // the home screen shows a missed call
     std::vector<std::tuple<UINT, WPARAM, LPARAM>> deferred_;
     CDesktopNotifier notifier_;
     bool backgroundRead_ = false;  // the read page reads a new message for its notice

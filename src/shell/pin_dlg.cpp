@@ -108,6 +108,8 @@ void CPinDlg::OnOk()
 {
     if (!IsFourDigitPin(pinEdit_->text())) {
         ui::MessageBox(this, tr("请输入4位PIN码"), QMessageBox::Warning);
+        pinEdit_->selectAll();
+        TakeKeyboard();
         return;
     }
     std::string pin = pinEdit_->text().toStdString();
@@ -121,6 +123,24 @@ void CPinDlg::OnOk()
     QueryAttempts();
     if (accepted)
         accept();
+    else
+        TakeKeyboard();
+}
+
+void CPinDlg::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    TakeKeyboard();
+}
+
+void CPinDlg::TakeKeyboard()
+{
+    // After a message box the window manager may leave the keyboard with
+    // nobody: digits typed next must reach the field.
+    raise();
+    activateWindow();
+    if (pinEdit_->isEnabled())
+        pinEdit_->setFocus(Qt::OtherFocusReason);
 }
 
 } // namespace nb

@@ -33,7 +33,11 @@ public:
 
     QString messageLine() const;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
+    void TakeKeyboard();
     void PlaceOnDesktop();
     void OnOk();
     void QueryAttempts();

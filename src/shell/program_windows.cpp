@@ -115,6 +115,6 @@ void CProgramWindows::RunAbout(QWidget* owner) {
     about.exec();
 }
 
-void CProgramWindows::OpenHelp() { ShowHelp(); }
+void CProgramWindows::OpenHelp(QWidget* owner) { ShowHelp(owner); }
 
 } // namespace nb

@@ -22,7 +22,7 @@ public:
     bool RunSettingsSheet(SheetValues& values, SoundOut& sound, const SheetTakeOver& takeOver,
                           QWidget* owner) override;
     void RunAbout(QWidget* owner) override;
-    void OpenHelp() override;
+    void OpenHelp(QWidget* owner) override;
 
 private:
     QString mainSkin() const { return QString::fromStdString(settings_.main_skin_file); }

@@ -67,6 +67,7 @@ void ReadPlatformExtras(const IniDocument& doc, Settings& s) {
     if (auto v = doc.Get(kAppSection, "Port")) s.Port = *v;
     if (auto v = doc.Get(kAppSection, "DesktopNotifications")) s.DesktopNotifications = ParseDecimal(*v) != 0;
     ReadUsagePlan(doc, s.usage);
+    if (auto v = doc.Get(kAppSection, "AlwaysOnTop")) s.AlwaysOnTop = ParseDecimal(*v) != 0;
 }
 
 void WriteAppSection(IniDocument& doc, const Settings& s) {
@@ -80,6 +81,7 @@ void WriteAppSection(IniDocument& doc, const Settings& s) {
     doc.Set(kAppSection, "Port", s.Port);
     doc.Set(kAppSection, "DesktopNotifications", s.DesktopNotifications ? "1" : "0");
     WriteUsagePlan(doc, s.usage);
+    doc.Set(kAppSection, "AlwaysOnTop", s.AlwaysOnTop ? "1" : "0");
 }
 
 } // namespace

@@ -30,6 +30,7 @@ struct Settings {
     std::string Port;                 // overrides port discovery when set
     bool DesktopNotifications = true;
     UsagePlan usage;                  // the data plan and reconnecting
+    bool AlwaysOnTop = true;          // the main window stays above other programs' windows
 
     // Net section (read only). The password is fetched when dialling.
     std::string EntryName;

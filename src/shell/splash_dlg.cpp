@@ -3,6 +3,9 @@
 #include "shell/messages.h"
 #include "ui/art.h"
 
+#include <QApplication>
+#include <QDialog>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QLinearGradient>
 #include <QPainter>
@@ -64,6 +67,31 @@ CSplashDlg::CSplashDlg()
              desktop.top() + (desktop.height() - kHeight) / 2);
     }
     lastClientRect = rect();
+    qApp->installEventFilter(this);
+}
+
+CSplashDlg::~CSplashDlg() { qApp->removeEventFilter(this); }
+
+bool CSplashDlg::eventFilter(QObject* watched, QEvent* event) {
+    const bool shown = event->type() == QEvent::Show;
+    if (!shown && event->type() != QEvent::Hide) return false;
+    auto* dialog = qobject_cast<QDialog*>(watched);
+    if (!dialog || !dialog->isWindow()) return false;
+    // A topmost splash would cover a dialog that waits for the user.
+    if (shown && isVisible()) {
+        hide();
+        steppedAside_ = true;
+    } else if (!shown && steppedAside_ && !AnotherDialogOpen(dialog)) {
+        show();
+        steppedAside_ = false;
+    }
+    return false;
+}
+
+bool CSplashDlg::AnotherDialogOpen(const QWidget* closing) {
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window != closing && window->isVisible() && qobject_cast<QDialog*>(window)) return true;
+    return false;
 }
 
 QRect CSplashDlg::LastClientRect()

@@ -1,6 +1,7 @@
 #pragma once
 // The start-up splash: a borderless, topmost 500 x 300 window with one line
 // of progress text, driven by UM_SPLASH_STEP while the UI thread is busy.
+// It steps aside while a dialog of the program is open.
 #include "platform/qt_dispatcher.h"
 
 #include <QCoreApplication>
@@ -19,6 +20,7 @@ class CSplashDlg final : public QWidget, public MessageTarget {
 
 public:
     CSplashDlg();
+    ~CSplashDlg() override;
 
     HWND handle() const { return registration_.handle(); }
     QString text() const { return text_; }
@@ -31,12 +33,15 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    static bool AnotherDialogOpen(const QWidget* closing);
     void ShowStep(int index);
 
     QImage background_;
     QString text_ = QStringLiteral("1234");
+    bool steppedAside_ = false;
     QtWindowRegistration registration_{*this};
 };
 

@@ -5,6 +5,7 @@
 #include "storage/modal_run.h"
 #include "storage/record_detail_dlg.h"
 #include "storage/shown_values.h"
+#include "ui/message_box.h"
 #include "ui/window_skin.h"
 
 #include <QHBoxLayout>
@@ -105,7 +106,7 @@ void CHistoryListDlg::OnCommand(std::uint32_t command, int row) {
         list_->DeleteSelected(table_);
         break;
     case kHistoryClear:
-        list_->DeleteAll(table_);
+        if (ui::ConfirmDeleteAll(this, windowTitle(), list_->Rows().rowCount())) list_->DeleteAll(table_);
         break;
     default:
         break;

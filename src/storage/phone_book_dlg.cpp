@@ -185,7 +185,9 @@ void CPhoneBookDlg::Edit() {
 
 void CPhoneBookDlg::DeleteSelected() { list_->DeleteSelected(ContactsTable); }
 
-void CPhoneBookDlg::DeleteAll() { list_->DeleteAll(ContactsTable); }
+void CPhoneBookDlg::DeleteAll() {
+    if (ui::ConfirmDeleteAll(this, windowTitle(), list_->Rows().rowCount())) list_->DeleteAll(ContactsTable);
+}
 
 void CPhoneBookDlg::Reload() {
     list_->Load(ContactsTable, [](const ContactRecord& r) { return ContactCells(r, AddressForm::Loaded); });

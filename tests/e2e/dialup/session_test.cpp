@@ -182,10 +182,10 @@ TEST_F(SessionTest, RefusedLoginShowsItsTextCleansUpAndReopensThePort) {
     ASSERT_TRUE(s.OnShow());
     s.Dial({"#777", "card", "vnet.mobi"});
     ASSERT_TRUE(PumpUntil([&] { return !s.dialling(); })) << s.StatusText();
-    const std::vector<std::string> tail = {"用户名或口令未通过验证。", "正在清理错误的连接！", "已断开连接！"};
+    const std::vector<std::string> tail = {"用户名或口令未通过验证。", "正在清理错误的连接！", "未连接！"};
     ASSERT_GE(view.prompt.size(), 3u);
     EXPECT_EQ(std::vector<std::string>(view.prompt.end() - 3, view.prompt.end()), tail);
-    EXPECT_EQ(s.StatusText(), "已断开连接！用户名或口令未通过验证。");
+    EXPECT_EQ(s.StatusText(), "未连接！用户名或口令未通过验证。");
     EXPECT_EQ(view.promptEnds, 1);
     EXPECT_FALSE(s.connected());
     EXPECT_TRUE(port.IsOpen());
@@ -229,7 +229,7 @@ TEST_F(SessionTest, PppdMissingOrDyingAtOnceGivesAClearTextAndIdle) {
     ASSERT_TRUE(again.OnShow());
     again.Dial({"#777", "card", "vnet.mobi"});
     ASSERT_TRUE(PumpUntil([&] { return !again.dialling(); }));
-    EXPECT_EQ(again.StatusText(), "已断开连接！系统内核不支持 PPP，无法建立拨号连接。");
+    EXPECT_EQ(again.StatusText(), "未连接！系统内核不支持 PPP，无法建立拨号连接。");
     EXPECT_TRUE(port.IsOpen());
     EXPECT_TRUE(NothingRunning());
 }

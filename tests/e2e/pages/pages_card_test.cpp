@@ -112,7 +112,7 @@ TEST_F(CardPagesTest, AnAnnouncedMessageIsReadShownAndStoredWithTheSendersName) 
     EXPECT_EQ(page.text(), QStringLiteral("周末一起吃饭吧"));
     EXPECT_EQ(page.name(), QStringLiteral("王 芳"));
     EXPECT_EQ(page.number(), QStringLiteral("13912345678"));
-    EXPECT_EQ(page.status(), QStringLiteral("RUIM卡上无短信！"));
+    EXPECT_EQ(page.status(), QStringLiteral("这是RUIM卡上的最后一条短信"));
     EXPECT_EQ(page.remaining(), 0);
     const auto rows = Rows(SmsGetTable);
     ASSERT_EQ(rows.size(), 1u);

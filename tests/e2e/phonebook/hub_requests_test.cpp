@@ -100,7 +100,7 @@ public:
     std::unique_ptr<TrayLink> CreateTrayIcon(HWND) override { return std::make_unique<NoTray>(); }
     bool RunSettingsSheet(SheetValues&, SoundOut&, const SheetTakeOver&, QWidget*) override { return false; }
     void RunAbout(QWidget*) override {}
-    void OpenHelp() override {}
+    void OpenHelp(QWidget*) override {}
 
     CSmsSendPage* sendPage = nullptr;
     CCallPage* callPage = nullptr;

@@ -86,6 +86,7 @@ TEST_F(SettingsTest, LoadReadsEveryValueAndBuildsTheSkinFiles) {
     EXPECT_TRUE(s.UsbIds.empty());
     EXPECT_EQ(s.Port, "");
     EXPECT_TRUE(s.DesktopNotifications);
+    EXPECT_TRUE(s.AlwaysOnTop);
 
     ASSERT_EQ(LoadNetSettings(File(), s), 1);
     EXPECT_EQ(s.EntryName, "NB-3150");
@@ -165,6 +166,7 @@ TEST_F(SettingsTest, SaveWritesTheAppSectionAndKeepsEverythingElse) {
     s.ring_path = "/home/u/my ring\n[SOFTWARE\\LUMO\\NB-3150\\1.00.000\\net]\nUserPassword=x";
     s.UsbIds = {"1234:abcd", "0ABC:0001"};
     s.DesktopNotifications = false;
+    s.AlwaysOnTop = false;
     ASSERT_EQ(SaveSettings(File(), s), 1);
     EXPECT_EQ(ModeOf(File()), 0600u) << "settings are the user's alone";
 
@@ -183,6 +185,7 @@ TEST_F(SettingsTest, SaveWritesTheAppSectionAndKeepsEverythingElse) {
     EXPECT_EQ(again.ring_path, s.ring_path);
     EXPECT_EQ(again.UsbIds, s.UsbIds);
     EXPECT_FALSE(again.DesktopNotifications);
+    EXPECT_FALSE(again.AlwaysOnTop);
     std::string secret;
     EXPECT_EQ(ReadLegacyPassword(File(), secret), 0);
     EXPECT_EQ(again.EntryName, "NB-3150");

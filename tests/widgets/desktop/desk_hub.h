@@ -69,7 +69,7 @@ public:
     std::unique_ptr<TrayLink> CreateTrayIcon(HWND) override { return nullptr; }
     bool RunSettingsSheet(SheetValues&, SoundOut&, const SheetTakeOver&, QWidget*) override { return false; }
     void RunAbout(QWidget*) override {}
-    void OpenHelp() override {}
+    void OpenHelp(QWidget*) override {}
 
     FakeSendPage* send = nullptr;
     FakeDialupPage* dialup = nullptr;

@@ -149,7 +149,7 @@ TEST_F(DialupPageTest, ConnectsCountsAndHangsUpWithEveryText) {
     EXPECT_EQ(p.findChild<QLineEdit*>(QStringLiteral("user"))->text(), QStringLiteral("card"));
     EXPECT_TRUE(p.findChild<QLineEdit*>(QStringLiteral("password"))->text().isEmpty()) << "the password is never shown";
     ASSERT_TRUE(p.OnShow());
-    EXPECT_EQ(p.statusText(), QStringLiteral("已断开连接！"));
+    EXPECT_EQ(p.statusText(), QStringLiteral("未连接！"));
     EXPECT_EQ(Text("time"), QStringLiteral("00:00:00"));
     EXPECT_EQ(Text("sendRate"), QStringLiteral("0.00 Kbps"));
     EXPECT_EQ(Text("received"), QStringLiteral("0 KB"));
@@ -251,8 +251,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         FailedDial{"Missing", "/nonexistent/pppd", "", "", "拨号失败！请重拨..." + DialErrorText(kDialPppdMissing)},
         FailedDial{"NotPermitted", "file", "", "", DialErrorText(kDialPppdNotPermitted)},
-        FailedDial{"DiesAtOnce", "", "2", "", "已断开连接！" + DialErrorText(kDialExitBase + 2)},
-        FailedDial{"WrongTypedPassword", "", "", "wrong", "已断开连接！" + DialErrorText(kDialExitBase + 19)}),
+        FailedDial{"DiesAtOnce", "", "2", "", "未连接！" + DialErrorText(kDialExitBase + 2)},
+        FailedDial{"WrongTypedPassword", "", "", "wrong", "未连接！" + DialErrorText(kDialExitBase + 19)}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DialupPageTest, QuittingTheLowSignalQuestionTouchesNothing) {

@@ -86,6 +86,12 @@ TEST_F(NetRecordDlgTest, EmptyingThenRefreshingShowsNothingAndClosingTellsTheMai
     Add("2024:05:01,12:00:00", "2024:05:01,12:02:30", "3", "4");
     dlg.Reload();
     EXPECT_EQ(dlg.lineCount(), 2) << "a refresh reads the table again";
+    test::BoxRecorder boxes;
+    boxes.answer = QMessageBox::No;
+    dlg.Empty();
+    EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("确定要删除“上网记录”中的全部 2 条记录吗？删除后无法恢复。")});
+    EXPECT_EQ(dlg.lineCount(), 2) << "the answer was no";
+    boxes.answer = QMessageBox::Yes;
     dlg.Empty();
     EXPECT_EQ(dlg.lineCount(), 0);
     dlg.Reload();

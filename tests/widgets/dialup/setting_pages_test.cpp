@@ -96,13 +96,18 @@ TEST_F(RingPageTest, ChoosingBrowsingAndTheCheckBoxChangeTheValuesAndMarkThePage
     page.Browse(List::Ring);
     EXPECT_EQ(page.activeList(), List::Sms) << "a cancelled browse changes nothing";
     page.findChild<QCheckBox*>(QStringLiteral("notifications"))->setChecked(false);
+    auto* onTop = page.findChild<QCheckBox*>(QStringLiteral("onTop"));
+    ASSERT_NE(onTop, nullptr);
+    EXPECT_TRUE(onTop->isChecked()) << "on by default";
+    onTop->setChecked(false);
 
     SheetValues stored;
     page.Store(stored);
     EXPECT_EQ(stored.ring, Path("sound/ring/b.wav"));
     EXPECT_EQ(stored.sms, Path("other/d.wav"));
     EXPECT_FALSE(stored.notifications);
-    EXPECT_EQ(marks, 4);
+    EXPECT_FALSE(stored.onTop);
+    EXPECT_EQ(marks, 5);
 }
 
 TEST_F(RingPageTest, PlaysTheActiveListsSoundUntilStoppedOrLeft) {

@@ -12,7 +12,7 @@ namespace nb::test {
 BoxRecorder::BoxRecorder() {
     ui::SetMessageBoxHook([this](const QString& text, QMessageBox::Icon icon) {
         boxes.push_back({text, icon});
-        return QMessageBox::Ok;
+        return answer;
     });
 }
 

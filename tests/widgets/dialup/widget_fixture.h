@@ -23,6 +23,7 @@ public:
     BoxRecorder();
     ~BoxRecorder();
     std::vector<Box> boxes;
+    QMessageBox::StandardButton answer = QMessageBox::Ok;  // Yes or No for a question
     QStringList Texts() const;
 };
 

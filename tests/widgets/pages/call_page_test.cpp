@@ -79,11 +79,15 @@ TEST_F(CallPageTest, NumbersTheDialLineCannotTakeAreRefused) {
 
 TEST_F(CallPageTest, KeysSendDtmfWhileConnectedAndLeaveTheNumberAlone) {
     DialOnPad({"1022", "1022", "1019"});
-    // Calling but not connected: the pad still types, backspace and clear do nothing.
+    auto* field = page.findChild<QLineEdit*>(QStringLiteral("1000"));
+    // Calling but not connected: neither the pad nor the keyboard touches
+    // the number being dialled, and no tone goes out.
     Click("1029");
     Click("1033");
     Click("1034");
-    EXPECT_EQ(page.number(), QStringLiteral("552#"));
+    QTest::keyClicks(field, QStringLiteral("7#"));
+    QTest::keyClick(field, Qt::Key_Backspace);
+    EXPECT_EQ(page.number(), QStringLiteral("552"));
     Connect();
     EXPECT_EQ(page.status(), QStringLiteral("呼叫已接通！"));
     Click("1029");
@@ -92,7 +96,11 @@ TEST_F(CallPageTest, KeysSendDtmfWhileConnectedAndLeaveTheNumberAlone) {
     EXPECT_TRUE(tap.WaitFor("AT+DTMF=10\r\n"));
     Click("1027");
     EXPECT_TRUE(tap.WaitFor("AT+DTMF=0\r\n"));
-    EXPECT_EQ(page.number(), QStringLiteral("552#"));
+    // Digits typed on the keyboard are tones too.
+    QTest::keyClicks(field, QStringLiteral("8*"));
+    EXPECT_TRUE(tap.WaitFor("AT+DTMF=8\r\nAT+DTMF=10\r\n"));
+    EXPECT_EQ(page.number(), QStringLiteral("552"));
+    EXPECT_EQ(tap.Written().find("AT+DTMF=7"), std::string::npos);
     page.HandleMessage(UM_CALL_RESULT, 4, 0);
     EXPECT_TRUE(page.connected());
 }

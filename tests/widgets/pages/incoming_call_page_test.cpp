@@ -6,6 +6,7 @@
 #include "shell/caller_pair.h"
 #include "shell/messages.h"
 
+#include <QPushButton>
 #include <QTest>
 
 namespace nb::test {
@@ -60,6 +61,38 @@ TEST_F(IncomingCallPageTest, ShowsTheCallerFollowsTheCallAndReportsItsEnd) {
     EXPECT_EQ(rows[0].Notes, "01:02:03") << "the call's row keeps its length";
     Settle();
     EXPECT_EQ(main.Of(UM_ACTIVITY).back(), (Received{UM_ACTIVITY, 4, 11}));
+}
+
+TEST_F(IncomingCallPageTest, ThePadAndTheKeyboardSendTonesOnlyWhileTheCallIsThrough) {
+    Answer();
+    auto* pad = page.findChild<QWidget*>(QStringLiteral("pad"));
+    ASSERT_NE(pad, nullptr);
+    auto* hash = pad->findChild<QPushButton*>(QStringLiteral("1029"));
+    ASSERT_NE(hash, nullptr);
+    EXPECT_FALSE(hash->isEnabled()) << "no call to send tones into yet";
+    QTest::keyClick(&page, '5');
+    page.PressKey('6');
+
+    page.HandleMessage(UM_ANSWER_RESULT, 2, 0);
+    EXPECT_TRUE(hash->isEnabled());
+    QTest::mouseClick(hash, Qt::LeftButton);
+    EXPECT_TRUE(tap.WaitFor("AT+DTMF=11\r\n"));
+    QTest::keyClick(&page, '3');
+    EXPECT_TRUE(tap.WaitFor("AT+DTMF=3\r\n"));
+    const std::string written = tap.Written();
+    EXPECT_EQ(written.find("AT+DTMF=5"), std::string::npos);
+    EXPECT_EQ(written.find("AT+DTMF=6"), std::string::npos);
+
+    page.HandleMessage(UM_ANSWER_RESULT, 3, 0);
+    EXPECT_FALSE(hash->isEnabled());
+}
+
+TEST_F(IncomingCallPageTest, AWithheldCallerIsAnUnknownNumber) {
+    CallerPair withheld{"", ""};
+    page.Prepare();
+    page.HandleMessage(UM_ANSWER, reinterpret_cast<WPARAM>(&withheld), 0);
+    EXPECT_EQ(page.number(), QStringLiteral("未知号码"));
+    EXPECT_EQ(page.name(), QString());
 }
 
 TEST_F(IncomingCallPageTest, AnAnswerThatNeverConnectsEndsWithItsReason) {

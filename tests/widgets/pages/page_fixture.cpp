@@ -71,7 +71,7 @@ void PageTest::SetUp() {
     SetUpProcessTables(Folder());
     ui::SetMessageBoxHook([this](const QString& text, QMessageBox::Icon) {
         boxes.push_back(text);
-        return QMessageBox::Ok;
+        return answer;
     });
     SetProgramEndHook([](int) {});
     SetStoreFailureHandler([](const StoreError&) {});

@@ -7,6 +7,7 @@
 #include "services/sms_record.h"
 #include "storage/db_table.h"
 
+#include <QMessageBox>
 #include <QString>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -72,6 +73,7 @@ protected:
     RecordingWindow main;
     LineTap tap;
     std::vector<QString> boxes;
+    QMessageBox::StandardButton answer = QMessageBox::Ok;  // Yes or No for a question
 };
 
 // A record as the reader posts it; coding '4' takes `text` as UTF-8 and

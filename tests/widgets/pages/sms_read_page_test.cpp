@@ -71,7 +71,7 @@ TEST_F(SmsReadPageTest, CountOneStillFetchesShowsAndStoresThatMessage) {
     AddContact("李", "雷", "13800138000");
     Open();
     page.HandleMessage(UM_SMS_READ, 2, 1);
-    EXPECT_EQ(page.status(), QStringLiteral("RUIM卡上无短信！"));
+    EXPECT_EQ(page.status(), QStringLiteral("这是RUIM卡上的最后一条短信"));
     EXPECT_EQ(page.remaining(), 0);
     // The message still comes: the card stays busy until it has.
     EXPECT_TRUE(page.busy());

@@ -159,13 +159,57 @@ TEST_F(SmsSendPageTest, RequestsFillNumberAndText) {
     page.HandleMessage(UM_SMS_COMPOSE, 0, reinterpret_cast<LPARAM>(&forward));
     EXPECT_EQ(page.number(), QString());
     EXPECT_EQ(page.text(), QStringLiteral("转发的内容"));
+    // A reply would replace a text written for nobody: the user decides.
     MessagePair reply{"13800138000", ""};
+    answer = QMessageBox::No;
+    page.HandleMessage(UM_SMS_COMPOSE, 0, reinterpret_cast<LPARAM>(&reply));
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(page.number(), QString());
+    EXPECT_EQ(page.text(), QStringLiteral("转发的内容"));
+    answer = QMessageBox::Yes;
     page.HandleMessage(UM_SMS_COMPOSE, 0, reinterpret_cast<LPARAM>(&reply));
     EXPECT_EQ(page.number(), QStringLiteral("13800138000"));
     EXPECT_EQ(page.text(), QString());
     // Filled by a request counts as being written: leaving keeps it.
     page.OnHidden();
     EXPECT_EQ(page.number(), QStringLiteral("13800138000"));
+}
+
+TEST_F(SmsSendPageTest, ADraftStaysWithItsOwnRecipient) {
+    const std::string li = "13800138000";
+    const std::string wang = "13912345678";
+    Type(QString::fromStdString(li), QStringLiteral("给李雷的"));
+    // The phone book asks to write to somebody else: the page starts empty.
+    page.HandleMessage(UM_SMS_TO, reinterpret_cast<WPARAM>(wang.c_str()), 0);
+    EXPECT_EQ(page.number(), QString::fromStdString(wang));
+    EXPECT_EQ(page.text(), QString());
+    EXPECT_EQ(page.status(), QStringLiteral("写给 13800138000 的短信已保存为草稿"));
+    page.findChild<QPlainTextEdit*>(QStringLiteral("1001"))->insertPlainText(QStringLiteral("给王芳的"));
+    // Each text comes back for its own recipient, and only for it.
+    page.HandleMessage(UM_SMS_TO, reinterpret_cast<WPARAM>(li.c_str()), 0);
+    EXPECT_EQ(page.text(), QStringLiteral("给李雷的"));
+    EXPECT_EQ(page.status(), QStringLiteral("已恢复写给 13800138000 的草稿"));
+    page.HandleMessage(UM_SMS_TO, reinterpret_cast<WPARAM>(wang.c_str()), 0);
+    EXPECT_EQ(page.text(), QStringLiteral("给王芳的"));
+    // Asked again for the same person, the text stays as it is.
+    page.HandleMessage(UM_SMS_TO, reinterpret_cast<WPARAM>(wang.c_str()), 0);
+    EXPECT_EQ(page.text(), QStringLiteral("给王芳的"));
+    // A reply brings its own (empty) text; the draft waits for its person.
+    MessagePair reply{li, ""};
+    page.HandleMessage(UM_SMS_COMPOSE, 0, reinterpret_cast<LPARAM>(&reply));
+    EXPECT_EQ(page.number(), QString::fromStdString(li));
+    EXPECT_EQ(page.text(), QString());
+    page.HandleMessage(UM_SMS_TO, reinterpret_cast<WPARAM>(wang.c_str()), 0);
+    EXPECT_EQ(page.text(), QStringLiteral("给王芳的"));
+    EXPECT_TRUE(boxes.empty()) << "nothing had to be asked";
+}
+
+TEST_F(SmsSendPageTest, ATextWrittenForNobodyTakesTheRecipientChosenForIt) {
+    page.findChild<QPlainTextEdit*>(QStringLiteral("1001"))->insertPlainText(QStringLiteral("周末聚会"));
+    const std::string wang = "13912345678";
+    page.HandleMessage(UM_SMS_TO, reinterpret_cast<WPARAM>(wang.c_str()), 0);
+    EXPECT_EQ(page.number(), QString::fromStdString(wang));
+    EXPECT_EQ(page.text(), QStringLiteral("周末聚会"));
 }
 
 } // namespace

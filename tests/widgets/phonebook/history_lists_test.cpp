@@ -175,6 +175,11 @@ TEST_F(HistoryTest, DeleteTakesEverySelectedRowAndClearTakesAll) {
 
     list.clearSelection();
     window.SetMenuRunner(Choose(kHistoryClear));
+    answer = QMessageBox::No;
+    RightClick(list, CellPoint(list, 0, 0));
+    EXPECT_EQ(boxes, std::vector<QString>{QStringLiteral("确定要删除“已接电话”中的全部 2 条记录吗？删除后无法恢复。")});
+    EXPECT_EQ(Rows(list), 2);
+    answer = QMessageBox::Yes;
     RightClick(list, CellPoint(list, 0, 0));
     list.clearSelection();
     EXPECT_EQ(Rows(list), 0);

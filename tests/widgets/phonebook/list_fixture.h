@@ -44,7 +44,7 @@ protected:
         ui::SetMessageBoxHook([this](const QString& text, QMessageBox::Icon icon) {
             boxes.push_back(text);
             boxIcons.push_back(icon);
-            return QMessageBox::Ok;
+            return answer;
         });
         SetStoreFailureHandler([this](const StoreError& e) { storeFailures.push_back(e.message); });
     }
@@ -129,6 +129,7 @@ protected:
     RecordingWindow main;
     std::vector<QString> boxes;
     std::vector<QMessageBox::Icon> boxIcons;
+    QMessageBox::StandardButton answer = QMessageBox::Ok;  // Yes or No for a question
     std::vector<std::string> storeFailures;
     MenuSeen menu_;
     std::vector<QPointer<QTimer>> waiting_;

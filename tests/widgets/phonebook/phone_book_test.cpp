@@ -202,11 +202,21 @@ TEST_F(PhoneBookTest, DeleteRemovesExactlyTheSelectedRowsAndDeleteAllEverything)
     EXPECT_EQ(left[0].LastName, "a");
     EXPECT_EQ(left[1].LastName, "c");
 
+    // Deleting all asks first, naming the list and how many go; "No" keeps them.
     book->SetMenuRunner(Choose(kBookDeleteAll));
+    answer = QMessageBox::No;
+    RightClick(list, QPoint(5, 5));
+    EXPECT_EQ(boxes, std::vector<QString>{QStringLiteral("确定要删除“电话簿”中的全部 2 条记录吗？删除后无法恢复。")});
+    EXPECT_EQ(boxIcons, std::vector<QMessageBox::Icon>{QMessageBox::Question});
+    EXPECT_EQ(Rows(list), 2);
+    ASSERT_EQ(ContactsTable.LoadAll(left, count), 1);
+    answer = QMessageBox::Yes;
     RightClick(list, QPoint(5, 5));
     EXPECT_EQ(Rows(list), 0);
     EXPECT_EQ(ContactsTable.LoadAll(left, count), -1);
-    EXPECT_TRUE(boxes.empty());
+    // An empty list has nothing to ask about.
+    RightClick(list, QPoint(5, 5));
+    EXPECT_EQ(boxes.size(), 2u);
 }
 
 TEST_F(PhoneBookTest, HeaderClickSortsAscendingByThatColumnsText) {
@@ -425,14 +435,54 @@ TEST_F(PhoneBookTest, ContactDialogInputRules) {
     EXPECT_EQ(dialog.Record(), full);
 }
 
-TEST(AnchorPlacement, RightOfTheMainWindowWhenItFitsElseLeft) {
+// The main window (420 x 560) at each corner of a screen whose bottom 30
+// pixels are a panel, or partly off it; the phone book (1000 x 460) and a
+// list (548 x 400) placed from its top corners.
+struct Placement {
+    QSize screen;
+    QPoint main;
+    QSize window;
+    QPoint expected;
+};
+
+TEST(AnchorPlacement, BesideTheMainWindowWhereItFitsAndAlwaysOnTheScreen) {
+    const QSize small(1280, 800), large(1920, 1080), book(1000, 460), list(548, 400);
+    const Placement cases[] = {
+        // Neither side has room for the book on 1280: the roomier one, clamped.
+        {small, {0, 0}, book, {280, 0}},
+        {small, {860, 0}, book, {0, 0}},
+        {small, {0, 210}, book, {280, 210}},
+        {small, {860, 210}, book, {0, 210}},
+        {small, {420, 100}, book, {280, 100}},  // was x = -580
+        {small, {0, 0}, list, {420, 0}},
+        {small, {860, 0}, list, {312, 0}},
+        {small, {0, 210}, list, {420, 210}},
+        {small, {860, 210}, list, {312, 210}},
+        {small, {0, 700}, list, {420, 370}},   // main window hanging below the screen
+        {small, {-300, 100}, list, {120, 100}},  // and off its left edge
+        {large, {0, 0}, book, {420, 0}},
+        {large, {1500, 0}, book, {500, 0}},
+        {large, {0, 490}, book, {420, 490}},
+        {large, {1500, 490}, book, {500, 490}},
+        {large, {1500, 490}, list, {952, 490}},
+    };
+    for (const Placement& c : cases) {
+        const QRect available(QPoint(0, 0), c.screen - QSize(0, 30));
+        const QPoint a = c.main + QPoint(420, 0), b = c.main;
+        const QPoint at = AnchoredPosition(c.window, a, b, available);
+        const std::string where = std::to_string(c.screen.width()) + " wide, main at " +
+                                  std::to_string(c.main.x()) + "," + std::to_string(c.main.y());
+        EXPECT_EQ(at, c.expected) << where;
+        EXPECT_TRUE(available.contains(QRect(at, c.window))) << where;
+    }
+}
+
+TEST(AnchorPlacement, AWindowBiggerThanTheScreenIsShrunkOntoIt) {
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
     QWidget window;
-    window.resize(300, 200);
-    const QRect desktop = QGuiApplication::primaryScreen()->virtualGeometry();
-    PlaceAtAnchors(window, QPoint(desktop.left() + 10, 20), QPoint(desktop.left(), 20));
-    EXPECT_EQ(window.pos(), QPoint(desktop.left() + 10, 20));
-    PlaceAtAnchors(window, QPoint(desktop.right() - 100, 30), QPoint(desktop.right() - 400, 30));
-    EXPECT_EQ(window.pos(), QPoint(desktop.right() - 400 - 300, 30));
+    window.resize(available.size() + QSize(300, 300));
+    PlaceAtAnchors(window, available.topLeft() + QPoint(50, 50), available.topLeft() + QPoint(10, 50));
+    EXPECT_TRUE(available.contains(QRect(window.pos(), window.size()))) << "its whole frame within reach";
 }
 
 } // namespace

@@ -109,7 +109,7 @@ public:
     std::unique_ptr<TrayLink> CreateTrayIcon(HWND) override;
     bool RunSettingsSheet(SheetValues& values, SoundOut&, const SheetTakeOver& takeOver, QWidget*) override;
     void RunAbout(QWidget*) override { ++abouts; }
-    void OpenHelp() override { ++helps; }
+    void OpenHelp(QWidget*) override { ++helps; }
 
     RecordingPage* page(int number) const;
 

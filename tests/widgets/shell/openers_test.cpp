@@ -4,6 +4,8 @@
 
 #include "ui/skin_object.h"
 
+#include <QWindow>
+
 namespace nb::test {
 namespace {
 
@@ -222,6 +224,37 @@ TEST_F(Openers, PhoneBookOpensOnceUntilItCloses) {
     EXPECT_FALSE(dlg->phoneBookOpen());
     dlg->OpenPhoneBook();
     EXPECT_EQ(windows->phoneBooksCreated, 2);
+}
+
+TEST_F(Openers, ThePhoneBookAndTheListsStayAboveTheMainWindow) {
+    ReachIdle();
+    dlg->show();
+    dlg->OpenPhoneBook();
+    Deliver(UM_SHOW_HISTORY, 3);
+    for (QWidget* child : {dlg->phoneBook(), dlg->historyList()}) {
+        ASSERT_NE(child, nullptr);
+        EXPECT_TRUE(child->isWindow());
+        EXPECT_EQ(child->parentWidget(), dlg.get());
+        ASSERT_NE(child->windowHandle(), nullptr);
+        EXPECT_EQ(child->windowHandle()->transientParent(), dlg->windowHandle());
+    }
+    // Gone with their notices, and the main window lives on.
+    Deliver(UM_BOOK_CLOSED);
+    Deliver(UM_HISTORY_CLOSED, 3);
+    EXPECT_EQ(dlg->phoneBook(), nullptr);
+    EXPECT_EQ(dlg->historyList(), nullptr);
+}
+
+TEST_F(Openers, AlwaysOnTopIsASetting) {
+    EXPECT_TRUE(dlg->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) << "on, as it always was";
+    settings.AlwaysOnTop = false;
+    dlg->ApplyStaysOnTop();
+    EXPECT_FALSE(dlg->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    dlg->show();
+    settings.AlwaysOnTop = true;
+    dlg->ApplyStaysOnTop();
+    EXPECT_TRUE(dlg->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_TRUE(dlg->isVisible()) << "the new flag leaves the window on the screen";
 }
 
 TEST_F(Openers, VolumeStaysWithinItsBounds) {

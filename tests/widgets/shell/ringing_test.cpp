@@ -1,5 +1,6 @@
 // Incoming calls: ringing, answering, rejecting and missing them.
 #include "hub_fixture.h"
+#include "shell/tray_menu.h"
 
 namespace nb::test {
 namespace {
@@ -165,6 +166,39 @@ TEST_F(Ringing, MissedCallIsRecordedShownAndDropsRingsForFourSeconds) {
     Ring(" 13700000000");
     EXPECT_EQ(dlg->activity(), kActivityRinging);
     EXPECT_EQ(dlg->ring().callerNumber(), "13700000000");
+}
+
+TEST_F(Ringing, TheMissedCallTextGoesWhenTheUserNextActs) {
+    ReachIdle();
+    Ring(" 13800138000");
+    Deliver(UM_MISSED_CALL);
+    ASSERT_EQ(Label("NAME"), QStringLiteral("呼叫无应答！"));
+    now += 10;
+    Deliver(UM_SMS_COUNT, 1);  // the card's news is no act of the user's
+    EXPECT_TRUE(Shown("PHONE"));
+    dlg->OnSkinClick(QStringLiteral("v_up"));
+    EXPECT_FALSE(Shown("PHONE"));
+    EXPECT_TRUE(Label("NUM").isEmpty());
+    EXPECT_TRUE(Label("NAME").isEmpty());
+    EXPECT_EQ(AllRows(PhoneReceptNoTable).size(), 1u) << "the list still has it";
+
+    Ring(" 13800138000");
+    Deliver(UM_MISSED_CALL);
+    dlg->OnCommand(kCmdHistory);
+    EXPECT_FALSE(Shown("PHONE"));
+}
+
+TEST_F(Ringing, AWithheldCallerIsAnUnknownNumber) {
+    ReachIdle();
+    Ring("");
+    Ring("");
+    EXPECT_TRUE(Shown("PHONE"));
+    EXPECT_EQ(Label("NUM"), QStringLiteral("未知号码"));
+    Deliver(UM_MISSED_CALL);
+    EXPECT_EQ(Label("NUM"), QStringLiteral("未知号码"));
+    const auto rows = AllRows(PhoneReceptNoTable);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].MobilePhone, "") << "the list stores no made-up number";
 }
 
 TEST_F(Ringing, HangUpGoesToThePageThatHoldsTheCall) {

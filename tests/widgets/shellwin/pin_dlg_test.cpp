@@ -1,11 +1,13 @@
 #include "shell/pin_dlg.h"
 #include "ui/message_box.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <chrono>
 #include <deque>
@@ -111,6 +113,25 @@ TEST_F(PinDlgTest, WrongPinIsReportedAndTheCountQueriedAgain)
     EXPECT_EQ(card.calls, (std::vector<std::string>{"query", "verify 0000", "query"}));
     EXPECT_FALSE(dlg.isVisible());
     EXPECT_NE(dlg.result(), QDialog::Accepted);
+}
+
+TEST_F(PinDlgTest, AfterAWrongPinTheKeyboardIsBackInTheEmptiedField)
+{
+    card.attempts = {3, 2, 1};
+    CPinDlg dlg(card);
+    dlg.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
+    EXPECT_EQ(QApplication::focusWidget(), Pin(dlg)) << "the field has the keyboard from the start";
+    QTest::keyClicks(Pin(dlg), QStringLiteral("0000"));
+    QTest::keyClick(Pin(dlg), Qt::Key_Return);
+    EXPECT_EQ(shown, std::vector<QString>{QStringLiteral("输入的PIN码不正确!")});
+    EXPECT_TRUE(Pin(dlg)->text().isEmpty());
+    EXPECT_EQ(QApplication::focusWidget(), Pin(dlg));
+    // The next digits typed reach it.
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("4321"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(card.calls.back(), "query");
+    EXPECT_EQ(card.calls[card.calls.size() - 2], "verify 4321");
 }
 
 TEST_F(PinDlgTest, NoReplyCountsAsWrong)

@@ -1,6 +1,7 @@
 #include "shell/messages.h"
 #include "shell/splash_dlg.h"
 
+#include <QDialog>
 #include <QImage>
 #include <gtest/gtest.h>
 
@@ -61,6 +62,24 @@ TEST(SplashTest, BorderlessTopmostAndCentred)
     EXPECT_EQ(CSplashDlg::LastClientRect(), QRect(0, 0, 500, 300));
     SendMessage(splash.handle(), UM_SPLASH_STEP, 0, 7);
     splash.grab().save(QStringLiteral(NB_SCREENSHOT_DIR "/splash.png"));
+}
+
+TEST(SplashTest, StepsAsideWhileADialogWaitsForTheUser)
+{
+    CSplashDlg splash;
+    splash.show();
+    QDialog pin;
+    QDialog box;
+    pin.show();
+    EXPECT_FALSE(splash.isVisible()) << "a topmost splash would cover the dialog";
+    box.show();
+    box.hide();
+    EXPECT_FALSE(splash.isVisible()) << "another dialog is still open";
+    pin.hide();
+    EXPECT_TRUE(splash.isVisible()) << "back for the rest of the start-up";
+    QWidget plain;
+    plain.show();
+    EXPECT_TRUE(splash.isVisible()) << "only dialogs move it";
 }
 
 } // namespace
