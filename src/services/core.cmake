@@ -22,6 +22,7 @@ add_library(nb_services STATIC
     set_volume.cpp
     simple_command.cpp
     pin_command.cpp
+    sms_spool_slot.cpp
     sms_reader.cpp
     sms_count_query.cpp
     sms_sender.cpp

@@ -3,9 +3,10 @@
 add_library(nb_service_records STATIC
     ${CMAKE_CURRENT_LIST_DIR}/history_rows.cpp
     ${CMAKE_CURRENT_LIST_DIR}/sms_spool.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/sms_spool_flush.cpp
 )
 target_include_directories(nb_service_records PUBLIC ${PROJECT_SOURCE_DIR}/src)
-target_link_libraries(nb_service_records PUBLIC nb_storage nb_platform)
+target_link_libraries(nb_service_records PUBLIC nb_services nb_storage nb_platform)
 
 # The dial pad, incoming-call, message send and message read pages (Qt).
 add_library(nb_service_pages STATIC

@@ -1,9 +1,8 @@
 #include "services/sms_read_page.h"
 
-#include "services/history_rows.h"
 #include "services/page_controls.h"
 #include "services/signal_history.h"
-#include "services/sms_spool.h"
+#include "services/sms_spool_flush.h"
 #include "services/sms_text.h"
 #include "shell/messages.h"
 #include "ui/message_box.h"
@@ -14,20 +13,12 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <cstring>
 
 namespace nb {
 namespace {
 
 constexpr WPARAM kReadKind = 2;
-
-// Hands one waiting row to sms_get; rows kept before their name was looked
-// up get it now.
-bool storeReceived(const ContactRecord& waiting) {
-    ContactRecord row = waiting;
-    if (row.FirstName.empty()) row.FirstName = NameForNumber(row.MobilePhone);
-    std::string key;
-    return SmsGetTable.AddRecord(row, key) == 1;
-}
 
 } // namespace
 
@@ -94,6 +85,7 @@ void CSmsReadPage::Next() {
     time_->clear();
     SetStatus({});
     reader_.SetCountOnly(0);
+    reader_.SetSpoolFile(CSmsSpool(SmsGetTable.Directory()).Path());
     reader_.Start();
     busy_ = true;
 }
@@ -116,6 +108,10 @@ LRESULT CSmsReadPage::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
             OnCount(lParam);
         } else if (wParam == 3 && lParam != 0) {
             OnRecord(*reinterpret_cast<const SmsRecord*>(lParam));
+        } else if (wParam == 4) {
+            OnNoRoom(static_cast<int>(lParam));
+        } else if (wParam == 5 && lParam != 0) {
+            OnRefused(*reinterpret_cast<const std::string*>(lParam));
         }
         break;
     case UM_TIMED_OUT:
@@ -123,11 +119,13 @@ LRESULT CSmsReadPage::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         SetStatus(WeightedSignal() > kGoodSignal ? tr("短信接收因超时关闭！")
                                                  : tr("短信接收可能因信号差失败！"));
         EndRead();
+        StoreKept();
         break;
     case UM_WAIT_FAILED:
         if (wParam != kReadKind) break;
         SetStatus(tr("短信接收因错误关闭！"));
         EndRead();
+        StoreKept();
         break;
     case UM_NEW_SMS:
         remaining_ = 1;
@@ -159,42 +157,59 @@ void CSmsReadPage::OnCount(LPARAM count) {
 }
 
 void CSmsReadPage::OnRecord(const SmsRecord& record) {
-    const std::string time = FormatSmsTime(record);
     const std::string number = SmsSender(record);
-    const std::optional<std::string> text = DecodeSmsText(record);
     number_->setText(QString::fromStdString(number));
-    time_->setText(QString::fromStdString(time));
-    if (!text) {
-        EndRead();
-        ui::MessageBox(this, tr("不支持的短信编码方式！"), QMessageBox::Warning);
-        return;
-    }
-    // The card has dropped the message: it goes to the spool before the
-    // lookup, which ends the program on a broken store.
-    CSmsSpool spool(SmsGetTable.Directory());
-    const ContactRecord row = MessageRow(number, *text, time);
-    const bool held = !number.empty() && spool.Keep(row);
-
-    const std::string name = NameForNumber(number);
-    name_->setText(QString::fromStdString(name));
+    time_->setText(QString::fromStdString(FormatSmsTime(record)));
+    const std::optional<std::string> text = DecodeSmsText(record);
+    if (!text) return OnUndecodable(tr("不支持的短信编码方式！"), QMessageBox::Warning);
+    name_->setText(QString::fromStdString(SenderName(number)));
     text_->setPlainText(QString::fromStdString(*text));
     read_ = {number, *text};
     SendMessage(mainWindow(), UM_SMS_ARRIVED, 0, reinterpret_cast<LPARAM>(&read_));
     EndRead();
-    if (number.empty()) return;  // shown, but there is no one to file it under
+    StoreKept();
+}
 
-    const CSmsSpool::Result result = spool.Flush(storeReceived);
-    ContactRecord named = row;
-    named.FirstName = name;
-    const bool lost = !held && (result.waiting > 0 || !storeReceived(named));
-    if (lost) {
-        ui::MessageBox(this, tr("短信无法保存：数据库和暂存文件都无法写入。"));
-    } else if (result.waiting > 0 && !toldKept_) {
-        toldKept_ = true;
-        ui::MessageBox(this, tr("短信暂时无法存入数据库，已保存在暂存文件中，下次存储成功时将自动补存。"),
-                       QMessageBox::Warning);
+void CSmsReadPage::OnRefused(const std::string& bytes) {
+    // The sender and the time as far as they can be read.
+    const ReceivedRecord kept = ReadReceivedRecord(bytes, {});
+    number_->setText(QString::fromStdString(kept.quarantined.number));
+    time_->setText(QString::fromStdString(kept.quarantined.time));
+    OnUndecodable(QCoreApplication::translate("SmsRecordParser", std::string(reader_.refusal()).c_str()),
+                  QMessageBox::Critical);
+}
+
+void CSmsReadPage::OnUndecodable(const QString& why, QMessageBox::Icon icon) {
+    // Shown beside the previous text and name; the record goes to the quarantine.
+    EndRead();
+    ui::MessageBox(this, why, icon);
+    StoreKept();
+}
+
+void CSmsReadPage::OnNoRoom(int error) {
+    // The message is still on the card, and still counted.
+    remaining_ += 1;
+    PostMessage(mainWindow(), UM_SMS_COUNT, static_cast<WPARAM>(remaining_), 0);
+    const QString why = tr("短信未读取，仍保存在RUIM卡上：暂存文件无法写入（%1）")
+                            .arg(QString::fromLocal8Bit(std::strerror(error)));
+    SetStatus(why);
+    EndRead();
+    if (toldNoRoom_) return;
+    toldNoRoom_ = true;
+    ui::MessageBox(this, why, QMessageBox::Warning);
+}
+
+void CSmsReadPage::StoreKept() {
+    toldNoRoom_ = false;
+    const CSmsSpool::Result result = FlushReceivedSpool(reader_.slot());
+    if (result.waiting == 0) {
+        toldKept_ = false;
+        return;
     }
-    if (result.waiting == 0) toldKept_ = false;
+    if (toldKept_) return;
+    toldKept_ = true;
+    ui::MessageBox(this, tr("短信暂时无法存入数据库，已保存在暂存文件中，下次存储成功时将自动补存。"),
+                   QMessageBox::Warning);
 }
 
 void CSmsReadPage::EndRead() {

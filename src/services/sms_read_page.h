@@ -2,14 +2,16 @@
 // The message read page (dialog 132, "读取短信"): the message just read from
 // the card with the sender's phone-book name, "下一条" and "回复". It reads
 // through its own CSmsReader, tells the main window how many messages are
-// left (UM_SMS_COUNT) and when a read starts and ends (UM_ACTIVITY kind 2),
-// and appends each message with a number to sms_get by way of the spool, so
-// a message the table cannot take is kept rather than lost.
+// left (UM_SMS_COUNT) and when a read starts and ends (UM_ACTIVITY kind 2).
+// Each message reaches sms_get by way of the spool, so one the table cannot
+// take is kept rather than lost; a record that cannot be decoded goes to
+// the quarantine; and a message there is no room to keep is left on the card.
 #include "services/service_page.h"
 #include "services/sms_reader.h"
 #include "storage/message_pair.h"
 
 #include <QCoreApplication>
+#include <QMessageBox>
 #include <string>
 
 class QLineEdit;
@@ -42,7 +44,13 @@ public:
 private:
     void OnCount(LPARAM count);
     void OnRecord(const SmsRecord& record);
+    void OnRefused(const std::string& bytes);
+    void OnUndecodable(const QString& why, QMessageBox::Icon icon);
+    void OnNoRoom(int error);
     void EndRead();
+    // Stores what the read left in the spool; says once when the table
+    // cannot take it.
+    void StoreKept();
 
     QLineEdit* number_;
     QLineEdit* name_;
@@ -54,6 +62,7 @@ private:
     int remaining_ = 1;
     bool busy_ = false;
     bool toldKept_ = false;
+    bool toldNoRoom_ = false;
 };
 
 } // namespace nb

@@ -5,8 +5,10 @@
 namespace nb {
 
 struct SmsRecord {
-    static constexpr int kMaxNumber = 13;
-    static constexpr int kMaxUserData = 152;
+    // Carriers send senders longer than the 13 characters a phone shows
+    // ("+86..." and service numbers); a length byte allows bodies up to 255.
+    static constexpr int kMaxNumber = 32;
+    static constexpr int kMaxUserData = 255;
 
     std::uint8_t dataLength = 0;          // user-data bytes received
     char number[kMaxNumber + 1] = {};     // sender, zero-filled

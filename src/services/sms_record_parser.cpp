@@ -9,7 +9,7 @@ namespace nb {
 namespace {
 
 constexpr int kParameters = 4;
-constexpr int kMinRecord = 42;
+constexpr std::string_view kClosingOk = "OK";
 
 enum ParameterType : int { kNumber = 0x0002, kUserData = 0x0008, kCoding = 0x0010, kTimeStamp = 0x0020 };
 
@@ -19,39 +19,63 @@ struct Parameter {
     const std::uint8_t* data;
 };
 
-RecordParse refused(std::string_view why) { return {RecordStatus::Refused, 0, why}; }
+// The bytes after the last parameter, as far as they go, could be the two
+// bytes and "OK" that close a record.
+bool closingSoFar(const std::uint8_t* bytes, int n, int e) {
+    for (int k = 0; k < 2; ++k)
+        if (e + 3 + k < n && bytes[e + 3 + k] != kClosingOk[k]) return false;
+    return true;
+}
+
+// Walks the parameters from `p` as far as they stand in the snapshot, at
+// most four; how many did, with `p` just past the last.
+int walkParameters(const std::uint8_t* bytes, int n, int& p, Parameter (&parameters)[kParameters]) {
+    int walked = 0;
+    for (auto& parameter : parameters) {
+        if (p + 3 > n - 1 || bytes[p] != ',') break;
+        const int length = bytes[p + 3];
+        if (p + 3 + length > n - 1) break;
+        parameter = {(bytes[p + 1] << 8) | bytes[p + 2], length, bytes + p + 4};
+        p += 4 + length;
+        ++walked;
+    }
+    return walked;
+}
 
 } // namespace
 
-RecordParse ParseSmsRecord(const std::uint8_t* bytes, int n, SmsRecord& record) {
-    if (n < kMinRecord) return {};
-    const std::uint8_t* bel = static_cast<const std::uint8_t*>(std::memchr(bytes, 0x07, n - (kMinRecord - 1)));
+bool IsSmsSender(std::string_view number) {
+    return number.size() <= SmsRecord::kMaxNumber &&
+           number.find_first_not_of("0123456789*#+") == std::string_view::npos;
+}
+
+RecordParse ParseSmsRecord(const std::uint8_t* bytes, int n, SmsRecord& record, RecordEnd end) {
+    const bool onLine = end == RecordEnd::Ok;
+    // Any length will do once the layout stands: a record with no sender
+    // and a short body is shorter than most.
+    const auto* bel = n > 0 ? static_cast<const std::uint8_t*>(std::memchr(bytes, 0x07, n)) : nullptr;
     if (!bel) return {};
 
     // Walk the layout first: only a record that stands complete is judged.
     Parameter parameters[kParameters];
-    int p = static_cast<int>(bel - bytes) + 2;
-    for (auto& parameter : parameters) {
-        if (p + 3 > n - 1 || bytes[p] != ',') return {};
-        parameter.type = (bytes[p + 1] << 8) | bytes[p + 2];
-        parameter.length = bytes[p + 3];
-        if (p + 3 + parameter.length > n - 1) return {};
-        parameter.data = bytes + p + 4;
-        p += 4 + parameter.length;
-    }
+    const int begin = static_cast<int>(bel - bytes);
+    int p = begin + 2;
+    if (walkParameters(bytes, n, p, parameters) < kParameters) return {};
     const int e = p - 1;
-    if (e + 6 > n - 1 || !TextAt(bytes, n, e + 3, "OK")) return {};
+    if (onLine ? e + 6 > n - 1 || !TextAt(bytes, n, e + 3, kClosingOk) : !closingSoFar(bytes, n, e)) return {};
+    const int recordEnd = std::min(e + 7, n);
+    const auto refused = [&](std::string_view why) { return RecordParse{RecordStatus::Refused, begin, recordEnd, why}; };
 
     SmsRecord filled;
     for (const auto& [type, length, data] : parameters) {
         switch (type) {
         case kNumber:
-            if (length > SmsRecord::kMaxNumber) return refused(kUnsupportedSmsParameter);
+            if (!IsSmsSender({reinterpret_cast<const char*>(data), static_cast<std::size_t>(length)}))
+                return refused(kUnsupportedSmsParameter);
             std::memset(filled.number, 0, sizeof filled.number);
             std::memcpy(filled.number, data, length);
             break;
         case kUserData:
-            if (length > SmsRecord::kMaxUserData) return refused(kUnsupportedSmsParameter);
             std::memset(filled.userData, 0, sizeof filled.userData);
             std::memcpy(filled.userData, data, length);
             filled.dataLength = static_cast<std::uint8_t>(length);
@@ -69,7 +93,23 @@ RecordParse ParseSmsRecord(const std::uint8_t* bytes, int n, SmsRecord& record) 
         }
     }
     record = filled;
-    return {RecordStatus::Parsed, e + 7, {}};
+    return {RecordStatus::Parsed, begin, recordEnd, {}};
+}
+
+void ReadSmsRecordFacts(const std::uint8_t* bytes, int n, SmsRecord& facts) {
+    facts = SmsRecord{};
+    const auto* bel = n > 0 ? static_cast<const std::uint8_t*>(std::memchr(bytes, 0x07, n)) : nullptr;
+    if (!bel) return;
+    Parameter parameters[kParameters];
+    int p = static_cast<int>(bel - bytes) + 2;
+    const int walked = walkParameters(bytes, n, p, parameters);
+    for (int k = 0; k < walked; ++k) {
+        const auto& [type, length, data] = parameters[k];
+        if (type == kNumber && IsSmsSender({reinterpret_cast<const char*>(data), static_cast<std::size_t>(length)}))
+            std::memcpy(facts.number, data, length);
+        else if (type == kTimeStamp)
+            std::memcpy(facts.timeStamp, data, std::min(length, 12));
+    }
 }
 
 } // namespace nb

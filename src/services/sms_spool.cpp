@@ -1,6 +1,7 @@
 #include "services/sms_spool.h"
 
 #include "platform/debug.h"
+#include "services/sms_spool_slot.h"
 
 #include <array>
 #include <cerrno>
@@ -14,24 +15,9 @@ namespace {
 
 constexpr mode_t kPrivate = 0600;
 
-// The fields a received row carries, in the order of a line.
+// The fields a kept row carries, in the order of a line.
 constexpr std::array<std::string ContactRecord::*, 4> kFields = {
     &ContactRecord::MobilePhone, &ContactRecord::FirstName, &ContactRecord::SmsTime, &ContactRecord::Notes};
-
-std::string escape(const std::string& text) {
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
-        switch (c) {
-        case '\\': out += "\\\\"; break;
-        case '\t': out += "\\t"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        default: out += c;
-        }
-    }
-    return out;
-}
 
 bool unescape(const std::string& text, std::string& out) {
     out.clear();
@@ -80,15 +66,6 @@ std::string CSmsSpool::Path() const {
     return directory_.empty() ? std::string(kFileName) : directory_ + "/" + kFileName;
 }
 
-std::string CSmsSpool::ToLine(const ContactRecord& row) {
-    std::string line;
-    for (std::size_t i = 0; i < kFields.size(); ++i) {
-        if (i) line += '\t';
-        line += escape(row.*kFields[i]);
-    }
-    return line;
-}
-
 bool CSmsSpool::FromLine(const std::string& line, ContactRecord& row) {
     ContactRecord parsed;
     std::size_t from = 0;
@@ -104,34 +81,17 @@ bool CSmsSpool::FromLine(const std::string& line, ContactRecord& row) {
     return true;
 }
 
-bool CSmsSpool::Keep(const ContactRecord& row) {
-    const std::string path = Path();
-    const int fd = ::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, kPrivate);
-    if (fd < 0) {
-        say("cannot open", path);
-        return false;
-    }
-    struct stat st {};
-    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-    if (ok && (st.st_mode & 0777) != kPrivate) ok = ::fchmod(fd, kPrivate) == 0;
-    std::string line = ToLine(row) + '\n';
-    // A line cut short by an earlier crash must not swallow this one.
-    char lastByte = '\n';
-    if (ok && st.st_size > 0 && ::pread(fd, &lastByte, 1, st.st_size - 1) == 1 && lastByte != '\n')
-        line.insert(line.begin(), '\n');
-    if (ok && !(writeAll(fd, line) && ::fdatasync(fd) == 0)) {
-        say("cannot write", path);
-        if (::ftruncate(fd, st.st_size) != 0) say("cannot take back a partial line in", path);
-        ok = false;
-    }
-    ::close(fd);
-    return ok;
+bool CSmsSpool::ToEntry(const Line& line, Entry& entry) {
+    entry = Entry{};
+    entry.offset = line.offset;
+    entry.isRecord = CSpoolSlot::FromLine(line.text, entry.timeText, entry.bytes);
+    return entry.isRecord || FromLine(line.text, entry.row);
 }
 
-bool CSmsSpool::ReadLines(std::vector<std::string>& lines) const {
+bool CSmsSpool::ReadLines(std::vector<Line>& lines) const {
     lines.clear();
     const std::string path = Path();
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         if (errno == ENOENT) return true;
         say("cannot read", path);
@@ -153,13 +113,13 @@ bool CSmsSpool::ReadLines(std::vector<std::string>& lines) const {
     while (from < bytes.size()) {
         std::size_t end = bytes.find('\n', from);
         if (end == std::string::npos) end = bytes.size();
-        if (end > from) lines.push_back(bytes.substr(from, end - from));
+        if (end > from) lines.push_back({static_cast<long long>(from), bytes.substr(from, end - from)});
         from = end + 1;
     }
     return true;
 }
 
-bool CSmsSpool::Rewrite(const std::vector<std::string>& lines) const {
+bool CSmsSpool::Rewrite(const std::vector<Line>& lines) const {
     const std::string path = Path();
     if (lines.empty()) return ::unlink(path.c_str()) == 0 || errno == ENOENT;
     const std::string temp = path + ".tmp";
@@ -170,7 +130,7 @@ bool CSmsSpool::Rewrite(const std::vector<std::string>& lines) const {
         return false;
     }
     std::string bytes;
-    for (const auto& line : lines) bytes += line + '\n';
+    for (const auto& line : lines) bytes += line.text + '\n';
     const bool written = writeAll(fd, bytes) && ::fdatasync(fd) == 0;
     ::close(fd);
     if (!written || ::rename(temp.c_str(), path.c_str()) != 0) {
@@ -183,15 +143,21 @@ bool CSmsSpool::Rewrite(const std::vector<std::string>& lines) const {
 
 CSmsSpool::Result CSmsSpool::Flush(const Store& store) {
     Result result;
-    std::vector<std::string> lines;
+    std::vector<Line> lines;
     if (!ReadLines(lines)) return result;
-    std::vector<std::string> left;
+    std::vector<Line> left;
     bool failing = false;
+    bool changed = false;
     for (const auto& line : lines) {
-        ContactRecord row;
-        const bool readable = FromLine(line, row);
-        if (readable && !failing && store(row)) {
+        Entry entry;
+        const bool readable = ToEntry(line, entry);
+        if (readable && entry.isRecord && entry.bytes.empty()) {
+            changed = true;
+            continue;
+        }
+        if (readable && !failing && store(entry)) {
             ++result.stored;
+            changed = true;
             continue;
         }
         if (readable) {
@@ -200,21 +166,21 @@ CSmsSpool::Result CSmsSpool::Flush(const Store& store) {
         }
         left.push_back(line);
     }
-    // Should the rewrite fail, stored rows stay in the file and are stored
-    // once more later: a duplicate row, never a lost one.
-    if (result.stored > 0) Rewrite(left);
+    // Should the rewrite fail, stored entries stay in the file and come to
+    // the store once more later, which knows them: never a lost one.
+    if (changed) Rewrite(left);
     return result;
 }
 
-std::vector<ContactRecord> CSmsSpool::Waiting() const {
-    std::vector<std::string> lines;
-    std::vector<ContactRecord> rows;
+std::vector<CSmsSpool::Entry> CSmsSpool::Waiting() const {
+    std::vector<Line> lines;
+    std::vector<Entry> entries;
     ReadLines(lines);
     for (const auto& line : lines) {
-        ContactRecord row;
-        if (FromLine(line, row)) rows.push_back(std::move(row));
+        Entry entry;
+        if (ToEntry(line, entry)) entries.push_back(std::move(entry));
     }
-    return rows;
+    return entries;
 }
 
 } // namespace nb

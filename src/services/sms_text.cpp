@@ -23,11 +23,21 @@ std::string asciiField(const char* field, std::size_t size) {
 } // namespace
 
 std::optional<std::string> DecodeSmsText(const SmsRecord& record) {
+    const std::uint8_t* data = record.userData;
+    std::size_t n = record.dataLength;
     switch (record.coding[1]) {
     case '4':
-        return Utf16BeToUtf8(record.userData, record.dataLength);
+        // The text ends at its first zero character; what follows is padding.
+        for (std::size_t k = 0; k + 1 < n; k += 2) {
+            if (data[k] == 0 && data[k + 1] == 0) {
+                n = k;
+                break;
+            }
+        }
+        return Utf16BeToUtf8(data, n);
     case '2':
-        return GbkToUtf8(std::string_view(reinterpret_cast<const char*>(record.userData), record.dataLength));
+        n = strnlen(reinterpret_cast<const char*>(data), n);
+        return GbkToUtf8(std::string_view(reinterpret_cast<const char*>(data), n));
     default:
         return std::nullopt;
     }

@@ -4,6 +4,7 @@
 #include "dialup/remote_access.h"
 #include "modem/modem_port.h"
 #include "platform/debug.h"
+#include "services/sms_spool_flush.h"
 #include "shell/card_port_name.h"
 #include "shell/dial_password_source.h"
 #include "shell/freedesktop_notices.h"
@@ -122,6 +123,8 @@ int CCardApp::Run() {
     InstanceWatcher watcher(InstanceSocketPath(&wrongFolder));
     if (!wrongFolder.isEmpty()) return FatalBeforeWindow(QString::fromStdString(WrongSocketFolderText(wrongFolder)));
     if (watcher.ClaimInstance() == InstanceWatcher::Claim::Second) return 0;
+    // Messages an earlier run took off the card and had not stored yet.
+    FlushReceivedSpool();
 
     // Where to look for the card: the command line, else the settings.
     Settings early = settings;

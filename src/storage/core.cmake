@@ -9,6 +9,7 @@ add_library(nb_storage STATIC
     ${CMAKE_CURRENT_LIST_DIR}/db_table.cpp
     ${CMAKE_CURRENT_LIST_DIR}/stored_time.cpp
     ${CMAKE_CURRENT_LIST_DIR}/net_time_table.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/sms_quarantine.cpp
 )
 target_include_directories(nb_storage PUBLIC ${PROJECT_SOURCE_DIR}/src)
 target_link_libraries(nb_storage PUBLIC nb_platform PkgConfig::SQLITE3)

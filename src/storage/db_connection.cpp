@@ -73,6 +73,7 @@ int WithDatabase(const std::string& path, OnStoreFailure onFailure,
         return -2;
     }
     DebugOut("db: " + failure.message);
+    if (onFailure == OnStoreFailure::Quiet) return -1;
     ReportStoreFailure(failure);
     if (onFailure == OnStoreFailure::EndProgram) EndProgram(1);
     return -1;

@@ -29,6 +29,8 @@ std::string SchemaScript() {
     }
     sql += "CREATE TABLE IF NOT EXISTS net_time_record (record_id INTEGER PRIMARY KEY AUTOINCREMENT,"
            " start_time TEXT, end_time TEXT, data_send TEXT, data_get TEXT);";
+    sql += "CREATE TABLE IF NOT EXISTS sms_quarantine (id INTEGER PRIMARY KEY AUTOINCREMENT,"
+           " number TEXT, time TEXT, bytes TEXT);";
     for (const char* column : {"MobilePhone", "WorkPhone", "HomePhone"}) {
         sql += std::string("CREATE INDEX IF NOT EXISTS Contacts_") + column + " ON Contacts(" + column + ");";
     }

@@ -10,7 +10,7 @@ struct sqlite3;
 
 namespace nb {
 
-inline constexpr int kSchemaVersion = 1;
+inline constexpr int kSchemaVersion = 2;  // 2: sms_quarantine
 
 inline constexpr std::array<std::string_view, 6> kContactTables = {
     "Contacts", "sms_send", "sms_get", "phone_call", "phone_recept_yes", "phone_recept_no"};

@@ -78,9 +78,24 @@ std::string CDbTable::FilePath() const {
     return directory_ + "/" + fileName_;
 }
 
-int CDbTable::AddRecord(const ContactRecord& record, std::string& newKey) {
+int CDbTable::AddRecord(const ContactRecord& record, std::string& newKey) { return add(record, newKey, false); }
+
+int CDbTable::AddRecordOnce(const ContactRecord& record, std::string& newKey) { return add(record, newKey, true); }
+
+int CDbTable::add(const ContactRecord& record, std::string& newKey, bool once) {
     if (table_.empty()) return -1;
     const int result = WithDatabase(FilePath(), OnStoreFailure::Return, [&](DbConnection& db) {
+        if (once) {
+            DbStatement same(db.Handle(), "SELECT ContactId FROM " + table_ +
+                                              " WHERE MobilePhone = ?1 AND SmsTime = ?2 AND Notes = ?3 LIMIT 1");
+            same.Bind(1, record.MobilePhone);
+            same.Bind(2, record.SmsTime);
+            same.Bind(3, record.Notes);
+            if (same.Step()) {
+                newKey = same.Text(0);
+                return 0;
+            }
+        }
         std::string sql = "INSERT INTO " + table_ + " (";
         std::string values;
         for (size_t i = 0; i < kWrittenColumns.size(); ++i) {
@@ -99,10 +114,14 @@ int CDbTable::AddRecord(const ContactRecord& record, std::string& newKey) {
     return result;
 }
 
-int CDbTable::FindByNumber(const std::string& number, ContactRecord& record) {
+int CDbTable::FindByNumber(const std::string& number, ContactRecord& record) { return find(number, record, false); }
+
+int CDbTable::LookUpNumber(const std::string& number, ContactRecord& record) { return find(number, record, true); }
+
+int CDbTable::find(const std::string& number, ContactRecord& record, bool quiet) {
     // Empty columns are common; a withheld number must not take their owner's name.
     if (table_.empty() || number.empty()) return -1;
-    return WithDatabase(FilePath(), OnStoreFailure::EndProgram, [&](DbConnection& db) {
+    return WithDatabase(FilePath(), quiet ? OnStoreFailure::Quiet : OnStoreFailure::EndProgram, [&](DbConnection& db) {
         const std::string select = SelectColumns(table_);
         // Mobile numbers first, then work, then home; the first match wins.
         for (const char* column : {"MobilePhone", "WorkPhone", "HomePhone"}) {

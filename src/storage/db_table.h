@@ -48,6 +48,13 @@ public:
 
     int AddRecord(const ContactRecord& record, std::string& newKey);
     int FindByNumber(const std::string& number, ContactRecord& record);
+    // AddRecord unless a row with the same MobilePhone, SmsTime and Notes is
+    // stored already: 1 appended, 0 there already, else as AddRecord.
+    int AddRecordOnce(const ContactRecord& record, std::string& newKey);
+    // FindByNumber for a caller that holds something the store has yet to
+    // keep: a failing store is not shown and never ends the program; it
+    // finds nothing (-1).
+    int LookUpNumber(const std::string& number, ContactRecord& record);
     int GetRecord(const std::string& key, ContactRecord& record);
     int UpdateRecord(const ContactRecord& record);
     int DeleteRecord(const std::string& key);
@@ -67,6 +74,9 @@ public:
     std::string FilePath() const;
 
 private:
+    int add(const ContactRecord& record, std::string& newKey, bool once);
+    int find(const std::string& number, ContactRecord& record, bool quiet);
+
     std::string directory_;
     std::string fileName_ = kDatabaseFileName;
     std::string table_;

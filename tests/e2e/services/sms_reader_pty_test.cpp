@@ -1,11 +1,14 @@
 #include "card_fixture.h"
+#include "../../unit/storage/temp_dir.h"
 #include "platform/alert.h"
 #include "services/sms_count_query.h"
 #include "services/sms_reader.h"
+#include "services/sms_spool.h"
 #include "services/sms_text.h"
 #include "shell/messages.h"
 
 #include <mutex>
+#include <sys/stat.h>
 #include <thread>
 
 namespace nb {
@@ -17,6 +20,7 @@ const std::vector<std::string> kReadLines{"AT+FSET=204", "at+smsc?", "at+smsr"};
 
 class ReaderOverPty : public CardFixture, public testing::WithParamInterface<cardsim::CardState> {
 protected:
+    void SetUp() override { reader.SetSpoolFile(spool.Path()); }
     void TearDown() override {
         reader.Cancel();
         EXPECT_TRUE(reader.WaitFor(2s));
@@ -31,6 +35,8 @@ protected:
         m.coding = coding;
         ASSERT_TRUE(card->Store(m));
     }
+    test::TempDir folder;
+    CSmsSpool spool{folder.Path()};
     CSmsReader reader{port};
 };
 
@@ -91,7 +97,20 @@ TEST_F(ReaderOverPty, EmptyCardEndsWithTheCount) {
     EXPECT_EQ(card->ReceivedLines(), (std::vector<std::string>{"AT+FSET=204", "at+smsc?"}));
 }
 
-TEST_F(ReaderOverPty, RefusedRecordRaisesItsMessageOnceAndTheReadTimesOut) {
+TEST_F(ReaderOverPty, TheRecordIsInTheSpoolBeforeItIsPosted) {
+    Start(ChunkedCard(7, 5));
+    store("13800138000", "你好");
+    reader.Init(hwnd());
+    reader.Start();
+    ASSERT_TRUE(WaitForMessage(UM_SMS_READ, 3));
+    const auto waiting = spool.Waiting();
+    ASSERT_EQ(waiting.size(), 1u);
+    EXPECT_EQ(waiting[0].bytes, reader.recordBytes());
+    EXPECT_EQ(waiting[0].offset, reader.slot());
+    EXPECT_EQ(reader.recordBytes().substr(0, 2), std::string("\x07\x04", 2));
+}
+
+TEST_F(ReaderOverPty, ARefusedRecordEndsTheReadWithItsBytesWithoutABoxOfItsOwn) {
     Start(SilentCard());
     std::mutex lock;
     std::vector<std::string> alerts;
@@ -107,16 +126,30 @@ TEST_F(ReaderOverPty, RefusedRecordRaisesItsMessageOnceAndTheReadTimesOut) {
     ASSERT_TRUE(WaitForLine("at+smsc?"));
     Raw("\r\n+SMSC: 1\r\n\r\nOK\r\n");
     ASSERT_TRUE(WaitForLine("at+smsr"));
-    // A sender number of 14 digits, then more chunks while it sits in the buffer.
-    Raw(std::string("\x07\x04,\x00\x02\x0e" "12345678901234" ",\x00\x10\x02\x00" "4"
-                    ",\x00\x20\x0c" "200309291405" ",\x00\x08\x02\x00" "A\r\nOK\r\n", 54));
-    for (int k = 0; k < 3; ++k) {
-        std::this_thread::sleep_for(100ms);
-        Raw("\r\n");
-    }
-    ASSERT_TRUE(WaitForMessage(UM_TIMED_OUT, 2));
+    // A parameter of a type no card is known to send.
+    const std::string record("\x07\x04,\x00\x02\x05" "10086" ",\x00\x10\x02\x00" "4"
+                             ",\x00\x40\x0c" "200309291405" ",\x00\x08\x02\x00" "A\r\nOK\r\n", 45);
+    Raw(record);
+    ASSERT_TRUE(WaitForMessage(UM_SMS_READ, 5));
+    EXPECT_EQ(Messages(UM_SMS_READ).back().lParam, reinterpret_cast<LPARAM>(&reader.recordBytes()));
+    EXPECT_EQ(reader.recordBytes(), record);
+    EXPECT_EQ(reader.refusal(), "未支持的短信属性数据类型！");
+    EXPECT_EQ(spool.Waiting().at(0).bytes, record);
     std::lock_guard g(lock);
-    EXPECT_EQ(alerts, std::vector<std::string>{"不支持的短信参数"});
+    EXPECT_TRUE(alerts.empty()) << "the page that owns the reader tells the user";
+}
+
+TEST_F(ReaderOverPty, WithNoRoomForTheRecordTheCardIsNotAsked) {
+    Start();
+    store("10086", "x");
+    ASSERT_EQ(mkdir(spool.Path().c_str(), 0700), 0);  // no file can go there
+    reader.Init(hwnd());
+    reader.Start();
+    ASSERT_TRUE(WaitForMessage(UM_SMS_READ, 4));
+    EXPECT_EQ(Messages(UM_SMS_READ).back().lParam, EISDIR);
+    EXPECT_EQ(card->ReceivedLines(), (std::vector<std::string>{"AT+FSET=204", "at+smsc?"}));
+    EXPECT_EQ(card->StoredCount(), 1);
+    EXPECT_EQ(port.ClientCount(), 0);
 }
 
 TEST_F(ReaderOverPty, ChatterDoesNotKeepAReadAlivePastItsDeadline) {

@@ -45,6 +45,7 @@ TEST(SmsRecordParser, OtherAnswersBeforeTheBelAreIgnored) {
     SmsRecord r;
     const auto p = parse(bytes, r);
     ASSERT_EQ(p.status, RecordStatus::Parsed);
+    EXPECT_EQ(p.begin, static_cast<int>(before.size()));
     EXPECT_EQ(p.end, static_cast<int>(before.size() + ExampleRecord().size()));
 }
 
@@ -83,8 +84,9 @@ TEST(SmsRecordParser, RefusalsNameTheirReasonAndLeaveTheRecord) {
         std::string_view refusal;
     };
     const Case table[] = {
-        {{Number("12345678901234"), Coding('4'), Stamp("200309291405"), Body({"\0A", 2})}, kUnsupportedSmsParameter},
-        {{Number("1"), Coding('4'), Stamp("200309291405"), Body(std::string(153, 'x'))}, kUnsupportedSmsParameter},
+        {{Number(std::string(33, '1')), Coding('4'), Stamp("200309291405"), Body({"\0A", 2})}, kUnsupportedSmsParameter},
+        {{Number("10086\r\nATD1"), Coding('4'), Stamp("200309291405"), Body({"\0A", 2})}, kUnsupportedSmsParameter},
+        {{Number("China Mobile"), Coding('4'), Stamp("200309291405"), Body({"\0A", 2})}, kUnsupportedSmsParameter},
         {{Number("13800138000"), Coding('4'), {0x0040, "200309291405"}, Body({"\0A", 2})},
          kUnsupportedSmsParameterType},
         {{Number("13800138000"), Coding('4'), {0x0102, "200309291405"}, Body({"\0A", 2})},
@@ -93,20 +95,79 @@ TEST(SmsRecordParser, RefusalsNameTheirReasonAndLeaveTheRecord) {
     for (const auto& c : table) {
         SmsRecord r;
         std::strcpy(r.number, "previous");
-        const auto p = parse(RecordBytes(c.parameters), r);
+        const std::string bytes = RecordBytes(c.parameters);
+        const auto p = parse(bytes, r);
         EXPECT_EQ(p.status, RecordStatus::Refused);
         EXPECT_EQ(p.refusal, c.refusal);
+        // Its extent is known, so it can be kept as it came.
+        EXPECT_EQ(p.begin, 0);
+        EXPECT_EQ(p.end, static_cast<int>(bytes.size()));
         EXPECT_STREQ(r.number, "previous");
     }
 }
 
-TEST(SmsRecordParser, LimitsThemselvesAreTaken) {
-    SmsRecord r;
-    const auto p = parse(RecordBytes({Number("1234567890123"), Coding('4'), Stamp("200309291405"),
-                                      Body(std::string(152, 'x'))}), r);
-    ASSERT_EQ(p.status, RecordStatus::Parsed);
-    EXPECT_STREQ(r.number, "1234567890123");
-    EXPECT_EQ(r.dataLength, 152);
+TEST(SmsRecordParser, LongSendersEmptySendersAndLongBodiesAreTaken) {
+    const std::string longest = "+8613800138000*#0123456789012345";  // 32 characters
+    const std::pair<std::string, int> table[] = {{longest, 255}, {"+8613800138000", 153}, {"", 2}};
+    for (const auto& [number, length] : table) {
+        SmsRecord r;
+        const auto p = parse(RecordBytes({Number(number), Coding('4'), Stamp("200309291405"),
+                                          Body(std::string(length, 'x'))}), r);
+        ASSERT_EQ(p.status, RecordStatus::Parsed) << number;
+        EXPECT_EQ(std::string(r.number), number);
+        EXPECT_EQ(r.dataLength, length);
+        EXPECT_EQ(r.userData[length - 1], 'x');
+    }
+}
+
+TEST(SmsRecordParser, KeptBytesCountOnceTheirParametersStand) {
+    const std::string good = ExampleRecord();
+    const auto parseKept = [](const std::string& bytes, SmsRecord& r) {
+        Snapshot s(bytes);
+        return ParseSmsRecord(s.data(), s.size(), r, RecordEnd::Parameters);
+    };
+    const std::size_t closing = 6;  // CR LF "OK" CR LF
+    for (std::size_t cut = good.size() - closing; cut <= good.size(); ++cut) {
+        SmsRecord r;
+        const auto p = parseKept(good.substr(0, cut), r);
+        ASSERT_EQ(p.status, RecordStatus::Parsed) << cut;
+        EXPECT_EQ(p.end, static_cast<int>(cut));
+        EXPECT_STREQ(r.number, "13800138000");
+    }
+    // Short of the last parameter, or followed by what cannot close it: no record.
+    std::string noOk = good;
+    noOk[noOk.size() - 4] = 'X';
+    const std::string fifth =
+        RecordBytes({Number("1"), Coding('4'), Stamp("200309291405"), Body({"\0A", 2}), Body({"\0B", 2})});
+    for (const auto& bytes : {good.substr(0, good.size() - closing - 1), noOk, fifth}) {
+        SmsRecord r;
+        EXPECT_EQ(parseKept(bytes, r).status, RecordStatus::NotYet) << testing::PrintToString(bytes);
+    }
+}
+
+TEST(SmsRecordParser, FactsOfARecordThatCannotBeTaken) {
+    struct Case {
+        std::string bytes;
+        const char* number;
+        const char* stamp;
+    };
+    const std::string unknownType =
+        RecordBytes({Number("13800138000"), Coding('4'), {0x0040, "x"}, Stamp("200309291405")});
+    const Case table[] = {
+        {unknownType, "13800138000", "200309291405"},
+        {unknownType.substr(0, 20), "13800138000", ""},  // cut short after the sender
+        {RecordBytes({Number("China Mobile"), Stamp("200401020304")}), "", "200401020304"},
+        {"no record here", "", ""},
+    };
+    for (const auto& c : table) {
+        SmsRecord facts;
+        std::strcpy(facts.number, "previous");
+        Snapshot s(c.bytes);
+        ReadSmsRecordFacts(s.data(), s.size(), facts);
+        EXPECT_STREQ(facts.number, c.number);
+        EXPECT_STREQ(facts.timeStamp, c.stamp);
+        EXPECT_EQ(facts.dataLength, 0);
+    }
 }
 
 TEST(SmsRecordParser, MissingParameterDoesNotKeepThePreviousMessagesField) {

@@ -43,6 +43,11 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"gbk", '2', "\xC4\xE3\xBA\xC3 ok", "你好 ok"},
         DecodeCase{"gbk_truncated_lead_byte", '2', "ab\xC4", "ab\xEF\xBF\xBD"},
         DecodeCase{"empty", '4', "", ""},
+        DecodeCase{"ucs2_ends_at_its_first_zero_character", '4', std::string("\x00\x58\x00\x00\x00\x59", 6), "X"},
+        DecodeCase{"ucs2_zero_bytes_inside_characters_do_not_end_it", '4', std::string("\x00\x41\x4F\x00", 4),
+                   "A\xE4\xBC\x80"},
+        DecodeCase{"gbk_ends_at_its_first_zero_byte", '2', std::string("\x38\x62\x69\x74\x00\x74\x61\x69\x6C", 9),
+                   "8bit"},
         DecodeCase{"unknown_coding", '0', "abc", std::nullopt},
         DecodeCase{"no_coding", '\0', "abc", std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -66,8 +71,8 @@ TEST(SmsSender, NumberAsTextWithoutNonAsciiBytes) {
     SmsRecord r;
     std::memcpy(r.number, "13800138000", 11);
     EXPECT_EQ(SmsSender(r), "13800138000");
-    std::memset(r.number, 'x', SmsRecord::kMaxNumber);  // 13 characters, no room lost
-    EXPECT_EQ(SmsSender(r).size(), 13u);
+    std::memset(r.number, 'x', SmsRecord::kMaxNumber);  // the longest, no room lost
+    EXPECT_EQ(SmsSender(r).size(), static_cast<std::size_t>(SmsRecord::kMaxNumber));
     r.number[0] = '\xC4';
     EXPECT_EQ(SmsSender(r).substr(0, 3), "\xEF\xBF\xBD");
 }

@@ -66,6 +66,15 @@ std::string LineTap::Written() {
     return bytes_;
 }
 
+void LineTap::Answer(const std::string& bytes) {
+    ASSERT_EQ(write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+}
+
+void LineTap::Forget() {
+    Drain(0);
+    bytes_.clear();
+}
+
 void PageTest::SetUp() {
     ASSERT_TRUE(dir_.isValid());
     SetUpProcessTables(Folder());

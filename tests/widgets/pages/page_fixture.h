@@ -46,6 +46,9 @@ public:
     // Every byte read so far, after waiting up to `limitMs` for `expected`.
     bool WaitFor(const std::string& expected, int limitMs = 10000);
     std::string Written();
+    // Bytes as the card would send them; and forgetting what was written so far.
+    void Answer(const std::string& bytes);
+    void Forget();
 
 private:
     void Drain(int waitMs);

@@ -1,14 +1,18 @@
-// The message read page driven by its reader's messages: the count, the
-// record shown and stored, "下一条" and "回复", every way a read ends, and
-// a message the table cannot take.
+// The message read page driven by its reader's messages, and by a card
+// answering on the line: the count, the record shown and stored, "下一条"
+// and "回复", every way a read ends, a message the table cannot take, one
+// there is no room to keep, and records that cannot be decoded.
 #include "page_fixture.h"
 
+#include "../../unit/services/record_bytes.h"
 #include "services/sms_read_page.h"
 #include "services/sms_spool.h"
 #include "shell/messages.h"
+#include "storage/sms_quarantine.h"
 
 #include <QPushButton>
 #include <QTest>
+#include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -32,8 +36,37 @@ protected:
         ASSERT_TRUE(tap.WaitFor("AT+FSET=204\r\n"));
         ASSERT_TRUE(QTest::qWaitFor([&] { return !main.Of(UM_ACTIVITY).empty(); }, 10000));
     }
+    // As the reader hands a record over: its bytes in a slot of the spool first.
     void Deliver(const SmsRecord& record) {
+        const std::string bytes =
+            RecordBytes({Number(record.number), Coding(static_cast<char>(record.coding[1])), Stamp(record.timeStamp),
+                         Body({reinterpret_cast<const char*>(record.userData), record.dataLength})});
+        CSpoolSlot slot;
+        ASSERT_EQ(slot.Reserve(CSmsSpool(Folder()).Path()), 0);
+        slot.Fill(reinterpret_cast<const std::uint8_t*>(bytes.data()), static_cast<int>(bytes.size()));
+        slot.Finish();
         page.HandleMessage(UM_SMS_READ, 3, reinterpret_cast<LPARAM>(&record));
+    }
+    // One read with the card on the line: it answers the mode and the count,
+    // then `answer` to "at+smsr"; waits until the page is idle again.
+    void ReadFromCard(const std::string& answer, int count = 1) {
+        tap.Forget();
+        page.HandleMessage(UM_NEW_SMS, 0, 0);
+        Click("1010");
+        ASSERT_TRUE(tap.WaitFor("AT+FSET=204\r\n"));
+        tap.Answer("\r\n+FSET:0x204\r\n\r\nOK\r\n");
+        ASSERT_TRUE(tap.WaitFor("at+smsc?\r\n"));
+        tap.Answer("\r\n+SMSC: " + std::to_string(count) + "\r\n\r\nOK\r\n");
+        if (!answer.empty()) {
+            ASSERT_TRUE(tap.WaitFor("at+smsr\r\n"));
+            tap.Answer(answer);
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !page.busy(); }, 10000));
+    }
+    std::vector<QuarantinedRecord> Quarantined() {
+        std::vector<QuarantinedRecord> rows;
+        EXPECT_EQ(CSmsQuarantine(Folder()).LoadAll(rows), 1);
+        return rows;
     }
     void Click(const char* id) {
         QTest::mouseClick(page.findChild<QPushButton*>(QString::fromLatin1(id)), Qt::LeftButton);
@@ -109,7 +142,7 @@ TEST_F(SmsReadPageTest, ACountAboveOneTellsHowManyAreLeft) {
     EXPECT_EQ(page.text(), QString());
 }
 
-TEST_F(SmsReadPageTest, AnUnknownCodingIsToldOnceAndNothingIsStored) {
+TEST_F(SmsReadPageTest, AnUnknownCodingIsToldOnceAndKeptAsUndecodable) {
     Open();
     page.HandleMessage(UM_SMS_READ, 2, 3);
     Deliver(MakeRecord("10086", "first"));
@@ -124,15 +157,24 @@ TEST_F(SmsReadPageTest, AnUnknownCodingIsToldOnceAndNothingIsStored) {
     const auto rows = Rows(SmsGetTable);
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].Notes, "first");
+    const auto kept = Quarantined();
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept[0].number, "10010");
+    EXPECT_EQ(kept[0].time, "2004-01-02,03:04");
+    EXPECT_EQ(kept[0].hex.substr(0, 4), "0704");
+    EXPECT_TRUE(CSmsSpool(Folder()).Waiting().empty());
 }
 
-TEST_F(SmsReadPageTest, AMessageWithoutANumberIsShownButNotStored) {
+TEST_F(SmsReadPageTest, AMessageWithoutANumberIsShownAndStored) {
     Open();
     page.HandleMessage(UM_SMS_READ, 2, 1);
     Deliver(MakeRecord("", "无号码"));
     EXPECT_EQ(page.text(), QStringLiteral("无号码"));
-    EXPECT_TRUE(Rows(SmsGetTable).empty());
-    // Nor is there anyone to reply to.
+    const auto rows = Rows(SmsGetTable);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].MobilePhone, "");
+    EXPECT_EQ(rows[0].Notes, "无号码");
+    // There is no one to reply to.
     Click("1012");
     Settle();
     EXPECT_TRUE(main.Of(UM_SMS_TO).empty());
@@ -197,15 +239,92 @@ TEST_F(SmsReadPageTest, AMessageTheTableCannotTakeIsKeptToldOnceAndStoredLater) 
     EXPECT_NE(stat(spool.Path().c_str(), &st), 0);
 }
 
-TEST_F(SmsReadPageTest, AMessageNeitherTheTableNorTheSpoolCanTakeIsSaidToBeLost) {
-    Sql("CREATE TRIGGER refuse BEFORE INSERT ON sms_get BEGIN SELECT RAISE(ABORT, 'database is locked'); END;");
+TEST_F(SmsReadPageTest, WithNoRoomInTheSpoolTheMessageIsLeftOnTheCardAndThatIsToldOnce) {
     CSmsSpool spool(Folder());
     ASSERT_EQ(symlink("/dev/null", spool.Path().c_str()), 0);
-    Open();
-    page.HandleMessage(UM_SMS_READ, 2, 1);
-    Deliver(MakeRecord("10086", "无处可存"));
-    EXPECT_EQ(page.text(), QStringLiteral("无处可存"));  // still on the screen to copy down
-    EXPECT_EQ(boxes, std::vector<QString>{QStringLiteral("短信无法保存：数据库和暂存文件都无法写入。")});
+    for (int read = 0; read < 2; ++read) {
+        main.received.clear();
+        ReadFromCard({}, 2);
+        Settle();
+        EXPECT_EQ(tap.Written().find("at+smsr"), std::string::npos) << "the card is not asked for the message";
+        EXPECT_EQ(page.remaining(), 2);
+        EXPECT_EQ(main.Of(UM_SMS_COUNT).back().wParam, 2u);
+        EXPECT_TRUE(page.status().contains(QStringLiteral("仍保存在RUIM卡上"))) << page.status().toStdString();
+    }
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], page.status());
+    EXPECT_TRUE(boxes[0].contains(QString::fromLocal8Bit(std::strerror(ELOOP))));
+    // Room again: the next read fetches and stores it.
+    ASSERT_EQ(unlink(spool.Path().c_str()), 0);
+    ReadFromCard(ExampleRecord(), 2);
+    EXPECT_EQ(page.text(), QStringLiteral("你好"));
+    ASSERT_EQ(Rows(SmsGetTable).size(), 1u);
+    EXPECT_EQ(boxes.size(), 1u);
+}
+
+TEST_F(SmsReadPageTest, RefusedRecordsAreToldOnceAndKeptWithTheirBytes) {
+    const std::string unknownType = RecordBytes({Number("13800138000"), Coding('4'), {0x0040, "?"}, Stamp("200309291405")});
+    const std::string longSender = RecordBytes({Number(std::string(33, '1')), Coding('4'), Stamp("200401020304"),
+                                                Body(kNiHaoUcs2)});
+    ReadFromCard(unknownType);
+    EXPECT_EQ(page.number(), QStringLiteral("13800138000"));
+    EXPECT_EQ(page.time(), QStringLiteral("2003-09-29,14:05"));
+    ReadFromCard(longSender);
+    EXPECT_EQ(page.number(), QString());
+    EXPECT_EQ(boxes, (std::vector<QString>{QStringLiteral("未支持的短信属性数据类型！"), QStringLiteral("不支持的短信参数")}));
+    EXPECT_TRUE(Rows(SmsGetTable).empty());
+    const auto kept = Quarantined();
+    ASSERT_EQ(kept.size(), 2u);
+    EXPECT_EQ(kept[0], (QuarantinedRecord{"1", "13800138000", "2003-09-29,14:05", HexDigits(unknownType)}));
+    EXPECT_EQ(kept[1], (QuarantinedRecord{"2", "", "2004-01-02,03:04", HexDigits(longSender)}));
+    EXPECT_TRUE(CSmsSpool(Folder()).Waiting().empty());
+}
+
+TEST_F(SmsReadPageTest, ARecordCutShortByATimeOutIsKeptAsUndecodable) {
+    page.reader().SetTiming({std::chrono::milliseconds(500)});
+    const std::string record = ExampleRecord();
+    const std::string part = record.substr(0, 20);
+    ReadFromCard(part);
+    EXPECT_EQ(page.status(), QStringLiteral("短信接收因超时关闭！"));
+    const auto kept = Quarantined();
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept[0].hex, HexDigits(part));
+    EXPECT_EQ(kept[0].number, "13800138000");
+    // Its four parameters came, only the closing "OK" did not: that is a message.
+    ReadFromCard(record.substr(0, record.size() - 4));
+    const auto rows = Rows(SmsGetTable);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].Notes, "你好");
+}
+
+TEST_F(SmsReadPageTest, TextsEndAtTheirFirstZeroShownAndStoredAlike) {
+    const std::pair<std::string, char> bodies[] = {
+        {std::string("\x00\x58\x00\x00\x00\x59", 6), '4'},
+        {std::string("\x38\x62\x69\x74\x00\x74\x61\x69\x6C", 9), '2'},
+    };
+    for (const auto& [body, coding] : bodies)
+        ReadFromCard(RecordBytes({Number("10086"), Coding(coding), Stamp("200309291405"), Body(body)}));
+    const auto rows = Rows(SmsGetTable);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].Notes, "X");
+    EXPECT_EQ(rows[1].Notes, "8bit");
+    EXPECT_EQ(page.text(), QStringLiteral("8bit"));
+}
+
+TEST_F(SmsReadPageTest, ALeftoverAlreadyStoredIsNotAddedTwiceButASecondMessageOfTheSameTextIs) {
+    // A run killed after its store but before its slot was taken out.
+    const std::string record = ExampleRecord();
+    ReadFromCard(record);
+    ASSERT_EQ(Rows(SmsGetTable).size(), 1u);
+    CSpoolSlot leftover;
+    ASSERT_EQ(leftover.Reserve(CSmsSpool(Folder()).Path()), 0);
+    leftover.Fill(reinterpret_cast<const std::uint8_t*>(record.data()), static_cast<int>(record.size()));
+    leftover.Finish();
+    // The same text from the same sender in the same minute, read now, is a message of its own.
+    ReadFromCard(record);
+    EXPECT_EQ(Rows(SmsGetTable).size(), 2u);
+    EXPECT_TRUE(CSmsSpool(Folder()).Waiting().empty());
+    EXPECT_TRUE(boxes.empty());
 }
 
 } // namespace
