@@ -60,7 +60,7 @@ public:
     // A right click at a point of the list's viewport; no row there, no menu.
     void OnContextMenu(const QPoint& viewportPos);
     // "查看" and a double click: the first selected row's detail.
-    void ShowDetail();
+    virtual void ShowDetail();
 
     void done(int result) override;
 
@@ -71,9 +71,10 @@ protected:
     // The menu for a row whose number is `number`.
     virtual std::vector<ListMenuItem> MenuFor(const std::string& number) const = 0;
     virtual CRecordDetailDlg* MakeDetail(const ContactRecord& record) = 0;
+    // A command of the context menu on `row`.
+    virtual void OnCommand(std::uint32_t command, int row);
 
 private:
-    void OnCommand(std::uint32_t command, int row);
     void OnRowStored(const std::string& key);
     void Post(UINT message, LPARAM address);
 

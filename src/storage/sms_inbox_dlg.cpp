@@ -1,10 +1,42 @@
 #include "storage/sms_inbox_dlg.h"
 
+#include "storage/modal_run.h"
+#include "storage/record_cells.h"
+#include "storage/sms_detail_dlg.h"
+
 namespace nb {
+namespace {
+
+// Quarantined records take the keys below zero: -id.
+bool isQuarantined(int key) { return key < 0; }
+
+std::string spacedHex(const std::string& hex) {
+    std::string out;
+    for (std::size_t k = 0; k < hex.size(); k += 2) {
+        if (k) out += ' ';
+        out += hex.substr(k, 2);
+    }
+    return out;
+}
+
+} // namespace
 
 CSmsInboxDlg::CSmsInboxDlg(HWND mainWindow, QPoint a, QPoint b, const QString& skinFile)
-    : CSmsListDlg(QStringLiteral("207"), tr("已收短信"), "sms_get", kClosingCode, mainWindow, a, b,
-                  skinFile) {}
+    : CSmsListDlg(QStringLiteral("207"), tr("已收短信"), "sms_get", kClosingCode, mainWindow, a, b, skinFile),
+      quarantine_(Table().Directory()) {
+    std::vector<QuarantinedRecord> kept;
+    if (quarantine_.LoadAll(kept) != 1) return;
+    for (const QuarantinedRecord& record : kept)
+        List().Rows().AppendRow({-KeyOf(record.id), SmsRowCells(AsRow(record))});
+}
+
+ContactRecord CSmsInboxDlg::AsRow(const QuarantinedRecord& record) {
+    ContactRecord row;
+    row.MobilePhone = record.number;
+    row.Notes = (tr("无法解码的短信") + QLatin1Char(' ')).toStdString() + spacedHex(record.hex);
+    row.SmsTime = record.time;
+    return row;
+}
 
 std::vector<ListMenuItem> CSmsInboxDlg::MenuFor(const std::string& number) const {
     std::vector<ListMenuItem> items = {{kHistoryForward, QT_TRANSLATE_NOOP("ListMenu", "转发短信")}};
@@ -17,6 +49,31 @@ std::vector<ListMenuItem> CSmsInboxDlg::MenuFor(const std::string& number) const
                                {kHistoryDelete, QT_TRANSLATE_NOOP("ListMenu", "删除")},
                                {kHistoryClear, QT_TRANSLATE_NOOP("ListMenu", "清空")}});
     return items;
+}
+
+void CSmsInboxDlg::OnCommand(std::uint32_t command, int row) {
+    // The table's own rows are the base's to delete; a quarantined key
+    // matches none of them.
+    if (command == kHistoryDelete) {
+        for (int selected : List().SelectedRows()) {
+            const int key = List().Rows().Row(selected).key;
+            if (isQuarantined(key)) quarantine_.Delete(KeyText(-key));
+        }
+    } else if (command == kHistoryClear) {
+        quarantine_.DeleteAll();
+    }
+    CSmsListDlg::OnCommand(command, row);
+}
+
+void CSmsInboxDlg::ShowDetail() {
+    const int row = List().FirstSelected();
+    if (row < 0) return;
+    const int key = List().Rows().Row(row).key;
+    if (!isQuarantined(key)) return CSmsListDlg::ShowDetail();
+    // A record deleted meanwhile shows empty fields.
+    QuarantinedRecord record;
+    const ContactRecord shown = quarantine_.Get(KeyText(-key), record) == 1 ? AsRow(record) : ContactRecord{};
+    RunOwnedDialog(MakeDetail(shown), [](CRecordDetailDlg&) {});
 }
 
 } // namespace nb

@@ -1,6 +1,9 @@
 #pragma once
-// The received messages ("sms_get"): forward, reply, call back, delete, clear.
+// The received messages ("sms_get"): forward, reply, call back, delete,
+// clear; after them the records that could not be decoded (sms_quarantine),
+// each as "无法解码的短信" with its bytes, until the user deletes them.
 #include "storage/sms_list_dlg.h"
+#include "storage/sms_quarantine.h"
 
 #include <QCoreApplication>
 
@@ -14,8 +17,17 @@ public:
 
     CSmsInboxDlg(HWND mainWindow, QPoint a, QPoint b, const QString& skinFile = {});
 
+    void ShowDetail() override;
+
 protected:
     std::vector<ListMenuItem> MenuFor(const std::string& number) const override;
+    void OnCommand(std::uint32_t command, int row) override;
+
+private:
+    // A quarantined record as a stored row would show it.
+    static ContactRecord AsRow(const QuarantinedRecord& record);
+
+    CSmsQuarantine quarantine_;
 };
 
 } // namespace nb

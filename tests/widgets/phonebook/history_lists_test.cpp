@@ -9,6 +9,7 @@
 #include "storage/sms_outbox_dlg.h"
 #include "services/history_rows.h"
 #include "storage/shown_values.h"
+#include "storage/sms_quarantine.h"
 
 #include <QContextMenuEvent>
 #include <QHeaderView>
@@ -302,6 +303,50 @@ TEST_F(HistoryTest, MessageDetailShowsNumberNameTextAndTime) {
     inbox.ShowDetail();
     EXPECT_FALSE(shown);
     StopWaiting();
+}
+
+TEST_F(HistoryTest, UndecodableRecordsAreListedAfterTheMessagesUntilDeleted) {
+    Add(SmsGetTable, History("13900000001", "张 三", "2003-09-29,14:05", "收到的短信"));
+    CSmsQuarantine quarantine(SmsGetTable.Directory());
+    ASSERT_EQ(quarantine.Add({{}, "10086", "2004-01-02,03:04", "07042C"}), 1);
+    ASSERT_EQ(quarantine.Add({{}, "", "2004-01-03,00:00", "0704FF"}), 1);
+    ASSERT_EQ(quarantine.Add({{}, "", "2004-01-03,00:00", "0704FF"}), 0) << "the same bytes are kept once";
+    CSmsInboxDlg inbox(main.handle(), {}, {});
+    Show(inbox);
+    CRecordList& list = inbox.List();
+    ASSERT_EQ(Rows(list), 3);
+    EXPECT_EQ(list.Cell(1, 0), "10086");
+    EXPECT_EQ(list.Cell(1, 2), "无法解码的短信 07 04 2C");
+    EXPECT_EQ(list.Cell(1, 3), "2004-01-02,03:04");
+    EXPECT_EQ(list.Cell(2, 0), "");
+
+    Select(list, {1});
+    QString text;
+    WhenModal<CSmsDetailDlg>([&](CSmsDetailDlg& d) {
+        text = d.FieldText("1001");
+        d.accept();
+    });
+    inbox.ShowDetail();
+    EXPECT_EQ(text, QStringLiteral("无法解码的短信 07 04 2C"));
+    StopWaiting();
+
+    // Deleting it with a stored message takes both; clearing takes the rest.
+    Select(list, {0, 1});
+    inbox.SetMenuRunner(Choose(kHistoryDelete));
+    RightClick(list, CellPoint(list, 0, 0));
+    ASSERT_EQ(Rows(list), 1);
+    std::vector<QuarantinedRecord> left;
+    ASSERT_EQ(quarantine.LoadAll(left), 1);
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left[0].hex, "0704FF");
+    std::vector<ContactRecord> stored;
+    int count = 0;
+    EXPECT_EQ(SmsGetTable.LoadAll(stored, count), -1);
+    list.clearSelection();
+    inbox.SetMenuRunner(Choose(kHistoryClear));
+    RightClick(list, CellPoint(list, 0, 0));
+    ASSERT_EQ(quarantine.LoadAll(left), 1);
+    EXPECT_TRUE(left.empty());
 }
 
 } // namespace
