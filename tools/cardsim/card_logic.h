@@ -46,6 +46,8 @@ public:
     std::optional<std::string> NewMessage(StoredMessage m);
 
     bool Store(StoredMessage m);
+    // Puts the bytes on the RUIM as a record that at+smsr hands over as they stand.
+    void StoreRecord(std::string bytes) { stored_.push_back(std::move(bytes)); }
     int StoredCount() const { return static_cast<int>(stored_.size()); }
     const std::optional<SentMessage>& LastSent() const { return lastSent_; }
     CardState& State() { return state_; }

@@ -12,6 +12,7 @@ const char* const kControlHelp =
     "sms NUMBER TEXT        store a UCS-2 message and announce it with SMSR\n"
     "sms8 NUMBER TEXT       the same with an 8-bit GBK body\n"
     "store NUMBER TEXT      put a UCS-2 message on the RUIM without a notice\n"
+    "record HEX             put a record of any bytes on the RUIM without a notice\n"
     "count | last-sent | state\n"
     "signal N | volume N | ruim STATE | pin PIN | attempts PIN_LEFT [PUK_LEFT]\n"
     "echo on|off | silent on|off | autoanswer on|off\n"
@@ -182,6 +183,12 @@ ControlOutcome RunControl(CardLogic& card, std::string_view line, CardLogic::Clo
     if (command == "sms") return message(card, args, '4', true);
     if (command == "sms8") return message(card, args, '2', true);
     if (command == "store") return message(card, args, '4', false);
+    if (command == "record") {
+        std::optional<std::string> bytes = fromHex(args);
+        if (!bytes) return error("record needs pairs of hex digits");
+        card.StoreRecord(std::move(*bytes));
+        return ok();
+    }
     if (command == "count") return ok(std::to_string(card.StoredCount()));
     if (command == "last-sent") {
         const std::optional<SentMessage>& sent = card.LastSent();
@@ -258,7 +265,7 @@ ControlOutcome RunControl(CardLogic& card, std::string_view line, CardLogic::Clo
     if (command == "clear") return withAction(Outcome::Action::ClearLines);
     if (command == "unplug") return withAction(Outcome::Action::Unplug);
     if (command == "plug") return withAction(Outcome::Action::Plug);
-    if (command == "help") return ok("commands: ring missed answer end sms sms8 store count last-sent state signal volume ruim "
+    if (command == "help") return ok("commands: ring missed answer end sms sms8 store record count last-sent state signal volume ruim "
                                      "pin attempts echo silent autoanswer chunk burst sendstatus noise raw wait lines clear unplug plug");
     if (command.empty()) return error("empty command");
     return error("unknown command " + std::string(command));

@@ -98,6 +98,15 @@ TEST_F(Messages, StoreRefusesWhatARecordCannotHold) {
     EXPECT_EQ(card_.Control("sms 12345678901234 hi").rfind("ERROR", 0), 0u);
 }
 
+TEST_F(Messages, ARecordOfAnyBytesIsHandedOverAsItStands) {
+    ASSERT_EQ(card_.Control("record 07 04 2C 00 40 01 FF 0D0A4F4B0D0A"), "OK");
+    EXPECT_EQ(card_.Control("count"), "OK 1");
+    const std::string bytes = "\x07\x04\x2C\x00\x40\x01\xFF\r\nOK\r\n"s;
+    EXPECT_EQ(Ask("at+smsr", bytes), bytes);
+    EXPECT_EQ(card_.StoredCount(), 0);
+    EXPECT_EQ(card_.Control("record 0"), "ERROR record needs pairs of hex digits");
+}
+
 TEST_F(Messages, BlockIsTakenDecodedAndNeverParsedAsCommands) {
     EXPECT_EQ(Ask("AT+FSET=200", "\r\n+FSET:0x200\r\n\r\nOK\r\n"), "\r\n+FSET:0x200\r\n\r\nOK\r\n");
     EXPECT_EQ(Ask("AT+SMSG=1", kOk), kOk);
