@@ -150,6 +150,11 @@ bool AppRun::WaitForCardLine(const std::string& line, std::chrono::milliseconds 
     return card_.WaitForLine(line, limit);
 }
 
+void AppRun::Kill() {
+    process_.kill();
+    process_.waitForFinished(10000);
+}
+
 int AppRun::WaitForExit(std::chrono::milliseconds limit) {
     if (!process_.waitForFinished(static_cast<int>(limit.count()))) return -100;
     return process_.exitStatus() == QProcess::NormalExit ? process_.exitCode() : -200;

@@ -35,6 +35,8 @@ public:
     bool WaitForBox(const std::string& text, std::chrono::milliseconds limit) const;
     bool WaitForCardLine(const std::string& line, std::chrono::milliseconds limit);
     void Terminate() { process_.terminate(); }
+    // SIGKILL, and waits until it is gone.
+    void Kill();
     // Exit code, or -100 when it did not end in time.
     int WaitForExit(std::chrono::milliseconds limit);
 

@@ -3,6 +3,8 @@
 #include <sched.h>
 #include <sys/mount.h>
 
+#include <string>
+
 namespace nb::test {
 namespace {
 bool ready = false;
@@ -25,5 +27,11 @@ bool MakeReadOnly(const std::string& path) {
 }
 
 void Release(const std::string& path) { umount2(path.c_str(), MNT_DETACH); }
+
+bool MountSmallDisk(const std::string& path, long long bytes) {
+    if (!ready) return false;
+    const std::string options = "size=" + std::to_string(bytes) + ",mode=0755";
+    return mount("tmpfs", path.c_str(), "tmpfs", 0, options.c_str()) == 0;
+}
 
 } // namespace nb::test

@@ -14,5 +14,7 @@ bool MountNamespaceReady();
 // `path` (file or folder) shows read-only until Release; false on failure.
 bool MakeReadOnly(const std::string& path);
 void Release(const std::string& path);
+// A tmpfs of `bytes` on the folder `path` until Release; false on failure.
+bool MountSmallDisk(const std::string& path, long long bytes);
 
 } // namespace nb::test
