@@ -255,6 +255,30 @@ Copyright (C) LUMO Communications</translation>
         <source>%1 的新短信</source>
         <translation>New message from %1</translation>
     </message>
+    <message>
+        <source>本计费周期的上网时间达到套餐 %1 小时的 80%</source>
+        <translation>This billing cycle has used 80% of its %1 hour time allowance</translation>
+    </message>
+    <message>
+        <source>本计费周期的上网时间套餐 %1 小时已用完</source>
+        <translation>The time allowance of %1 hours for this billing cycle is used up</translation>
+    </message>
+    <message>
+        <source>本计费周期已用流量达到套餐 %1 MB 的 80%</source>
+        <translation>This billing cycle has used 80% of its %1 MB data allowance</translation>
+    </message>
+    <message>
+        <source>本计费周期的流量套餐 %1 MB 已用完</source>
+        <translation>The data allowance of %1 MB for this billing cycle is used up</translation>
+    </message>
+    <message>
+        <source>流量提醒</source>
+        <translation>Data allowance</translation>
+    </message>
+    <message>
+        <source>上网时间提醒</source>
+        <translation>Time allowance</translation>
+    </message>
 </context>
 <context>
     <name>CDialPromptDlg</name>
@@ -324,6 +348,10 @@ Copyright (C) LUMO Communications</translation>
     <message>
         <source>接收速率</source>
         <translation>Receive rate</translation>
+    </message>
+    <message>
+        <source>本计费周期剩余</source>
+        <translation>Left this billing cycle</translation>
     </message>
 </context>
 <context>
@@ -701,6 +729,37 @@ Copyright (C) LUMO Communications</translation>
     </message>
 </context>
 <context>
+    <name>CSetting_Usage_page</name>
+    <message>
+        <source>不限</source>
+        <translation>No limit</translation>
+    </message>
+    <message>
+        <source>套餐用完时断开连接</source>
+        <translation>Disconnect when an allowance is used up</translation>
+    </message>
+    <message>
+        <source>连接意外断开后自动重新拨号</source>
+        <translation>Dial again when the connection drops</translation>
+    </message>
+    <message>
+        <source>计费周期开始日</source>
+        <translation>Billing cycle starts on day</translation>
+    </message>
+    <message>
+        <source>每个周期的流量套餐</source>
+        <translation>Data allowance per cycle</translation>
+    </message>
+    <message>
+        <source>每个周期的上网时间(小时)</source>
+        <translation>Time allowance per cycle (hours)</translation>
+    </message>
+    <message>
+        <source>用到套餐的 80% 和 100% 时各提醒一次；短于开始日的月份从月末开始。</source>
+        <translation>You are told once at 80% and once at 100% of an allowance. In a month shorter than the start day, the cycle starts on its last day.</translation>
+    </message>
+</context>
+<context>
     <name>CSetting_sheet</name>
     <message>
         <source>设置</source>
@@ -733,6 +792,10 @@ Copyright (C) LUMO Communications</translation>
     <message>
         <source>皮肤设置将在程序下一次启动时生效！</source>
         <translation>The new skin takes effect the next time the program starts!</translation>
+    </message>
+    <message>
+        <source>流量</source>
+        <translation>Data plan</translation>
     </message>
 </context>
 <context>
@@ -1336,6 +1399,9 @@ Add your user to the dip group (sudo adduser $USER dip), log in again and retry.
     </message>
 </context>
 <context>
+    <name>InstanceWatcher</name>
+</context>
+<context>
     <name>ListMenu</name>
     <message>
         <source>回复短信</source>
@@ -1537,6 +1603,25 @@ Add your user to the dip group (sudo adduser $USER dip), log in again and retry.
     <message>
         <source>网络：未连接</source>
         <translation>Network: not connected</translation>
+    </message>
+</context>
+<context>
+    <name>UsageAllowance</name>
+    <message>
+        <source>流量已用完</source>
+        <translation>Data allowance used up</translation>
+    </message>
+    <message>
+        <source>剩余流量 %1</source>
+        <translation>Data left %1</translation>
+    </message>
+    <message>
+        <source>时间已用完</source>
+        <translation>Time allowance used up</translation>
+    </message>
+    <message>
+        <source>剩余时间 %1</source>
+        <translation>Time left %1</translation>
     </message>
 </context>
 <context>

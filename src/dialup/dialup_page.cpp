@@ -95,6 +95,8 @@ CDialupPage::CDialupPage(DialupPageSetup setup, QWidget* parent)
     };
     s.sysfsRoot = setup_.sysfsRoot;
     s.recordSink = setup_.recordSink;
+    s.plan = [settings = setup_.settings] { return settings->usage; };
+    s.usageFolder = setup_.usageFolder;
     s.timings = setup_.timings;
     session_ = std::make_unique<DialupSession>(std::move(s));
 }
@@ -163,6 +165,11 @@ void CDialupPage::BuildControls() {
     grid->addWidget(new QLabel(tr("接收"), figures), 2, 0);
     grid->addWidget(received_, 2, 1);
     grid->addWidget(receiveRate_, 2, 2);
+    allowance_ = new QLabel(figures);
+    allowance_->setObjectName(QStringLiteral("allowance"));
+    allowance_->setAccessibleName(tr("本计费周期剩余"));
+    allowance_->hide();
+    grid->addWidget(allowance_, 3, 0, 1, 3);
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(2, 1);
 
@@ -249,6 +256,11 @@ bool CDialupPage::ConfirmLowSignal() {
 
 void CDialupPage::SetPromptText(const std::string& text) {
     SendMessage(prompt_.Handle(), UM_PROMPT_TEXT, 0, reinterpret_cast<LPARAM>(&text));
+}
+
+void CDialupPage::ShowAllowance(const std::string& remaining) {
+    allowance_->setText(QString::fromStdString(remaining));
+    allowance_->setVisible(!remaining.empty());
 }
 
 void CDialupPage::CloseMainWindow() {

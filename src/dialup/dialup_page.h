@@ -31,6 +31,7 @@ struct DialupPageSetup {
     // Tests point these elsewhere.
     std::string sysfsRoot = "/sys";
     CNetRecorder::RowSink recordSink;
+    std::string usageFolder = ".";  // holds the db1.mdb the cycle's usage is read from
     DialupTimings timings;
 };
 
@@ -83,6 +84,7 @@ private:
     void SetPromptText(const std::string& text) override;
     void EndDialPrompt() override { prompt_.End(); }
     void CloseMainWindow() override;
+    void ShowAllowance(const std::string& remaining) override;
 
     void BuildControls();
     CardEntrySettings EntrySettings() const;
@@ -99,6 +101,7 @@ private:
     QLabel* sendRate_ = nullptr;
     QLabel* received_ = nullptr;
     QLabel* receiveRate_ = nullptr;
+    QLabel* allowance_ = nullptr;
     QTimer tick_;
     bool waitCursor_ = false;
     CDialPromptDlg prompt_;

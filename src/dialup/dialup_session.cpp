@@ -2,11 +2,15 @@
 
 #include "dialup/dial_errors.h"
 #include "dialup/post_session_check.h"
+#include "dialup/usage_messages.h"
+#include "dialup/usage_note_table.h"
 #include "platform/alert.h"
 #include "platform/debug.h"
 #include "platform/translate.h"
 #include "shell/messages.h"
 #include "storage/net_time_table.h"
+
+#include <utility>
 
 namespace nb {
 namespace {
@@ -183,6 +187,8 @@ void DialupSession::connectSteps() {
     reportActivity(false);
     SendMessage(setup_.owner, UM_NET_STATE);
     monitor_.Start(ras_, connection_, handle(), setup_.timings.monitorInterval);
+    allowanceBegun_ = false;
+    firstTick_ = true;
 }
 
 void DialupSession::OnTick() {
@@ -194,6 +200,48 @@ void DialupSession::OnTick() {
     speed_ = r.speed;
     PostMessage(setup_.owner, UM_SPEED, reinterpret_cast<WPARAM>(&speed_));
     recorder_.Tick(sample.bytesSent, sample.bytesReceived, std::chrono::system_clock::to_time_t(now));
+    watchAllowance(std::int64_t{sample.bytesSent} + sample.bytesReceived, r.speed.connectedTime,
+                   std::chrono::system_clock::to_time_t(now));
+}
+
+void DialupSession::beginAllowance(std::int64_t sessionBytes, std::int64_t sessionSeconds, std::time_t now) {
+    const UsagePlan plan = setup_.plan();
+    std::vector<NetTimeRow> rows;
+    std::vector<CarrierFigure> figures;
+    std::vector<std::string> noticed;
+    // A store that cannot be read has said so; the cycle then counts from this session.
+    CNetTimeTable(setup_.usageFolder).LoadOrdered(rows);
+    CUsageNoteTable notes(setup_.usageFolder);
+    notes.LoadCarrierFigures(figures);
+    const UsagePeriod cycle = CyclePeriod(LocalCivilTime(now), plan.cycleStartDay);
+    notes.LoadNotices(cycle.First(), noticed);
+    allowance_.Begin(CycleUsageOf(UsageIntervals(rows), cycle, figures), noticed, sessionBytes, sessionSeconds);
+    allowanceBegun_ = true;
+}
+
+void DialupSession::watchAllowance(std::int64_t sessionBytes, std::int64_t sessionSeconds, std::time_t now) {
+    const bool first = std::exchange(firstTick_, false);
+    if (!setup_.plan) return;
+    const UsagePlan plan = setup_.plan();
+    if (plan.dataLimitMB <= 0 && plan.timeLimitHours <= 0) {
+        view_.ShowAllowance({});
+        return;
+    }
+    // The first tick, a new cycle, or a start day changed meanwhile.
+    // Later than the first tick the stored rows hold part of the session:
+    // it counts from now on top of them.
+    if (!allowanceBegun_ || CyclePeriod(LocalCivilTime(now), plan.cycleStartDay) != allowance_.period())
+        beginAllowance(first ? 0 : sessionBytes, first ? 0 : sessionSeconds, now);
+    const AllowanceTick t = allowance_.Tick(plan, sessionBytes, sessionSeconds);
+    view_.ShowAllowance(t.remaining);
+    for (const AllowanceNotice& n : t.notices) {
+        CUsageNoteTable(setup_.usageFolder).MarkNotice(allowance_.period().First(), NoticeName(n));
+        PostMessage(setup_.owner, UM_ALLOWANCE, static_cast<WPARAM>(n.kind), n.percent);
+    }
+    if (t.disconnect) {
+        DebugOut("dial-up: the allowance is used up; hanging up as the plan says");
+        HangUp();
+    }
 }
 
 void DialupSession::hangUpAndWait() {
@@ -257,6 +305,7 @@ void DialupSession::HangUp() {
     hangUpAndWait();
     view_.StopTickTimer();
     recorder_.Reset();
+    view_.ShowAllowance({});
     connected_ = false;
     view_.EnableButtons(true, false);
     view_.SetWaitCursor(false);

@@ -13,6 +13,7 @@
 #include "dialup/remote_access.h"
 #include "dialup/traffic_stats.h"
 #include "dialup/traffic_tick.h"
+#include "dialup/usage_allowance.h"
 #include "modem/modem_port.h"
 #include "platform/window_message.h"
 
@@ -35,6 +36,10 @@ struct DialupSessionSetup {
     // Where usage rows go; empty: table net_time_record of db1.mdb in the
     // working directory.
     CNetRecorder::RowSink recordSink;
+    // The data plan, asked at each tick; empty: no allowances.
+    std::function<UsagePlan()> plan;
+    // Holds the db1.mdb that the cycle's usage so far is read from.
+    std::string usageFolder = ".";
     DialupTimings timings;
 };
 
@@ -80,6 +85,8 @@ private:
     void hangUpAndWait();
     bool reopenPort();
     void reportActivity(bool busy);
+    void watchAllowance(std::int64_t sessionBytes, std::int64_t sessionSeconds, std::time_t now);
+    void beginAllowance(std::int64_t sessionBytes, std::int64_t sessionSeconds, std::time_t now);
     void status(const std::string& text, bool toPrompt);
     void pause(std::chrono::milliseconds d) { view_.Pause(d); }
 
@@ -92,6 +99,9 @@ private:
     CConnectionMonitor monitor_;
     TrafficTickState tick_;
     SpeedInfo speed_;
+    CAllowanceWatch allowance_;
+    bool allowanceBegun_ = false;
+    bool firstTick_ = false;  // no row of this session is stored yet
 
     HRASCONN connection_ = kNoConnection;
     bool dialling_ = false;

@@ -34,6 +34,8 @@ public:
     virtual void EndDialPrompt() = 0;
     // The card entry cannot be used: the main window closes.
     virtual void CloseMainWindow() = 0;
+    // What is left of the cycle's allowances while connected; empty: nothing to show.
+    virtual void ShowAllowance(const std::string& remaining) { (void)remaining; }
     // A wait on the window thread.
     virtual void Pause(std::chrono::milliseconds duration) { std::this_thread::sleep_for(duration); }
 };

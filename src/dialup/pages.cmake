@@ -12,6 +12,7 @@ add_library(nb_dialup_pages STATIC
     ${CMAKE_CURRENT_LIST_DIR}/setting_ring_page.cpp
     ${CMAKE_CURRENT_LIST_DIR}/setting_skin_page.cpp
     ${CMAKE_CURRENT_LIST_DIR}/setting_dial_page.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/setting_usage_page.cpp
     ${CMAKE_CURRENT_LIST_DIR}/setting_sheet.cpp
 )
 target_include_directories(nb_dialup_pages PUBLIC ${PROJECT_SOURCE_DIR}/src)

@@ -19,9 +19,11 @@ CSetting_sheet::CSetting_sheet(const SheetValues& current, SoundOut& sound, cons
     ring_ = new CSetting_Ring_page(current, sound, programDir, tabs_);
     skin_ = new CSetting_Skin_page(current, programDir, tabs_);
     dial_ = new CSetting_Dial_page(current, tabs_);
+    usage_ = new CSetting_Usage_page(current, tabs_);
     tabs_->addTab(ring_, tr("铃声"));
     tabs_->addTab(skin_, tr("皮肤"));
     tabs_->addTab(dial_, tr("拨号"));
+    tabs_->addTab(usage_, tr("流量"));
 
     auto* buttons = new QDialogButtonBox(this);
     auto* ok = buttons->addButton(tr("确定"), QDialogButtonBox::AcceptRole);
@@ -37,7 +39,7 @@ CSetting_sheet::CSetting_sheet(const SheetValues& current, SoundOut& sound, cons
     connect(apply_, &QPushButton::clicked, this, &CSetting_sheet::Apply);
 
     for (CSettingPage* page : {static_cast<CSettingPage*>(ring_), static_cast<CSettingPage*>(skin_),
-                               static_cast<CSettingPage*>(dial_)})
+                               static_cast<CSettingPage*>(dial_), static_cast<CSettingPage*>(usage_)})
         page->SetModifiedHandler([this] { apply_->setEnabled(true); });
     connect(tabs_, &QTabWidget::currentChanged, this, &CSetting_sheet::OnTabChanged);
 
@@ -72,6 +74,7 @@ SheetValues CSetting_sheet::Values() const {
     ring_->Store(v);
     skin_->Store(v);
     dial_->Store(v);
+    usage_->Store(v);
     return v;
 }
 
@@ -97,6 +100,10 @@ void CSetting_sheet::Apply() {
     if (v.notifications != taken_.notifications || v.onTop != taken_.onTop) {
         taken_.notifications = v.notifications;
         taken_.onTop = v.onTop;
+        changed = true;
+    }
+    if (v.usage != taken_.usage) {
+        taken_.usage = v.usage;
         changed = true;
     }
     apply_->setEnabled(false);

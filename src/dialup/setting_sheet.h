@@ -6,6 +6,7 @@
 #include "dialup/setting_dial_page.h"
 #include "dialup/setting_ring_page.h"
 #include "dialup/setting_skin_page.h"
+#include "dialup/setting_usage_page.h"
 
 #include <QCoreApplication>
 #include <QDialog>
@@ -38,6 +39,7 @@ public:
     CSetting_Ring_page& ringPage() const { return *ring_; }
     CSetting_Skin_page& skinPage() const { return *skin_; }
     CSetting_Dial_page& dialPage() const { return *dial_; }
+    CSetting_Usage_page& usagePage() const { return *usage_; }
     QTabWidget& tabs() const { return *tabs_; }
     QPushButton& applyButton() const { return *apply_; }
 
@@ -49,6 +51,7 @@ private:
     CSetting_Ring_page* ring_;
     CSetting_Skin_page* skin_;
     CSetting_Dial_page* dial_;
+    CSetting_Usage_page* usage_;
     QTabWidget* tabs_;
     QPushButton* apply_;
     int shown_ = 0;

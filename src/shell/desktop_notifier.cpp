@@ -62,8 +62,8 @@ CDesktopNotifier::CDesktopNotifier(DesktopNoticeSink* sink, std::function<bool()
 
 bool CDesktopNotifier::WillTell() const { return sink_ && sink_->Available() && enabled_() && !windowInFront_(); }
 
-void CDesktopNotifier::Tell(const DesktopNotice& notice) {
-    if (!sink_ || !enabled_() || windowInFront_()) return;
+void CDesktopNotifier::Tell(const DesktopNotice& notice, bool evenInFront) {
+    if (!sink_ || !enabled_() || (!evenInFront && windowInFront_())) return;
     sink_->Show(notice);
 }
 
@@ -92,6 +92,18 @@ void CDesktopNotifier::OnMissedCall(const std::string& name, const std::string& 
 void CDesktopNotifier::OnConnectionLost() {
     Tell({Tr("CDesktopNotifier", "网络连接已断开"), Tr("CDesktopNotifier", "数据连接意外中断，程序已恢复到正常状态"),
           NoticeSubject::ConnectionLost, {}, {}});
+}
+
+void CDesktopNotifier::OnAllowance(bool data, int percent, int limit) {
+    static constexpr const char* kBodies[2][2] = {
+        {NB_TRANSLATE_NOOP("CDesktopNotifier", "本计费周期的上网时间达到套餐 %1 小时的 80%"),
+         NB_TRANSLATE_NOOP("CDesktopNotifier", "本计费周期的上网时间套餐 %1 小时已用完")},
+        {NB_TRANSLATE_NOOP("CDesktopNotifier", "本计费周期已用流量达到套餐 %1 MB 的 80%"),
+         NB_TRANSLATE_NOOP("CDesktopNotifier", "本计费周期的流量套餐 %1 MB 已用完")}};
+    const char* body = kBodies[data ? 1 : 0][percent >= 100 ? 1 : 0];
+    Tell({data ? Tr("CDesktopNotifier", "流量提醒") : Tr("CDesktopNotifier", "上网时间提醒"),
+          WithArg(Tr("CDesktopNotifier", body), std::to_string(limit)), NoticeSubject::Allowance, {}, {}},
+         true);
 }
 
 } // namespace nb

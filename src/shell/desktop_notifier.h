@@ -15,7 +15,7 @@
 namespace nb {
 
 // What a notice is about, which says what its actions open.
-enum class NoticeSubject { Ring, MissedCall, Message, MessagesWaiting, ConnectionLost };
+enum class NoticeSubject { Ring, MissedCall, Message, MessagesWaiting, ConnectionLost, Allowance };
 
 // "回复" writes to the notice's number, "回拨" calls it, "查看" opens what
 // the notice tells of (also a click on the notice itself).
@@ -72,9 +72,13 @@ public:
     void OnMessageRead(const std::string& name, const std::string& number, const std::string& text);
     void OnMissedCall(const std::string& name, const std::string& number);
     void OnConnectionLost();
+    // The cycle's data (`data`) or time allowance, of `limit` MB or hours, is
+    // 80 % or wholly used. Told even with the window in front: the page that
+    // shows what is left may not be the one in view.
+    void OnAllowance(bool data, int percent, int limit);
 
 private:
-    void Tell(const DesktopNotice& notice);
+    void Tell(const DesktopNotice& notice, bool evenInFront = false);
 
     DesktopNoticeSink* sink_;
     std::function<bool()> enabled_;

@@ -3,6 +3,7 @@
 // and history lists on request, the speed window, and the modal settings
 // sheet, About and help. One factory, so the real windows and stand-ins
 // are swapped in one place.
+#include "dialup/usage_plan.h"
 #include "platform/window_message.h"
 #include "shell/page.h"
 
@@ -53,6 +54,7 @@ struct SheetValues {
     int checkCount = 1;
     bool notifications = true;
     bool onTop = true;
+    UsagePlan usage;
     bool operator==(const SheetValues&) const = default;
 };
 

@@ -1,5 +1,8 @@
 #include "shell/main_dlg.h"
 
+#include "dialup/usage_allowance.h"
+#include "dialup/usage_messages.h"
+
 #include "services/signal_history.h"
 #include "shell/messages.h"
 #include "shell/test_hooks.h"
@@ -265,6 +268,13 @@ LRESULT CMainDlg::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         break;
     case UM_NET_LOST:
         notifier_.OnConnectionLost();
+        break;
+    case UM_ALLOWANCE:
+        if (parts_.settings) {
+            const bool data = wParam == static_cast<WPARAM>(AllowanceKind::Data);
+            const UsagePlan& plan = parts_.settings->usage;
+            notifier_.OnAllowance(data, static_cast<int>(lParam), data ? plan.dataLimitMB : plan.timeLimitHours);
+        }
         break;
     default:
         break;
@@ -532,6 +542,7 @@ void CMainDlg::OnNoticeAction(const DesktopNotice& notice, NoticeAction action) 
         if (notice.subject == NoticeSubject::Message) ShowHistory(kListReceivedMessages);
         else if (notice.subject == NoticeSubject::MessagesWaiting) OpenSmsRead();
         else if (notice.subject == NoticeSubject::MissedCall) ShowHistory(kListMissedCalls);
+        else if (notice.subject == NoticeSubject::Allowance) ShowHistory(kListDataSessions);
         break;
     }
 }
@@ -596,8 +607,8 @@ void CMainDlg::ChangeVolume(int step) {
 
 SheetValues CMainDlg::CurrentSheetValues() const {
     const Settings& s = *parts_.settings;
-    return {s.skin_path,     s.ring_path,          s.sms_path,   s.MinSignalVar,
-            s.CheckSignalVar, s.DesktopNotifications, s.AlwaysOnTop};
+    return {s.skin_path,      s.ring_path,            s.sms_path,    s.MinSignalVar,
+            s.CheckSignalVar, s.DesktopNotifications, s.AlwaysOnTop, s.usage};
 }
 
 void CMainDlg::StoreSheetValues(const SheetValues& v) {
@@ -608,6 +619,7 @@ void CMainDlg::StoreSheetValues(const SheetValues& v) {
     s.MinSignalVar = v.minSignal;
     s.CheckSignalVar = v.checkCount;
     s.DesktopNotifications = v.notifications;
+    s.usage = v.usage;
     s.AlwaysOnTop = v.onTop;
     ApplyStaysOnTop();
     if (!SaveSettings(parts_.settingsFile, s)) ui::MessageBox(this, tr(kSaveFailed));

@@ -48,6 +48,7 @@ public:
     static constexpr int kNoHistoryList = 7;
     static constexpr int kListReceivedMessages = 2;
     static constexpr int kListMissedCalls = 5;
+    static constexpr int kListDataSessions = 6;
 
     explicit CMainDlg(Parts parts, QWidget* parent = nullptr);
     ~CMainDlg() override;

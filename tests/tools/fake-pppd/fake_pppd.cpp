@@ -12,6 +12,9 @@
 //   NB_FAKE_PPPD_IFNAME=IF     interface name (ppp0)
 //   NB_FAKE_PPPD_DROP_MS=T     the link drops T ms after it came up (status 16)
 //   NB_FAKE_PPPD_IGNORE_TERM=1 only SIGKILL ends it
+//   NB_FAKE_PPPD_RX_STEP=B     bytes received every 100 ms while up (1500)
+//   NB_FAKE_PPPD_DROPS=N       with NB_FAKE_PPPD_DROP_MS: only the first N runs drop,
+//   NB_FAKE_PPPD_RUNS=FILE     counted in FILE; later runs stay up
 #include "dialup/option_words.h"
 
 #include <atomic>
@@ -209,12 +212,19 @@ int main(int argc, char** argv) {
     log("remote IP address 10.64.64.64");
 
     const auto up = std::chrono::steady_clock::now();
-    const int dropMs = std::atoi(env("NB_FAKE_PPPD_DROP_MS", "0").c_str());
+    int dropMs = std::atoi(env("NB_FAKE_PPPD_DROP_MS", "0").c_str());
+    if (const std::string runs = env("NB_FAKE_PPPD_RUNS"); !runs.empty()) {
+        int run = 0;
+        std::ifstream(runs) >> run;
+        std::ofstream(runs) << ++run;
+        if (run > std::atoi(env("NB_FAKE_PPPD_DROPS", "0").c_str())) dropMs = 0;
+    }
+    const unsigned long long rxStep = std::strtoull(env("NB_FAKE_PPPD_RX_STEP", "1500").c_str(), nullptr, 10);
     unsigned long long tx = 0, rx = 0;
     int status = 5;
     for (;;) {
         tx += 120;
-        rx += 1500;
+        rx += rxStep;
         if (!stats.empty()) {
             writeCounter(stats, "tx_bytes", tx);
             writeCounter(stats, "rx_bytes", rx);

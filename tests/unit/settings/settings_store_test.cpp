@@ -228,6 +228,22 @@ TEST_F(SettingsTest, ASaveNeverWidensTheFile) {
     EXPECT_EQ(ModeOf(File()), 0600u);
 }
 
+TEST_F(SettingsTest, TheDataPlanIsKeptAndOddValuesAreBroughtIntoRange) {
+    WriteText(File(), AppSection("5", "3") + "CycleStartDay=0\nDataLimitMB=-7\nTimeLimitHours=99999\nReconnect=1\n");
+    Settings s;
+    ASSERT_EQ(LoadSettings(File(), "/prog", s), 1);
+    EXPECT_EQ(s.usage, (UsagePlan{1, 0, kMaxTimeLimitHours, false, true}));
+    s.usage = {28, 2048, 40, true, false};
+    ASSERT_EQ(SaveSettings(File(), s), 1);
+    Settings again;
+    ASSERT_EQ(LoadSettings(File(), "/prog", again), 1);
+    EXPECT_EQ(again.usage, s.usage);
+    Settings none;
+    WriteText(File(), AppSection("5", "3"));
+    ASSERT_EQ(LoadSettings(File(), "/prog", none), 1);
+    EXPECT_EQ(none.usage, UsagePlan{}) << "an older file: no allowances, no reconnecting";
+}
+
 TEST_F(SettingsTest, DefaultsLoadCompletelyArePrivateAndNeverReplaceAFile) {
     const std::string file = dir.File("new/folder/settings.ini");
     const mode_t old = umask(0);

@@ -87,5 +87,25 @@ TEST(DesktopNotifierTest, WillTellOnlyWhereAServiceTakesNotices) {
     EXPECT_FALSE(CDesktopNotifier(&present, [] { return true; }, [] { return true; }).WillTell());
 }
 
+TEST(DesktopNotifierTest, AllowanceNoticesEvenWithTheWindowInFrontButNotWhenOff) {
+    RecordingSink sink;
+    bool enabled = true;
+    CDesktopNotifier notifier(&sink, [&] { return enabled; }, [] { return true; });
+    notifier.OnAllowance(true, 80, 500);
+    notifier.OnAllowance(true, 100, 500);
+    notifier.OnAllowance(false, 80, 30);
+    notifier.OnAllowance(false, 100, 30);
+    const std::vector<DesktopNotice> expected = {
+        {"流量提醒", "本计费周期已用流量达到套餐 500 MB 的 80%", NoticeSubject::Allowance},
+        {"流量提醒", "本计费周期的流量套餐 500 MB 已用完", NoticeSubject::Allowance},
+        {"上网时间提醒", "本计费周期的上网时间达到套餐 30 小时的 80%", NoticeSubject::Allowance},
+        {"上网时间提醒", "本计费周期的上网时间套餐 30 小时已用完", NoticeSubject::Allowance},
+    };
+    EXPECT_EQ(sink.shown, expected);
+    enabled = false;
+    notifier.OnAllowance(true, 100, 500);
+    EXPECT_EQ(sink.shown.size(), expected.size());
+}
+
 } // namespace
 } // namespace nb

@@ -2,7 +2,9 @@
 #include "settings_fixture.h"
 #include "widget_fixture.h"
 
+#include <QCheckBox>
 #include <QLineEdit>
+#include <QSpinBox>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
@@ -25,10 +27,11 @@ protected:
 TEST_F(SettingSheetTest, PagesInOrderAndOkGivesWhatTheyHold) {
     CSetting_sheet sheet(values, sound, Dir());
     EXPECT_EQ(sheet.windowTitle(), QStringLiteral("设置"));
-    ASSERT_EQ(sheet.tabs().count(), 3);
+    ASSERT_EQ(sheet.tabs().count(), 4);
     EXPECT_EQ(sheet.tabs().tabText(0), QStringLiteral("铃声"));
     EXPECT_EQ(sheet.tabs().tabText(1), QStringLiteral("皮肤"));
     EXPECT_EQ(sheet.tabs().tabText(2), QStringLiteral("拨号"));
+    EXPECT_EQ(sheet.tabs().tabText(3), QStringLiteral("流量"));
     EXPECT_FALSE(sheet.applyButton().isEnabled());
     EXPECT_EQ(sheet.Values(), values) << "nothing changed, nothing differs";
 
@@ -108,6 +111,28 @@ TEST_P(SettingSheetShots, EachPageOnScreen) {
 INSTANTIATE_TEST_SUITE_P(ShippedSkins, SettingSheetShots,
                          ::testing::Values(ShippedSkin{"经典", "classic"}, ShippedSkin{"夜色", "night"}),
                          [](const auto& info) { return std::string(info.param.tag); });
+
+TEST_F(SettingSheetTest, ThePlanPageEditsAllowancesAndReconnectingAndApplyTakesThemOver) {
+    values.usage.cycleStartDay = 15;
+    std::vector<SheetValues> taken;
+    CSetting_sheet sheet(values, sound, Dir());
+    sheet.SetTakeOver([&](const SheetValues& v) { taken.push_back(v); });
+    sheet.tabs().setCurrentIndex(3);
+    auto* start = sheet.usagePage().findChild<QSpinBox*>(QStringLiteral("cycleStartDay"));
+    auto* data = sheet.usagePage().findChild<QSpinBox*>(QStringLiteral("dataLimit"));
+    ASSERT_TRUE(start && data);
+    EXPECT_EQ(start->value(), 15);
+    EXPECT_EQ(data->text(), QStringLiteral("不限")) << "no allowance until one is set";
+    start->setValue(40);
+    data->setValue(500);
+    sheet.usagePage().findChild<QCheckBox*>(QStringLiteral("reconnect"))->setChecked(true);
+    EXPECT_TRUE(sheet.applyButton().isEnabled());
+    sheet.Apply();
+    ASSERT_EQ(taken.size(), 1u);
+    EXPECT_EQ(taken[0].usage, (UsagePlan{31, 500, 0, false, true})) << "the start day stops at 31";
+    sheet.Apply();
+    EXPECT_EQ(taken.size(), 1u) << "nothing new to take over";
+}
 
 } // namespace
 } // namespace nb
