@@ -180,6 +180,8 @@ void DialupSession::connectSteps() {
     view_.ShowStatusLine(true);
     view_.StartTickTimer();
     StartTrafficTick(tick_, std::chrono::system_clock::now());
+    lastRead_ = {};
+    lastReadAt_ = 0;
     traffic_.SetInterface(ras_.InterfaceName(connection_));
     connected_ = true;
     view_.EnableButtons(false, true);
@@ -194,13 +196,19 @@ void DialupSession::connectSteps() {
 void DialupSession::OnTick() {
     if (!connected_) return;
     const auto now = std::chrono::system_clock::now();
-    const TrafficSample sample = traffic_.Read();
-    const TickResult r = TrafficTick(tick_, now, sample);
+    const std::optional<TrafficSample> read = traffic_.Read();
+    if (read) {
+        lastRead_ = *read;
+        lastReadAt_ = std::chrono::system_clock::to_time_t(now);
+    }
+    const TickResult r = TrafficTick(tick_, now, lastRead_);
     view_.ShowFigures(r.texts);
     speed_ = r.speed;
     PostMessage(setup_.owner, UM_SPEED, reinterpret_cast<WPARAM>(&speed_));
-    recorder_.Tick(sample.bytesSent, sample.bytesReceived, std::chrono::system_clock::to_time_t(now));
-    watchAllowance(std::int64_t{sample.bytesSent} + sample.bytesReceived, r.speed.connectedTime,
+    // Ticks after the counters went would count nothing but the interval
+    // restarting; the hang-up closes the record with what was read last.
+    if (read) recorder_.Tick(read->bytesSent, read->bytesReceived, lastReadAt_);
+    watchAllowance(std::int64_t{lastRead_.bytesSent} + lastRead_.bytesReceived, r.speed.connectedTime,
                    std::chrono::system_clock::to_time_t(now));
 }
 
@@ -242,6 +250,14 @@ void DialupSession::watchAllowance(std::int64_t sessionBytes, std::int64_t sessi
         DebugOut("dial-up: the allowance is used up; hanging up as the plan says");
         HangUp();
     }
+}
+
+void DialupSession::finishRecord() {
+    // pppd that ended on its own took its interface and counters along.
+    if (const std::optional<TrafficSample> read = traffic_.Read())
+        recorder_.Finish(read->bytesSent, read->bytesReceived, std::time(nullptr));
+    else
+        recorder_.Finish(lastRead_.bytesSent, lastRead_.bytesReceived, lastReadAt_);
 }
 
 void DialupSession::hangUpAndWait() {
@@ -299,8 +315,7 @@ void DialupSession::HangUp() {
     status(Tr("DialupSession", "正在断开连接..."), false);
     view_.SetWaitCursor(true);
     reportActivity(true);
-    const TrafficSample last = traffic_.Read();
-    recorder_.Finish(last.bytesSent, last.bytesReceived, std::time(nullptr));
+    finishRecord();
     monitor_.Stop();
     hangUpAndWait();
     view_.StopTickTimer();
@@ -327,8 +342,7 @@ void DialupSession::QuietHangUp() {
     if (dialling_ || !connected_ || connection_ == kNoConnection) return;
     status(Tr("DialupSession", "正在断开连接..."), false);
     view_.SetWaitCursor(true);
-    const TrafficSample last = traffic_.Read();
-    recorder_.Finish(last.bytesSent, last.bytesReceived, std::time(nullptr));
+    finishRecord();
     monitor_.Stop();
     hangUpAndWait();
     // The tick would only count a connection that is gone.

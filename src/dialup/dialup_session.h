@@ -83,6 +83,7 @@ private:
     void onNetLost();
     void refuseDialAtOnce(int error);
     void hangUpAndWait();
+    void finishRecord();
     bool reopenPort();
     void reportActivity(bool busy);
     void watchAllowance(std::int64_t sessionBytes, std::int64_t sessionSeconds, std::time_t now);
@@ -102,6 +103,10 @@ private:
     CAllowanceWatch allowance_;
     bool allowanceBegun_ = false;
     bool firstTick_ = false;  // no row of this session is stored yet
+    // What the tick read last, and when: what a connection whose counters
+    // have gone is recorded and shown with.
+    TrafficSample lastRead_;
+    std::time_t lastReadAt_ = 0;
 
     HRASCONN connection_ = kNoConnection;
     bool dialling_ = false;

@@ -7,13 +7,13 @@
 namespace nb {
 namespace {
 
-std::uint32_t readCounter(const std::string& path) {
+std::optional<std::uint32_t> readCounter(const std::string& path) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return 0;
+    if (fd < 0) return std::nullopt;
     char buf[32];
     const ssize_t n = ::read(fd, buf, sizeof buf);
     ::close(fd);
-    if (n <= 0) return 0;
+    if (n < 0) return std::nullopt;
     unsigned long long value = 0;
     const auto r = std::from_chars(buf, buf + n, value);
     return r.ec == std::errc{} ? static_cast<std::uint32_t>(value) : 0;
@@ -29,12 +29,15 @@ void CTrafficStats::SetInterface(const std::string& name) {
     interface_ = plain ? name : std::string{};
 }
 
-TrafficSample CTrafficStats::Read() const {
-    TrafficSample s;
-    if (interface_.empty()) return s;
+std::optional<TrafficSample> CTrafficStats::Read() const {
+    if (interface_.empty()) return std::nullopt;
     const std::string dir = root_ + "/class/net/" + interface_ + "/statistics/";
-    s.bytesSent = readCounter(dir + "tx_bytes");
-    s.bytesReceived = readCounter(dir + "rx_bytes");
+    const auto sent = readCounter(dir + "tx_bytes");
+    const auto received = readCounter(dir + "rx_bytes");
+    if (!sent || !received) return std::nullopt;
+    TrafficSample s;
+    s.bytesSent = *sent;
+    s.bytesReceived = *received;
     return s;
 }
 

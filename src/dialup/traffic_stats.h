@@ -1,8 +1,8 @@
 #pragma once
-// Reads the byte counters of the ppp interface from sysfs. A counter that
-// cannot be read (no interface yet, or it vanished) reads as 0.
+// Reads the byte counters of the ppp interface from sysfs.
 #include "dialup/traffic_sample.h"
 
+#include <optional>
 #include <string>
 
 namespace nb {
@@ -13,8 +13,10 @@ public:
 
     // The interface of the connection ("ppp0"); empty: none.
     void SetInterface(const std::string& name);
-    // The low 32 bits of tx_bytes and rx_bytes.
-    TrafficSample Read() const;
+    // The low 32 bits of tx_bytes and rx_bytes; none while there are no
+    // counters to read (no interface yet, or pppd ended and took it along).
+    // A counter that is there but not a number reads as 0.
+    std::optional<TrafficSample> Read() const;
 
 private:
     std::string root_;

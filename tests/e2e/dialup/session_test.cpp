@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <sys/wait.h>
 
 namespace nb {
@@ -147,7 +148,7 @@ TEST_F(SessionTest, ConnectsTicksRecordsHangsUpAndAsksForMessages) {
     // The stand-in counts bytes every 100 ms.
     CTrafficStats counters(sysfs);
     counters.SetInterface("ppp0");
-    ASSERT_TRUE(PumpUntil([&] { return counters.Read().bytesReceived != 0; }));
+    ASSERT_TRUE(PumpUntil([&] { return counters.Read() && counters.Read()->bytesReceived != 0; }));
     for (int i = 0; i < kTicksPerRecord; ++i) s.OnTick();
     EXPECT_EQ(Rows().size(), 1u) << "a row every 150 ticks";
     EXPECT_NE(view.figures.received, "0 KB");
@@ -234,19 +235,45 @@ TEST_F(SessionTest, PppdMissingOrDyingAtOnceGivesAClearTextAndIdle) {
     EXPECT_TRUE(NothingRunning());
 }
 
-TEST_F(SessionTest, CountersThatVanishReadAsZero) {
-    DialupSession& s = Session();
-    DialAndConnect(s);
-    ASSERT_TRUE(PumpUntil([&] {
-        s.OnTick();
-        return view.figures.received != "0 KB";
-    }));
-    std::filesystem::remove_all(sysfs + "/class/net/ppp0");
-    s.OnTick();
-    EXPECT_EQ(view.figures.sent, "0 KB");
-    EXPECT_EQ(view.figures.received, "0 KB");
-    s.HangUp();
-    EXPECT_TRUE(port.IsOpen());
+// pppd that ends on its own takes its interface along: the figures stay at
+// the last reading, and the usage record is closed with it, for a session
+// shorter than one periodic row and for one longer.
+TEST_F(SessionTest, DroppedSessionIsRecordedWithTheLastCountersRead) {
+    Behave("NB_FAKE_PPPD_DROP_MS", "2500");
+    for (const int ticks : {8, 160}) {
+        SCOPED_TRACE(ticks);
+        CNetTimeTable(temp.path()).DeleteAll();
+        DialupSession& s = Session();
+        DialAndConnect(s);
+        CTrafficStats counters(sysfs);
+        counters.SetInterface("ppp0");
+        ASSERT_TRUE(PumpUntil([&] { return counters.Read() && counters.Read()->bytesReceived != 0; }));
+        // The stand-in counts every 100 ms: a tick between two equal
+        // readings read exactly those.
+        std::optional<TrafficSample> known;
+        for (int i = 0; i < ticks || !known; ++i) {
+            const auto before = counters.Read();
+            s.OnTick();
+            const auto after = counters.Read();
+            ASSERT_TRUE(before && after) << "the link dropped too early, after " << i << " ticks";
+            known.reset();
+            if (before->bytesSent == after->bytesSent && before->bytesReceived == after->bytesReceived) known = after;
+        }
+        const TrafficTexts shown = view.figures;
+        ASSERT_TRUE(PumpUntil([&] { return !counters.Read(); })) << "the link never dropped";
+        s.OnTick();  // the timer still runs until the loss is noticed
+        EXPECT_EQ(view.figures.received, shown.received);
+        ASSERT_TRUE(PumpUntil([&] { return !s.connected(); }));
+
+        const auto rows = Rows();
+        ASSERT_EQ(rows.size(), ticks < kTicksPerRecord ? 1u : 2u);
+        const auto lines = JoinNetRecords(rows);
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0].sent, static_cast<std::int32_t>(known->bytesSent));
+        EXPECT_EQ(lines[0].received, static_cast<std::int32_t>(known->bytesReceived));
+        EXPECT_TRUE(port.IsOpen());
+        session.reset();
+    }
 }
 
 TEST_F(SessionTest, DialsThatMustNotStartTouchNothing) {

@@ -93,26 +93,27 @@ TEST_F(TickTest, CounterThatWentBackwardsWrapsWithoutOverflow) {
     EXPECT_EQ(r.speed.sendSpeed, std::numeric_limits<std::int32_t>::max());
 }
 
-TEST(TrafficStats, ReadsLow32BitsAndZeroWhenGone) {
+TEST(TrafficStats, ReadsLow32BitsAndNothingWhenGone) {
     test::TempFolder temp;
     const auto dir = std::filesystem::path(temp.path()) / "class/net/ppp0/statistics";
     std::filesystem::create_directories(dir);
     std::ofstream(dir / "tx_bytes") << "4294967396\n";  // 2^32 + 100
     std::ofstream(dir / "rx_bytes") << "5000\n";
     CTrafficStats stats(temp.path());
-    EXPECT_EQ(stats.Read().bytesSent, 0u) << "no interface yet";
+    EXPECT_FALSE(stats.Read()) << "no interface yet";
     stats.SetInterface("ppp0");
-    TrafficSample s = stats.Read();
-    EXPECT_EQ(s.bytesSent, 100u);
-    EXPECT_EQ(s.bytesReceived, 5000u);
+    ASSERT_TRUE(stats.Read());
+    EXPECT_EQ(stats.Read()->bytesSent, 100u);
+    EXPECT_EQ(stats.Read()->bytesReceived, 5000u);
     std::ofstream(dir / "rx_bytes") << "garbage\n";
-    EXPECT_EQ(stats.Read().bytesReceived, 0u);
+    ASSERT_TRUE(stats.Read()) << "there, if not a number";
+    EXPECT_EQ(stats.Read()->bytesReceived, 0u);
+    std::filesystem::remove(dir / "tx_bytes");
+    EXPECT_FALSE(stats.Read()) << "one counter gone is no reading";
     std::filesystem::remove_all(dir.parent_path());
-    s = stats.Read();
-    EXPECT_EQ(s.bytesSent, 0u);
-    EXPECT_EQ(s.bytesReceived, 0u);
+    EXPECT_FALSE(stats.Read()) << "the interface went with pppd";
     stats.SetInterface("../../etc");
-    EXPECT_EQ(stats.Read().bytesSent, 0u);
+    EXPECT_FALSE(stats.Read());
 }
 
 } // namespace

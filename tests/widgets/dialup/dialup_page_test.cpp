@@ -278,20 +278,28 @@ TEST_F(DialupPageTest, TheDarkSkinDressesTheIdlePage) {
     test::SaveShot(skin, QStringLiteral("dialup_idle_night"));
 }
 
-TEST_F(DialupPageTest, CountersThatVanishReadAsZero) {
+// Counters that vanish (pppd took its interface along) leave the figures
+// and the usage record at the last reading.
+TEST_F(DialupPageTest, CountersThatVanishKeepTheLastReading) {
     CDialupPage& p = Page();
     ASSERT_TRUE(p.OnShow());
     Dial(p);
     ASSERT_TRUE(p.Connected()) << p.statusText().toStdString();
     ASSERT_TRUE(test::PumpUntil([&] { return Text("received") != QStringLiteral("0 KB"); }));
     std::filesystem::remove_all(sysfs + "/class/net");
-    const int before = main.speeds;
+    int before = main.speeds;
+    ASSERT_TRUE(test::PumpUntil([&] { return main.speeds >= before + 1; }));
+    const QString received = Text("received");
+    const QString sent = Text("sent");
+    before = main.speeds;
     ASSERT_TRUE(test::PumpUntil([&] { return main.speeds >= before + 2; }));
-    EXPECT_EQ(Text("received"), QStringLiteral("0 KB"));
-    EXPECT_EQ(Text("sent"), QStringLiteral("0 KB"));
+    EXPECT_EQ(Text("received"), received);
+    EXPECT_EQ(Text("sent"), sent);
+    EXPECT_NE(received, QStringLiteral("0 KB"));
     p.HangUp();
     EXPECT_FALSE(p.Connected());
-    EXPECT_TRUE(rows.empty()) << "no row for a connection whose counters read 0";
+    ASSERT_EQ(rows.size(), 1u) << "the connection is recorded with the last reading";
+    EXPECT_NE(rows[0].data_get, "0");
 }
 
 } // namespace
