@@ -1,5 +1,6 @@
 #include "dialup/setting_skin_page.h"
 
+#include "ui/skin_look.h"
 #include "ui/skin_tip.h"
 
 #include <QDir>
@@ -99,7 +100,7 @@ void CSetting_Skin_page::Preview(bool byUser) {
         Preview(byUser);
         return;
     }
-    const QImage picture(folder.filePath(QStringLiteral("OutLine.bmp")));
+    const QImage picture = ui::ReadSkinBitmap(folder.filePath(QStringLiteral("OutLine.bmp")));
     picture_->setPixmap(picture.isNull() ? QPixmap()
                                          : QPixmap::fromImage(picture.scaled(kPictureBox, Qt::KeepAspectRatio,
                                                                              Qt::SmoothTransformation)));

@@ -1,6 +1,7 @@
 #include "shell/config_file.h"
 
 #include "platform/debug.h"
+#include "platform/regular_file.h"
 
 #include <cerrno>
 #include <cstring>
@@ -43,38 +44,19 @@ void Complain(const std::string& what, const std::string& path) {
 } // namespace
 
 ConfigFileText ReadConfigFile(const std::string& path, bool noFollow) {
+    // Far more than any settings or credentials file holds.
+    constexpr std::size_t kMaxConfigFileBytes = 1024 * 1024;
     ConfigFileText out;
-    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | (noFollow ? O_NOFOLLOW : 0));
-    if (fd < 0) {
-        if (errno == ENOENT) {
-            out.status = ReadStatus::Missing;
-        } else {
-            Complain(errno == ELOOP ? "refusing a symbolic link at" : "cannot open", path);
-        }
-        return out;
+    RegularFileRead read = ReadRegularFile(path, kMaxConfigFileBytes, noFollow);
+    if (read.status == RegularFileRead::Status::Missing) {
+        out.status = ReadStatus::Missing;
+    } else if (!read.ok() || read.truncated) {
+        DebugOut("settings: cannot read " + path + ": " + (read.ok() ? std::string("too large") : read.error));
+    } else {
+        out.status = ReadStatus::Ok;
+        out.text = std::move(read.bytes);
+        out.mode = read.mode;
     }
-    struct stat st {};
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        DebugOut("settings: not a regular file: " + path);
-        close(fd);
-        return out;
-    }
-    out.mode = st.st_mode & 07777;
-    char buffer[8192];
-    for (;;) {
-        ssize_t n = read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            Complain("cannot read", path);
-            close(fd);
-            out.text.clear();
-            return out;
-        }
-        if (n == 0) break;
-        out.text.append(buffer, static_cast<size_t>(n));
-    }
-    close(fd);
-    out.status = ReadStatus::Ok;
     return out;
 }
 

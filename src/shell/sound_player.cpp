@@ -1,6 +1,8 @@
 #include "shell/sound_player.h"
 
-#include <QFile>
+#include "platform/regular_file_qt.h"
+
+#include <QBuffer>
 #include <QUrl>
 #include <QtEndian>
 
@@ -8,12 +10,21 @@ namespace nb {
 
 bool IsPlayableWave(const QString& path)
 {
-    QFile file(path);
-    if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
+    // Only the chunks up to "data" are looked at; they come first.
+    constexpr qint64 kHeaderBytes = 64 * 1024;
+    if (path.isEmpty())
         return false;
+    const std::optional<QByteArray> read = ReadRegularFileBytes(path, kHeaderBytes, nullptr, /*firstPart=*/true);
+    if (!read)
+        return false;
+    QBuffer file;
+    file.setData(*read);
+    file.open(QIODevice::ReadOnly);
     const QByteArray header = file.read(12);
     if (header.size() < 12 || !header.startsWith("RIFF") || header.mid(8, 4) != "WAVE")
         return false;
+    // Past the bytes read there is nothing to look at.
+    const auto skipTo = [&file](qint64 pos) { return pos <= file.size() && file.seek(pos); };
     // Walk the chunks: a "fmt " chunk with PCM (1) or float (3) data, then "data".
     bool pcm = false;
     for (;;) {
@@ -30,11 +41,11 @@ bool IsPlayableWave(const QString& path)
                 return false;
             const quint16 tag = qFromLittleEndian<quint16>(format.constData());
             pcm = tag == 1 || tag == 3 || tag == 0xFFFE;
-            if (!file.seek(file.pos() - format.size() + size + (size & 1)))
+            if (!skipTo(file.pos() - format.size() + size + (size & 1)))
                 return false;
             continue;
         }
-        if (!file.seek(file.pos() + size + (size & 1)))
+        if (!skipTo(file.pos() + size + (size & 1)))
             return false;
     }
 }

@@ -1,11 +1,11 @@
 #include "ui/skin_look.h"
 
+#include "platform/regular_file_qt.h"
 #include "ui/cjk_font.h"
 #include "ui/translation.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QJsonArray>
 #include <QPainter>
 #include <QPainterPath>
@@ -151,6 +151,16 @@ SkinLook ParseSkinLook(const QJsonObject& json, QStringList& faults) {
     return look;
 }
 
+std::optional<QByteArray> ReadSkinPictureBytes(const QString& path) {
+    constexpr qint64 kMaxPictureBytes = 16 * 1024 * 1024;
+    return ReadRegularFileBytes(path, kMaxPictureBytes);
+}
+
+QImage ReadSkinBitmap(const QString& path) {
+    const std::optional<QByteArray> bytes = ReadSkinPictureBytes(path);
+    return bytes ? QImage::fromData(*bytes) : QImage();
+}
+
 QString SkinAssets::resolve(const QString& relativePath) const {
     // Without a folder there is no skin to take files from (not "/").
     if (folder_.isEmpty() || relativePath.isEmpty() || QDir::isAbsolutePath(relativePath)) return {};
@@ -174,12 +184,13 @@ const SkinAssets::Source* SkinAssets::source(const QString& relativePath) const 
     if (it == sources_.end()) {
         Source loaded;
         const QString full = resolve(relativePath);
-        if (!full.isEmpty()) {
+        const std::optional<QByteArray> bytes = full.isEmpty() ? std::nullopt : ReadSkinPictureBytes(full);
+        if (bytes) {
             if (isSvg(full)) {
-                loaded.svg = std::make_shared<QSvgRenderer>(full);
+                loaded.svg = std::make_shared<QSvgRenderer>(*bytes);
                 if (!loaded.svg->isValid()) loaded.svg.reset();
             } else {
-                loaded.bitmap = QImageReader(full).read();
+                loaded.bitmap = QImage::fromData(*bytes);
             }
         }
         it = sources_.insert(relativePath, loaded);

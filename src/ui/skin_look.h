@@ -48,6 +48,12 @@ QRect ParseSkinRect(const QJsonValue& value, bool* ok = nullptr);
 // Reads a look from its JSON form; unknown colours and keys are reported in `faults`.
 SkinLook ParseSkinLook(const QJsonObject& json, QStringList& faults);
 
+// The bytes of a skin's picture file; none when it is not a regular file of
+// at most 16 MiB.
+std::optional<QByteArray> ReadSkinPictureBytes(const QString& path);
+// The same decoded as a bitmap; null when it is none.
+QImage ReadSkinBitmap(const QString& path);
+
 // The images of one loaded skin, read once and rendered once per size.
 class SkinAssets {
 public:

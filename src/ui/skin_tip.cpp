@@ -1,8 +1,8 @@
 #include "ui/skin_tip.h"
 
+#include "platform/regular_file_qt.h"
 #include "platform/text_codec.h"
 
-#include <QFile>
 #include <QStringDecoder>
 
 namespace nb::ui {
@@ -18,9 +18,9 @@ QString DecodeSkinText(const QByteArray& bytes) {
 std::optional<QString> ReadSkinTip(const QString& path) {
     // A description is a paragraph; a huge file is read no further than this.
     constexpr qint64 kMaxTipBytes = 64 * 1024;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-    return DecodeSkinText(file.read(kMaxTipBytes));
+    const std::optional<QByteArray> bytes = ReadRegularFileBytes(path, kMaxTipBytes, nullptr, /*firstPart=*/true);
+    if (!bytes) return std::nullopt;
+    return DecodeSkinText(*bytes);
 }
 
 } // namespace nb::ui

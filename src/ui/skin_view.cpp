@@ -1,10 +1,10 @@
 #include "ui/skin_view.h"
 
 #include "platform/debug.h"
+#include "platform/regular_file_qt.h"
 #include "ui/skin_accessible.h"
 #include "ui/window_drag.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QMouseEvent>
@@ -53,13 +53,11 @@ bool SkinView::LoadSkinFile(const QString& path) {
     QString error;
     QStringList faults;
     std::optional<SkinFile> parsed;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        error = QStringLiteral("cannot be opened (%1)").arg(file.errorString());
-    else if (file.size() > kMaxSkinFileBytes)
-        error = QStringLiteral("is too large to be a skin");
+    QString why;
+    if (const std::optional<QByteArray> bytes = ReadRegularFileBytes(path, kMaxSkinFileBytes, &why))
+        parsed = ParseSkinFile(*bytes, QFileInfo(path).absolutePath(), error, faults);
     else
-        parsed = ParseSkinFile(file.readAll(), QFileInfo(path).absolutePath(), error, faults);
+        error = QStringLiteral("cannot be read (%1)").arg(why);
     if (!parsed) {
         report(QStringLiteral("%1 %2; drawing the plain form instead").arg(path, error));
         file_ = std::make_unique<SkinFile>(PlainSkinFile());

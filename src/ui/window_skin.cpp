@@ -1,11 +1,11 @@
 #include "ui/window_skin.h"
 
 #include "platform/debug.h"
+#include "platform/regular_file_qt.h"
 #include "ui/skin_form.h"
 
 #include <QDateTime>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QJsonDocument>
@@ -48,10 +48,10 @@ struct ReadSheet {
 };
 
 bool readSheet(const QString& skinFilePath, QString& sheet) {
-    QFile file(skinFilePath);
-    if (!file.open(QIODevice::ReadOnly)) return fail(skinFilePath, QStringLiteral("cannot be opened"));
-    if (file.size() > kMaxSkinFileBytes) return fail(skinFilePath, QStringLiteral("is too large to be a skin"));
-    const QByteArray bytes = file.readAll();
+    QString why;
+    const std::optional<QByteArray> read = ReadRegularFileBytes(skinFilePath, kMaxSkinFileBytes, &why);
+    if (!read) return fail(skinFilePath, QStringLiteral("cannot be read (%1)").arg(why));
+    const QByteArray& bytes = *read;
     if (bytes.trimmed().startsWith('{')) {
         // A main skin file: the pages take its page style.
         QJsonParseError error;

@@ -37,6 +37,7 @@ public:
     void Terminate() { process_.terminate(); }
     // SIGKILL, and waits until it is gone.
     void Kill();
+    qint64 Pid() const { return process_.processId(); }
     // Exit code, or -100 when it did not end in time.
     int WaitForExit(std::chrono::milliseconds limit);
 
