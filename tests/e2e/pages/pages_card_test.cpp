@@ -35,6 +35,9 @@ TEST_F(CardPagesTest, DialFarEndAnswersDtmfAndHangUp) {
     ASSERT_TRUE(Until([&] { return !page.calling(); }));
     EXPECT_EQ(page.status(), QStringLiteral("呼叫已挂断！"));
     EXPECT_EQ(page.number(), QStringLiteral("10086"));
+    // The page may end the call on the key tone's late OK, before the card
+    // has read the hang-up.
+    ASSERT_TRUE(card.WaitForLine("AT+CHV", 10s));
     EXPECT_EQ(card.ReceivedLines(), (std::vector<std::string>{"at+cdv10086", "AT+DTMF=11", "AT+CHV"}));
     Until([&] { return main.activity.size() >= 2; }, 5000);
     EXPECT_EQ(main.activity, (std::vector<std::string>{"3,10", "3,11"}));

@@ -53,11 +53,13 @@ TEST_F(MonitorOverPty, EachEventIsPostedOnce) {
     ASSERT_TRUE(WaitForMessage(UM_MISSED_CALL));
     ASSERT_TRUE(WaitForMessage(UM_NEW_SMS));
     Raw("\r\nRING\r\n\r\nCNI: 1\r\n\r\nSMSR\r\n\r\nMISSED_CALL : 2\r\n");
-    ASSERT_TRUE(queue.PumpUntil([&] { return recorder.Count(UM_RING) == 2; }, 10s));
+    // A ring leaves the next line's CR LF: a message line right behind it still counts.
+    Raw("\r\nRING\r\n\r\nSMSR\r\n");
+    ASSERT_TRUE(queue.PumpUntil([&] { return recorder.Count(UM_RING) == 3; }, 10s));
     Settle(300ms);
     EXPECT_EQ(recorder.Count(UM_MISSED_CALL), 2);
-    EXPECT_EQ(recorder.Count(UM_NEW_SMS), 2);
-    EXPECT_EQ(recorder.Count(UM_RING), 2);
+    EXPECT_EQ(recorder.Count(UM_NEW_SMS), 3);
+    EXPECT_EQ(recorder.Count(UM_RING), 3);
 }
 
 TEST_F(MonitorOverPty, EventsAroundAQueryReachTheMonitorOnlyAndTheQueryStillFinishes) {

@@ -71,6 +71,16 @@ TEST_F(RecorderTest, ZeroCounterWritesNoRowAndRestartsTheInterval) {
     EXPECT_EQ(rows[0].data_send, "300");
 }
 
+TEST_F(RecorderTest, ZeroCounterTickStillCountsTowardsTheNextRow) {
+    std::uint32_t sent = 0, received = 0;
+    Run(10, kStart, sent, received);
+    recorder.Tick(sent, 0, kStart + 10);
+    Run(139, kStart + 11, sent, received);
+    ASSERT_EQ(rows.size(), 1u) << "a row every 150 ticks, zero-counter ticks included";
+    EXPECT_EQ(rows[0].start_time, NetRecordTimeText(kStart + 11));
+    EXPECT_EQ(rows[0].end_time, NetRecordTimeText(kStart + 149));
+}
+
 TEST_F(RecorderTest, CounterGoingBackwardsGivesANegativeFigure) {
     recorder.Tick(5000, 5000, kStart);
     recorder.Finish(5000, 5000, kStart + 1);

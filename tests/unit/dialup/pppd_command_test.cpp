@@ -93,6 +93,7 @@ TEST(DialErrors, EveryExitStatusAndSignalHasItsOwnText) {
         EXPECT_FALSE(t.empty());
         EXPECT_TRUE(texts.insert(t).second) << "status " << status << " shares its text: " << t;
     }
+    EXPECT_EQ(DialErrorText(kDialExitBase + 0), "拨号程序已结束，连接未能建立。");
     EXPECT_EQ(DialErrorText(kDialExitBase + 19), "用户名或口令未通过验证。");
     EXPECT_EQ(DialErrorText(kDialExitBase + 4), "系统内核不支持 PPP，无法建立拨号连接。");
     const std::string killed = DialErrorText(DialErrorForWaitStatus(SIGKILL));

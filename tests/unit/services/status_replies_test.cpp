@@ -31,6 +31,7 @@ INSTANTIATE_TEST_SUITE_P(
         CsqCase{"full", "\r\n+CSQ: 31, 99\r\n\r\nOK\r\n", true, "31"},
         CsqCase{"no_signal", "\r\n+CSQ: 99,99\r\n\r\nOK\r\n", true, "99"},
         CsqCase{"no_comma", "\r\n+CSQ: 17\r\n\r\nOK\r\n", true, ""},
+        CsqCase{"comma_only_after_the_ok", "\r\n+CSQ: 17\r\n\r\nOK\r\n\r\n+CSQ: 9, 99\r\n", true, ""},
         CsqCase{"echo_first", "AT+CSQ?\r\r\n+CSQ: 12, 99\r\n\r\nOK\r\n", true, "12"},
         CsqCase{"other_answer_first", "\r\n+VOL: 2\r\n\r\nOK\r\n\r\n+CSQ: 5, 99\r\n\r\nOK\r\n", true, "5"},
         CsqCase{"ring_inside", "\r\n+CSQ: 20, 99\r\n\r\nRING\r\n\r\nOK\r\n", true, "20"},

@@ -81,6 +81,8 @@ TEST_F(DbTableTest, FindByNumberSearchesMobileThenWorkThenHome) {
     std::string homeOnly = Add(Contact("home", "", "", "777"));
     std::string twinA = Add(Contact("twinA", "888"));
     Add(Contact("twinB", "888"));
+    Add(Contact("home first", "", "", "666"));
+    std::string workLater = Add(Contact("work later", "", "666"));
 
     ContactRecord r;
     ASSERT_EQ(contacts.FindByNumber("555", r), 1);
@@ -89,6 +91,8 @@ TEST_F(DbTableTest, FindByNumberSearchesMobileThenWorkThenHome) {
     EXPECT_EQ(r.ContactId, homeOnly);
     ASSERT_EQ(contacts.FindByNumber("888", r), 1);
     EXPECT_EQ(r.ContactId, twinA);
+    ASSERT_EQ(contacts.FindByNumber("666", r), 1);
+    EXPECT_EQ(r.ContactId, workLater) << "a work number beats an older home number";
     (void)workOwner;
 }
 
