@@ -158,7 +158,7 @@ run_tests() {
 # Up to three names of tests that failed, from ctest's summary.
 failed_names() {
     sed -n '/The following tests FAILED:/,$p' "$1" | sed -n 's/^[[:space:]]*[0-9]* - \([^ ]*\).*/\1/p' |
-        head -3 | paste -sd' ' -
+        awk '!seen[$0]++' | head -3 | paste -sd' ' -
 }
 
 selected() {

@@ -186,6 +186,7 @@ TEST_F(PortOverPty, SendRefusesTextThatIsTooLongOrCouldStartAnotherCommand) {
     EXPECT_EQ(link.Send("at+cdv123\r\nAT+CHV"), 0);
     using namespace std::string_literals;
     EXPECT_EQ(link.Send("AT\0+X"s), 0);
+    EXPECT_EQ(link.Send("AT\x7f+X"), 0);
     EXPECT_EQ(pty.Hear(1, 200ms), "");
 }
 

@@ -34,6 +34,7 @@ INSTANTIATE_TEST_SUITE_P(
         TokenCase{"TwoOccurrencesFirstWins", "\r\nOK\r\n\r\nOK\r\n", "OK", 0},
         TokenCase{"OneByteBefore", "\nOK\r\n", "OK", -1},
         TokenCase{"OneByteAfter", "\r\nOK\r", "OK", -1},
+        TokenCase{"OneByteAfterBehindAnEcho", "AT\r\r\nOK\r", "OK", -1},
         TokenCase{"ExactlyTwoAfterAnyBytes", "xxOKyy", "OK", 0},
         TokenCase{"LastPossiblePlace", "\r\n+CSQ: 31, 99\r\n\r\nOK\r\n", "OK", 16},
         TokenCase{"EmptyBuffer", "", "OK", -1},

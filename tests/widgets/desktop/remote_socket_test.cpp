@@ -59,7 +59,9 @@ protected:
         return asked.get();
     }
 
-    // Raw bytes to the socket; true when the other side hung up unanswered.
+    // Raw bytes to the socket; true when the other side hung up unanswered,
+    // well before the server gives up waiting for a request (5 s), so the
+    // hang-up is the check's and not that timer's.
     bool HungUpOn(const QByteArray& bytes) {
         QLocalSocket client;
         client.connectToServer(QString::fromStdString(Path()));
@@ -67,7 +69,7 @@ protected:
         client.write(bytes);
         client.flush();
         const bool closed =
-            QTest::qWaitFor([&] { return client.state() == QLocalSocket::UnconnectedState; }, 10000);
+            QTest::qWaitFor([&] { return client.state() == QLocalSocket::UnconnectedState; }, 3000);
         return closed && client.readAll().isEmpty();
     }
 

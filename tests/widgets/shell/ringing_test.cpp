@@ -114,6 +114,15 @@ TEST_F(Ringing, AnswerOnlyWhileRinging) {
     dlg->Answer();
     EXPECT_EQ(dlg->currentPage(), kPageHome);
     EXPECT_EQ(Rows(PhoneReceptYesTable), 0);
+    // Nor while the data connection holds the card.
+    Page(kPageDialup)->connected = true;
+    Deliver(UM_NET_STATE);
+    Ring("");
+    Ring(" 13800138000");
+    ASSERT_EQ(dlg->activity(), kActivityRinging);
+    dlg->Answer();
+    EXPECT_EQ(dlg->currentPage(), kPageHome);
+    EXPECT_EQ(Rows(PhoneReceptYesTable), 0);
 }
 
 TEST_F(Ringing, RejectingWritesHangUpOnceRecordsItAndMutesRings) {
