@@ -5,8 +5,9 @@
 # (survived). The working tree is never written to: the copy and its build
 # live in their own folder (build-mutation unless told otherwise).
 #
-#   scripts/mutation-sample.sh [-l LIST] [-w DIR] [-j BUILD_JOBS] [-t TEST_JOBS] [ID...]
+#   scripts/mutation-sample.sh [-n] [-l LIST] [-w DIR] [-j BUILD_JOBS] [-t TEST_JOBS] [ID...]
 #
+# -n only says where each mutation would apply, building nothing.
 # Configure and build the project once first (`make build`): the copy's
 # build uses the packages that installs. Exit status: 0 when every mutation
 # that applied was killed, 1 when one survived or did not build, 2 when the
@@ -21,14 +22,17 @@ build_jobs=4
 test_jobs=6
 window=60          # how far from its line a mutation's text may have moved
 test_timeout=300
+dry_run=0
 
-while getopts "l:w:j:t:h" opt; do
+while getopts "nl:w:j:t:h" opt; do
     case $opt in
+    n) dry_run=1 ;;
     l) list=$(realpath "$OPTARG") ;;
     w) work=$(realpath -m "$OPTARG") ;;
     j) build_jobs=$OPTARG ;;
     t) test_jobs=$OPTARG ;;
-    *) sed -n '2,14s/^# \{0,1\}//p' "$0"; exit 64 ;;
+    h) sed -n '2,14s/^# \{0,1\}//p' "$0"; exit 0 ;;
+    *) exit 64 ;;
     esac
 done
 shift $((OPTIND - 1))
@@ -169,6 +173,19 @@ selected() {
 }
 
 read_list
+if ((dry_run)); then
+    for i in "${!ids[@]}"; do
+        selected "${ids[$i]}" || continue
+        at=""
+        [[ -f $root/${files[$i]} ]] && at=$(locate "$root/${files[$i]}" "${froms[$i]}" "${lines[$i]}")
+        if [[ -n $at ]]; then
+            printf '%-15s %-26s %s\n' "applies" "${ids[$i]}" "${files[$i]}:$at"
+        else
+            printf '%-15s %-26s %s\n' "not applicable" "${ids[$i]}" "${files[$i]}:${lines[$i]}"
+        fi
+    done
+    exit 0
+fi
 sync_tree
 if [[ ! -f $bld/CMakeCache.txt ]]; then
     cmake -S "$tree" -B "$bld" -G Ninja -DCMAKE_UNITY_BUILD=ON -DCMAKE_BUILD_TYPE=Release \
