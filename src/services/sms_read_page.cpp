@@ -164,10 +164,11 @@ void CSmsReadPage::OnRecord(const SmsRecord& record) {
     if (!text) return OnUndecodable(tr("不支持的短信编码方式！"), QMessageBox::Warning);
     name_->setText(QString::fromStdString(SenderName(number)));
     text_->setPlainText(QString::fromStdString(*text));
+    StoreKept();
+    // Told of once it is stored.
     read_ = {number, *text};
     SendMessage(mainWindow(), UM_SMS_ARRIVED, 0, reinterpret_cast<LPARAM>(&read_));
     EndRead();
-    StoreKept();
 }
 
 void CSmsReadPage::OnRefused(const std::string& bytes) {

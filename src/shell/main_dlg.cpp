@@ -522,7 +522,10 @@ void CMainDlg::OnNewMessage() {
 void CMainDlg::OnMessageArrived(const MessagePair& message) {
     if (!backgroundRead_) return;
     backgroundRead_ = false;
-    notifier_.OnMessageRead(NameOf(message.number), message.number, message.text);
+    // A broken phone book must not end the program over a notice.
+    ContactRecord contact;
+    const bool known = ContactsTable.LookUpNumber(message.number, contact) == 1;
+    notifier_.OnMessageRead(known ? ContactName(contact) : std::string(), message.number, message.text);
 }
 
 void CMainDlg::OnNoticeAction(const DesktopNotice& notice, NoticeAction action) {

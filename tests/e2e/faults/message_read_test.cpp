@@ -98,6 +98,27 @@ TEST(MessageReadFaults, AReadOnlyFolderLeavesTheMessageOnTheCard) {
     ExpectLeftOnTheCardUntilThereIsRoom(run, [&] { Release(folder); });
 }
 
+TEST(MessageReadFaults, ABrokenDatabaseKeepsTheMessageInTheSpoolAndTheProgramGoesOn) {
+    FaultRun run;
+    ASSERT_TRUE(run.card().Store({"13800138000", "坏库时收到", "", '4', ""}));
+    ASSERT_TRUE(run.card().Store({"10086", "修好后收到", "", '4', ""}));
+    run.Start();
+    ASSERT_TRUE(run.app().WaitForEvent("activity 10", kReadyWithin)) << run.Trace();
+    const std::string db = run.app().DatabasePath();
+    for (const char* tail : {"", "-wal", "-shm"}) std::remove((db + tail).c_str());
+    std::ofstream(db, std::ios::binary) << std::string(8192, 'g');
+    ASSERT_TRUE(run.Feed("click SMS_GET_READ"));
+    ASSERT_TRUE(run.app().WaitForBox("file is not a database", 20s)) << run.Trace();
+    EXPECT_EQ(run.app().WaitForExit(2s), -100) << "looking the sender up does not end the program" << run.Trace();
+    ASSERT_EQ(CSmsSpool(run.app().workdir()).Waiting().size(), 1u);
+    // A sound file again: the next read stores both.
+    std::remove(db.c_str());
+    ASSERT_TRUE(run.Feed("click 1010"));
+    ASSERT_TRUE(run.app().WaitForRows("sms_get", 2, 20s)) << run.Trace();
+    EXPECT_EQ(NumbersIn(db, "sms_get"), (std::vector<std::string>{"13800138000", "10086"}));
+    EXPECT_TRUE(CSmsSpool(run.app().workdir()).Waiting().empty());
+}
+
 // Kills at each step of one read; after a restart the message is where it
 // belongs, once.
 enum class Step { BeforeTheFetch, MidRecord, AfterTheRecord, AfterTheOk, DuringTheStore };
@@ -209,7 +230,7 @@ TEST(MessageReadFaults, RecordsThatCannotBeDecodedAreKeptWithTheirBytesAndTheRes
         {RecordBytes({Number(std::string(33, '1')), Coding('4'), Stamp(stamp), Body(kNiHaoUcs2)}), "不支持的短信参数", false},
         {RecordBytes({Number("10086"), Coding('4'), {0x0040, "?"}, Stamp(stamp)}), "未支持的短信属性数据类型！", false},
         {RecordBytes({Number("10086"), Coding('\0'), Stamp(stamp), Body("plain")}), "不支持的短信编码方式！", false},
-        {RecordBytes({Number("+8613800138000"), Coding('2'), Stamp(stamp), Body(std::string(160, 'y'))}), nullptr, true},
+        {RecordBytes({Number("+8613800138000"), Coding('2'), Stamp(stamp), Body(std::string(255, 'y'))}), nullptr, true},
         {RecordBytes({Number(""), Coding('4'), Stamp(stamp), Body(kNiHaoUcs2)}), nullptr, true},
         {RecordBytes({Number("10010"), Coding('4'), Stamp(stamp), Body(std::string("\0X\0\0\0Y", 6))}), nullptr, true},
         {RecordBytes({Number("10011"), Coding('2'), Stamp(stamp), Body(std::string("8bit\0tail", 9))}), nullptr, true},
@@ -245,7 +266,7 @@ TEST(MessageReadFaults, RecordsThatCannotBeDecodedAreKeptWithTheirBytesAndTheRes
     sqlite3_finalize(st);
     sqlite3_close(db);
     EXPECT_EQ(rows, (std::vector<std::pair<std::string, std::string>>{
-                        {"+8613800138000", std::string(160, 'y')}, {"", "你好"}, {"10010", "X"}, {"10011", "8bit"}}));
+                        {"+8613800138000", std::string(255, 'y')}, {"", "你好"}, {"10010", "X"}, {"10011", "8bit"}}));
 
     const std::vector<QuarantinedRecord> kept = Quarantined(folder);
     ASSERT_EQ(kept.size(), 3u);
