@@ -5,6 +5,7 @@
 #include "modem/modem_port.h"
 #include "services/signal_query.h"
 #include "services/sms_reader.h"
+#include "services/sms_spool_slot.h"
 #include "services/sms_record_parser.h"
 #include "services/sms_replies.h"
 #include "services/status_replies.h"
@@ -12,6 +13,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -85,6 +91,41 @@ struct Line {
     }
 };
 
+// A folder of its own for the spool that message reads write.
+struct SpoolFolder {
+    std::string path;
+    SpoolFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "nb3150-bench-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) throw std::runtime_error("no folder");
+        path = pattern;
+    }
+    ~SpoolFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+    std::string File() const { return path + "/" + kSpoolFileName; }
+};
+
+cardsim::StoredMessage someMessage(const std::string& text) {
+    cardsim::StoredMessage m;
+    m.number = "13800138000";
+    m.text = text;
+    m.timestamp = "200309291405";
+    return m;
+}
+
+// Bytes in the spool's slot so far.
+std::size_t slotBytes(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::string line;
+    std::string time;
+    std::string bytes;
+    std::size_t most = 0;
+    while (std::getline(in, line))
+        if (CSpoolSlot::FromLine(line, time, bytes)) most = std::max(most, bytes.size());
+    return most;
+}
+
 void reportWire(benchmark::State& state, int bytes) {
     state.counters["wire_ms"] = bytes * 1000.0 / kWireBytesPerSecond;
     state.counters["bytes"] = bytes;
@@ -104,15 +145,14 @@ BENCHMARK(BM_StatusPollOverPty)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_MessageReadOverPty(benchmark::State& state) {
     Line line;
+    SpoolFolder folder;
     CSmsReader reader(line.port);
+    reader.SetSpoolFile(folder.File());
     const std::string text(70, 'x');
     for (auto _ : state) {
         state.PauseTiming();
-        cardsim::StoredMessage m;
-        m.number = "13800138000";
-        m.text = text;
-        m.timestamp = "200309291405";
-        line.card.Store(m);
+        line.card.Store(someMessage(text));
+        std::remove(folder.File().c_str());
         state.ResumeTiming();
         reader.Start();
         if (!reader.WaitFor(10s) || reader.record().dataLength != 140) state.SkipWithError("no message");
@@ -123,6 +163,38 @@ void BM_MessageReadOverPty(benchmark::State& state) {
     reportWire(state, commands + answers + record);
 }
 BENCHMARK(BM_MessageReadOverPty)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The card has dropped a message once it sends it; until its first byte is
+// in the spool a kill loses it. Measured from the card's write of the record
+// to the spool holding a byte of it.
+void BM_RecordToSpool(benchmark::State& state) {
+    Line line;
+    SpoolFolder folder;
+    CSmsReader reader(line.port);
+    reader.SetSpoolFile(folder.File());
+    using Clock = std::chrono::steady_clock;
+    std::atomic<Clock::rep> sentAt{0};
+    line.card.SetTrafficLog([&sentAt](std::string_view text) {
+        if (text.rfind("<-- ", 0) == 0 && text.find("13800138000") != std::string_view::npos)
+            sentAt = Clock::now().time_since_epoch().count();
+    });
+    for (auto _ : state) {
+        line.card.Store(someMessage("x"));
+        std::remove(folder.File().c_str());
+        sentAt = 0;
+        reader.Start();
+        const auto limit = Clock::now() + 10s;
+        while (slotBytes(folder.File()) == 0 && Clock::now() < limit) {
+        }
+        const auto filledAt = Clock::now().time_since_epoch().count();
+        if (!reader.WaitFor(10s) || sentAt == 0 || filledAt < sentAt) {
+            state.SkipWithError("no record");
+            break;
+        }
+        state.SetIterationTime(std::chrono::duration<double>(Clock::duration(filledAt - sentAt)).count());
+    }
+}
+BENCHMARK(BM_RecordToSpool)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 } // namespace
 } // namespace nb
