@@ -41,6 +41,7 @@ SOURCES=(
   src/services/unsolicited_lines.cpp
   src/services/sms_record_parser.cpp
   src/services/sms_text.cpp
+  src/services/sms_spool_slot.cpp
   src/services/sms_send_block.cpp
   src/platform/text_codec.cpp
   src/platform/debug.cpp
