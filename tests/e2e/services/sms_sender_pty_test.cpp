@@ -1,4 +1,5 @@
 #include "card_fixture.h"
+#include "../../unit/storage/temp_dir.h"
 #include "services/sms_reader.h"
 #include "services/sms_sender.h"
 #include "services/sms_text.h"
@@ -148,7 +149,9 @@ TEST_F(SenderOverPty, ChineseAndEmojiSurviveTheRoundTrip) {
     m.number = sent->number;
     m.text = sent->text;
     ASSERT_TRUE(card->Store(m));
+    test::TempDir folder;
     CSmsReader reader(port);
+    reader.SetSpoolFile(folder.File(kSpoolFileName));
     reader.Init(hwnd());
     reader.Start();
     ASSERT_TRUE(WaitForMessage(UM_SMS_READ, 3));
