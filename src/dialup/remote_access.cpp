@@ -75,8 +75,8 @@ int CRemoteAccess::prepareSystemPeerDial(const RasDialParams& params, const Entr
     // Both values passed the helper's grammar: quoting them is enough for a shell.
     std::lock_guard g(lock_);
     adminCommand_ = "sudo " + peer.setupProgram + " '" + number + "' '" + entry.devicePath + "'";
-    launch.setupError = peer.elevate.empty() || ResolveProgram(peer.elevate).empty() ? kDialSetupMissing
-                                                                                      : kDialSetupFailed;
+    const bool noPolkit = !peer.elevate.empty() && ResolveProgram(peer.elevate).empty();
+    launch.setupError = noPolkit ? kDialSetupMissing : kDialSetupFailed;
     launch.setupRefused = kDialSetupRefused;
     return 0;
 }

@@ -15,6 +15,11 @@
 //   NB_FAKE_PPPD_RX_STEP=B     bytes received every 100 ms while up (1500)
 //   NB_FAKE_PPPD_DROPS=N       with NB_FAKE_PPPD_DROP_MS: only the first N runs drop,
 //   NB_FAKE_PPPD_RUNS=FILE     counted in FILE; later runs stay up
+//   NB_FAKE_PPPD_PEERS=DIR     where "call NAME" finds its peer file
+//   NB_FAKE_PPPD_AS_USER=1     as for an ordinary user: only a peer file may
+//                              give the device, noauth or connect (status 2)
+//   NB_FAKE_PPPD_ARGV=FILE     its arguments, one a line, then each options
+//                              file it read after a "--- PATH" line
 #include "dialup/option_words.h"
 
 #include <atomic>
@@ -65,12 +70,22 @@ const std::set<std::string> kFlags = {
     "nodetach", "noauth", "auth", "nocrtscts", "crtscts", "noipdefault", "usepeerdns", "hide-password",
     "defaultroute", "novj", "nobsdcomp", "nodeflate", "refuse-pap", "refuse-eap", "refuse-chap", "refuse-mschap",
     "refuse-mschap-v2", "modem", "local", "lock", "debug", "persist", "noipv6", "dryrun"};
-const std::set<std::string> kWithValue = {"file", "connect", "user", "password", "lcp-echo-interval",
-                                          "lcp-echo-failure", "mru", "mtu", "asyncmap", "ipparam"};
+const std::set<std::string> kWithValue = {"file", "call", "connect", "user", "password", "lcp-echo-interval",
+                                          "lcp-echo-failure", "mru", "mtu", "asyncmap", "ipparam", "logfd"};
 
-void parseWords(const std::vector<std::string>& words, const std::string& source, Options& o);
+void parseWords(const std::vector<std::string>& words, const std::string& source, bool privileged, Options& o);
 
-void parseFile(const std::string& path, Options& o) {
+void record(const std::string& text) {
+    const std::string file = env("NB_FAKE_PPPD_ARGV");
+    if (!file.empty()) std::ofstream(file, std::ios::app | std::ios::binary) << text;
+}
+
+void refuseUnprivileged(const std::string& source, const std::string& what) {
+    log("fake_pppd: In " + source + ": using the " + what + " option requires root privilege");
+    end(2);
+}
+
+void parseFile(const std::string& path, bool privileged, Options& o) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         log("fake_pppd: Can't open options file " + path);
@@ -79,16 +94,19 @@ void parseFile(const std::string& path, Options& o) {
     std::stringstream s;
     s << in.rdbuf();
     const std::string text = s.str();
+    record("--- " + path + "\n" + text);
     std::vector<std::string> words;
     std::size_t pos = 0;
     std::string w;
     while (nb::ReadOptionWord(text, pos, w)) words.push_back(w);
-    parseWords(words, "file " + path, o);
+    parseWords(words, "file " + path, privileged, o);
 }
 
-void parseWords(const std::vector<std::string>& words, const std::string& source, Options& o) {
+void parseWords(const std::vector<std::string>& words, const std::string& source, bool privileged, Options& o) {
     for (std::size_t i = 0; i < words.size(); ++i) {
         const std::string& w = words[i];
+        if (!privileged && (w == "noauth" || w == "connect" || (!w.empty() && w[0] == '/')))
+            refuseUnprivileged(source, w);
         if (!w.empty() && w[0] == '/') {
             o.device = w;
         } else if (!w.empty() && w.find_first_not_of("0123456789") == std::string::npos) {
@@ -100,7 +118,8 @@ void parseWords(const std::vector<std::string>& words, const std::string& source
                 end(2);
             }
             const std::string& v = words[++i];
-            if (w == "file") parseFile(v, o);
+            if (w == "file") parseFile(v, privileged, o);
+            else if (w == "call") parseFile(env("NB_FAKE_PPPD_PEERS") + "/" + v, true, o);
             else if (w == "connect") o.connect = v;
             else if (w == "user") o.user = v;
             else if (w == "password") o.password = v;
@@ -159,7 +178,11 @@ int main(int argc, char** argv) {
     if (env("NB_FAKE_PPPD_IGNORE_TERM") == "1") ::signal(SIGTERM, SIG_IGN);
 
     Options o;
-    parseWords(std::vector<std::string>(argv + 1, argv + argc), "the command line", o);
+    std::string args;
+    for (int i = 1; i < argc; ++i) args += std::string(argv[i]) + "\n";
+    record(args);
+    parseWords(std::vector<std::string>(argv + 1, argv + argc), "the command line",
+               env("NB_FAKE_PPPD_AS_USER") != "1", o);
     const int exitStatus = std::atoi(env("NB_FAKE_PPPD_EXIT", "-1").c_str());
     if (exitStatus >= 0 && env("NB_FAKE_PPPD_EXIT_AT") == "start") end(exitStatus);
     if (o.device.empty()) {
