@@ -65,6 +65,8 @@ std::string DialErrorText(int code) {
     case kDialSetupRefused:
         return Tr("DialErrors", "拨号号码或端口与系统的拨号设置不同，修改系统的拨号设置需要管理员授权，但没有得到授权。");
     case kDialSetupFailed: return Tr("DialErrors", "修改系统的拨号设置失败。");
+    case kDialSetupBadValue:
+        return Tr("DialErrors", "系统的拨号设置只能使用 /dev 下的端口，以及由 0-9 * # + 组成、最多32位的号码。");
     case kRasInvalidHandle: return Tr("DialErrors", "该连接已不存在。");
     case kRasInvalidParameter: return Tr("DialErrors", "号码、用户名或口令含有不允许的字符，或者过长。");
     case kRasInvalidName: return Tr("DialErrors", "拨号连接的名称无效。");

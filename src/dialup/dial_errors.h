@@ -16,6 +16,8 @@ inline constexpr int kDialPppdNotStarted = 1402;
 inline constexpr int kDialSetupMissing = 1403;
 inline constexpr int kDialSetupRefused = 1404;
 inline constexpr int kDialSetupFailed = 1405;
+// A number or port the system's dial-up files cannot hold.
+inline constexpr int kDialSetupBadValue = 1406;
 
 // The code for a status as waitpid reports it.
 int DialErrorForWaitStatus(int waitStatus);

@@ -63,7 +63,7 @@ int CRemoteAccess::prepareOwnFileDial(const RasDialParams& params, const std::st
 int CRemoteAccess::prepareSystemPeerDial(const RasDialParams& params, const EntryProperties& entry,
                                          const std::string& number, const std::string& pppd, PppdLaunch& launch) {
     const SystemPeerConfig& peer = *config_.systemPeer;
-    if (!IsSetupNumber(number) || !IsSetupDevice(entry.devicePath)) return kRasInvalidParameter;
+    if (!IsSetupNumber(number) || !IsSetupDevice(entry.devicePath)) return kDialSetupBadValue;
     const std::string dialFile = RenderUserDialFile(entry, params.userName, params.password);
     if (const int r = writeScratchFile("dial", dialFile, launch.scratchFile); r != 0) return r;
     launch.argv = SystemPeerPppdArguments(pppd, kSystemPeerName, launch.scratchFile);

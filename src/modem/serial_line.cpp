@@ -98,6 +98,10 @@ void SerialLine::Close() {
     if (fd_ < 0) return;
     setModemLines(fd_, TIOCMBIC);
     ::tcflush(fd_, TCIOFLUSH);
+    // The exclusive mode outlives this descriptor while another process
+    // holds the tty open (a pty's other side): pppd, run as an ordinary
+    // user, and our own reopen would find it busy.
+    ::ioctl(fd_, TIOCNXCL);
     ::close(fd_);
     fd_ = -1;
     lock_.Release();

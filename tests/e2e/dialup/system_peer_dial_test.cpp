@@ -161,9 +161,9 @@ TEST_F(SystemPeerDialTest, ANumberOrPortTheHelperWouldRefuseIsRefusedAtOnce) {
     p.devicePath = "/tmp/not-a-device";
     ASSERT_EQ(ras.PhoneBook().SetEntryProperties(kEntry, p), kRasOk);
     HRASCONN c = kNoConnection;
-    EXPECT_EQ(ras.Dial(Params("#777"), window.handle(), c), kRasInvalidParameter);
+    EXPECT_EQ(ras.Dial(Params("#777"), window.handle(), c), kDialSetupBadValue);
     WriteCardEntry(ras.PhoneBook());
-    EXPECT_EQ(ras.Dial(Params("123456789012345678901234567890123"), window.handle(), c), kRasInvalidParameter);
+    EXPECT_EQ(ras.Dial(Params("123456789012345678901234567890123"), window.handle(), c), kDialSetupBadValue);
     EXPECT_EQ(HelperArgs(), "<not run>");
 }
 

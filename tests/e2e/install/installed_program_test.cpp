@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <grp.h>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -177,6 +178,147 @@ TEST_F(InstalledProgram, RefusedPortNamesTheDialoutGroup) {
     // The usual text first, then the group (the log joins the lines).
     EXPECT_EQ(shown.rfind("通信端口不能正确配置！请重新启动操作系统 ", 0), 0u) << shown << readFile(stderrFile());
     EXPECT_NE(shown.find("dialout"), std::string::npos) << shown;
+}
+
+// The first use of an installed program by an ordinary user: uid 65534 in
+// only the groups dialout and dip, an empty home, no --config, the
+// simulated card's pty in group dialout. pppd is a stand-in that refuses,
+// as pppd does for such a user, any privileged option outside the peer file,
+// and records how it was started.
+class UnprivilegedFirstUse : public InstalledProgram {
+protected:
+    void SetUp() override {
+        InstalledProgram::SetUp();
+        if (geteuid() != 0) GTEST_SKIP() << "needs root to run the program as another user (setpriv) and to give the pty its group";
+        nobody_ = getpwnam("nobody");
+        const group* dialout = getgrnam("dialout");
+        const group* dip = getgrnam("dip");
+        if (!nobody_ || !dialout || !dip) GTEST_SKIP() << "no user nobody or no groups dialout and dip here";
+        groups_ = std::to_string(dialout->gr_gid) + "," + std::to_string(dip->gr_gid);
+        fs::permissions(dir_, fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+        for (const char* sub : {"scratch", "bin", "peers"}) fs::create_directory(dir_ / sub);
+        for (const fs::path& own : {dir_ / "home", dir_ / "run", dir_ / "scratch", events(), boxes()}) {
+            std::ofstream(own, std::ios::app);  // the two logs exist before the program appends
+            ASSERT_EQ(chown(own.c_str(), nobody_->pw_uid, nobody_->pw_gid), 0) << own;
+        }
+        fs::copy_file(FAKE_PPPD_PATH, dir_ / "bin/pppd");
+        std::ofstream(dir_ / "bin/dial-setup") << "#!/bin/sh\nprintf '%s\\n' \"$@\" > " << (dir_ / "scratch/helper-args")
+                                               << "\n";
+        fs::permissions(dir_ / "bin/dial-setup", fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
+        cardsim_ = Spawn({(dir_ / "root/usr/bin/nb3150-cardsim").string(), "--link", (dir_ / "card").string()},
+                         {"PATH=/usr/bin:/bin"}, (dir_ / "cardsim.txt").string(), (dir_ / "cardsim-err.txt").string());
+        ASSERT_GT(cardsim_, 0);
+        ASSERT_TRUE(PollUntil([&] { return fs::exists(dir_ / "card"); }, 10s)) << readFile(dir_ / "cardsim-err.txt");
+        const fs::path pty = fs::canonical(dir_ / "card");
+        ASSERT_EQ(chown(pty.c_str(), 0, dialout->gr_gid), 0);
+        fs::permissions(pty, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                                 fs::perms::group_write);
+        // The package's own peer file and chat script, pointed at this pty
+        // and at this copy of the script.
+        std::string peer = readFile(dir_ / "root/etc/ppp/peers/nb3150");
+        peer.replace(peer.find("/dev/nb3150"), 11, pty.string());
+        peer.replace(peer.find("/etc/chatscripts/nb3150"), 23, (dir_ / "peers/chat").string());
+        std::ofstream(dir_ / "peers/nb3150") << peer;
+        fs::copy_file(dir_ / "root/etc/chatscripts/nb3150", dir_ / "peers/chat");
+    }
+
+    void TearDown() override {
+        if (cardsim_ > 0) {
+            kill(-cardsim_, SIGKILL);
+            WaitFor(cardsim_, 10s);
+        }
+        InstalledProgram::TearDown();
+    }
+
+    std::vector<std::string> userEnvironment() const {
+        std::vector<std::string> env;
+        for (const std::string& item : environment()) {
+            // No configuration of its own: the program finds its folders from HOME.
+            if (item.rfind("XDG_CONFIG_HOME=", 0) == 0 || item.rfind("XDG_DATA_HOME=", 0) == 0) continue;
+            if (item.rfind("PATH=", 0) == 0) {
+                env.push_back("PATH=" + (dir_ / "bin").string() + ":" + item.substr(5));
+                continue;
+            }
+            env.push_back(item);
+        }
+        for (const std::string& item : std::vector<std::string>{
+                 "NB3150_TEST_DIAL_SETUP=" + (dir_ / "bin/dial-setup").string(),
+                 "NB_FAKE_PPPD_AS_USER=1",
+                 "NB_FAKE_PPPD_PEERS=" + (dir_ / "peers").string(),
+                 "NB_FAKE_PPPD_ARGV=" + (dir_ / "scratch/pppd-argv").string(),
+             })
+            env.push_back(item);
+        return env;
+    }
+
+    std::vector<std::string> asUser(const std::vector<std::string>& args) const {
+        std::vector<std::string> argv = {"setpriv", "--reuid=" + std::to_string(nobody_->pw_uid),
+                                         "--regid=" + std::to_string(nobody_->pw_gid), "--groups=" + groups_, "--",
+                                         program().string()};
+        argv.insert(argv.end(), args.begin(), args.end());
+        return argv;
+    }
+
+    // A request to the running copy, made as the same user.
+    Captured request(const std::vector<std::string>& args) {
+        const pid_t pid = Spawn(asUser(args), userEnvironment(), (dir_ / "req-out.txt").string(),
+                                (dir_ / "req-err.txt").string());
+        Captured c;
+        if (const std::optional<int> status = WaitFor(pid, 120s)) c.status = *status;
+        c.output = readFile(dir_ / "req-out.txt") + readFile(dir_ / "req-err.txt");
+        return c;
+    }
+
+    const passwd* nobody_ = nullptr;
+    std::string groups_;
+    pid_t cardsim_ = -1;
+};
+
+TEST_F(UnprivilegedFirstUse, StartsWithDefaultsSendsAMessageAndDialsThroughThePeer) {
+    // The port under /dev, as a card's is: the system's peer names no other.
+    pid_ = Spawn(asUser({"--port", fs::canonical(dir_ / "card").string()}), userEnvironment(), (dir_ / "stdout.txt").string(),
+                 stderrFile().string());
+    ASSERT_GT(pid_, 0);
+    ASSERT_TRUE(PollUntil([&] { return hasLine(events(), "activity 10"); }, 90s))
+        << readFile(stderrFile()) << readFile(boxes());
+    EXPECT_EQ(readFile(boxes()), "");
+
+    const fs::path settings = dir_ / "home/.config/lumo-nb3150/settings.ini";
+    struct stat st {};
+    ASSERT_EQ(stat(settings.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+    EXPECT_EQ(st.st_uid, nobody_->pw_uid);
+    EXPECT_TRUE(hasLine(settings, "PhoneNumber=#777"));
+    EXPECT_TRUE(hasLine(settings, "UserName="));
+    const std::string work = (dir_ / "home/.local/share/lumo-nb3150").string();
+    EXPECT_TRUE(hasLine(settings, "ring_path=" + work + "/sound/ring/旋律.wav")) << readFile(settings);
+    // The start-up commands went out in their order.
+    const std::string log = readFile(stderrFile());
+    std::size_t at = 0;
+    for (const char* command : {"--> AT\\r\\n", "--> AT+RLOCK?", "--> AT+CTA=0", "--> AT+SCT=0"}) {
+        const std::size_t found = log.find(command, at);
+        ASSERT_NE(found, std::string::npos) << command << " after offset " << at << "\n" << log;
+        at = found;
+    }
+    ASSERT_TRUE(PollUntil([&] { return readFile(stderrFile()).find("--> AT+CSQ?") != std::string::npos; }, 30s));
+
+    const Captured sent = request({"--send-sms", "10086", "hello"});
+    EXPECT_TRUE(WIFEXITED(sent.status) && WEXITSTATUS(sent.status) == 0) << sent.output;
+
+    const Captured up = request({"--connect"});
+    EXPECT_TRUE(WIFEXITED(up.status) && WEXITSTATUS(up.status) == 0) << up.output << readFile(stderrFile());
+    // The real /etc of this machine holds no peer of the card: the helper is asked first.
+    EXPECT_EQ(readFile(dir_ / "scratch/helper-args"), "#777\n" + fs::canonical(dir_ / "card").string() + "\n");
+    std::istringstream argv(readFile(dir_ / "scratch/pppd-argv"));
+    std::vector<std::string> words;
+    for (std::string line; std::getline(argv, line) && !line.starts_with("--- ");) words.push_back(line);
+    ASSERT_EQ(words.size(), 4u) << readFile(dir_ / "scratch/pppd-argv");
+    EXPECT_EQ(words[0] + " " + words[1] + " " + words[2], "call nb3150 file");
+    const Captured down = request({"--disconnect"});
+    EXPECT_TRUE(WIFEXITED(down.status) && WEXITSTATUS(down.status) == 0) << down.output;
+
+    ASSERT_EQ(kill(pid_, SIGTERM), 0);
+    ASSERT_TRUE(waitForEnd(30s));
 }
 
 } // namespace
