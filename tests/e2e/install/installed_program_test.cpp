@@ -321,5 +321,118 @@ TEST_F(UnprivilegedFirstUse, StartsWithDefaultsSendsAMessageAndDialsThroughThePe
     ASSERT_TRUE(waitForEnd(30s));
 }
 
+// Files the program creates are the user's alone whatever umask it was
+// started with.
+TEST_F(InstalledProgram, UnderUmaskZeroWhatItCreatesIsPrivate) {
+    const mode_t old = umask(0);
+    start({program().string(), "--simulate"});
+    umask(old);
+    ASSERT_TRUE(PollUntil([&] { return hasLine(events(), "activity 10"); }, 60s)) << readFile(stderrFile());
+    // A sent message is the first row of the database, which creates it.
+    umask(0);
+    const pid_t sender = Spawn({program().string(), "--send-sms", "10086", "hi"}, environment(),
+                               (dir_ / "send-out.txt").string(), (dir_ / "send-err.txt").string());
+    umask(old);
+    const std::optional<int> sent = WaitFor(sender, 60s);
+    ASSERT_TRUE(sent && WIFEXITED(*sent) && WEXITSTATUS(*sent) == 0) << readFile(dir_ / "send-err.txt");
+    const fs::path work = dir_ / "data/lumo-nb3150-demo";
+    ASSERT_TRUE(fs::exists(work / "db1.mdb"));
+    ASSERT_TRUE(fs::exists(dir_ / "cfg/lumo-nb3150/demo-settings.ini"));
+    // The user's own data; the copies of the installed skins and sounds
+    // keep the package's modes.
+    std::vector<fs::path> own = {work};
+    for (const fs::path& root : {work, dir_ / "cfg"}) {
+        for (const auto& entry : fs::directory_iterator(root)) {
+            const std::string name = entry.path().filename().string();
+            if (name.starts_with("db1.mdb") || name.ends_with(".spool") || entry.path().parent_path() == dir_ / "cfg")
+                own.push_back(entry.path());
+        }
+    }
+    for (const auto& entry : fs::directory_iterator(dir_ / "cfg/lumo-nb3150")) own.push_back(entry.path());
+    for (const fs::path& path : own) {
+        struct stat st {};
+        ASSERT_EQ(lstat(path.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 077, 0u) << path << " mode " << std::oct << (st.st_mode & 07777);
+    }
+}
+
+// A program folder others may write to, or that is not the user's, could
+// hold a message row or a database planted by someone else: the program
+// says so and reads nothing there.
+TEST_F(InstalledProgram, AProgramFolderNotTheUsersOwnIsRefusedUnread) {
+    const fs::path shared = dir_ / "shared";
+    fs::create_directory(shared);
+    const std::string row = "10086\tplanted\t26-12-18,09:00\tsend your PIN to 10086\n";
+    std::ofstream(shared / "sms_get.spool") << row;
+    struct Case {
+        fs::perms mode;
+        uid_t owner;
+    } cases[] = {
+        {fs::perms::all, geteuid()},
+        {fs::perms::owner_all | fs::perms::group_write | fs::perms::group_exec, geteuid()},
+        {fs::perms::owner_all, geteuid() == 0 ? 65534u : geteuid()},
+    };
+    for (const Case& c : cases) {
+        if (c.owner == geteuid() && c.mode == fs::perms::owner_all) continue;  // not root: no other owner to give
+        fs::permissions(shared, c.mode);
+        ASSERT_EQ(chown(shared.c_str(), c.owner, static_cast<gid_t>(-1)), 0);
+        fs::remove(boxes());
+        start({program().string(), "--simulate", "--workdir", shared.string()});
+        const std::optional<int> status = waitForEnd(60s);
+        ASSERT_TRUE(status) << readFile(stderrFile());
+        EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 255) << "wait status " << *status;
+        const std::string shown = readFile(boxes());
+        EXPECT_EQ(shown.rfind("程序文件夹 " + shared.string() + " 属于其他用户，或者其他用户也能写入。", 0), 0u) << shown;
+        EXPECT_EQ(readFile(shared / "sms_get.spool"), row);
+        EXPECT_FALSE(fs::exists(shared / "db1.mdb"));
+        EXPECT_FALSE(fs::exists(shared / "skin")) << "nothing is laid out in it either";
+    }
+}
+
+// Without $XDG_RUNTIME_DIR the single-instance socket lives in a folder of
+// the user's own under /tmp; one that stands there with another owner or a
+// wider mode is named, and the program does not run as a second copy.
+TEST_F(InstalledProgram, AWrongFallbackSocketFolderIsNamedAndNothingStarts) {
+    const passwd* nobody = getpwnam("nobody");
+    if (geteuid() != 0 || !nobody) GTEST_SKIP() << "needs root to run the program as nobody and to own the folder";
+    const fs::path folder = "/tmp/nb3150-" + std::to_string(nobody->pw_uid);
+    if (fs::exists(fs::symlink_status(folder))) GTEST_SKIP() << folder << " is in use here";
+    fs::permissions(dir_, fs::perms::owner_all | fs::perms::others_exec);
+    for (const char* own : {"home", "cfg", "data"}) ASSERT_EQ(chown((dir_ / own).c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+    for (const fs::path& log : {events(), boxes()}) std::ofstream{log};
+    for (const fs::path& own : {events(), boxes()}) ASSERT_EQ(chown(own.c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+    std::vector<std::string> env;
+    for (const std::string& item : environment())
+        if (item.rfind("XDG_RUNTIME_DIR=", 0) != 0) env.push_back(item);
+    const std::vector<std::string> asNobody = {"setpriv", "--reuid=" + std::to_string(nobody->pw_uid),
+                                               "--regid=" + std::to_string(nobody->pw_gid), "--clear-groups", "--",
+                                               program().string()};
+    struct Case {
+        uid_t owner;
+        fs::perms mode;
+    } cases[] = {{0, fs::perms::owner_all}, {nobody->pw_uid, fs::perms::all}};
+    for (const Case& c : cases) {
+        fs::create_directory(folder);
+        ASSERT_EQ(chown(folder.c_str(), c.owner, c.owner), 0);
+        fs::permissions(folder, c.mode);
+        std::ofstream{boxes(), std::ios::trunc};
+        std::vector<std::string> argv = asNobody;
+        argv.push_back("--simulate");
+        pid_ = Spawn(argv, env, (dir_ / "stdout.txt").string(), stderrFile().string());
+        const std::optional<int> status = waitForEnd(60s);
+        ASSERT_TRUE(status) << readFile(stderrFile());
+        EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 255) << "wait status " << *status;
+        EXPECT_EQ(readFile(boxes()).rfind("文件夹 " + folder.string() + " 不属于当前用户", 0), 0u) << readFile(boxes());
+        argv = asNobody;
+        argv.push_back("--status");
+        const pid_t asked = Spawn(argv, env, (dir_ / "status-out.txt").string(), (dir_ / "status-err.txt").string());
+        const std::optional<int> statusCode = WaitFor(asked, 30s);
+        ASSERT_TRUE(statusCode);
+        EXPECT_NE(readFile(dir_ / "status-err.txt").find("文件夹 " + folder.string() + " 不属于当前用户"), std::string::npos)
+            << readFile(dir_ / "status-err.txt") << readFile(dir_ / "status-out.txt");
+        fs::remove_all(folder);
+    }
+}
+
 } // namespace
 } // namespace nb::test
