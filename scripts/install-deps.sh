@@ -13,6 +13,8 @@ PACKAGES=(
   # tests and benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth fonts-noto-cjk ppp socat dbus-daemon
+  # running the program as an ordinary user (setpriv), checking the polkit policy
+  util-linux libxml2-utils
   # packaging and desktop integration checks
   dpkg-dev desktop-file-utils appstream
 )

@@ -62,6 +62,10 @@ TEST(Package, LaysOutProgramDataAndDesktopFiles) {
              "usr/share/icons/hicolor/scalable/apps/nb3150.svg",
              "usr/share/man/man1/nb3150.1",
              "usr/lib/udev/rules.d/60-nb3150.rules",
+             "usr/libexec/nb3150-dial-setup",
+             "usr/share/polkit-1/actions/com.lumo.nb3150.dial-setup.policy",
+             "etc/ppp/peers/nb3150",
+             "etc/chatscripts/nb3150",
          })
         EXPECT_TRUE(fs::is_regular_file(kRoot / file)) << file;
     for (const char* folder : {"usr/share/lumo-nb3150/sound/ring", "usr/share/lumo-nb3150/sound/sms"}) {
@@ -180,6 +184,34 @@ TEST(Package, UdevRuleGivesTheCardToDialoutWithAStableName) {
     for (const char* s : {"NB-3150", "nb-3150"}) EXPECT_EQ(fnmatch(model.c_str(), s, 0), 0) << s;
     for (const char* s : {"LUMOS", "LUM", ""}) EXPECT_NE(fnmatch(vendor.c_str(), s, 0), 0) << s;
     EXPECT_NE(fnmatch(model.c_str(), "NB-31500", 0), 0);
+}
+
+TEST(Package, DialUpsPrivilegedPartIsRootsConffilesWithItsHelperUnderItsOwnAction) {
+    const Captured listing = Capture({"dpkg-deb", "-c", kPackage.string()});
+    for (const char* file : {"./etc/ppp/peers/nb3150", "./etc/chatscripts/nb3150"}) {
+        const std::regex entry(std::string(R"((^|\n)-rw-r--r-- root/root +[0-9]+ [^\n]* )") + file + "\n");
+        EXPECT_TRUE(std::regex_search(listing.output, entry)) << file << "\n" << listing.output;
+    }
+    const fs::path control = fs::path(NB_PACKAGE_DIR) / "control";
+    fs::remove_all(control);
+    const Captured extracted = Capture({"dpkg-deb", "-e", kPackage.string(), control.string()});
+    ASSERT_TRUE(WIFEXITED(extracted.status) && WEXITSTATUS(extracted.status) == 0) << extracted.output;
+    std::ifstream conffiles(control / "conffiles");
+    std::set<std::string> listed;
+    for (std::string line; std::getline(conffiles, line);) listed.insert(line);
+    EXPECT_EQ(listed, (std::set<std::string>{"/etc/ppp/peers/nb3150", "/etc/chatscripts/nb3150"}));
+
+    std::ifstream in(kRoot / "usr/share/polkit-1/actions/com.lumo.nb3150.dial-setup.policy");
+    std::stringstream policy;
+    policy << in.rdbuf();
+    const std::string text = policy.str();
+    EXPECT_NE(text.find("<action id=\"com.lumo.nb3150.dial-setup\">"), std::string::npos);
+    EXPECT_NE(text.find("<allow_active>auth_admin_keep</allow_active>"), std::string::npos);
+    EXPECT_NE(text.find("<allow_any>auth_admin</allow_any>"), std::string::npos);
+    const std::string path = "<annotate key=\"org.freedesktop.policykit.exec.path\">/usr/libexec/nb3150-dial-setup</annotate>";
+    EXPECT_NE(text.find(path), std::string::npos);
+    const Captured valid = Capture({"xmllint", "--noout", (kRoot / "usr/share/polkit-1/actions/com.lumo.nb3150.dial-setup.policy").string()});
+    EXPECT_TRUE(WIFEXITED(valid.status) && WEXITSTATUS(valid.status) == 0) << valid.output;
 }
 
 } // namespace
