@@ -81,9 +81,12 @@ protected:
         return path.string();
     }
 
-    Verdict run(std::vector<std::string> argv) {
-        const std::string peers = (kPackageRoot / "etc/ppp/peers").string();
-        const std::string chats = (kPackageRoot / "etc/chatscripts").string();
+    // Runs `argv` in a mount namespace of its own where `peers` and `chats`
+    // stand in the system's folders, as uid 65534 in groups dialout and dip
+    // unless `asRoot`.
+    Verdict run(std::vector<std::string> argv, bool asRoot = false,
+                const std::string& peers = (kPackageRoot / "etc/ppp/peers").string(),
+                const std::string& chats = (kPackageRoot / "etc/chatscripts").string()) {
         const std::string oldDev = (dir_ / "olddev").string();
         const std::string oldNull = oldDev + "/null";
         const std::string home = "HOME=" + (dir_ / "home").string();
@@ -109,8 +112,8 @@ protected:
                 close(open(kInstalledDevice, O_CREAT | O_WRONLY, 0660)) == 0 &&
                 mount(oldNull.c_str(), "/dev/null", nullptr, MS_BIND, nullptr) == 0 &&
                 mount(oldNull.c_str(), kInstalledDevice, nullptr, MS_BIND, nullptr) == 0 &&
-                setgroups(2, groups_) == 0 && setresgid(kNobody, kNobody, kNobody) == 0 &&
-                setresuid(kNobody, kNobody, kNobody) == 0;
+                (asRoot || (setgroups(2, groups_) == 0 && setresgid(kNobody, kNobody, kNobody) == 0 &&
+                            setresuid(kNobody, kNobody, kNobody) == 0));
             if (!ready) _exit(kNoNamespace);
             dup2(out[1], 1);
             dup2(out[1], 2);
@@ -138,7 +141,7 @@ protected:
 };
 
 TEST_F(PppdJudge, TheUsersCommandLineParsesAndTodaysSingleFileIsRefused) {
-    const std::string dial = userFile("dial", RenderUserDialFile(entry_, "card", "pass\" nb-leak \\ #x"));
+    const std::string dial = userFile("dial", RenderUserDialFile(entry_, "用户 #1 \\\"名", "pass\" nb-leak \\ #x"));
     const Verdict peer = run(SystemPeerPppdArguments(kPppd, kSystemPeerName, dial));
     if (peer.exitStatus == kNoNamespace) GTEST_SKIP() << "no mount namespace here";
     EXPECT_EQ(peer.exitStatus, 4) << peer.output;
@@ -162,6 +165,50 @@ TEST_F(PppdJudge, AUserFileCannotOverrideThePrivilegedPart) {
         if (v.exitStatus == kNoNamespace) GTEST_SKIP() << "no mount namespace here";
         EXPECT_EQ(v.exitStatus, 2) << own << ": " << v.output;
     }
+}
+
+// The packaged helper, run as root (as pkexec runs it) where two scratch
+// folders stand in the system's: it writes only those two files, only for
+// input of its grammar, and pppd, as the user, takes the peer it wrote.
+TEST_F(PppdJudge, TheHelperWritesOnlyThePeerAndScriptAndPppdTakesThem) {
+    const std::string helper = (kPackageRoot / "usr/libexec/nb3150-dial-setup").string();
+    const fs::path peers = dir_ / "peers";
+    const fs::path chats = dir_ / "chats";
+    for (const fs::path& folder : {peers, chats}) {
+        fs::create_directories(folder);
+        fs::permissions(folder, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                    fs::perms::others_read | fs::perms::others_exec);
+    }
+    fs::create_symlink(dir_ / "victim", chats / kSystemPeerName);
+    const auto helperRun = [&](std::vector<std::string> args) {
+        args.insert(args.begin(), helper);
+        return run(args, true, peers.string(), chats.string());
+    };
+    for (const std::vector<std::string>& refused : std::vector<std::vector<std::string>>{
+             {}, {"#778"}, {"#778", "/dev/nb3150", "extra"}, {"#778\nnoauth", "/dev/nb3150"},
+             {"#778", "/dev/nb3150 noauth"}, {"#778", "/dev/../etc/shadow"}, {"\"#778\"", "/dev/nb3150"},
+             {"#778", "@/dev/nb3150"}, {"#778", "/dev/nb3150\\"}, {"＃778", "/dev/nb3150"}}) {
+        const Verdict v = helperRun(refused);
+        if (v.exitStatus == kNoNamespace) GTEST_SKIP() << "no mount namespace here";
+        EXPECT_EQ(v.exitStatus, 2) << v.output;
+        EXPECT_TRUE(fs::is_empty(peers));
+    }
+    const Verdict written = helperRun({"*99#", "/dev/nb3150"});
+    ASSERT_EQ(written.exitStatus, 0) << written.output;
+    EXPECT_FALSE(fs::exists(dir_ / "victim")) << "the link was replaced, not followed";
+    EXPECT_EQ(std::vector<fs::path>(fs::directory_iterator(peers), {}), std::vector<fs::path>{peers / kSystemPeerName});
+    EXPECT_EQ(std::vector<fs::path>(fs::directory_iterator(chats), {}), std::vector<fs::path>{chats / kSystemPeerName});
+    const SystemDialSetup setup = ReadSystemDialSetup(peers.string(), chats.string());
+    EXPECT_EQ(setup.number, "*99#");
+    EXPECT_EQ(setup.device, "/dev/nb3150");
+    struct stat st {};
+    ASSERT_EQ(lstat((peers / kSystemPeerName).c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, 0u);
+    EXPECT_EQ(st.st_mode & 07777, 0644u);
+
+    const std::string dial = userFile("dial", RenderUserDialFile(entry_, "card", "vnet.mobi"));
+    const Verdict pppd = run(SystemPeerPppdArguments(kPppd, kSystemPeerName, dial), false, peers.string(), chats.string());
+    EXPECT_EQ(pppd.exitStatus, 4) << pppd.output;
 }
 
 } // namespace
