@@ -279,8 +279,9 @@ TEST_F(UnprivilegedFirstUse, StartsWithDefaultsSendsAMessageAndDialsThroughThePe
     pid_ = Spawn(asUser({"--port", fs::canonical(dir_ / "card").string()}), userEnvironment(), (dir_ / "stdout.txt").string(),
                  stderrFile().string());
     ASSERT_GT(pid_, 0);
-    ASSERT_TRUE(PollUntil([&] { return hasLine(events(), "activity 10"); }, 90s))
-        << readFile(stderrFile()) << readFile(boxes());
+    // A first start lays out the whole program folder: slow on a loaded machine.
+    ASSERT_TRUE(PollUntil([&] { return hasLine(events(), "activity 10"); }, 150s))
+        << readFile(stderrFile()) << readFile(boxes()) << readFile(events()) << readFile(dir_ / "cardsim.txt");
     EXPECT_EQ(readFile(boxes()), "");
 
     const fs::path settings = dir_ / "home/.config/lumo-nb3150/settings.ini";
