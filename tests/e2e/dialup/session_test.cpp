@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <sys/wait.h>
 
@@ -231,6 +232,24 @@ TEST_F(SessionTest, PppdMissingOrDyingAtOnceGivesAClearTextAndIdle) {
     again.Dial({"#777", "card", "vnet.mobi"});
     ASSERT_TRUE(PumpUntil([&] { return !again.dialling(); }));
     EXPECT_EQ(again.StatusText(), "未连接！系统内核不支持 PPP，无法建立拨号连接。");
+    EXPECT_TRUE(port.IsOpen());
+    EXPECT_TRUE(NothingRunning());
+}
+
+// Through the system's peer, a number other than the installed one needs an
+// administrator; refused, the page says what the administrator runs.
+TEST_F(SessionTest, ARefusedHelperLeavesTheAdministratorsCommandOnThePage) {
+    const std::string helper = temp / "dial-setup";
+    { std::ofstream(helper) << "#!/bin/sh\nexit 126\n"; }
+    std::filesystem::permissions(helper, std::filesystem::perms::owner_all);
+    RemoteAccessConfig config = Config();
+    config.systemPeer = SystemPeerConfig{temp / "no-peers", temp / "no-chats", "", helper};
+    DialupSession& s = Session(config);
+    ASSERT_TRUE(s.OnShow());
+    s.Dial({"#778", "card", "vnet.mobi"});
+    ASSERT_TRUE(PumpUntil([&] { return !s.dialling(); })) << s.StatusText();
+    EXPECT_EQ(s.StatusText(), "未连接！拨号号码或端口与系统的拨号设置不同，修改系统的拨号设置需要管理员授权，但没有得到授权。"
+                              "\n请管理员运行：sudo " + helper + " '#778' '" + card.SlavePath() + "'");
     EXPECT_TRUE(port.IsOpen());
     EXPECT_TRUE(NothingRunning());
 }
