@@ -10,7 +10,7 @@ namespace nb {
 namespace {
 
 constexpr std::size_t kMaxSetupNumber = 32;
-constexpr std::size_t kMaxSetupDevice = 64;
+constexpr std::size_t kMaxSetupDevice = 128;  // room for /dev/serial/by-id names
 constexpr std::string_view kDevFolder = "/dev/";
 constexpr std::string_view kDialPrefix = "\"ATD";
 

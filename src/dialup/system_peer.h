@@ -19,7 +19,7 @@ inline constexpr const char* kInstalledNumber = "#777";
 // What the helper accepts: 1 to 32 of 0-9 * # +.
 bool IsSetupNumber(std::string_view number);
 // An absolute path under /dev of [A-Za-z0-9/_.-], no "." or ".." part, at
-// most 64 bytes.
+// most 128 bytes.
 bool IsSetupDevice(std::string_view device);
 
 // Call only for values the two checks above accepted.

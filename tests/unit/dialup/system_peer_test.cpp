@@ -30,9 +30,11 @@ TEST(DialSetupInput, OnlyTheStrictGrammarIsAccepted) {
         EXPECT_TRUE(IsSetupDevice(d)) << d;
     for (const char* d : {"", "/dev/", "/dev", "dev/ttyS0", "/etc/shadow", "/dev/../etc/shadow", "/dev/./ttyS0",
                           "/dev//ttyS0", "/dev/ttyS0/", "/dev/tty S0", "/dev/ttyS0\n", "/dev/\"x\"", "/dev/x'y",
-                          "/dev/x\\y", "/dev/@x", "/dev/ttyé", "/devx/ttyS0", "/dev/x#y",
-                          "/dev/aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"})
+                          "/dev/x\\y", "/dev/@x", "/dev/ttyé", "/devx/ttyS0", "/dev/x#y"})
         EXPECT_FALSE(IsSetupDevice(d)) << d;
+    const std::string longest = "/dev/serial/by-id/" + std::string(110, 'a');
+    EXPECT_TRUE(IsSetupDevice(longest));
+    EXPECT_FALSE(IsSetupDevice(longest + "a"));
 }
 
 TEST(DialSetupFiles, ThePackageShipsWhatTheHelperWritesForTheInstalledValues) {
