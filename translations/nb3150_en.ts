@@ -130,6 +130,10 @@ Copyright (C) LUMO Communications</translation>
 <context>
     <name>CCardApp</name>
     <message>
+        <source>程序文件夹 %1 属于其他用户，或者其他用户也能写入。为了保护您的短信和电话本，程序将退出。请使用您自己的、其他用户不能写入的文件夹（chmod go-w）。</source>
+        <translation>The program folder %1 belongs to another user, or others may write to it. To protect your messages and phone book the program ends. Use a folder of your own that others cannot write to (chmod go-w).</translation>
+    </message>
+    <message>
         <source>通信端口不能正确配置！请重新启动操作系统</source>
         <translation>The port cannot be set up! Please restart the operating system</translation>
     </message>
@@ -1205,6 +1209,28 @@ You have no right to use the card&apos;s port: add your user to the dialout grou
 <context>
     <name>DialErrors</name>
     <message>
+        <source>拨号号码或端口与系统的拨号设置不同，而本机没有 polkit（pkexec），程序不能修改系统的拨号设置。</source>
+        <translation>The number or port differs from the system&apos;s dial-up settings, and without polkit (pkexec) the program cannot change them.</translation>
+    </message>
+    <message>
+        <source>拨号号码或端口与系统的拨号设置不同，修改系统的拨号设置需要管理员授权，但没有得到授权。</source>
+        <translation>The number or port differs from the system&apos;s dial-up settings; changing them needs an administrator, who did not allow it.</translation>
+    </message>
+    <message>
+        <source>修改系统的拨号设置失败。</source>
+        <translation>The system&apos;s dial-up settings could not be changed.</translation>
+    </message>
+    <message>
+        <source>系统的拨号设置只能使用 /dev 下的端口，以及由 0-9 * # + 组成、最多32位的号码。</source>
+        <translation>The system&apos;s dial-up settings take only a port under /dev and a number of at most 32 of 0-9 * # +.</translation>
+    </message>
+    <message>
+        <source>
+请管理员运行：%1</source>
+        <translation>
+Ask an administrator to run: %1</translation>
+    </message>
+    <message>
         <source>拨号程序已结束，连接未能建立。</source>
         <translation>The dialler ended without making a connection.</translation>
     </message>
@@ -1404,6 +1430,10 @@ Add your user to the dip group (sudo adduser $USER dip), log in again and retry.
 </context>
 <context>
     <name>InstanceWatcher</name>
+    <message>
+        <source>文件夹 %1 不属于当前用户，或者其他用户也能进入。程序无法保证只运行一份，因此不能启动。请删除这个文件夹（或者设置 XDG_RUNTIME_DIR）后再启动程序。</source>
+        <translation>The folder %1 does not belong to you, or others may enter it. The program cannot make sure only one copy runs, so it does not start. Remove that folder (or set XDG_RUNTIME_DIR) and start the program again.</translation>
+    </message>
 </context>
 <context>
     <name>ListMenu</name>
