@@ -357,6 +357,14 @@ Copyright (C) LUMO Communications</translation>
         <source>本计费周期剩余</source>
         <translation>Left this billing cycle</translation>
     </message>
+    <message>
+        <source>自动重新拨号</source>
+        <translation>Dialling again</translation>
+    </message>
+    <message>
+        <source>停止</source>
+        <translation>Stop</translation>
+    </message>
 </context>
 <context>
     <name>CHelpWindow</name>
@@ -1427,6 +1435,14 @@ Add your user to the dip group (sudo adduser $USER dip), log in again and retry.
         <source>未连接！</source>
         <translation>Not connected!</translation>
     </message>
+    <message>
+        <source>已停止自动重新拨号。</source>
+        <translation>Stopped dialling again.</translation>
+    </message>
+    <message>
+        <source>通话或短信结束后重新拨号</source>
+        <translation>Dialling again once the call or message is done</translation>
+    </message>
 </context>
 <context>
     <name>InstanceWatcher</name>
@@ -1498,6 +1514,13 @@ Add your user to the dip group (sudo adduser $USER dip), log in again and retry.
             <numerusform>Delete the %n record of “%1”? It cannot be restored.</numerusform>
             <numerusform>Delete all %n records of “%1”? They cannot be restored.</numerusform>
         </translation>
+    </message>
+</context>
+<context>
+    <name>ReconnectSchedule</name>
+    <message>
+        <source>%1 秒后重新拨号（第 %2 次，共 %3 次）</source>
+        <translation>Dialling again in %1 s (try %2 of %3)</translation>
     </message>
 </context>
 <context>

@@ -28,6 +28,7 @@ add_library(nb_dialup STATIC
     ${CMAKE_CURRENT_LIST_DIR}/usage_totals.cpp
     ${CMAKE_CURRENT_LIST_DIR}/usage_note_table.cpp
     ${CMAKE_CURRENT_LIST_DIR}/usage_allowance.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/reconnect_schedule.cpp
     ${CMAKE_CURRENT_LIST_DIR}/signal_check.cpp
     ${CMAKE_CURRENT_LIST_DIR}/card_entry.cpp
     ${CMAKE_CURRENT_LIST_DIR}/post_session_check.cpp

@@ -2,6 +2,7 @@
 
 #include "dialup/low_signal_dlg.h"
 #include "dialup/signal_check.h"
+#include "dialup/usage_messages.h"
 #include "services/signal_history.h"
 #include "shell/messages.h"
 #include "ui/message_box.h"
@@ -97,6 +98,8 @@ CDialupPage::CDialupPage(DialupPageSetup setup, QWidget* parent)
     s.recordSink = setup_.recordSink;
     s.plan = [settings = setup_.settings] { return settings->usage; };
     s.usageFolder = setup_.usageFolder;
+    s.redialFields = [this] { return TypedFields(); };
+    s.mayDial = [main = setup_.mainWindow] { return SendMessage(main, UM_MAY_REDIAL) == 1; };
     s.timings = setup_.timings;
     session_ = std::make_unique<DialupSession>(std::move(s));
 }
@@ -147,6 +150,20 @@ void CDialupPage::BuildControls() {
     status_->setMinimumHeight(20);
     status_->setStyleSheet(QStringLiteral("font-size: 13px; font-weight: bold;"));
 
+    reconnectRow_ = new QWidget(this);
+    reconnect_ = new QLabel(reconnectRow_);
+    reconnect_->setObjectName(QStringLiteral("reconnect"));
+    reconnect_->setAccessibleName(tr("自动重新拨号"));
+    auto* stop = new QPushButton(tr("停止"), reconnectRow_);
+    stop->setObjectName(QStringLiteral("stopReconnect"));
+    stop->setAutoDefault(false);
+    connect(stop, &QPushButton::clicked, this, [this] { session_->StopReconnect(); });
+    auto* reconnectLine = new QHBoxLayout(reconnectRow_);
+    reconnectLine->setContentsMargins(0, 0, 0, 0);
+    reconnectLine->addWidget(reconnect_, 1);
+    reconnectLine->addWidget(stop);
+    reconnectRow_->hide();
+
     auto* figures = new QGroupBox(tr("连接信息"), this);
     time_ = figure("time", tr("连接时间"), figures);
     sent_ = figure("sent", tr("发送"), figures);
@@ -180,6 +197,7 @@ void CDialupPage::BuildControls() {
     layout->addLayout(form);
     layout->addLayout(buttons);
     layout->addWidget(status_);
+    layout->addWidget(reconnectRow_);
     layout->addWidget(figures);
     layout->addStretch(1);
     if (!setup_.pageSkinFile.isEmpty()) ui::ApplyWindowSkin(this, setup_.pageSkinFile);
@@ -203,15 +221,25 @@ bool CDialupPage::OnShow() {
     return session_->OnShow();
 }
 
-void CDialupPage::Dial() {
+DialFields CDialupPage::TypedFields() const {
     DialFields fields;
     fields.number = number_->text().toStdString();
     fields.userName = user_->text().toStdString();
     fields.password = password_->text().toStdString();
     if (fields.password.empty() && setup_.links.password && !session_->dialling())
         fields.password = setup_.links.password();
+    return fields;
+}
+
+void CDialupPage::Dial() {
+    DialFields fields = TypedFields();
     session_->Dial(fields);
     std::fill(fields.password.begin(), fields.password.end(), '\0');
+}
+
+void CDialupPage::ShowReconnect(const std::string& countdown) {
+    reconnect_->setText(QString::fromStdString(countdown));
+    reconnectRow_->setVisible(!countdown.empty());
 }
 
 void CDialupPage::HangUp() {

@@ -85,9 +85,11 @@ private:
     void EndDialPrompt() override { prompt_.End(); }
     void CloseMainWindow() override;
     void ShowAllowance(const std::string& remaining) override;
+    void ShowReconnect(const std::string& countdown) override;
 
     void BuildControls();
     CardEntrySettings EntrySettings() const;
+    DialFields TypedFields() const;
 
     DialupPageSetup setup_;
     QLineEdit* number_ = nullptr;
@@ -102,6 +104,8 @@ private:
     QLabel* received_ = nullptr;
     QLabel* receiveRate_ = nullptr;
     QLabel* allowance_ = nullptr;
+    QWidget* reconnectRow_ = nullptr;
+    QLabel* reconnect_ = nullptr;
     QTimer tick_;
     bool waitCursor_ = false;
     CDialPromptDlg prompt_;

@@ -10,6 +10,7 @@
 #include "shell/messages.h"
 #include "storage/net_time_table.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace nb {
@@ -51,6 +52,7 @@ DialupSession::DialupSession(DialupSessionSetup setup)
       port_(*setup_.port),
       traffic_(setup_.sysfsRoot),
       recorder_(defaultSink(setup_.recordSink)),
+      reconnect_(setup_.timings.reconnect),
       window_(*this, *setup_.dispatcher) {
     view_.EnableButtons(true, false);
     view_.ShowFigures(TrafficTexts{});
@@ -114,7 +116,58 @@ bool DialupSession::OnShow() {
 
 void DialupSession::Dial(const DialFields& fields) {
     if (dialling_) return;
-    if (setup_.signalGoodEnough && !setup_.signalGoodEnough() && !view_.ConfirmLowSignal()) return;
+    if (reconnect_.waiting()) {
+        reconnect_.Stop();
+        view_.ShowReconnect({});
+    }
+    dial(fields, true);
+}
+
+void DialupSession::StopReconnect() {
+    if (!reconnect_.waiting()) return;
+    reconnect_.Stop();
+    if (!connected_) view_.StopTickTimer();
+    view_.ShowReconnect({});
+    status(Tr("DialupSession", "已停止自动重新拨号。"), false);
+}
+
+void DialupSession::startCountdown() {
+    view_.ShowReconnect(reconnect_.Text());
+    view_.StartTickTimer();
+}
+
+void DialupSession::countdownTick() {
+    if (!reconnect_.Tick()) {
+        view_.ShowReconnect(reconnect_.Text());
+        return;
+    }
+    if (setup_.mayDial && !setup_.mayDial()) {
+        reconnect_.Postpone();
+        view_.ShowReconnect(Tr("DialupSession", "通话或短信结束后重新拨号"));
+        return;
+    }
+    view_.StopTickTimer();
+    view_.ShowReconnect({});
+    reconnect_.TryBegins();
+    // Nobody is there to answer the low-signal question: the user asked for the tries.
+    DialFields fields = setup_.redialFields();
+    dial(fields, false);
+    std::fill(fields.password.begin(), fields.password.end(), '\0');
+    if (!dialling_ && !connected_) afterFailedTry(0);
+}
+
+void DialupSession::afterFailedTry(int error) {
+    if (!reconnect_.trying()) return;
+    if (IsRefusedLogin(error)) {
+        reconnect_.Stop();
+        return;
+    }
+    if (reconnect_.OnFailedTry()) startCountdown();
+    else status(status_ + Tr("DialupSession", "已停止自动重新拨号。"), false);
+}
+
+void DialupSession::dial(const DialFields& fields, bool askOnLowSignal) {
+    if (askOnLowSignal && setup_.signalGoodEnough && !setup_.signalGoodEnough() && !view_.ConfirmLowSignal()) return;
     ras_.PhoneBook().DeleteEntry(setup_.entry.entryName);
     if (!PrepareCardEntry(ras_.PhoneBook(), setup_.entry)) {
         Alert(Tr("DialupSession", "拨号连接错误！"), AlertIcon::Stop);
@@ -133,6 +186,7 @@ void DialupSession::Dial(const DialFields& fields) {
     pause(setup_.timings.portCloseSettle);
     cleaning_ = false;
     dialError_.clear();
+    dialErrorCode_ = 0;
     const int result = ras_.Dial(params, handle(), connection_);
     if (result != 0) {
         refuseDialAtOnce(result);
@@ -156,6 +210,7 @@ void DialupSession::refuseDialAtOnce(int error) {
         return;
     }
     dialling_ = false;
+    afterFailedTry(error);
 }
 
 void DialupSession::onDialEvent(int state, int error) {
@@ -164,6 +219,7 @@ void DialupSession::onDialEvent(int state, int error) {
     if (error != 0) {
         cleaning_ = true;
         dialError_ = ras_.ErrorText(error);
+        dialErrorCode_ = error;
         status_ = dialError_;
         view_.SetPromptText(dialError_);
         PostMessage(handle(), UM_DIAL_ERROR);
@@ -194,7 +250,10 @@ void DialupSession::connectSteps() {
 }
 
 void DialupSession::OnTick() {
-    if (!connected_) return;
+    if (!connected_) {
+        if (reconnect_.waiting()) countdownTick();
+        return;
+    }
     const auto now = std::chrono::system_clock::now();
     const std::optional<TrafficSample> read = traffic_.Read();
     if (read) {
@@ -297,6 +356,7 @@ void DialupSession::cleanUpFailedDial() {
     view_.ShowStatusLine(true);
     status(notConnectedText() + dialError_, false);
     reportActivity(false);
+    afterFailedTry(dialErrorCode_);
 }
 
 void DialupSession::onNetLost() {
@@ -304,9 +364,15 @@ void DialupSession::onNetLost() {
     view_.StopTickTimer();
     // The main window tells the desktop while the box waits for the user.
     PostMessage(setup_.owner, UM_NET_LOST);
-    Alert(Tr("DialupSession", "检查到RAS网络已断！程序将恢复到正常状态..."), AlertIcon::Warning);
+    int state = 0, error = 0;
+    ras_.GetConnectStatus(connection_, state, error);
+    const bool again = setup_.plan && setup_.plan().reconnect && setup_.redialFields && !IsRefusedLogin(error);
+    // Dialling again needs nobody to close a box first; the countdown tells of the drop.
+    if (!again) Alert(Tr("DialupSession", "检查到RAS网络已断！程序将恢复到正常状态..."), AlertIcon::Warning);
     pause(setup_.timings.lostPause);
+    const std::chrono::seconds upFor(std::time(nullptr) - tick_.connectTime);
     HangUp();
+    if (again && port_.IsOpen() && reconnect_.OnDrop(upFor)) startCountdown();
 }
 
 void DialupSession::HangUp() {
@@ -339,6 +405,7 @@ void DialupSession::HangUp() {
 }
 
 void DialupSession::QuietHangUp() {
+    reconnect_.Stop();
     if (dialling_ || !connected_ || connection_ == kNoConnection) return;
     status(Tr("DialupSession", "正在断开连接..."), false);
     view_.SetWaitCursor(true);

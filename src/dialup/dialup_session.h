@@ -22,6 +22,13 @@
 
 namespace nb {
 
+// What the user typed on the page.
+struct DialFields {
+    std::string number;    // at most 14 characters are dialled
+    std::string userName;
+    std::string password;
+};
+
 struct DialupSessionSetup {
     Dispatcher* dispatcher = nullptr;  // the window thread
     HWND owner = kNoWindow;            // the main window
@@ -40,14 +47,11 @@ struct DialupSessionSetup {
     std::function<UsagePlan()> plan;
     // Holds the db1.mdb that the cycle's usage so far is read from.
     std::string usageFolder = ".";
+    // Dialling again after a drop: what to dial with (empty: never), and
+    // whether the card is free for it (empty: always).
+    std::function<DialFields()> redialFields;
+    std::function<bool()> mayDial;
     DialupTimings timings;
-};
-
-// What the user typed on the page.
-struct DialFields {
-    std::string number;    // at most 14 characters are dialled
-    std::string userName;
-    std::string password;
 };
 
 class DialupSession : public MessageTarget {
@@ -62,7 +66,11 @@ public:
 
     // Before the page is shown: false when it must not be.
     bool OnShow();
+    // The user's dial: it also ends a countdown to dialling again.
     void Dial(const DialFields& fields);
+    // "停止" under the countdown.
+    void StopReconnect();
+    bool reconnectWaiting() const { return reconnect_.waiting(); }
     void HangUp();
     void QuietHangUp();
     // Timer 5.
@@ -77,6 +85,10 @@ public:
     void SetPort(const std::string& portPath, const std::string& deviceName);
 
 private:
+    void dial(const DialFields& fields, bool askOnLowSignal);
+    void countdownTick();
+    void startCountdown();
+    void afterFailedTry(int error);
     void onDialEvent(int state, int error);
     void connectSteps();
     void cleanUpFailedDial();
@@ -101,6 +113,7 @@ private:
     TrafficTickState tick_;
     SpeedInfo speed_;
     CAllowanceWatch allowance_;
+    CReconnectSchedule reconnect_;
     bool allowanceBegun_ = false;
     bool firstTick_ = false;  // no row of this session is stored yet
     // What the tick read last, and when: what a connection whose counters
@@ -117,6 +130,7 @@ private:
     std::string entryName_;
     std::string status_;
     std::string dialError_;  // why the last dial failed
+    int dialErrorCode_ = 0;
 
     WindowRegistration window_;
 };

@@ -1,5 +1,7 @@
 #pragma once
 // The waits of a dial-up session. Tests shorten them.
+#include "dialup/reconnect_schedule.h"
+
 #include <chrono>
 
 namespace nb {
@@ -21,6 +23,7 @@ struct DialupTimings {
     ms probeRetryPause{5000};
     int countAttempts = 3;
     ms countWait{10000};
+    ReconnectTimings reconnect;
 };
 
 } // namespace nb

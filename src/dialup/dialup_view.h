@@ -36,6 +36,8 @@ public:
     virtual void CloseMainWindow() = 0;
     // What is left of the cycle's allowances while connected; empty: nothing to show.
     virtual void ShowAllowance(const std::string& remaining) { (void)remaining; }
+    // The countdown to the next automatic dial with its "停止"; empty: hidden.
+    virtual void ShowReconnect(const std::string& countdown) { (void)countdown; }
     // A wait on the window thread.
     virtual void Pause(std::chrono::milliseconds duration) { std::this_thread::sleep_for(duration); }
 };

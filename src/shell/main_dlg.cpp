@@ -269,6 +269,9 @@ LRESULT CMainDlg::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     case UM_NET_LOST:
         notifier_.OnConnectionLost();
         break;
+    case UM_MAY_REDIAL:
+        // No call, message or other dial runs, and the card is there.
+        return activity_ == kActivityIdle && !noCard_ && !connected_ ? 1 : 0;
     case UM_ALLOWANCE:
         if (parts_.settings) {
             const bool data = wParam == static_cast<WPARAM>(AllowanceKind::Data);

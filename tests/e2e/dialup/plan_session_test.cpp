@@ -9,6 +9,8 @@
 #include "shell/messages.h"
 #include "storage/net_time_table.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <ctime>
 
 namespace nb {
@@ -35,9 +37,14 @@ public:
     void EndDialPrompt() override {}
     void CloseMainWindow() override {}
     void ShowAllowance(const std::string& remaining) override { allowance = remaining; }
+    void ShowReconnect(const std::string& text) override {
+        countdown = text;
+        if (!text.empty()) countdowns.push_back(text);
+    }
 
     std::vector<std::string> status;
-    std::string allowance;
+    std::string allowance, countdown;
+    std::vector<std::string> countdowns;
     bool timer = false;
     int lowSignalQuestions = 0;
     std::pair<bool, bool> buttons{false, false};
@@ -74,13 +81,15 @@ protected:
         s.portPath = card.SlavePath();
         s.entry = CardEntrySettings{kEntry, "card", "modem", kModemName, card.SlavePath(),
                                     [] { return std::string("vnet.mobi"); }};
-        s.signalGoodEnough = [] { return true; };
+        s.signalGoodEnough = [this] { return signalGood; };
         s.sysfsRoot = sysfs;
         s.recordSink = [table = CNetTimeTable(temp.path())](const NetTimeRow& r) mutable {
             return table.Append(r) == 1;
         };
         s.plan = [this] { return plan; };
         s.usageFolder = temp.path();
+        s.redialFields = [] { return DialFields{"#777", "card", "vnet.mobi"}; };
+        s.mayDial = [this] { return cardFree; };
         s.timings.portCloseSettle = 10ms;
         s.timings.failurePause = 10ms;
         s.timings.cleanUpPause = 10ms;
@@ -122,8 +131,38 @@ protected:
         return n;
     }
 
+    // Ticks of the countdown until a dial starts; -1 when none starts within `most`.
+    int TicksUntilDial(DialupSession& s, int most = 120) {
+        for (int ticks = 1; ticks <= most; ++ticks) {
+            s.OnTick();
+            if (s.dialling() || s.connected()) return ticks;
+        }
+        return -1;
+    }
+
+    // Connected, ticking at most every `every`, until the link drops and the hang-up is done.
+    bool UpUntilDropped(DialupSession& s, std::chrono::milliseconds every = 100ms) {
+        auto last = std::chrono::steady_clock::now();
+        if (!PumpUntil([&] { return s.connected(); })) return false;
+        return PumpUntil([&] {
+            if (s.connected() && std::chrono::steady_clock::now() - last >= every) {
+                s.OnTick();
+                last = std::chrono::steady_clock::now();
+            }
+            return !s.connected() && !s.dialling();
+        });
+    }
+
+    std::vector<NetTimeRow> Rows() {
+        std::vector<NetTimeRow> rows;
+        EXPECT_EQ(CNetTimeTable(temp.path()).LoadOrdered(rows), 1);
+        return rows;
+    }
+
     CModemPort port;
     PlanView view;
+    bool cardFree = true;
+    bool signalGood = true;
     UsagePlan plan;
     std::unique_ptr<CRemoteAccess> ras;
     std::unique_ptr<DialupSession> session;
@@ -174,6 +213,84 @@ TEST_F(PlanSessionTest, TimeAllowanceCountsTheCyclesEarlierSessions) {
     ASSERT_TRUE(TickUntil(s, [&] { return !s.connected(); }, 10s));
     queue.Pump();
     EXPECT_EQ(AllowanceNotices(), (std::vector<std::pair<WPARAM, LPARAM>>{{kTime, 80}, {kTime, 100}}));
+}
+
+TEST_F(PlanSessionTest, DropsAreDialledAgainAfterThePlannedWaitsUntilTheLinkStaysUp) {
+    // Up long enough for the 150 ticks of a periodic row, ticking every 5 ms.
+    Behave("NB_FAKE_PPPD_DROP_MS", "2500");
+    Behave("NB_FAKE_PPPD_DROPS", "3");
+    Behave("NB_FAKE_PPPD_RUNS", temp / "runs");
+    plan.reconnect = true;
+    signalGood = false;
+    DialupSession& s = Session();
+    ASSERT_TRUE(s.OnShow());
+    s.Dial({"#777", "card", "vnet.mobi"});
+    std::vector<int> waits;
+    for (int drop = 0; drop < 3; ++drop) {
+        const std::size_t rows = Rows().size();
+        ASSERT_TRUE(UpUntilDropped(s, 5ms)) << drop << " " << s.StatusText();
+        EXPECT_GT(Rows().size(), rows) << "session " << drop << " is recorded";
+        ASSERT_TRUE(s.reconnectWaiting()) << drop;
+        EXPECT_TRUE(view.timer) << "the countdown runs on the page's timer";
+        waits.push_back(TicksUntilDial(s));
+    }
+    EXPECT_EQ(waits, (std::vector<int>{5, 10, 30}));
+    EXPECT_EQ(view.countdowns.front(), "5 秒后重新拨号（第 1 次，共 10 次）");
+    EXPECT_NE(std::find(view.countdowns.begin(), view.countdowns.end(), "1 秒后重新拨号（第 3 次，共 10 次）"),
+              view.countdowns.end());
+    EXPECT_TRUE(alerts.empty()) << "no box waits for the user between the tries";
+    ASSERT_TRUE(PumpUntil([&] { return s.connected(); }));
+    EXPECT_EQ(view.lowSignalQuestions, 1) << "asked only before the user's own dial";
+    const auto stay = std::chrono::steady_clock::now() + 1500ms;
+    PumpUntil([&] { return std::chrono::steady_clock::now() > stay; }, 3s);
+    EXPECT_TRUE(s.connected()) << "the fourth stays up";
+    const std::size_t rows = Rows().size();
+    s.HangUp();
+    EXPECT_EQ(Rows().size(), rows + 1) << "and the last one at its hang-up";
+    EXPECT_FALSE(s.reconnectWaiting()) << "the user's own hang-up is never dialled again";
+    EXPECT_EQ(TicksUntilDial(s, 70), -1);
+    queue.Pump();
+    EXPECT_EQ(log.Of(UM_NET_LOST).size(), 3u);
+}
+
+TEST_F(PlanSessionTest, ARefusedLoginStopsTheTriesAndStopEndsTheCountdown) {
+    Behave("NB_FAKE_PPPD_DROP_MS", "300");
+    plan.reconnect = true;
+    DialupSession& s = Session();
+    DialAndConnect(s);
+    ASSERT_TRUE(UpUntilDropped(s));
+    ASSERT_TRUE(s.reconnectWaiting());
+    // The account no longer works: the try is refused, and that ends the series.
+    Behave("NB_FAKE_PPPD_PASSWORD", "another password");
+    ASSERT_EQ(TicksUntilDial(s), 5);
+    ASSERT_TRUE(PumpUntil([&] { return !s.dialling(); }));
+    EXPECT_NE(s.StatusText().find("用户名或口令未通过验证。"), std::string::npos) << s.StatusText();
+    EXPECT_FALSE(s.reconnectWaiting());
+    EXPECT_EQ(TicksUntilDial(s, 70), -1);
+
+    // The next drop waits while a call runs, and "停止" ends the countdown.
+    ::unsetenv("NB_FAKE_PPPD_PASSWORD");
+    s.Dial({"#777", "card", "vnet.mobi"});
+    ASSERT_TRUE(UpUntilDropped(s));
+    cardFree = false;
+    EXPECT_EQ(TicksUntilDial(s, 20), -1);
+    EXPECT_EQ(view.countdown, "通话或短信结束后重新拨号");
+    s.StopReconnect();
+    EXPECT_FALSE(s.reconnectWaiting());
+    EXPECT_EQ(view.countdown, "");
+    EXPECT_FALSE(view.timer);
+    cardFree = true;
+    EXPECT_EQ(TicksUntilDial(s, 70), -1);
+}
+
+TEST_F(PlanSessionTest, WithoutTheSettingADropIsOnlyTold) {
+    Behave("NB_FAKE_PPPD_DROP_MS", "300");
+    DialupSession& s = Session();
+    DialAndConnect(s);
+    ASSERT_TRUE(UpUntilDropped(s));
+    EXPECT_EQ(alerts, std::vector<std::string>{"检查到RAS网络已断！程序将恢复到正常状态..."});
+    EXPECT_FALSE(s.reconnectWaiting());
+    EXPECT_EQ(TicksUntilDial(s, 70), -1);
 }
 
 } // namespace
