@@ -15,6 +15,8 @@ PACKAGES=(
   xvfb xauth fonts-noto-cjk ppp socat dbus-daemon
   # running the program as an ordinary user (setpriv), checking the polkit policy
   util-linux libxml2-utils
+  # a real desktop for the window tests: window manager, tray panel, X tools
+  openbox trayer xdotool x11-utils
   # packaging and desktop integration checks
   dpkg-dev desktop-file-utils appstream
 )

@@ -597,9 +597,10 @@ void CMainDlg::OpenPhoneBook() {
 
 void CMainDlg::KeepAboveMain(QWidget& window) {
     // A window of the main window's stays above it, also when the main
-    // window is always on top; it keeps the place it chose.
+    // window is always on top: window managers keep a dialog above the
+    // window it is transient for. It keeps the place it chose.
     const QPoint at = window.pos();
-    window.setParent(this, window.windowFlags() | Qt::Window);
+    window.setParent(this, (window.windowFlags() & ~Qt::WindowType_Mask) | Qt::Dialog);
     window.move(at);
 }
 

@@ -19,16 +19,6 @@ std::vector<std::string> readLines(const std::string& file) {
     return lines;
 }
 
-template <typename Done>
-bool pollUntil(Done done, std::chrono::milliseconds limit) {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() >= end) return false;
-        QThread::msleep(50);
-    }
-    return true;
-}
-
 } // namespace
 
 AppRun::AppRun(cardsim::CardState card) : card_(card) {
@@ -129,15 +119,15 @@ bool AppRun::WaitForEvent(const std::string& line, std::chrono::milliseconds lim
 }
 
 bool AppRun::WaitForEventCount(const std::string& line, int count, std::chrono::milliseconds limit) const {
-    return pollUntil([&] { return CountEvent(line) >= count; }, limit);
+    return PollUntil([&] { return CountEvent(line) >= count; }, limit);
 }
 
 bool AppRun::WaitForRows(const std::string& table, std::size_t count, std::chrono::milliseconds limit) const {
-    return pollUntil([&] { return NumbersIn(DatabasePath(), table).size() >= count; }, limit);
+    return PollUntil([&] { return NumbersIn(DatabasePath(), table).size() >= count; }, limit);
 }
 
 bool AppRun::WaitForBox(const std::string& text, std::chrono::milliseconds limit) const {
-    return pollUntil(
+    return PollUntil(
         [&] {
             for (const auto& b : Boxes())
                 if (b == text) return true;

@@ -5,6 +5,7 @@
 #include "cardsim/sim_card.h"
 
 #include <QProcess>
+#include <QThread>
 #include <QProcessEnvironment>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -15,6 +16,17 @@
 namespace nb::test {
 
 using namespace std::chrono_literals;
+
+// Looks every 50 ms until `done`; false when `limit` passes first.
+template <typename Done>
+bool PollUntil(Done done, std::chrono::milliseconds limit) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() >= end) return false;
+        QThread::msleep(50);
+    }
+    return true;
+}
 
 class AppRun {
 public:
