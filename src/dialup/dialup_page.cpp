@@ -55,7 +55,7 @@ QPushButton* button(const QString& text, const char* id, const char* colours, QW
     auto* b = new QPushButton(text, parent);
     b->setObjectName(QString::fromLatin1(id));
     b->setAutoDefault(false);
-    b->setMinimumSize(84, 30);
+    b->setMinimumSize(76, 28);
     b->setStyleSheet(QString::fromLatin1(colours));
     return b;
 }
@@ -137,18 +137,23 @@ void CDialupPage::BuildControls() {
     hangUp_ = button(tr("断开"), "hangup", kHangUpColours, this);
     connect(dial_, &QPushButton::clicked, this, &CDialupPage::Dial);
     connect(hangUp_, &QPushButton::clicked, this, &CDialupPage::HangUp);
-    auto* buttons = new QHBoxLayout;
-    buttons->setSpacing(10);
-    buttons->addStretch(1);
-    buttons->addWidget(dial_);
-    buttons->addWidget(hangUp_);
+    // The buttons beside the caption leave the status room for its lines.
+    auto* top = new QHBoxLayout;
+    top->setSpacing(8);
+    top->addWidget(caption);
+    top->addStretch(1);
+    top->addWidget(dial_);
+    top->addWidget(hangUp_);
 
     status_ = new QLabel(this);
     status_->setObjectName(QStringLiteral("status"));
     status_->setAccessibleName(tr("状态"));
     status_->setWordWrap(true);
-    status_->setMinimumHeight(20);
-    status_->setStyleSheet(QStringLiteral("font-size: 13px; font-weight: bold;"));
+    status_->setStyleSheet(QStringLiteral("font-size: 12px; font-weight: bold;"));
+    status_->ensurePolished();
+    // Two lines are kept free, so a longer status moves nothing.
+    status_->setMinimumHeight(2 * status_->fontMetrics().lineSpacing() + 2);
+    status_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     reconnectRow_ = new QWidget(this);
     reconnect_ = new QLabel(reconnectRow_);
@@ -171,9 +176,9 @@ void CDialupPage::BuildControls() {
     received_ = figure("received", tr("接收"), figures);
     receiveRate_ = figure("receiveRate", tr("接收速率"), figures);
     auto* grid = new QGridLayout(figures);
-    grid->setContentsMargins(10, 4, 10, 8);
+    grid->setContentsMargins(10, 2, 10, 6);
     grid->setHorizontalSpacing(8);
-    grid->setVerticalSpacing(4);
+    grid->setVerticalSpacing(2);
     grid->addWidget(new QLabel(tr("连接时间"), figures), 0, 0);
     grid->addWidget(time_, 0, 1);
     grid->addWidget(new QLabel(tr("发送"), figures), 1, 0);
@@ -191,11 +196,10 @@ void CDialupPage::BuildControls() {
     grid->setColumnStretch(2, 1);
 
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(12, 8, 12, 10);
-    layout->setSpacing(6);
-    layout->addWidget(caption);
+    layout->setContentsMargins(12, 8, 12, 8);
+    layout->setSpacing(5);
+    layout->addLayout(top);
     layout->addLayout(form);
-    layout->addLayout(buttons);
     layout->addWidget(status_);
     layout->addWidget(reconnectRow_);
     layout->addWidget(figures);

@@ -28,12 +28,13 @@ CIncomingCallPage::CIncomingCallPage(HWND mainWindow, CModemPort& port, const QS
     name_ = MakeField("1021", tr("用户"), true, this);
     number_ = MakeField("1000", tr("电话"), true, this);
     durationField_ = MakeField("1008", tr("时间"), true, this);
-    name_->setStyleSheet(QStringLiteral("QLineEdit { font-size: 17px; font-weight: bold; }"));
-    number_->setStyleSheet(QStringLiteral("QLineEdit { font-size: 17px; }"));
-    durationField_->setStyleSheet(QStringLiteral("QLineEdit { font-size: 20px; font-weight: bold; }"));
+    name_->setStyleSheet(QStringLiteral("QLineEdit { font-size: 16px; font-weight: bold; }"));
+    number_->setStyleSheet(QStringLiteral("QLineEdit { font-size: 16px; }"));
+    durationField_->setStyleSheet(QStringLiteral("QLineEdit { font-size: 17px; font-weight: bold; }"));
     durationField_->setAlignment(Qt::AlignCenter);
+    durationField_->setFixedWidth(110);
     for (QLineEdit* field : {name_, number_, durationField_}) {
-        field->setMinimumHeight(30);
+        field->setMinimumHeight(26);
         field->setFocusPolicy(Qt::NoFocus);  // the keyboard's digits are the call's
     }
     duration_ = new CCallDuration(durationField_);
@@ -42,20 +43,26 @@ CIncomingCallPage::CIncomingCallPage(HWND mainWindow, CModemPort& port, const QS
     pad_->setEnabled(false);
     setFocusPolicy(Qt::StrongFocus);
 
+    // The pad needs the room: the progress goes beside the duration.
     auto* form = new QGridLayout;
     form->setHorizontalSpacing(10);
-    form->setVerticalSpacing(8);
+    form->setVerticalSpacing(5);
     int row = 0;
     for (QLineEdit* field : {name_, number_, durationField_}) {
         form->addWidget(new QLabel(field->accessibleName(), this), row, 0, Qt::AlignRight | Qt::AlignVCenter);
-        form->addWidget(field, row++, 1);
+        if (field == durationField_) {
+            form->addWidget(field, row, 1);
+            form->addWidget(statusLine(), row++, 2);
+        } else {
+            form->addWidget(field, row++, 1, 1, 2);
+        }
     }
+    form->setColumnStretch(2, 1);
 
     statusLine()->setAlignment(Qt::AlignCenter);
-    statusLine()->setStyleSheet(QStringLiteral("font-size: 16px; font-weight: bold;"));
+    statusLine()->setStyleSheet(QStringLiteral("font-size: 15px; font-weight: bold;"));
 
     body()->addLayout(form);
-    body()->addWidget(statusLine());
     body()->addWidget(pad_, 1);
 }
 

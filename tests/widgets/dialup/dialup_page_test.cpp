@@ -11,6 +11,8 @@
 #include "ui/skin_view.h"
 #include "widget_fixture.h"
 
+#include <QApplication>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -120,6 +122,26 @@ protected:
 
     QString Text(const char* id) const { return page->findChild<QLabel*>(QString::fromLatin1(id))->text(); }
     bool Enabled(const char* id) const { return page->findChild<QPushButton*>(QString::fromLatin1(id))->isEnabled(); }
+
+    // A status of two lines or more: whole, and above the figures, which
+    // keep their rows; nothing leaves the page.
+    void ExpectLayoutHolds(CDialupPage& p) {
+        QApplication::processEvents();
+        auto* status = p.findChild<QLabel*>(QStringLiteral("status"));
+        auto* figures = p.findChild<QGroupBox*>();
+        ASSERT_NE(status, nullptr);
+        ASSERT_NE(figures, nullptr);
+        EXPECT_GE(status->height(), status->heightForWidth(status->width())) << "the status is cut";
+        EXPECT_LE(status->geometry().bottom(), figures->geometry().top()) << "the status runs into the figures";
+        for (const char* id : {"time", "sent", "received"}) {
+            auto* figure = p.findChild<QLabel*>(QString::fromLatin1(id));
+            EXPECT_GE(figure->height(), figure->fontMetrics().height()) << id << " is squeezed";
+            EXPECT_TRUE(figures->contentsRect().contains(figure->geometry())) << id << " is cut";
+        }
+        for (QWidget* child : p.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (child->isVisible())
+                EXPECT_TRUE(p.rect().contains(child->geometry())) << child->objectName().toStdString();
+    }
 
     bool NothingRunning() const {
         std::error_code ec;
@@ -244,6 +266,8 @@ TEST_P(DialupFailureTest, ShowsWhyAndReturnsToIdleWithThePortBack) {
     EXPECT_EQ(main.activity, (std::vector<LPARAM>{10, 11}));
     EXPECT_EQ(main.portFailures, 0);
     EXPECT_TRUE(NothingRunning());
+    ExpectLayoutHolds(p);
+    test::SaveShot(skin, QStringLiteral("dialup_failed_%1").arg(QLatin1String(f.name)));
 }
 
 INSTANTIATE_TEST_SUITE_P(
