@@ -948,7 +948,7 @@ Copyright (C) LUMO Communications</translation>
     </message>
     <message>
         <source>这是RUIM卡上的最后一条短信</source>
-        <translation>This is the last message on the RUIM</translation>
+        <translation>The last message on the RUIM</translation>
     </message>
 </context>
 <context>

@@ -44,7 +44,8 @@ void FitOnScreen(QWidget& window, const QWidget* owner)
 } // namespace
 
 CHelpWindow::CHelpWindow(const QString& indexPath, QWidget* parent)
-    : QWidget(parent, Qt::Window)
+    // A dialog: window managers keep it above the window it belongs to.
+    : QWidget(parent, Qt::Dialog | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("help"));
     setWindowTitle(tr("LUMO NB-3150 帮助"));
