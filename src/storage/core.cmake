@@ -6,6 +6,11 @@ add_library(nb_storage STATIC
     ${CMAKE_CURRENT_LIST_DIR}/db_connection.cpp
     ${CMAKE_CURRENT_LIST_DIR}/db_schema.cpp
     ${CMAKE_CURRENT_LIST_DIR}/stored_rows.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/number_key.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/schema_step.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/unread_marks.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/search_query.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/row_search.cpp
     ${CMAKE_CURRENT_LIST_DIR}/db_table.cpp
     ${CMAKE_CURRENT_LIST_DIR}/stored_time.cpp
     ${CMAKE_CURRENT_LIST_DIR}/net_time_table.cpp

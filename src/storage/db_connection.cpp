@@ -3,6 +3,7 @@
 #include "storage/db_options.h"
 #include "storage/db_schema.h"
 #include "storage/db_statement.h"
+#include "storage/schema_step.h"
 #include "platform/debug.h"
 
 #include <sqlite3.h>
@@ -40,12 +41,19 @@ DbConnection::DbConnection(const std::string& path) {
         sqlite3_busy_timeout(db_, BusyTimeoutMs());
         Execute(db_, "PRAGMA synchronous=FULL; PRAGMA journal_size_limit=0");
         long long version = 0;
+        bool indexed = false;
         {
-            // Reading the version is also what finds a file that is no database.
-            DbStatement query(db_, "PRAGMA user_version");
-            if (query.Step()) version = query.Integer(0);
+            // Reading the version is also what finds a file that is no
+            // database. A file of this version made before the search index
+            // came with it is brought up to it as well.
+            DbStatement query(db_, "SELECT user_version, (SELECT count(*) FROM sqlite_master WHERE name = '" +
+                                       std::string(kSearchTable) + "') FROM pragma_user_version");
+            if (query.Step()) {
+                version = query.Integer(0);
+                indexed = query.Integer(1) > 0;
+            }
         }
-        if (version < kSchemaVersion) CreateSchema(db_);
+        if (version < kSchemaVersion || (version == kSchemaVersion && !indexed)) CreateSchema(db_);
     } catch (...) {
         sqlite3_close_v2(db_);
         throw;

@@ -1,6 +1,7 @@
 #include "storage/db_schema.h"
 
 #include "storage/db_connection.h"
+#include "storage/schema_step.h"
 
 #include <string>
 
@@ -34,6 +35,7 @@ std::string SchemaScript() {
     for (const char* column : {"MobilePhone", "WorkPhone", "HomePhone"}) {
         sql += std::string("CREATE INDEX IF NOT EXISTS Contacts_") + column + " ON Contacts(" + column + ");";
     }
+    sql += Version2Script();
     sql += "PRAGMA user_version=" + std::to_string(kSchemaVersion) + ";COMMIT;";
     return sql;
 }

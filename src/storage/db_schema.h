@@ -10,7 +10,7 @@ struct sqlite3;
 
 namespace nb {
 
-inline constexpr int kSchemaVersion = 2;  // 2: sms_quarantine
+inline constexpr int kSchemaVersion = 2;  // 2: sms_quarantine, unread marks, search index
 
 inline constexpr std::array<std::string_view, 6> kContactTables = {
     "Contacts", "sms_send", "sms_get", "phone_call", "phone_recept_yes", "phone_recept_no"};
@@ -66,8 +66,9 @@ inline constexpr std::array<ContactColumn, 15> kWrittenColumns = {{
 // is not one of the six.
 std::string_view KnownContactTable(std::string_view name);
 
-// Creates every missing table and index and records the schema version,
-// in one transaction. Throws StoreError.
+// Creates every missing table and index, brings a file of an older version
+// to the current one in place, and records the version, in one transaction:
+// a step cut short leaves the file as it was. Throws StoreError.
 void CreateSchema(sqlite3* db);
 
 } // namespace nb

@@ -26,6 +26,8 @@ bool DbStatement::Step() {
     throw LastError(db_, rc);
 }
 
+void DbStatement::Reset() { sqlite3_reset(stmt_); }
+
 void DbStatement::ReadText(int column, std::string& out) const {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
     if (text) out.assign(text, static_cast<size_t>(sqlite3_column_bytes(stmt_, column)));

@@ -22,6 +22,8 @@ public:
     void Bind(int index, std::string_view text);  // index from 1
     // true: a row is ready; false: done. Throws StoreError.
     bool Step();
+    // Ready to run again with new values.
+    void Reset();
     // A null column reads as empty text, a number as its decimal digits.
     std::string Text(int column) const;
     void ReadText(int column, std::string& out) const;  // reuses out's storage

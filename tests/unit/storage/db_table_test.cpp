@@ -21,8 +21,10 @@ TEST_F(DbTableTest, FirstUseCreatesTheFileWithAllItsTables) {
     int count = 7;
     EXPECT_EQ(contacts.LoadAll(rows, count), -1);
     EXPECT_EQ(count, 0);
-    EXPECT_EQ(RawText("SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite_%' ORDER BY name"),
-              "Contacts,net_time_record,phone_call,phone_recept_no,phone_recept_yes,sms_get,sms_quarantine,sms_send");
+    EXPECT_EQ(RawText("SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite_%' "
+                      "AND name NOT LIKE 'search_text%' ORDER BY name"),
+              "Contacts,net_time_record,phone_call,phone_recept_no,phone_recept_yes,sms_get,sms_quarantine,sms_send,"
+              "sms_unread");
     EXPECT_EQ(RawText("PRAGMA user_version"), "2");
     EXPECT_EQ(RawText("PRAGMA journal_mode"), "wal");
     EXPECT_EQ(RawText("SELECT group_concat(name) FROM pragma_table_info('sms_get')"),

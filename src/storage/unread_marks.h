@@ -1,0 +1,19 @@
+#pragma once
+// Which received messages (rows of sms_get) have not been shown yet. A row
+// is unread from the moment it is stored until the read page, a
+// conversation or the list's detail has shown it. `path` is the database
+// file; failures of the store are reported as for every table operation.
+#include <string>
+#include <vector>
+
+namespace nb {
+
+// The number of unread messages; -1 when the store could not tell.
+int UnreadCount(const std::string& path);
+// The ContactIds of the unread rows, ascending; empty on failure.
+std::vector<long long> UnreadKeys(const std::string& path);
+// 1 when the marks of these rows are gone (a key without a mark is no
+// failure), -1 on failure.
+int MarkRead(const std::string& path, const std::vector<long long>& keys);
+
+} // namespace nb
