@@ -89,7 +89,7 @@ void BM_SearchKeystroke(benchmark::State& state, const char* typed) {
     std::vector<std::size_t> found;
     const auto row = [&f](std::size_t i) {
         const Row& r = f.rows[i];
-        return RowTexts{r.key, r.name, r.number, r.body};
+        return RowTexts{r.key, r.name, {r.number}, r.body};
     };
     for (auto _ : state) {
         MatchingRows(f.path, "sms_get", query, f.rows.size(), row, found);

@@ -5,6 +5,7 @@
 #include "services/sms_spool_flush.h"
 #include "services/sms_text.h"
 #include "shell/messages.h"
+#include "storage/unread_marks.h"
 #include "ui/message_box.h"
 
 #include <QGridLayout>
@@ -165,6 +166,8 @@ void CSmsReadPage::OnRecord(const SmsRecord& record) {
     name_->setText(QString::fromStdString(SenderName(number)));
     text_->setPlainText(QString::fromStdString(*text));
     StoreKept();
+    // Read in the background for a desktop notice, it is not shown yet.
+    if (isVisible()) MarkShown(SmsGetTable.FilePath(), number, *text);
     // Told of once it is stored.
     read_ = {number, *text};
     SendMessage(mainWindow(), UM_SMS_ARRIVED, 0, reinterpret_cast<LPARAM>(&read_));

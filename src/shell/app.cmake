@@ -6,6 +6,7 @@ add_library(nb_hub STATIC
     ${CMAKE_CURRENT_LIST_DIR}/test_hooks.cpp
     ${CMAKE_CURRENT_LIST_DIR}/test_command_feed.cpp
     ${CMAKE_CURRENT_LIST_DIR}/main_dlg.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/main_dlg_messages.cpp
 )
 target_include_directories(nb_hub PUBLIC ${PROJECT_SOURCE_DIR}/src)
 target_link_libraries(nb_hub PUBLIC

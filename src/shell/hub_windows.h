@@ -41,6 +41,8 @@ public:
     virtual void Remove() = 0;
     virtual bool IsAdded() const = 0;
     virtual void SetToolTip(const std::string&) {}
+    // The count of unread messages on the icon.
+    virtual void ShowUnread(int) {}
 };
 
 // The values the settings sheet edits: the five stored settings, whether

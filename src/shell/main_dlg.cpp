@@ -148,6 +148,7 @@ void CMainDlg::StartMessageCount() {
 void CMainDlg::ShowHomeScreen() {
     pages_.SetCurrent(kPageHome);
     ShowHome(true);
+    RefreshUnread();
 }
 
 void CMainDlg::StartMonitor() { parts_.card->StartMonitor(handle()); }
@@ -157,6 +158,7 @@ void CMainDlg::StartSignalPoll() { signalTimer_.start(); }
 bool CMainDlg::AddTrayIcon() {
     tray_ = parts_.windows->CreateTrayIcon(handle());
     const bool added = tray_ && tray_->Add();
+    if (added) tray_->ShowUnread(unread_);
     testhooks::Event(added ? "tray 1" : "tray 0");
     UpdateTrayTip();
     return added;
@@ -188,6 +190,10 @@ LRESULT CMainDlg::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
             notifier_.OnNewMessage(messagesWaiting_ + 1);
         }
         if (wParam == kSmsSendKind && lParam == kActivityEnds && remoteVerb_ == RemoteVerb::SendSms) EndRemoteSend();
+        if (wParam == kSmsReadKind && lParam == kActivityEnds) RefreshUnread();
+        break;
+    case UM_UNREAD_CHANGED:
+        RefreshUnread();
         break;
     case UM_SMS_COUNT:
         SetMessagesWaiting(static_cast<std::intptr_t>(wParam));
@@ -857,7 +863,8 @@ void CMainDlg::End(int result) {
 
 void CMainDlg::UpdateTrayTip() {
     if (!tray_) return;
-    const TrayTipState state{lastSignal_ < 0 ? -1 : SignalBars(lastSignal_), !noCard_, statusText_, connected_};
+    const TrayTipState state{lastSignal_ < 0 ? -1 : SignalBars(lastSignal_), !noCard_, statusText_, connected_,
+                             unread_};
     tray_->SetToolTip(TrayTip(state));
 }
 
@@ -875,6 +882,7 @@ RemoteStatus CMainDlg::StatusForRemote() const {
     status.activity = deferring_ ? kActivityStartupCount : activity_;
     status.connected = connected_;
     status.messagesWaiting = messagesWaiting_;
+    status.unread = unread_;
     return status;
 }
 

@@ -117,6 +117,8 @@ public:
     bool speedWindowHidden() const { return speedHidden_; }
     bool ending() const { return ending_; }
     int messagesWaiting() const { return messagesWaiting_; }
+    // Received messages not shown yet, as last counted.
+    int unread() const { return unread_; }
     // The active window in front: the skin already shows what happens.
     bool InFront() const;
     const std::string& statusText() const { return statusText_; }
@@ -174,6 +176,9 @@ private:
     std::string NameOf(const std::string& number) const;
     CDialupControl* Dialup() const;
     void SetMessagesWaiting(std::intptr_t count);
+    // Counts the unread messages and shows the count on the message tile
+    // and the tray icon.
+    void RefreshUnread();
     std::optional<std::string> RemoteRefusal(RemoteVerb verb) const;
     void RemoteSendSms(const RemoteRequest& request, RemoteAnswer answer);
     void EndRemoteSend();
@@ -212,6 +217,7 @@ private:
     MessagePair noticeMessage_;    // UM_SMS_COMPOSE of a notice's reply points here
     std::string noticeNumber_;     // UM_HISTORY_CALL of its call-back
     int messagesWaiting_ = 0;
+    int unread_ = 0;
     int lastSignal_ = -1;
     // The command-line request being carried out; one at a time.
     RemoteAnswer remoteAnswer_;

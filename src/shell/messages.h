@@ -58,6 +58,15 @@ inline constexpr UINT UM_NET_LOST = WM_USER + 60;        // lParam 100 status fa
                                                          // the page passes it on to the main window
 inline constexpr UINT UM_PROMPT_TEXT = WM_USER + 90;     // sent; lParam: address of text
 
+// Messages and contacts beyond the first windows.
+inline constexpr UINT UM_UNREAD_CHANGED = WM_USER + 150;       // to the main window: recount the unread
+inline constexpr UINT UM_SHOW_CONVERSATIONS = WM_USER + 151;   // wParam: address of a number text, or 0
+inline constexpr UINT UM_CONVERSATIONS_CLOSED = WM_USER + 152;
+inline constexpr UINT UM_ADD_CONTACT = WM_USER + 153;          // wParam: address of a number text
+inline constexpr UINT UM_CONVERSATION_SEND = WM_USER + 154;    // lParam: address of MessagePair
+inline constexpr UINT UM_CONVERSATION_SENT = WM_USER + 155;    // to the conversations: wParam 1 sent, 0 not;
+                                                               // lParam: address of the outcome text
+
 // The dial progress of the dial-up layer, registered by name.
 inline constexpr std::string_view kRasDialEventName = "RasDialEvent";
 inline UINT RasDialEventMessage() { return RegisterWindowMessage(kRasDialEventName); }
@@ -109,6 +118,12 @@ inline constexpr std::array kAllMessages = {
     MessageName{"UM_SMS_ARRIVED", UM_SMS_ARRIVED},
     MessageName{"UM_PROMPT_TEXT", UM_PROMPT_TEXT},
     MessageName{"UM_DISCONNECT", UM_DISCONNECT},
+    MessageName{"UM_UNREAD_CHANGED", UM_UNREAD_CHANGED},
+    MessageName{"UM_SHOW_CONVERSATIONS", UM_SHOW_CONVERSATIONS},
+    MessageName{"UM_CONVERSATIONS_CLOSED", UM_CONVERSATIONS_CLOSED},
+    MessageName{"UM_ADD_CONTACT", UM_ADD_CONTACT},
+    MessageName{"UM_CONVERSATION_SEND", UM_CONVERSATION_SEND},
+    MessageName{"UM_CONVERSATION_SENT", UM_CONVERSATION_SENT},
 };
 
 } // namespace nb

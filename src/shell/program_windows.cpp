@@ -43,6 +43,7 @@ public:
     void Remove() override { tray_.Remove(); }
     bool IsAdded() const override { return tray_.IsAdded(); }
     void SetToolTip(const std::string& tip) override { tray_.SetToolTip(QString::fromStdString(tip)); }
+    void ShowUnread(int count) override { tray_.ShowUnread(count); }
 
 private:
     CTrayIcon tray_;

@@ -43,6 +43,7 @@ std::string FormatStatus(const RemoteStatus& s) {
     text += "activity: " + std::string(ActivityWord(s.activity)) + "\n";
     text += "connected: " + std::string(s.connected ? "yes" : "no") + "\n";
     text += "messages-waiting: " + std::to_string(s.messagesWaiting) + "\n";
+    text += "unread: " + std::to_string(s.unread) + "\n";
     return text;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // What `nb3150 --status` prints: one "key: value" line each for the card,
-// the RUIM, the signal, the activity, the data connection and the messages
-// waiting on the card.
+// the RUIM, the signal, the activity, the data connection, the messages
+// waiting on the card and the received messages not read yet.
 #include <string>
 #include <string_view>
 
@@ -14,6 +14,7 @@ struct RemoteStatus {
     int activity = 10;        // the main window's activity state
     bool connected = false;
     int messagesWaiting = 0;
+    int unread = 0;           // received messages not shown yet
 };
 
 std::string FormatStatus(const RemoteStatus& status);

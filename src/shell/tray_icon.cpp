@@ -2,6 +2,9 @@
 
 #include "shell/messages.h"
 
+#include <QPainter>
+#include <QPixmap>
+
 namespace nb {
 
 LPARAM TrayMouseMessage(QSystemTrayIcon::ActivationReason reason)
@@ -18,6 +21,7 @@ LPARAM TrayMouseMessage(QSystemTrayIcon::ActivationReason reason)
 
 CTrayIcon::CTrayIcon(HWND mainWindow, const QIcon& icon)
     : mainWindow_(mainWindow)
+    , icon_(icon)
     , tray_(icon)
 {
     // No context menu of Qt's own: a right click goes to the main window,
@@ -34,6 +38,32 @@ bool CTrayIcon::Add()
         return false;
     tray_.show();
     return true;
+}
+
+void CTrayIcon::ShowUnread(int count)
+{
+    if (count <= 0) {
+        tray_.setIcon(icon_);
+        return;
+    }
+    // A red disc with the count in the lower right corner, as desktops
+    // mark unread items.
+    constexpr int size = 64;
+    QPixmap pixmap = icon_.pixmap(size, size);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRect disc(size / 2 - 4, size / 2 - 4, size / 2 + 4, size / 2 + 4);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0xd6, 0x45, 0x41));
+    painter.drawEllipse(disc);
+    QFont font = painter.font();
+    font.setBold(true);
+    font.setPixelSize(count > 99 ? 16 : 22);
+    painter.setFont(font);
+    painter.setPen(Qt::white);
+    painter.drawText(disc, Qt::AlignCenter, count > 99 ? QStringLiteral("99+") : QString::number(count));
+    painter.end();
+    tray_.setIcon(QIcon(pixmap));
 }
 
 void CTrayIcon::Remove()

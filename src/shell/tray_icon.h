@@ -27,9 +27,12 @@ public:
     void Remove();
     bool IsAdded() const { return tray_.isVisible(); }
     void SetToolTip(const QString& tip) { tray_.setToolTip(tip); }
+    // The count of unread messages on the icon; 0 gives back the plain one.
+    void ShowUnread(int count);
 
 private:
     HWND mainWindow_;
+    QIcon icon_;
     QSystemTrayIcon tray_;
 };
 

@@ -10,6 +10,7 @@ struct TrayTipState {
     bool cardUsable = true;
     std::string cardProblem;   // why not, when it is not
     bool connected = false;
+    int unread = 0;            // received messages not shown yet
 };
 
 std::string TrayTip(const TrayTipState& state);

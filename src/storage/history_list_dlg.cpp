@@ -9,6 +9,7 @@
 #include "ui/window_skin.h"
 
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -57,9 +58,15 @@ CHistoryListDlg::CHistoryListDlg(HistoryListKind kind, HWND mainWindow, QPoint a
     buttons->addWidget(view);
     buttons->addStretch(1);
     buttons->addWidget(quit);
+    QLineEdit* search = MakeSearchField(this);
+    connect(search, &QLineEdit::textChanged, this, [this](const QString& query) {
+        list_->Search(table_, query, {{1}, {0}, kind_.textColumn});
+    });
+
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(12, 12, 12, 12);
     layout->setSpacing(10);
+    layout->addWidget(search);
     layout->addWidget(list_, 1);
     layout->addLayout(buttons);
 
@@ -122,7 +129,9 @@ void CHistoryListDlg::ShowDetail() {
     if (row < 0) return;
     // A row gone from the table meanwhile shows empty fields.
     ContactRecord record;
-    table_.GetRecord(KeyText(list_->Rows().Row(row).key), record);
+    const int key = list_->Rows().Row(row).key;
+    table_.GetRecord(KeyText(key), record);
+    DetailShown(key);
     RunOwnedDialog(MakeDetail(record), [](CRecordDetailDlg&) {});
 }
 

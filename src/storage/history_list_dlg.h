@@ -68,6 +68,9 @@ protected:
     CHistoryListDlg(HistoryListKind kind, HWND mainWindow, QPoint a, QPoint b, const QString& skinFile);
 
     const QString& SkinFile() const { return skinFile_; }
+    HWND MainWindow() const { return mainWindow_; }
+    // The detail of the row with this key is about to be shown.
+    virtual void DetailShown(int) {}
     // The menu for a row whose number is `number`.
     virtual std::vector<ListMenuItem> MenuFor(const std::string& number) const = 0;
     virtual CRecordDetailDlg* MakeDetail(const ContactRecord& record) = 0;

@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QHeaderView>
 #include <QPointer>
 #include <QPushButton>
@@ -97,9 +98,13 @@ CPhoneBookDlg::CPhoneBookDlg(HWND mainWindow, QPoint a, QPoint b, const QString&
     buttons->addStretch(1);
     button(QStringLiteral("1033"), tr("关闭"), &CPhoneBookDlg::reject);
 
+    search_ = MakeSearchField(this);
+    connect(search_, &QLineEdit::textChanged, this, &CPhoneBookDlg::ApplySearch);
+
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(12, 12, 12, 12);
     layout->setSpacing(10);
+    layout->addWidget(search_);
     layout->addWidget(list_, 1);
     layout->addLayout(buttons);
 
@@ -191,6 +196,11 @@ void CPhoneBookDlg::DeleteAll() {
 
 void CPhoneBookDlg::Reload() {
     list_->Load(ContactsTable, [](const ContactRecord& r) { return ContactCells(r, AddressForm::Loaded); });
+    ApplySearch();
+}
+
+void CPhoneBookDlg::ApplySearch() {
+    list_->Search(ContactsTable, search_->text(), {{0, 1}, {kMobileColumn, kHomeColumn, kWorkColumn}, -1});
 }
 
 void CPhoneBookDlg::SendMessage() {

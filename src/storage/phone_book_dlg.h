@@ -13,6 +13,7 @@
 #include <functional>
 #include <string>
 
+class QLineEdit;
 class QPushButton;
 
 namespace nb {
@@ -70,11 +71,14 @@ public:
 private:
     QPushButton* AddButton(const QString& id, const QString& text);
     bool RunContactDialog(ContactRecord& record);
+    // The rows the search field's text finds; all for none.
+    void ApplySearch();
 
     HWND mainWindow_;
     QString skinFile_;
     CRecordList* list_;
     QPushButton* exportButton_;
+    QLineEdit* search_;
     QPoint menuPoint_;  // screen position of the last context menu
     std::string number_;
     std::string extension_;

@@ -1,7 +1,11 @@
 #include "storage/record_list.h"
 
+#include "storage/row_search.h"
+
 #include <QHeaderView>
+#include <QCoreApplication>
 #include <QItemSelectionModel>
+#include <QLineEdit>
 #include <QStyledItemDelegate>
 #include <algorithm>
 #include <charconv>
@@ -28,6 +32,15 @@ public:
 };
 
 } // namespace
+
+QLineEdit* MakeSearchField(QWidget* parent) {
+    auto* field = new QLineEdit(parent);
+    field->setObjectName(QStringLiteral("search"));
+    field->setPlaceholderText(QCoreApplication::translate("CRecordList", "搜索姓名、号码或短信内容"));
+    field->setAccessibleName(QCoreApplication::translate("CRecordList", "搜索"));
+    field->setClearButtonEnabled(true);
+    return field;
+}
 
 int KeyOf(const std::string& contactId) {
     int key = 0;
@@ -91,6 +104,35 @@ void CRecordList::DeleteSelected(CDbTable& table) {
 void CRecordList::DeleteAll(CDbTable& table) {
     model_.Clear();
     table.DeleteAll();
+}
+
+void CRecordList::Search(const CDbTable& table, const QString& query, const SearchCells& cells) {
+    const std::string typed = query.toStdString();
+    if (query.trimmed().isEmpty()) {
+        model_.ClearFilter();
+        return;
+    }
+    const std::vector<ListRow>& rows = model_.AllRows();
+    const auto cellOf = [](const ListRow& row, int c) -> std::string_view {
+        return c >= 0 && static_cast<std::size_t>(c) < row.cells.size() ? row.cells[static_cast<std::size_t>(c)]
+                                                                         : std::string_view();
+    };
+    std::string name;  // the joined name of the row last asked for
+    const auto texts = [&](std::size_t i) {
+        const ListRow& row = rows[i];
+        RowTexts t;
+        t.key = row.key;
+        name.clear();
+        for (int c : cells.name) name += cellOf(row, c);
+        t.name = name;
+        for (std::size_t n = 0; n < cells.numbers.size() && n < t.numbers.size(); ++n)
+            t.numbers[n] = cellOf(row, cells.numbers[n]);
+        t.body = cellOf(row, cells.body);
+        return t;
+    };
+    std::vector<std::size_t> found;
+    if (MatchingRows(table.FilePath(), table.TableName(), typed, rows.size(), texts, found) == 1)
+        model_.SetFilter(std::move(found));
 }
 
 int CRecordList::RowAt(const QPoint& viewportPos) const { return rowAt(viewportPos.y()); }

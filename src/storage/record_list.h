@@ -6,6 +6,8 @@
 #include "storage/record_list_model.h"
 
 #include <QTableView>
+
+class QLineEdit;
 #include <functional>
 #include <string>
 #include <vector>
@@ -24,6 +26,16 @@ using RowCells = std::function<std::vector<std::string>(const ContactRecord&)>;
 // that is none.
 int KeyOf(const std::string& contactId);
 inline std::string KeyText(int key) { return std::to_string(key); }
+
+// Which cells of a row a search looks at.
+struct SearchCells {
+    std::vector<int> name;     // joined, in this order
+    std::vector<int> numbers;  // at most three
+    int body = -1;             // -1: none
+};
+
+// The search field above a list: it filters as the user types.
+QLineEdit* MakeSearchField(QWidget* parent);
 
 class CRecordList final : public QTableView {
 public:
@@ -44,6 +56,9 @@ public:
     void DeleteSelected(CDbTable& table);
     // Empties the list, then the table.
     void DeleteAll(CDbTable& table);
+    // Shows only the rows `query` finds in `table`; every row for an empty
+    // query. A store that fails leaves the list as it was.
+    void Search(const CDbTable& table, const QString& query, const SearchCells& cells);
 
     // The row and column at a point of the viewport; -1 for none.
     int RowAt(const QPoint& viewportPos) const;

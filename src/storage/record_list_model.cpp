@@ -1,5 +1,8 @@
 #include "storage/record_list_model.h"
 
+#include <QFont>
+#include <algorithm>
+
 namespace nb {
 
 CRecordListModel::CRecordListModel(QStringList headers, QObject* parent)
@@ -26,6 +29,13 @@ QVariant CRecordListModel::data(const QModelIndex& index, int role) const {
     }
     case Qt::UserRole:
         return row.key;
+    case Qt::FontRole:
+        if (std::binary_search(boldKeys_.begin(), boldKeys_.end(), row.key)) {
+            QFont bold;
+            bold.setBold(true);
+            return bold;
+        }
+        return {};
     default:
         return {};
     }
@@ -53,22 +63,61 @@ int CRecordListModel::RowOfKey(int key) const {
 void CRecordListModel::SetRows(std::vector<ListRow> rows) {
     beginResetModel();
     rows_ = std::move(rows);
+    filtered_ = false;
+    shown_.clear();
     endResetModel();
 }
 
+void CRecordListModel::SetFilter(std::vector<std::size_t> kept) {
+    beginResetModel();
+    shown_ = std::move(kept);
+    filtered_ = true;
+    endResetModel();
+}
+
+void CRecordListModel::ClearFilter() {
+    if (!filtered_) return;
+    beginResetModel();
+    shown_.clear();
+    filtered_ = false;
+    endResetModel();
+}
+
+void CRecordListModel::SetBoldKeys(std::vector<int> sortedKeys) {
+    boldKeys_ = std::move(sortedKeys);
+    if (RowCount() > 0) emit dataChanged(index(0, 0), index(RowCount() - 1, columnCount() - 1), {Qt::FontRole});
+}
+
 void CRecordListModel::AppendRow(ListRow row) {
+    // A row just added is shown whatever the filter.
     beginInsertRows({}, RowCount(), RowCount());
     rows_.push_back(std::move(row));
+    if (filtered_) shown_.push_back(rows_.size() - 1);
     endInsertRows();
 }
 
 void CRecordListModel::SetCells(int row, std::vector<std::string> cells) {
     if (row < 0 || row >= RowCount()) return;
-    rows_[static_cast<std::size_t>(row)].cells = std::move(cells);
+    rows_[Stored(row)].cells = std::move(cells);
     emit dataChanged(index(row, 0), index(row, columnCount() - 1));
 }
 
 void CRecordListModel::RemoveRows(const std::vector<int>& ascending) {
+    if (filtered_) {
+        beginResetModel();
+        std::vector<std::size_t> gone;
+        for (int row : ascending) gone.push_back(shown_[static_cast<std::size_t>(row)]);
+        for (auto it = gone.rbegin(); it != gone.rend(); ++it) rows_.erase(rows_.begin() + static_cast<long>(*it));
+        std::vector<std::size_t> kept;
+        for (std::size_t stored : shown_) {
+            const auto before = std::lower_bound(gone.begin(), gone.end(), stored);
+            if (before != gone.end() && *before == stored) continue;
+            kept.push_back(stored - static_cast<std::size_t>(before - gone.begin()));
+        }
+        shown_ = std::move(kept);
+        endResetModel();
+        return;
+    }
     // Runs of neighbouring rows go in one step each.
     for (std::size_t end = ascending.size(); end > 0;) {
         std::size_t begin = end - 1;
@@ -85,13 +134,19 @@ void CRecordListModel::RemoveRows(const std::vector<int>& ascending) {
 void CRecordListModel::Reorder(const std::vector<int>& order) {
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     std::vector<int> newRowOf(order.size());
-    std::vector<ListRow> sorted;
-    sorted.reserve(order.size());
-    for (std::size_t i = 0; i < order.size(); ++i) {
-        newRowOf[static_cast<std::size_t>(order[i])] = static_cast<int>(i);
-        sorted.push_back(std::move(rows_[static_cast<std::size_t>(order[i])]));
+    for (std::size_t i = 0; i < order.size(); ++i) newRowOf[static_cast<std::size_t>(order[i])] = static_cast<int>(i);
+    if (filtered_) {
+        // Only the shown rows change places.
+        std::vector<std::size_t> sorted;
+        sorted.reserve(order.size());
+        for (int from : order) sorted.push_back(shown_[static_cast<std::size_t>(from)]);
+        shown_ = std::move(sorted);
+    } else {
+        std::vector<ListRow> sorted;
+        sorted.reserve(order.size());
+        for (int from : order) sorted.push_back(std::move(rows_[static_cast<std::size_t>(from)]));
+        rows_ = std::move(sorted);
     }
-    rows_ = std::move(sorted);
     const QModelIndexList before = persistentIndexList();
     QModelIndexList after;
     after.reserve(before.size());

@@ -5,6 +5,7 @@
 // of a hundred thousand rows opens at once.
 #include <QAbstractTableModel>
 #include <QStringList>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -24,8 +25,19 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
-    const ListRow& Row(int row) const { return rows_[static_cast<std::size_t>(row)]; }
-    int RowCount() const { return static_cast<int>(rows_.size()); }
+    // Rows as shown: with a filter set, only the rows it keeps.
+    const ListRow& Row(int row) const { return rows_[Stored(row)]; }
+    int RowCount() const { return static_cast<int>(filtered_ ? shown_.size() : rows_.size()); }
+    // Every row held, shown or not.
+    const std::vector<ListRow>& AllRows() const { return rows_; }
+
+    // Shows only these of AllRows (ascending), until ClearFilter or new rows.
+    void SetFilter(std::vector<std::size_t> kept);
+    void ClearFilter();
+    bool Filtered() const { return filtered_; }
+
+    // Rows whose key is in `keys` are drawn in bold (unread messages).
+    void SetBoldKeys(std::vector<int> sortedKeys);
 
     // How a column shows its stored text (a time in the locale's form);
     // the cell itself keeps what the store gave.
@@ -45,9 +57,16 @@ public:
     void Reorder(const std::vector<int>& order);
 
 private:
+    std::size_t Stored(int row) const {
+        return filtered_ ? shown_[static_cast<std::size_t>(row)] : static_cast<std::size_t>(row);
+    }
+
     QStringList headers_;
     std::vector<CellDisplay> displays_;  // per column; null: the text as stored
     std::vector<ListRow> rows_;
+    std::vector<std::size_t> shown_;
+    bool filtered_ = false;
+    std::vector<int> boldKeys_;
 };
 
 } // namespace nb

@@ -22,7 +22,7 @@ int MatchingRows(const std::string& path, std::string_view table, std::string_vi
     if (!terms.Indexed() || hits.size() > kIndexedHitsAtMost) {
         for (std::size_t i = 0; i < count; ++i) {
             const RowTexts r = row(i);
-            if (TermsMatch(terms, r.name, r.number, r.body)) found.push_back(i);
+            if (TermsMatch(terms, r.name, r.numbers, r.body)) found.push_back(i);
         }
         return 1;
     }

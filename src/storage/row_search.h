@@ -4,6 +4,7 @@
 // already holds, so every keystroke is answered at once.
 #include "storage/search_query.h"
 
+#include <array>
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -15,7 +16,7 @@ namespace nb {
 struct RowTexts {
     long long key = 0;  // the row's ContactId
     std::string_view name;
-    std::string_view number;
+    std::array<std::string_view, 3> numbers;  // the phone book's three; one for history rows
     std::string_view body;
 };
 

@@ -89,14 +89,18 @@ SearchTerms MakeSearchTerms(std::string_view query) {
     return terms;
 }
 
-bool TermsMatch(const SearchTerms& terms, std::string_view name, std::string_view number, std::string_view body) {
+bool TermsMatch(const SearchTerms& terms, std::string_view name, std::span<const std::string_view> numbers,
+                std::string_view body) {
     if (terms.Empty()) return false;
     if (holds(name, terms.name, true) || holds(body, terms.body, false)) return true;
     if (terms.number.empty()) return false;
     // Called for every row a list holds: the key's storage is kept.
     thread_local std::string key;
-    NumberKeyInto(number, key);
-    return key.find(terms.number) != std::string::npos;
+    for (std::string_view number : numbers) {
+        NumberKeyInto(number, key);
+        if (key.find(terms.number) != std::string::npos) return true;
+    }
+    return false;
 }
 
 int SearchRows(const std::string& path, std::string_view query, const std::vector<std::string_view>& tables,

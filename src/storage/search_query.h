@@ -2,6 +2,7 @@
 // Search as the user types: the rows of the contact-shaped tables whose
 // name, number or message text holds the query. A number is also found
 // without its "+86" or with blanks and dashes, on either side.
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,8 +28,9 @@ struct SearchTerms {
 SearchTerms MakeSearchTerms(std::string_view query);
 
 // The row-by-row match of the same terms, ASCII letters without regard to
-// case: `name` as shown (blanks are skipped), `number` as stored.
-bool TermsMatch(const SearchTerms& terms, std::string_view name, std::string_view number, std::string_view body);
+// case: `name` as shown (blanks are skipped), `numbers` as stored.
+bool TermsMatch(const SearchTerms& terms, std::string_view name, std::span<const std::string_view> numbers,
+                std::string_view body);
 
 // The hits in `tables` (names from kContactTables; others are ignored),
 // ascending by key within each table. An empty or blank query finds

@@ -1,8 +1,10 @@
 #include "storage/sms_inbox_dlg.h"
 
+#include "shell/messages.h"
 #include "storage/modal_run.h"
 #include "storage/record_cells.h"
 #include "storage/sms_detail_dlg.h"
+#include "storage/unread_marks.h"
 
 namespace nb {
 namespace {
@@ -24,6 +26,7 @@ std::string spacedHex(const std::string& hex) {
 CSmsInboxDlg::CSmsInboxDlg(HWND mainWindow, QPoint a, QPoint b, const QString& skinFile)
     : CSmsListDlg(QStringLiteral("207"), tr("已收短信"), "sms_get", kClosingCode, mainWindow, a, b, skinFile),
       quarantine_(Table().Directory()) {
+    ShowUnread();
     std::vector<QuarantinedRecord> kept;
     if (quarantine_.LoadAll(kept) != 1) return;
     for (const QuarantinedRecord& record : kept)
@@ -74,6 +77,18 @@ void CSmsInboxDlg::ShowDetail() {
     QuarantinedRecord record;
     const ContactRecord shown = quarantine_.Get(KeyText(-key), record) == 1 ? AsRow(record) : ContactRecord{};
     RunOwnedDialog(MakeDetail(shown), [](CRecordDetailDlg&) {});
+}
+
+void CSmsInboxDlg::ShowUnread() {
+    std::vector<int> keys;
+    for (long long key : UnreadKeys(Table().FilePath())) keys.push_back(static_cast<int>(key));
+    List().Rows().SetBoldKeys(std::move(keys));
+}
+
+void CSmsInboxDlg::DetailShown(int key) {
+    MarkRead(Table().FilePath(), {key});
+    ShowUnread();
+    PostMessage(MainWindow(), UM_UNREAD_CHANGED);
 }
 
 } // namespace nb

@@ -2,6 +2,7 @@
 // The received messages ("sms_get"): forward, reply, call back, delete,
 // clear; after them the records that could not be decoded (sms_quarantine),
 // each as "无法解码的短信" with its bytes, until the user deletes them.
+// Messages not shown yet stand in bold until their detail is opened.
 #include "storage/sms_list_dlg.h"
 #include "storage/sms_quarantine.h"
 
@@ -22,10 +23,12 @@ public:
 protected:
     std::vector<ListMenuItem> MenuFor(const std::string& number) const override;
     void OnCommand(std::uint32_t command, int row) override;
+    void DetailShown(int key) override;
 
 private:
     // A quarantined record as a stored row would show it.
     static ContactRecord AsRow(const QuarantinedRecord& record);
+    void ShowUnread();
 
     CSmsQuarantine quarantine_;
 };

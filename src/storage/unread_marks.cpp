@@ -45,4 +45,17 @@ int MarkRead(const std::string& path, const std::vector<long long>& keys) {
     });
 }
 
+int MarkShown(const std::string& path, const std::string& number, const std::string& text) {
+    return WithDatabase(path, OnStoreFailure::Return, [&](DbConnection& db) {
+        const std::string unread(kUnreadTable);
+        DbStatement st(db.Handle(), "DELETE FROM " + unread + " WHERE ContactId = (SELECT u.ContactId FROM " + unread +
+                                        " u JOIN sms_get g ON g.ContactId = u.ContactId WHERE g.MobilePhone = ?1 AND"
+                                        " g.Notes = ?2 ORDER BY u.ContactId DESC LIMIT 1)");
+        st.Bind(1, number);
+        st.Bind(2, text);
+        st.Step();
+        return 1;
+    });
+}
+
 } // namespace nb

@@ -15,5 +15,8 @@ std::vector<long long> UnreadKeys(const std::string& path);
 // 1 when the marks of these rows are gone (a key without a mark is no
 // failure), -1 on failure.
 int MarkRead(const std::string& path, const std::vector<long long>& keys);
+// Marks read the newest unread row from `number` with `text`: the one a
+// page has just shown. 1 done (also when there is none), -1 on failure.
+int MarkShown(const std::string& path, const std::string& number, const std::string& text);
 
 } // namespace nb

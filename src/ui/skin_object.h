@@ -34,6 +34,8 @@ public:
     // A label's text; null until set, and then drawn instead of the look's own.
     void setText(const QString& text);
     QString text() const { return text_; }
+    // The text the skin itself gives the object.
+    const QString& lookText() const { return desc_.normal.text; }
     QString tooltip() const { return desc_.tooltip; }
 
     // Delivers a click exactly as a mouse press and release on the object do.

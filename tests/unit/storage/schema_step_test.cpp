@@ -94,6 +94,11 @@ TEST_F(SchemaStepTest, NewRowsAreUnreadAndIndexedUntilShownOrDeleted) {
 
     EXPECT_EQ(MarkRead(DbPath(), {std::stoll(first), 999}), 1);
     EXPECT_EQ(UnreadKeys(DbPath()), std::vector<long long>{std::stoll(second)});
+    std::string third;
+    ASSERT_EQ(inbox.AddRecord(withText, third), 1);
+    EXPECT_EQ(MarkShown(DbPath(), "13900139000", "明天见"), 1);  // the newest of the two
+    EXPECT_EQ(UnreadKeys(DbPath()), std::vector<long long>{std::stoll(second)});
+    ASSERT_EQ(inbox.DeleteRecord(third), 1);
 
     ContactRecord changed = withText;
     changed.ContactId = second;

@@ -99,8 +99,9 @@ TEST(RemoteStatusTest, OneLinePerKey) {
     s.activity = 4;
     s.connected = false;
     s.messagesWaiting = 2;
+    s.unread = 5;
     EXPECT_EQ(FormatStatus(s), "card: ready\nruim: ready\nsignal: 23/31\nactivity: outgoing-call\n"
-                               "connected: no\nmessages-waiting: 2\n");
+                               "connected: no\nmessages-waiting: 2\nunread: 5\n");
     RemoteStatus none;
     none.cardProblem = "RUIM卡已被锁定！";
     none.signal = 99;

@@ -24,7 +24,7 @@ TEST_F(DeskHubTest, StatusFollowsTheWindow) {
     card->nextPoll = {CardLink::SignalPoll::Reading, 17};
     dlg->OnSignalTimer();
     EXPECT_EQ(StatusText(*dlg), "card: ready\nruim: ready\nsignal: 17/31\nactivity: idle\nconnected: no\n"
-                                "messages-waiting: 2\n");
+                                "messages-waiting: 2\nunread: 0\n");
 
     Deliver(UM_NEW_SMS);
     EXPECT_EQ(dlg->messagesWaiting(), 3);

@@ -94,6 +94,8 @@ public:
     bool IsAdded() const override { return added_; }
     void SetToolTip(const std::string& t) override { tip = t; }
     std::string tip;
+    void ShowUnread(int count) override { unread = count; }
+    int unread = -1;  // as last shown
 
 private:
     bool present_;

@@ -25,6 +25,8 @@ TEST(TrayTipTest, SignalCardAndConnectionAtAGlance)
         {{5, true, "", true}, "LUMO NB-3150\n信号：5/8\nRUIM卡：就绪\n网络：已连接"},
         {{8, false, "请插入RUIM卡！", false}, "LUMO NB-3150\n请插入RUIM卡！"},
         {{8, false, "", false}, "LUMO NB-3150\n卡不能使用"},
+        {{5, true, "", false, 3}, "LUMO NB-3150\n信号：5/8\nRUIM卡：就绪\n网络：未连接\n未读短信：3 条"},
+        {{8, false, "", false, 1}, "LUMO NB-3150\n卡不能使用\n未读短信：1 条"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(TrayTip(c.state), c.tip);

@@ -1,0 +1,52 @@
+// The main window's part in messages beyond the card's: the unread count.
+#include "hub_fixture.h"
+
+#include "shell/remote_status.h"
+#include "storage/unread_marks.h"
+
+namespace nb::test {
+namespace {
+
+class MessagesHubTest : public HubTest {
+protected:
+    void Receive(const char* number, const char* text) {
+        ContactRecord r;
+        r.MobilePhone = number;
+        r.Notes = text;
+        std::string key;
+        ASSERT_EQ(SmsGetTable.AddRecord(r, key), 1);
+    }
+};
+
+TEST_F(MessagesHubTest, TheUnreadCountShowsOnTheTileTheTrayAndTheStatus) {
+    Receive("13800138000", "one");
+    Receive("13800138000", "two");
+    ReachIdle();
+    EXPECT_EQ(dlg->unread(), 2);
+    EXPECT_EQ(Label("SMS_GET_READ"), QStringLiteral("收短信 (2)"));
+    ASSERT_NE(windows->tray, nullptr);
+    EXPECT_EQ(windows->tray->unread, 2);
+    EXPECT_NE(windows->tray->tip.find("\n未读短信：2 条"), std::string::npos) << windows->tray->tip;
+    EXPECT_NE(FormatStatus(dlg->StatusForRemote()).find("\nunread: 2\n"), std::string::npos);
+
+    MarkRead(SmsGetTable.FilePath(), {1});
+    Deliver(UM_UNREAD_CHANGED);
+    EXPECT_EQ(Label("SMS_GET_READ"), QStringLiteral("收短信 (1)"));
+    EXPECT_EQ(windows->tray->unread, 1);
+
+    // A read that stores a message shown on the page ends with a recount.
+    Receive("13900139000", "three");
+    Report(2, kActivityBegins);
+    Report(2, kActivityEnds);
+    EXPECT_EQ(dlg->unread(), 2);
+
+    MarkRead(SmsGetTable.FilePath(), {2, 3});
+    Deliver(UM_UNREAD_CHANGED);
+    EXPECT_EQ(Label("SMS_GET_READ"), QStringLiteral("收短信"));
+    EXPECT_EQ(windows->tray->unread, 0);
+    EXPECT_EQ(windows->tray->tip.find("未读短信"), std::string::npos);
+    EXPECT_NE(FormatStatus(dlg->StatusForRemote()).find("\nunread: 0\n"), std::string::npos);
+}
+
+} // namespace
+} // namespace nb::test
