@@ -645,6 +645,17 @@ Copyright (C) LUMO Communications</translation>
     </message>
 </context>
 <context>
+    <name>CRecordList</name>
+    <message>
+        <source>搜索姓名、号码或短信内容</source>
+        <translation>Search names, numbers or message text</translation>
+    </message>
+    <message>
+        <source>搜索</source>
+        <translation>Search</translation>
+    </message>
+</context>
+<context>
     <name>CServicePage</name>
     <message>
         <source>状态</source>
@@ -970,10 +981,6 @@ Copyright (C) LUMO Communications</translation>
         <translation>Message text</translation>
     </message>
     <message>
-        <source>短信内容（最多70个字）</source>
-        <translation>Message text (up to 70 characters)</translation>
-    </message>
-    <message>
         <source>发送</source>
         <translation>Send</translation>
     </message>
@@ -1024,6 +1031,29 @@ Copyright (C) LUMO Communications</translation>
     <message>
         <source>已恢复写给 %1 的草稿</source>
         <translation>The draft to %1 is back</translation>
+    </message>
+    <message>
+        <source>号码或姓名，多个号码用“,”或“;”隔开</source>
+        <translation>Number or name; separate several numbers with &quot;,&quot; or &quot;;&quot;</translation>
+    </message>
+    <message>
+        <source>短信内容（超过70个字时分成几条发送）</source>
+        <translation>Message text (over 70 characters it goes as several messages)</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n 条短信</source>
+        <translation>
+            <numerusform>%n message</numerusform>
+            <numerusform>%n messages</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>已取消，没有发送</source>
+        <translation>cancelled, not sent</translation>
     </message>
 </context>
 <context>
@@ -1660,6 +1690,10 @@ Add your user to the dip group (sudo adduser $USER dip), log in again and retry.
     <message>
         <source>网络：未连接</source>
         <translation>Network: not connected</translation>
+    </message>
+    <message>
+        <source>未读短信：%1 条</source>
+        <translation>Unread messages: %1</translation>
     </message>
 </context>
 <context>

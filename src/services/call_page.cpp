@@ -2,6 +2,7 @@
 
 #include "services/dtmf_pad.h"
 #include "services/history_rows.h"
+#include "services/number_completer.h"
 #include "services/page_controls.h"
 #include "shell/messages.h"
 #include "ui/message_box.h"
@@ -30,6 +31,7 @@ CCallPage::CCallPage(HWND mainWindow, CModemPort& port, const QString& skinFile,
     number_->setStyleSheet(QStringLiteral("QLineEdit { font-size: 20px; font-weight: bold; }"));
     number_->setMinimumHeight(36);
     connect(number_, &QLineEdit::returnPressed, this, &CCallPage::Dial);
+    completer_ = new CNumberCompleter(number_, CNumberCompleter::Recipients::One);
     auto* numberRow = new QHBoxLayout;
     numberRow->addWidget(new QLabel(tr("电话"), this));
     numberRow->addWidget(number_, 1);
@@ -80,6 +82,7 @@ void CCallPage::Prepare() {
     // The main window opens the page only while the card is idle; a call
     // still being set up must keep its state so it can be hung up.
     if (calling_) return;
+    completer_->Reload();
     number_->clear();
     SetStatus({});
     connected_ = false;

@@ -16,6 +16,8 @@ class QLineEdit;
 
 namespace nb {
 
+class CNumberCompleter;
+
 class CCallPage final : public CServicePage {
     Q_DECLARE_TR_FUNCTIONS(CCallPage)
 
@@ -48,6 +50,7 @@ private:
     void EndCall(const QString& status);
 
     QLineEdit* number_;
+    CNumberCompleter* completer_;
     QLineEdit* durationField_;
     CCallDuration* duration_;
     CCallDialer dialer_;

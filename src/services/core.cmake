@@ -9,6 +9,8 @@ add_library(nb_services STATIC
     sms_record_parser.cpp
     sms_text.cpp
     sms_send_block.cpp
+    sms_parts.cpp
+    sms_send_queue.cpp
     signal_history.cpp
     reply_wait.cpp
     timed_command.cpp

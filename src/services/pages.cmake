@@ -16,6 +16,7 @@ add_library(nb_service_pages STATIC
     ${CMAKE_CURRENT_LIST_DIR}/dtmf_pad.cpp
     ${CMAKE_CURRENT_LIST_DIR}/call_page.cpp
     ${CMAKE_CURRENT_LIST_DIR}/incoming_call_page.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/number_completer.cpp
     ${CMAKE_CURRENT_LIST_DIR}/sms_send_page.cpp
     ${CMAKE_CURRENT_LIST_DIR}/sms_read_page.cpp
 )

@@ -1,8 +1,10 @@
 #include "services/sms_send_page.h"
 
 #include "services/history_rows.h"
+#include "services/number_completer.h"
 #include "services/page_controls.h"
 #include "services/signal_history.h"
+#include "services/sms_parts.h"
 #include "shell/messages.h"
 #include "storage/message_pair.h"
 #include "ui/message_box.h"
@@ -12,7 +14,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QTextCursor>
 #include <algorithm>
 
@@ -30,11 +31,13 @@ CSmsSendPage::CSmsSendPage(HWND mainWindow, CModemPort& port, const QString& ski
     sender_.Init(Handle());
 
     number_ = MakeField("1000", tr("电话"), false, this);
-    number_->setMaxLength(kMaxNumberChars);
-    number_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9*#+]*")), number_));
+    // Several numbers, or a name the phone book completes to its number.
+    number_->setMaxLength(kMaxRecipientsChars);
+    number_->setPlaceholderText(tr("号码或姓名，多个号码用“,”或“;”隔开"));
     number_->setMinimumHeight(30);
     number_->setStyleSheet(QStringLiteral("QLineEdit { font-size: 16px; }"));
     connect(number_, &QLineEdit::textChanged, this, [this] { edited_ = true; });
+    completer_ = new CNumberCompleter(number_, CNumberCompleter::Recipients::Several);
     auto* numberRow = new QHBoxLayout;
     numberRow->addWidget(new QLabel(tr("电话"), this));
     numberRow->addWidget(number_, 1);
@@ -43,7 +46,7 @@ CSmsSendPage::CSmsSendPage(HWND mainWindow, CModemPort& port, const QString& ski
     text_->setObjectName(QStringLiteral("1001"));
     text_->setAccessibleName(tr("短信内容"));
     text_->setTabChangesFocus(true);
-    text_->setPlaceholderText(tr("短信内容（最多70个字）"));
+    text_->setPlaceholderText(tr("短信内容（超过70个字时分成几条发送）"));
     connect(text_, &QPlainTextEdit::textChanged, this, &CSmsSendPage::OnTextChanged);
 
     counter_ = new QLabel(this);
@@ -51,6 +54,9 @@ CSmsSendPage::CSmsSendPage(HWND mainWindow, CModemPort& port, const QString& ski
     send_ = MakeButton(tr("发送"), "1002", ButtonRole::Go, this);
     send_->setMinimumWidth(84);
     connect(send_, &QPushButton::clicked, this, &CSmsSendPage::Send);
+    cancel_ = MakeButton(tr("取消"), "cancel", ButtonRole::Stop, this);
+    cancel_->hide();
+    connect(cancel_, &QPushButton::clicked, this, &CSmsSendPage::Cancel);
     // Stands for a store that the send outcome does by itself.
     auto* save = MakeButton(tr("保存"), "1003", ButtonRole::Plain, this);
     save->setEnabled(false);
@@ -59,6 +65,7 @@ CSmsSendPage::CSmsSendPage(HWND mainWindow, CModemPort& port, const QString& ski
     auto* footer = new QHBoxLayout;
     footer->addWidget(statusLine(), 1);
     footer->addWidget(counter_);
+    footer->addWidget(cancel_);
     footer->addWidget(send_);
 
     setFocusProxy(number_);
@@ -76,6 +83,7 @@ void CSmsSendPage::Prepare() {
     // A stale flag must not block the page; a send that still runs must
     // not be started twice.
     if (sender_.done()) busy_ = false;
+    completer_->Reload();
 }
 
 void CSmsSendPage::OnHidden() {
@@ -149,34 +157,61 @@ void CSmsSendPage::OnTextChanged() {
         return;  // the edits above report the change again
     }
     if (!filling_) edited_ = true;
-    const int units = static_cast<int>(text.size());
-    counter_->setText(QStringLiteral("%1/%2").arg(units).arg(SmsSendBlock::kMaxUnits));
-    counter_->setStyleSheet(units > SmsSendBlock::kMaxUnits ? QStringLiteral("color: #d64541; font-weight: bold;")
-                                                            : QString());
+    ShowCount(static_cast<int>(text.size()));
+}
+
+void CSmsSendPage::ShowCount(int units) {
+    if (units <= SmsSendBlock::kMaxUnits) {
+        counter_->setText(QStringLiteral("%1/%2").arg(units).arg(SmsSendBlock::kMaxUnits));
+        counter_->setStyleSheet({});
+        return;
+    }
+    const int parts = static_cast<int>(SplitSmsText(text_->toPlainText().toStdString()).size());
+    counter_->setText(tr("%n 条短信", nullptr, parts));
+    counter_->setStyleSheet(units > kMaxTextChars ? QStringLiteral("color: #d64541; font-weight: bold;") : QString());
 }
 
 void CSmsSendPage::Send() {
     if (busy_) return;
-    const QString number = number_->text();
     const QString text = text_->toPlainText();
-    if (number.isEmpty() || text.isEmpty()) return;
-    if (text.size() > SmsSendBlock::kMaxUnits) {
+    const std::vector<std::string> recipients = SplitRecipients(number_->text().toStdString());
+    if (recipients.empty() || text.isEmpty()) return;
+    if (text.size() > kMaxTextChars) {
         SetStatus(tr("输入的短信长度超过最大限制"));
         return;
     }
-    SmsSendBlock block;
-    if (!IsNumberText(number, kMaxNumberChars, true) ||
-        EncodeSmsBlock(number.toStdString(), text.toStdString(), block) != kSmsEncoded) {
-        SetStatus(tr(kBadNumber));
-        return;
+    const std::vector<std::string> parts = SplitSmsText(text.toStdString());
+    // Every block is checked before the first goes: nothing half-sent.
+    for (const std::string& number : recipients) {
+        SmsSendBlock block;
+        if (!IsNumberText(QString::fromStdString(number), kMaxNumberChars, true) || parts.empty() ||
+            EncodeSmsBlock(number, parts.front(), block) != kSmsEncoded) {
+            SetStatus(recipients.size() > 1 ? QStringLiteral("%1：%2").arg(QString::fromStdString(number), tr(kBadNumber))
+                                            : tr(kBadNumber));
+            return;
+        }
     }
-    sentNumber_ = number.toStdString();
-    sentText_ = text.toStdString();
+    queue_.Plan(recipients, parts);
+    sent_ = false;
+    edited_ = false;
+    StartCurrent();
+}
+
+void CSmsSendPage::StartCurrent() {
+    const SmsJob& job = queue_.Current();
+    SmsSendBlock block;
+    EncodeSmsBlock(job.number, job.text, block);
     sender_.SetBlock(block);
     sender_.Start();
     busy_ = true;
-    sent_ = false;
-    edited_ = false;
+    cancel_->setVisible(queue_.Count() > 1);
+    cancel_->setEnabled(true);
+}
+
+void CSmsSendPage::Cancel() {
+    if (!busy_) return;
+    queue_.Cancel();
+    cancel_->setEnabled(false);
 }
 
 bool CSmsSendPage::PressSend() {
@@ -186,6 +221,16 @@ bool CSmsSendPage::PressSend() {
 }
 
 bool CSmsSendPage::LastSendSucceeded() const { return !busy_ && sent_; }
+
+QString CSmsSendPage::Summary() const {
+    const std::vector<SmsOutcome>& outcomes = queue_.Outcomes();
+    if (outcomes.size() == 1) return QString::fromStdString(outcomes.front().status);
+    QStringList lines;
+    for (const SmsOutcome& o : outcomes)
+        lines << QStringLiteral("%1：%2").arg(QString::fromStdString(o.number),
+                                             o.status.empty() ? tr("已取消，没有发送") : QString::fromStdString(o.status));
+    return lines.join(QLatin1Char('\n'));
+}
 
 LRESULT CSmsSendPage::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
@@ -219,16 +264,24 @@ LRESULT CSmsSendPage::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
 void CSmsSendPage::OnSendResult(WPARAM result) {
     switch (result) {
     case 100:
-        SetStatus({});
-        ReportActivity(kSendKind, 10);
+        // The card stays the page's from the first part to the last.
+        if (queue_.First()) {
+            SetStatus({});
+            ReportActivity(kSendKind, 10);
+        }
         break;
     case 1:
-        SetStatus(tr("正在发送短信！"));
+        if (queue_.Count() > 1)
+            SetStatus(tr("正在发送短信！") + QStringLiteral(" (%1/%2) %3")
+                                               .arg(queue_.Place())
+                                               .arg(queue_.Count())
+                                               .arg(QString::fromStdString(queue_.Current().number)));
+        else
+            SetStatus(tr("正在发送短信！"));
         break;
     case 2:
-        EndSend(tr("短信发送成功！"));
-        sent_ = true;
-        StoreSent();
+        StoreSent(queue_.Current());
+        EndSend(tr("短信发送成功！"), true);
         break;
     case 3:
         EndSend(WeightedSignal() > kGoodSignal ? tr("短信发送失败！")
@@ -242,15 +295,21 @@ void CSmsSendPage::OnSendResult(WPARAM result) {
     }
 }
 
-void CSmsSendPage::EndSend(const QString& status) {
-    SetStatus(status);
-    ReportActivity(kSendKind, 11);
+void CSmsSendPage::EndSend(const QString& status, bool sent) {
+    if (queue_.Finish(sent, status.toStdString())) {
+        StartCurrent();
+        return;
+    }
+    sent_ = queue_.AllSent();
     busy_ = false;
+    cancel_->hide();
+    SetStatus(Summary());
+    ReportActivity(kSendKind, 11);
 }
 
-void CSmsSendPage::StoreSent() {
-    ContactRecord row = MessageRow(sentNumber_, sentText_, LocalTimeText(kSmsTimeFormat, std::time(nullptr)));
-    row.FirstName = NameForNumber(sentNumber_);
+void CSmsSendPage::StoreSent(const SmsJob& job) {
+    ContactRecord row = MessageRow(job.number, job.text, LocalTimeText(kSmsTimeFormat, std::time(nullptr)));
+    row.FirstName = NameForNumber(job.number);
     std::string key;
     SmsSendTable.AddRecord(row, key);
 }

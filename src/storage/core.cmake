@@ -11,6 +11,7 @@ add_library(nb_storage STATIC
     ${CMAKE_CURRENT_LIST_DIR}/unread_marks.cpp
     ${CMAKE_CURRENT_LIST_DIR}/search_query.cpp
     ${CMAKE_CURRENT_LIST_DIR}/row_search.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/number_choices.cpp
     ${CMAKE_CURRENT_LIST_DIR}/db_table.cpp
     ${CMAKE_CURRENT_LIST_DIR}/stored_time.cpp
     ${CMAKE_CURRENT_LIST_DIR}/net_time_table.cpp

@@ -110,6 +110,7 @@ void CardLogic::feedBlock(char c, Clock::time_point now, std::vector<Exchange>& 
     blockDeadline_ = now + kBlockGap;
     if (block_.size() < 2 || block_.size() < static_cast<unsigned char>(block_[1]) + 2u) return;
     lastSent_ = DecodeSendBlock(block_);
+    allSent_.push_back(*lastSent_);
     sendingPollsLeft_ = state_.sendingPolls;
     mode_ = Mode::Command;
     out.push_back({Exchange::Kind::Block, std::move(block_), {}});
@@ -170,6 +171,7 @@ std::string CardLogic::answer(const std::string& line, Clock::time_point now) {
     }
     if (u == "AT+SMSS?") {
         int status = s.sendStatus;
+        if (lastSent_ && !s.refusedNumber.empty() && lastSent_->number == s.refusedNumber) status = 2;
         if (sendingPollsLeft_ > 0) {
             --sendingPollsLeft_;
             status = 3;

@@ -50,6 +50,8 @@ public:
     void StoreRecord(std::string bytes) { stored_.push_back(std::move(bytes)); }
     int StoredCount() const { return static_cast<int>(stored_.size()); }
     const std::optional<SentMessage>& LastSent() const { return lastSent_; }
+    // Every block taken since the start, in the order they came.
+    const std::vector<SentMessage>& AllSent() const { return allSent_; }
     CardState& State() { return state_; }
     const CardState& State() const { return state_; }
     Mode LineMode() const { return mode_; }
@@ -71,6 +73,7 @@ private:
     CardState state_;
     std::deque<std::string> stored_;  // records, oldest first
     std::optional<SentMessage> lastSent_;
+    std::vector<SentMessage> allSent_;
     int sendingPollsLeft_ = 0;
     Mode mode_ = Mode::Command;
     Call call_ = Call::None;

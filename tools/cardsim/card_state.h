@@ -17,6 +17,7 @@ struct CardState {
     int chunkDelayMs = 0;         // pause between two chunks
     int sendStatus = 1;           // at+smss? digit after a send: 1 sent, 2 failed, 3/4/5 sending, 6 unsupported
     int sendingPolls = 0;         // polls after a send that still answer 3
+    std::string refusedNumber;    // a send to this number ends with status 2; empty: none
     bool autoAnswer = false;      // the far end answers a dialled call at once
     bool silent = false;          // replies to nothing the program writes
     std::string burstAfter;       // a command line (any case); its next reply

@@ -19,6 +19,7 @@ const char* const kControlHelp =
     "chunk N [DELAY_MS]     split every reply into N-byte writes (0: whole)\n"
     "burst COMMAND HEX      the next reply to COMMAND carries the given bytes in the same write\n"
     "sendstatus D [POLLS]   at+smss? answers 3 for POLLS polls after a send, then D\n"
+    "refuse [NUMBER]        sends to NUMBER end with status 2 (no number: none refused)\n"
     "noise N | raw HEX      write N random bytes / the given bytes\n"
     "wait [MS] LINE         until the program has written LINE (default 10000 ms)\n"
     "lines                  the lines received so far, escaped, separated by tabs\n"
@@ -252,6 +253,10 @@ ControlOutcome RunControl(CardLogic& card, std::string_view line, CardLogic::Clo
         s.burstBytes = std::move(*bytes);
         return ok();
     }
+    if (command == "refuse") {
+        s.refusedNumber = std::string(trim(args));
+        return ok();
+    }
     if (command == "noise") {
         if (!toInt(args, n) || n < 1 || n > 4096) return error("noise is 1..4096 bytes");
         return send(noise(n));
@@ -266,7 +271,7 @@ ControlOutcome RunControl(CardLogic& card, std::string_view line, CardLogic::Clo
     if (command == "unplug") return withAction(Outcome::Action::Unplug);
     if (command == "plug") return withAction(Outcome::Action::Plug);
     if (command == "help") return ok("commands: ring missed answer end sms sms8 store record count last-sent state signal volume ruim "
-                                     "pin attempts echo silent autoanswer chunk burst sendstatus noise raw wait lines clear unplug plug");
+                                     "pin attempts echo silent autoanswer chunk burst sendstatus refuse noise raw wait lines clear unplug plug");
     if (command.empty()) return error("empty command");
     return error("unknown command " + std::string(command));
 }

@@ -324,6 +324,11 @@ std::optional<SentMessage> SimCard::LastSentMessage() const {
     return impl_->card.LastSent();
 }
 
+std::vector<SentMessage> SimCard::SentMessages() const {
+    std::lock_guard g(impl_->lock);
+    return impl_->card.AllSent();
+}
+
 bool SimCard::Store(StoredMessage m) {
     std::lock_guard g(impl_->lock);
     return impl_->card.Store(std::move(m));

@@ -45,6 +45,8 @@ public:
     bool WaitForLine(const std::string& line, std::chrono::milliseconds limit);
 
     std::optional<SentMessage> LastSentMessage() const;
+    // Every message block the program wrote, in order.
+    std::vector<SentMessage> SentMessages() const;
     // False when the message cannot be held in a record (number not 1..13
     // characters, body longer than 255 bytes, text not encodable).
     bool Store(StoredMessage m);

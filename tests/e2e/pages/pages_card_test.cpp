@@ -6,6 +6,7 @@
 #include "modem/modem_port.h"
 #include "services/call_page.h"
 #include "services/incoming_call_page.h"
+#include "services/signal_history.h"
 #include "services/sms_read_page.h"
 #include "services/sms_send_page.h"
 #include "shell/caller_pair.h"
@@ -125,6 +126,62 @@ TEST_F(CardPagesTest, AnAnnouncedMessageIsReadShownAndStoredWithTheSendersName) 
     Until([&] { return main.activity.size() >= 2; }, 5000);
     EXPECT_EQ(main.activity, (std::vector<std::string>{"2,10", "2,11"}));
     EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(CardPagesTest, ThreeRecipientsOneRefusedGiveThreeOutcomesAndTwoRows) {
+    CSmsSendPage page(main.handle(), TheModemPort());
+    page.sender().SetTiming({10000ms, 120000ms, 200ms});
+    Control("refuse 13900139000");
+    for (int i = 0; i < 3; ++i) TheSignalHistory().Add(31);  // a failure then is the card's, not the signal's
+    page.findChild<QLineEdit*>(QStringLiteral("1000"))->setText(QStringLiteral("13800138000, 13900139000; 10086"));
+    page.findChild<QPlainTextEdit*>(QStringLiteral("1001"))->setPlainText(QStringLiteral("周末聚餐改到七点"));
+    Click(page, "1002");
+    ASSERT_TRUE(Until([&] { return !page.busy(); }, 60000)) << page.status().toStdString();
+    EXPECT_EQ(page.status(), QStringLiteral("13800138000：短信发送成功！\n13900139000：短信发送失败！\n10086：短信发送成功！"));
+    std::vector<std::string> onTheLine;
+    for (const auto& sent : card.SentMessages()) onTheLine.push_back(sent.number + " " + sent.text);
+    EXPECT_EQ(onTheLine, (std::vector<std::string>{"13800138000 周末聚餐改到七点", "13900139000 周末聚餐改到七点",
+                                                   "10086 周末聚餐改到七点"}));
+    const auto rows = Rows(SmsSendTable);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].MobilePhone, "13800138000");
+    EXPECT_EQ(rows[1].MobilePhone, "10086");
+    Until([&] { return main.activity.size() >= 2; }, 5000);
+    EXPECT_EQ(main.activity, (std::vector<std::string>{"1,10", "1,11"}));
+}
+
+TEST_F(CardPagesTest, LongTextsReachTheCardInPartsInOrder) {
+    CSmsSendPage page(main.handle(), TheModemPort());
+    page.sender().SetTiming({10000ms, 120000ms, 100ms});
+    page.findChild<QLineEdit*>(QStringLiteral("1000"))->setText(QStringLiteral("13912345678"));
+    const struct {
+        QString text;
+        std::size_t parts;
+    } cases[] = {
+        {QString(71, QLatin1Char('a')), 2},
+        {QString(140, QChar(0x4E2D)), 3},
+        {QString(700, QLatin1Char('x')), 11},
+    };
+    std::size_t before = 0;
+    for (const auto& c : cases) {
+        page.findChild<QPlainTextEdit*>(QStringLiteral("1001"))->setPlainText(c.text);
+        Click(page, "1002");
+        ASSERT_TRUE(Until([&] { return !page.busy(); }, 120000)) << page.status().toStdString();
+        EXPECT_EQ(page.status(), QStringLiteral("短信发送成功！"));
+        const auto sent = card.SentMessages();
+        ASSERT_EQ(sent.size(), before + c.parts);
+        QString joined;
+        for (std::size_t k = 0; k < c.parts; ++k) {
+            const QString part = QString::fromStdString(sent[before + k].text);
+            const QString prefix = QStringLiteral("(%1/%2)").arg(k + 1).arg(c.parts);
+            ASSERT_TRUE(part.startsWith(prefix)) << part.toStdString();
+            EXPECT_LE(part.size(), 70);
+            joined += part.mid(prefix.size());
+        }
+        EXPECT_EQ(joined, c.text);
+        before = sent.size();
+    }
+    EXPECT_EQ(Rows(SmsSendTable).size(), 16u);
 }
 
 } // namespace

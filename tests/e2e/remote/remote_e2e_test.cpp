@@ -77,11 +77,11 @@ TEST(RemoteE2e, SendGoesThroughTheMessagePage) {
     EXPECT_EQ(sent->text, text);
     EXPECT_TRUE(app.WaitForEvent("page 1", 1s));
 
-    // The page's own length rule answers, and nothing more is sent.
-    const Ran tooLong = RunRequest(app, {"--send-sms", "13800138000", QString(71, QLatin1Char('x'))});
-    EXPECT_EQ(tooLong.code, 1);
-    EXPECT_EQ(tooLong.err, "输入的短信长度超过最大限制\n");
-    EXPECT_EQ(NumbersIn(app.DatabasePath(), "sms_send").size(), 1u);
+    // Past one message the page's rule sends it in two parts, one row each.
+    const Ran twoParts = RunRequest(app, {"--send-sms", "13800138000", QString(71, QLatin1Char('x'))});
+    EXPECT_EQ(twoParts.code, 0) << twoParts.err;
+    EXPECT_EQ(NumbersIn(app.DatabasePath(), "sms_send").size(), 3u);
+    EXPECT_EQ(app.card().LastSentMessage()->text, "(2/2)" + std::string(6, 'x'));
 }
 
 TEST(RemoteE2e, SendIsRefusedDuringACallTheDialPadWasFilledFor) {

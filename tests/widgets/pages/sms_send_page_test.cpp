@@ -7,6 +7,7 @@
 #include "shell/messages.h"
 #include "storage/message_pair.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -97,24 +98,70 @@ TEST_F(SmsSendPageTest, EveryFailureIsWordedByTheSignalAndNothingIsStored) {
     EXPECT_TRUE(Rows(SmsSendTable).empty());
 }
 
-TEST_F(SmsSendPageTest, TheLengthRuleRefusesTheSeventyFirstCharacter) {
-    const QString longest(70, QChar(0x4E2D));
+TEST_F(SmsSendPageTest, ALongTextGoesInPartsEachStoredAndOnlyAnOverlongOneIsRefused) {
+    auto* text = page.findChild<QPlainTextEdit*>(QStringLiteral("1001"));
+    auto* counter = page.findChild<QLabel*>(QStringLiteral("counter"));
+    text->setPlainText(QString(70, QChar(0x4E2D)));
+    EXPECT_EQ(counter->text(), QStringLiteral("70/70"));
+    text->setPlainText(QString(140, QChar(0x4E2D)));
+    EXPECT_EQ(counter->text(), QStringLiteral("3 条短信"));
+
     page.HandleMessage(UM_SMS_TO, reinterpret_cast<WPARAM>("10086"), 0);
-    MessagePair tooLong{"10086", QString(71, QLatin1Char('a')).toStdString()};
+    MessagePair tooLong{"10086", QString(CSmsSendPage::kMaxTextChars + 1, QLatin1Char('a')).toStdString()};
     page.HandleMessage(UM_SMS_COMPOSE, 0, reinterpret_cast<LPARAM>(&tooLong));
     ClickSend();
     EXPECT_EQ(page.status(), QStringLiteral("输入的短信长度超过最大限制"));
     Settle();
     EXPECT_EQ(tap.Written(), "");
-    page.findChild<QPlainTextEdit*>(QStringLiteral("1001"))->setPlainText(longest);
+
+    text->setPlainText(QString(71, QLatin1Char('a')));
     StartSend();
+    page.HandleMessage(UM_SMS_SEND_RESULT, 2, 0);
+    EXPECT_TRUE(page.busy());  // the second part is on its way
+    page.HandleMessage(UM_SMS_SEND_RESULT, 100, 0);
+    page.HandleMessage(UM_SMS_SEND_RESULT, 2, 0);
+    EXPECT_FALSE(page.busy());
+    EXPECT_EQ(page.status(), QStringLiteral("短信发送成功！"));
+    EXPECT_TRUE(page.LastSendSucceeded());
+    Settle();
+    // One busy spell for the whole message.
+    EXPECT_EQ(main.Of(UM_ACTIVITY), (std::vector<Received>{{UM_ACTIVITY, 1, 10}, {UM_ACTIVITY, 1, 11}}));
+    const auto rows = Rows(SmsSendTable);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].Notes, "(1/2)" + std::string(65, 'a'));
+    EXPECT_EQ(rows[1].Notes, "(2/2)" + std::string(6, 'a'));
 }
 
-TEST_F(SmsSendPageTest, TheFieldsTakeAtMostThirteenDigitsAndHundredFortyCharacters) {
-    Type(QStringLiteral("12345678901234abc"), QString());
-    QTest::keyClicks(page.findChild<QPlainTextEdit*>(QStringLiteral("1001")), QString(150, QLatin1Char('x')));
-    EXPECT_EQ(page.number(), QStringLiteral("1234567890123"));
-    EXPECT_EQ(page.text().size(), 140);
+TEST_F(SmsSendPageTest, SeveralRecipientsEachGetTheirOwnOutcomeAndCancelStopsTheRest) {
+    Type(QStringLiteral("10086, 10010;10000"), QStringLiteral("hi"));
+    StartSend();
+    auto* cancel = page.findChild<QPushButton*>(QStringLiteral("cancel"));
+    EXPECT_FALSE(cancel->isHidden());
+    page.HandleMessage(UM_SMS_SEND_RESULT, 1, 0);
+    EXPECT_EQ(page.status(), QStringLiteral("正在发送短信！ (1/3) 10086"));
+    page.HandleMessage(UM_SMS_SEND_RESULT, 3, 0);
+    ASSERT_TRUE(page.busy());
+    QTest::mouseClick(cancel, Qt::LeftButton);
+    page.HandleMessage(UM_SMS_SEND_RESULT, 2, 0);
+    EXPECT_FALSE(page.busy());
+    EXPECT_TRUE(cancel->isHidden());
+    EXPECT_EQ(page.status(), QStringLiteral("10086：短信发送失败！\n10010：短信发送成功！\n10000：已取消，没有发送"));
+    EXPECT_FALSE(page.LastSendSucceeded());
+    const auto rows = Rows(SmsSendTable);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].MobilePhone, "10010");
+    Settle();
+    // Two sends began, none for 10000.
+    const std::string written = tap.Written();
+    std::size_t starts = 0;
+    for (auto at = written.find("AT+FSET=200"); at != std::string::npos; at = written.find("AT+FSET=200", at + 1)) ++starts;
+    EXPECT_EQ(starts, 2u);
+}
+
+TEST_F(SmsSendPageTest, TheFieldsTakeSeveralNumbersAndRefuseABadOneBeforeSending) {
+    QTest::keyClicks(page.findChild<QPlainTextEdit*>(QStringLiteral("1001")),
+                     QString(CSmsSendPage::kMaxTextChars + 10, QLatin1Char('x')));
+    EXPECT_EQ(page.text().size(), CSmsSendPage::kMaxTextChars);
     // A stored number too long for the card is not cut into someone else's.
     page.HandleMessage(UM_SMS_TO, reinterpret_cast<WPARAM>("+8613912345678"), 0);
     EXPECT_EQ(page.number(), QString());
@@ -124,6 +171,10 @@ TEST_F(SmsSendPageTest, TheFieldsTakeAtMostThirteenDigitsAndHundredFortyCharacte
     page.HandleMessage(UM_SMS_TO, reinterpret_cast<WPARAM>("139 1234 5678"), 0);
     ClickSend();
     EXPECT_EQ(page.status(), QStringLiteral("无效的电话号码!"));
+    // One bad number among several: nothing goes to the good ones either.
+    page.findChild<QLineEdit*>(QStringLiteral("1000"))->setText(QStringLiteral("10086;12345678901234;张三"));
+    ClickSend();
+    EXPECT_EQ(page.status(), QStringLiteral("12345678901234：无效的电话号码!"));
     Settle();
     EXPECT_EQ(tap.Written(), "");
 }
