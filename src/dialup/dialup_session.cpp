@@ -1,6 +1,5 @@
 #include "dialup/dialup_session.h"
 
-#include "dialup/dial_errors.h"
 #include "dialup/post_session_check.h"
 #include "dialup/usage_messages.h"
 #include "dialup/usage_note_table.h"
