@@ -57,7 +57,9 @@ int UucpLock::Acquire(const std::string& devicePath) {
     for (int attempt = 0; attempt < 2; ++attempt) {
         const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
         if (fd >= 0) {
-            const bool written = ::write(fd, text, 11) == 11;
+            // Others read the pid in it to tell a stale lock: readable
+            // whatever umask the program runs under.
+            const bool written = ::fchmod(fd, 0644) == 0 && ::write(fd, text, 11) == 11;
             ::close(fd);
             if (!written) {
                 ::unlink(file.c_str());

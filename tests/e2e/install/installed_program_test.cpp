@@ -4,6 +4,7 @@
 // refused port needs.
 #include "child_process.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <grp.h>
@@ -210,6 +211,13 @@ protected:
         ASSERT_GT(cardsim_, 0);
         ASSERT_TRUE(PollUntil([&] { return fs::exists(dir_ / "card"); }, 10s)) << readFile(dir_ / "cardsim-err.txt");
         const fs::path pty = fs::canonical(dir_ / "card");
+        // A lock a killed run of another test left for an earlier pty of this
+        // number is root's: an ordinary user may not remove it from the
+        // sticky lock folder. This pty is new, so the lock is stale.
+        std::string lockName = "LCK.." + pty.string().substr(5);
+        std::replace(lockName.begin(), lockName.end(), '/', '_');
+        std::error_code ignored;
+        fs::remove(fs::path("/var/lock") / lockName, ignored);
         ASSERT_EQ(chown(pty.c_str(), 0, dialout->gr_gid), 0);
         fs::permissions(pty, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
                                  fs::perms::group_write);

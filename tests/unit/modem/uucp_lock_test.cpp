@@ -43,6 +43,16 @@ pid_t deadPid() {
     return child;
 }
 
+TEST_F(UucpLockTest, TheLockIsReadableByOthersWhateverTheUmask) {
+    const mode_t old = ::umask(077);
+    UucpLock lock(dir_);
+    EXPECT_EQ(lock.Acquire("/dev/ttyS0"), 0);
+    ::umask(old);
+    struct stat st {};
+    ASSERT_EQ(::stat(lockFile().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0644u);
+}
+
 TEST(UucpLockName, NamesTheDeviceLikeOtherDialers) {
     EXPECT_EQ(UucpLock::LockName("/dev/ttyS0"), "LCK..ttyS0");
     EXPECT_EQ(UucpLock::LockName("/dev/ttyUSB2"), "LCK..ttyUSB2");
