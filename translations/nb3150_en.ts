@@ -829,6 +829,13 @@ Copyright (C) LUMO Communications</translation>
     </message>
 </context>
 <context>
+    <name>CSleepWatch</name>
+    <message>
+        <source>先断开数据连接并保存上网记录</source>
+        <translation>Ending the data connection and saving its usage record first</translation>
+    </message>
+</context>
+<context>
     <name>CSmsDetailDlg</name>
     <message>
         <source>短信历史</source>

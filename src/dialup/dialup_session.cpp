@@ -73,6 +73,9 @@ LRESULT DialupSession::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     else if (msg == UM_CLOSE_WHILE_DIALLING) Alert(Tr("DialupSession", "程序的拨号还未完成，请稍后再关闭程序！"), AlertIcon::Warning);
     else if (msg == UM_DISCONNECT) {
         if (connected_ && !dialling_) HangUp();
+    } else if (msg == UM_SLEEP) {
+        if (wParam != 0) BeforeSleep();
+        else AfterResume();
     } else return 0;
     return 1;
 }
@@ -393,6 +396,8 @@ void DialupSession::HangUp() {
     reportActivity(false);
     SendMessage(setup_.owner, UM_NET_STATE);
     hangingUp_ = false;
+    // Asleep the card may be gone; it is looked at after the resume.
+    if (asleep_) return;
     pause(setup_.timings.failurePause);
     if (!reopenPort()) {
         PostMessage(setup_.owner, UM_PORT_FAILED);
@@ -401,6 +406,33 @@ void DialupSession::HangUp() {
     status(Tr("DialupSession", "正在查询短信！"), false);
     PostSessionCheck(port_, setup_.owner, setup_.timings, [this](std::chrono::milliseconds d) { pause(d); });
     status(disconnectedText(), false);
+}
+
+void DialupSession::BeforeSleep() {
+    const bool wanted = connected_ || reconnect_.waiting();
+    redialAfterSleep_ = wanted && setup_.plan && setup_.plan().reconnect && setup_.redialFields;
+    reconnect_.Stop();
+    view_.ShowReconnect({});
+    asleep_ = true;
+    if (connected_ && !dialling_) HangUp();
+    else if (!connected_) view_.StopTickTimer();
+}
+
+void DialupSession::AfterResume() {
+    if (!std::exchange(asleep_, false)) return;
+    if (!port_.IsOpen()) {
+        pause(setup_.timings.failurePause);
+        if (!reopenPort()) {
+            PostMessage(setup_.owner, UM_PORT_FAILED);
+            return;
+        }
+        status(Tr("DialupSession", "正在查询短信！"), false);
+        PostSessionCheck(port_, setup_.owner, setup_.timings, [this](std::chrono::milliseconds d) { pause(d); });
+        status(disconnectedText(), false);
+    }
+    // A sleep is no sign of a bad link: the series starts afresh.
+    if (std::exchange(redialAfterSleep_, false) && reconnect_.OnDrop(setup_.timings.reconnect.stableAfter))
+        startCountdown();
 }
 
 void DialupSession::QuietHangUp() {

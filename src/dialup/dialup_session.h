@@ -68,6 +68,11 @@ public:
     bool OnShow();
     // The user's dial: it also ends a countdown to dialling again.
     void Dial(const DialFields& fields);
+    // The desktop sleeps: the usage row is closed and the connection ended,
+    // the port left closed. After the resume the card is looked at again
+    // and, when dialling again is chosen, a session that ran is dialled again.
+    void BeforeSleep();
+    void AfterResume();
     // "停止" under the countdown.
     void StopReconnect();
     bool reconnectWaiting() const { return reconnect_.waiting(); }
@@ -131,6 +136,8 @@ private:
     std::string status_;
     std::string dialError_;  // why the last dial failed
     int dialErrorCode_ = 0;
+    bool asleep_ = false;
+    bool redialAfterSleep_ = false;
 
     WindowRegistration window_;
 };

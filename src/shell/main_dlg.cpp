@@ -151,7 +151,22 @@ void CMainDlg::ShowHomeScreen() {
     RefreshUnread();
 }
 
-void CMainDlg::StartMonitor() { parts_.card->StartMonitor(handle()); }
+void CMainDlg::StartMonitor() {
+    parts_.card->StartMonitor(handle());
+    sleep_ = CSleepWatch::OnSystemBus({[this] { OnSleep(true); }, [this] { OnSleep(false); }});
+}
+
+void CMainDlg::OnSleep(bool starting) {
+    if (starting && (activity_ == kActivityOutgoingCall || activity_ == kActivityAnsweredCall ||
+                     activity_ == kActivityRinging))
+        HangUp();
+    SendMessage(pages_.HandleOf(kPageDialup), UM_SLEEP, starting ? 1 : 0);
+}
+
+void CMainDlg::UpdateSleepBusy() {
+    if (sleep_)
+        sleep_->SetBusy(connected_ || activity_ == kActivityOutgoingCall || activity_ == kActivityAnsweredCall);
+}
 
 void CMainDlg::StartSignalPoll() { signalTimer_.start(); }
 
@@ -295,6 +310,7 @@ void CMainDlg::SetActivity(int state) {
     if (state == activity_) return;
     activity_ = state;
     testhooks::Event("activity " + std::to_string(state));
+    UpdateSleepBusy();
 }
 
 // ---------------------------------------------------------------- display
@@ -666,6 +682,7 @@ void CMainDlg::OnNetState() {
     }
     skin_->SetVisible(QStringLiteral("CONNECT"), connected_);
     UpdateTrayTip();
+    UpdateSleepBusy();
     if (remoteVerb_ == RemoteVerb::Disconnect && !connected_)
         AnswerPendingRemote({0, tr(kDisconnected).toStdString()});
 }

@@ -13,6 +13,7 @@
 #include "shell/remote_status.h"
 #include "shell/ring_tracker.h"
 #include "shell/settings_store.h"
+#include "shell/sleep_watch.h"
 #include "shell/sound_out.h"
 #include "storage/message_pair.h"
 
@@ -138,6 +139,9 @@ protected:
 
 private:
     void SetActivity(int state);
+    // Before the desktop sleeps (true) and after it woke.
+    void OnSleep(bool starting);
+    void UpdateSleepBusy();
     void Restore();
     void ShowHome(bool show);
     void ShowRuimDisplay();
@@ -224,6 +228,7 @@ private:
     RemoteVerb remoteVerb_ = RemoteVerb::Status;
     MessagePair remoteMessage_;                        // UM_SMS_COMPOSE points here
     std::array<char, kRemoteNumberMax + 1> remoteDialNumber_{};  // UM_CALL_TO points here
+    std::unique_ptr<CSleepWatch> sleep_;
     QtWindowRegistration registration_{*this};
 };
 

@@ -23,6 +23,7 @@ add_library(nb_shell_windows STATIC
     remote_server.cpp
     remote_client.cpp
     freedesktop_notices.cpp
+    sleep_watch.cpp
     command_line.cpp
     program_folder.cpp
     sound_player.cpp

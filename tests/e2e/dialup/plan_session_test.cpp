@@ -4,6 +4,7 @@
 #include "dial_fixture.h"
 #include "dialup/dialup_session.h"
 #include "dialup/net_recorder.h"
+#include "dialup/traffic_stats.h"
 #include "dialup/usage_messages.h"
 #include "platform/alert.h"
 #include "shell/messages.h"
@@ -291,6 +292,43 @@ TEST_F(PlanSessionTest, WithoutTheSettingADropIsOnlyTold) {
     EXPECT_EQ(alerts, std::vector<std::string>{"检查到RAS网络已断！程序将恢复到正常状态..."});
     EXPECT_FALSE(s.reconnectWaiting());
     EXPECT_EQ(TicksUntilDial(s, 70), -1);
+}
+
+TEST_F(PlanSessionTest, SleepClosesTheRecordWithTheLastCountersAndTheResumeChecksTheCardAndDialsAgain) {
+    plan.reconnect = true;
+    DialupSession& s = Session();
+    DialAndConnect(s);
+    CTrafficStats counters(sysfs);
+    counters.SetInterface("ppp0");
+    ASSERT_TRUE(PumpUntil([&] {
+        const auto read = counters.Read();
+        return read && read->bytesReceived != 0;
+    }));
+    s.OnTick();
+
+    s.HandleMessage(UM_SLEEP, 1, 0);
+    EXPECT_FALSE(s.connected());
+    const auto rows = Rows();
+    ASSERT_EQ(rows.size(), 1u) << "the usage row is closed before the sleep";
+    EXPECT_NE(rows[0].data_get, "0");
+    EXPECT_FALSE(port.IsOpen()) << "the card is not touched until the resume";
+    EXPECT_FALSE(s.reconnectWaiting());
+    EXPECT_TRUE(alerts.empty());
+
+    card.ClearReceivedLines();
+    s.HandleMessage(UM_SLEEP, 0, 0);
+    EXPECT_TRUE(port.IsOpen());
+    EXPECT_TRUE(card.WaitForLine("AT", 1s)) << "the card is looked at again";
+    ASSERT_TRUE(s.reconnectWaiting());
+    EXPECT_EQ(TicksUntilDial(s), 5);
+    ASSERT_TRUE(PumpUntil([&] { return s.connected(); }));
+
+    // Without dialling again chosen the resume only looks at the card.
+    plan.reconnect = false;
+    s.HandleMessage(UM_SLEEP, 1, 0);
+    s.HandleMessage(UM_SLEEP, 0, 0);
+    EXPECT_TRUE(port.IsOpen());
+    EXPECT_FALSE(s.reconnectWaiting());
 }
 
 } // namespace
