@@ -14,8 +14,9 @@ DbStatement::DbStatement(sqlite3* db, std::string_view sql) : db_(db) {
 DbStatement::~DbStatement() { sqlite3_finalize(stmt_); }
 
 void DbStatement::Bind(int index, std::string_view text) {
-    // SQLITE_STATIC: callers keep the text alive until the statement has run.
-    int rc = sqlite3_bind_text64(stmt_, index, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
+    // SQLite keeps its own copy: a caller's temporary (a formatted date, a
+    // joined value) may be gone before the statement runs.
+    int rc = sqlite3_bind_text64(stmt_, index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
     if (rc != SQLITE_OK) throw LastError(db_, rc);
 }
 
