@@ -3,6 +3,7 @@
 // across a failing store, lines it cannot read left alone, and no symlink
 // followed.
 #include "services/sms_spool.h"
+#include "services/sms_spool_flush.h"
 
 #include <QTemporaryDir>
 #include <fstream>
@@ -137,6 +138,32 @@ TEST_F(SpoolTest, ASymlinkInItsPlaceIsNeverFollowed) {
     EXPECT_TRUE(spool.Waiting().empty());
     EXPECT_EQ(spool.Flush([](const CSmsSpool::Entry&) { return true; }).stored, 0);
     EXPECT_EQ(ReadFile(target), "precious\n");
+}
+
+TEST_F(SpoolTest, FlushedAtStartRowsOfAnEarlierVersionAreStoredOnceWithTheirNames) {
+    SetUpProcessTables(dir.path().toStdString());
+    ContactRecord contact;
+    contact.LastName = "中国";
+    contact.FirstName = "移动";
+    contact.MobilePhone = "10086";
+    std::string key;
+    ASSERT_EQ(ContactsTable.AddRecord(contact, key), 1);
+    ContactRecord stored;
+    stored.MobilePhone = "10010";
+    stored.SmsTime = "2003-09-29,14:05";
+    stored.Notes = "already stored";
+    ASSERT_EQ(SmsGetTable.AddRecord(stored, key), 1);
+    Append("10010\t\t2003-09-29,14:05\talready stored\n10086\t\t2003-09-29,14:06\tnot yet\n");
+    const CSmsSpool::Result result = FlushReceivedSpool();
+    EXPECT_EQ(result.stored, 2);
+    EXPECT_EQ(result.waiting, 0);
+    std::vector<ContactRecord> rows;
+    int count = 0;
+    ASSERT_EQ(SmsGetTable.LoadAll(rows, count), 1);
+    ASSERT_EQ(count, 2);
+    EXPECT_EQ(rows[1].Notes, "not yet");
+    EXPECT_EQ(rows[1].FirstName, "中国 移动");
+    EXPECT_TRUE(spool.Waiting().empty());
 }
 
 TEST(SpoolLine, MalformedLinesAreRefused) {
