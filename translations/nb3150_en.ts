@@ -957,6 +957,10 @@ Copyright (C) LUMO Communications</translation>
         <translation>The message uses an encoding that is not supported!</translation>
     </message>
     <message>
+        <source>短信无法保存：数据库和暂存文件都无法写入。</source>
+        <translation>The message could not be saved: neither the database nor the holding file can be written.</translation>
+    </message>
+    <message>
         <source>短信未读取，仍保存在RUIM卡上：暂存文件无法写入（%1）</source>
         <translation>The message was not read and is still on the RUIM: the holding file cannot be written (%1)</translation>
     </message>

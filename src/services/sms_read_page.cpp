@@ -205,7 +205,12 @@ void CSmsReadPage::OnNoRoom(int error) {
 
 void CSmsReadPage::StoreKept() {
     toldNoRoom_ = false;
-    const CSmsSpool::Result result = FlushReceivedSpool(reader_.slot());
+    const ReceivedFlush result = FlushReceivedSpool({reader_.slot(), reader_.recordBytes()});
+    if (result.lost) {
+        // Still on the screen to copy down.
+        ui::MessageBox(this, tr("短信无法保存：数据库和暂存文件都无法写入。"));
+        return;
+    }
     if (result.waiting == 0) {
         toldKept_ = false;
         return;

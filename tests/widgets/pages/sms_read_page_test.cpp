@@ -12,6 +12,8 @@
 
 #include <QPushButton>
 #include <QTest>
+#include <functional>
+#include <cstdio>
 #include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -49,7 +51,7 @@ protected:
     }
     // One read with the card on the line: it answers the mode and the count,
     // then `answer` to "at+smsr"; waits until the page is idle again.
-    void ReadFromCard(const std::string& answer, int count = 1) {
+    void ReadFromCard(const std::string& answer, int count = 1, const std::function<void()>& whenAsked = {}) {
         tap.Forget();
         page.HandleMessage(UM_NEW_SMS, 0, 0);
         Click("1010");
@@ -59,6 +61,7 @@ protected:
         tap.Answer("\r\n+SMSC: " + std::to_string(count) + "\r\n\r\nOK\r\n");
         if (!answer.empty()) {
             ASSERT_TRUE(tap.WaitFor("at+smsr\r\n"));
+            if (whenAsked) whenAsked();
             tap.Answer(answer);
         }
         ASSERT_TRUE(QTest::qWaitFor([&] { return !page.busy(); }, 10000));
@@ -260,6 +263,22 @@ TEST_F(SmsReadPageTest, WithNoRoomInTheSpoolTheMessageIsLeftOnTheCardAndThatIsTo
     EXPECT_EQ(page.text(), QStringLiteral("你好"));
     ASSERT_EQ(Rows(SmsGetTable).size(), 1u);
     EXPECT_EQ(boxes.size(), 1u);
+}
+
+TEST_F(SmsReadPageTest, ARecordTheSpoolLostAfterItsSlotWasMadeIsStoredFromTheRead) {
+    const std::string spool = CSmsSpool(Folder()).Path();
+    // The slot is made by the time the card is asked; the file it is in goes.
+    const auto readWithTheSpoolTakenAway = [&] {
+        ReadFromCard(ExampleRecord(), 1, [&] { ASSERT_EQ(std::rename(spool.c_str(), (spool + ".gone").c_str()), 0); });
+    };
+    readWithTheSpoolTakenAway();
+    ASSERT_EQ(Rows(SmsGetTable).size(), 1u);
+    EXPECT_TRUE(boxes.empty());
+    // With the table refusing too, the user is told it could not be kept.
+    Sql("CREATE TRIGGER refuse BEFORE INSERT ON sms_get BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END;");
+    readWithTheSpoolTakenAway();
+    EXPECT_EQ(page.text(), QStringLiteral("你好"));
+    EXPECT_EQ(boxes, std::vector<QString>{QStringLiteral("短信无法保存：数据库和暂存文件都无法写入。")});
 }
 
 TEST_F(SmsReadPageTest, RefusedRecordsAreToldOnceAndKeptWithTheirBytes) {

@@ -154,7 +154,7 @@ TEST_F(SpoolTest, FlushedAtStartRowsOfAnEarlierVersionAreStoredOnceWithTheirName
     stored.Notes = "already stored";
     ASSERT_EQ(SmsGetTable.AddRecord(stored, key), 1);
     Append("10010\t\t2003-09-29,14:05\talready stored\n10086\t\t2003-09-29,14:06\tnot yet\n");
-    const CSmsSpool::Result result = FlushReceivedSpool();
+    const ReceivedFlush result = FlushReceivedSpool();
     EXPECT_EQ(result.stored, 2);
     EXPECT_EQ(result.waiting, 0);
     std::vector<ContactRecord> rows;
