@@ -119,15 +119,18 @@ void CSmsSendPage::Address(const QString& number, const std::optional<QString>& 
         if (draftNumber.isEmpty()) {
             if (!ui::AskYesNo(this, tr("页面上有一条还没有发送的短信，要用新的内容替换它吗？"))) return;
         } else {
-            keptDrafts_[draftNumber] = draftText;
+            std::vector<QString>& kept = keptDrafts_[draftNumber];
+            if (kept.empty() || kept.back() != draftText) kept.push_back(draftText);
             news = tr("写给 %1 的短信已保存为草稿").arg(draftNumber);
         }
     }
     QString next = text.value_or(stays ? draftText : QString());
     if (!text && !stays) {
         if (const auto kept = keptDrafts_.find(number); kept != keptDrafts_.end()) {
-            next = kept->second;
-            keptDrafts_.erase(kept);
+            // The newest first; any older one waits for the next time.
+            next = kept->second.back();
+            kept->second.pop_back();
+            if (kept->second.empty()) keptDrafts_.erase(kept);
             news = tr("已恢复写给 %1 的草稿").arg(number);
         }
     }
@@ -252,6 +255,7 @@ LRESULT CSmsSendPage::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         if (const auto* pair = reinterpret_cast<const MessagePair*>(lParam)) {
             // An empty pair takes back what the command line put on the page.
             if (pair->number.empty() && pair->text.empty()) ClearFields();
+            else if (pair->text.empty()) Address(QString::fromStdString(pair->number), std::nullopt);  // a reply
             else Address(QString::fromStdString(pair->number), QString::fromStdString(pair->text));
         }
         break;

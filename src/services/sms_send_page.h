@@ -17,6 +17,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 class QLabel;
 class QLineEdit;
@@ -87,7 +88,7 @@ private:
     bool sent_ = false;  // the last press of "发送" went to every recipient
     bool edited_ = false;
     bool filling_ = false;
-    std::map<QString, QString> keptDrafts_;  // recipient number -> text
+    std::map<QString, std::vector<QString>> keptDrafts_;  // recipient number -> texts, oldest first
 };
 
 } // namespace nb

@@ -210,17 +210,21 @@ TEST_F(SmsSendPageTest, RequestsFillNumberAndText) {
     page.HandleMessage(UM_SMS_COMPOSE, 0, reinterpret_cast<LPARAM>(&forward));
     EXPECT_EQ(page.number(), QString());
     EXPECT_EQ(page.text(), QStringLiteral("转发的内容"));
-    // A reply would replace a text written for nobody: the user decides.
-    MessagePair reply{"13800138000", ""};
+    // Another text would replace one written for nobody: the user decides.
+    MessagePair another{"", "另一条"};
     answer = QMessageBox::No;
-    page.HandleMessage(UM_SMS_COMPOSE, 0, reinterpret_cast<LPARAM>(&reply));
+    page.HandleMessage(UM_SMS_COMPOSE, 0, reinterpret_cast<LPARAM>(&another));
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(page.number(), QString());
     EXPECT_EQ(page.text(), QStringLiteral("转发的内容"));
     answer = QMessageBox::Yes;
+    page.HandleMessage(UM_SMS_COMPOSE, 0, reinterpret_cast<LPARAM>(&another));
+    EXPECT_EQ(page.text(), QStringLiteral("另一条"));
+    // A reply names who it goes to.
+    MessagePair reply{"13800138000", ""};
     page.HandleMessage(UM_SMS_COMPOSE, 0, reinterpret_cast<LPARAM>(&reply));
     EXPECT_EQ(page.number(), QStringLiteral("13800138000"));
-    EXPECT_EQ(page.text(), QString());
+    EXPECT_EQ(page.text(), QStringLiteral("另一条"));
+    EXPECT_EQ(boxes.size(), 2u);
     // Filled by a request counts as being written: leaving keeps it.
     page.OnHidden();
     EXPECT_EQ(page.number(), QStringLiteral("13800138000"));
@@ -245,13 +249,23 @@ TEST_F(SmsSendPageTest, ADraftStaysWithItsOwnRecipient) {
     // Asked again for the same person, the text stays as it is.
     page.HandleMessage(UM_SMS_TO, reinterpret_cast<WPARAM>(wang.c_str()), 0);
     EXPECT_EQ(page.text(), QStringLiteral("给王芳的"));
-    // A reply brings its own (empty) text; the draft waits for its person.
+    // A reply from a list is the same request; a forwarded text that is
+    // not the draft puts the draft aside.
     MessagePair reply{li, ""};
     page.HandleMessage(UM_SMS_COMPOSE, 0, reinterpret_cast<LPARAM>(&reply));
     EXPECT_EQ(page.number(), QString::fromStdString(li));
-    EXPECT_EQ(page.text(), QString());
+    EXPECT_EQ(page.text(), QStringLiteral("给李雷的"));
+    MessagePair resend{li, "旧短信"};
+    page.HandleMessage(UM_SMS_COMPOSE, 0, reinterpret_cast<LPARAM>(&resend));
+    EXPECT_EQ(page.text(), QStringLiteral("旧短信"));
     page.HandleMessage(UM_SMS_TO, reinterpret_cast<WPARAM>(wang.c_str()), 0);
     EXPECT_EQ(page.text(), QStringLiteral("给王芳的"));
+    // Two texts kept for one person both come back, the newest first.
+    page.HandleMessage(UM_SMS_TO, reinterpret_cast<WPARAM>(li.c_str()), 0);
+    EXPECT_EQ(page.text(), QStringLiteral("旧短信"));
+    page.findChild<QPlainTextEdit*>(QStringLiteral("1001"))->clear();
+    page.HandleMessage(UM_SMS_TO, reinterpret_cast<WPARAM>(li.c_str()), 0);
+    EXPECT_EQ(page.text(), QStringLiteral("给李雷的"));
     EXPECT_TRUE(boxes.empty()) << "nothing had to be asked";
 }
 
