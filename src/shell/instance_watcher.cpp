@@ -1,12 +1,15 @@
 #include "shell/instance_watcher.h"
 
 #include "platform/translate.h"
+#include "shell/local_connection.h"
 #include "shell/messages.h"
 
 #include <QDir>
-#include <QLocalServer>
-#include <QLocalSocket>
+#include <QFile>
+#include <QSocketNotifier>
 
+#include <cerrno>
+#include <cstring>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,15 +18,7 @@ namespace nb {
 namespace {
 
 constexpr int kWaitMs = 3000;
-
-bool PeerIsSameUser(qintptr descriptor)
-{
-    ucred peer{};
-    socklen_t length = sizeof peer;
-    if (getsockopt(static_cast<int>(descriptor), SOL_SOCKET, SO_PEERCRED, &peer, &length) != 0)
-        return false;
-    return length == sizeof peer && peer.uid == getuid();
-}
+constexpr int kBacklog = 50;
 
 // A folder only this user can enter; anything else there could be a trap.
 bool IsPrivateFolder(const QByteArray& path)
@@ -75,36 +70,63 @@ InstanceWatcher::Claim InstanceWatcher::ClaimInstance()
         error_ = QStringLiteral("no folder for the instance socket");
         return Claim::Failed;
     }
-    server_ = new QLocalServer(this);
-    // No access options: with them the socket is made elsewhere and renamed
-    // into place, which silently replaces a running copy's socket. The
-    // private folder and the peer check keep other users out.
-    connect(server_, &QLocalServer::newConnection, this, [this] { OnNewConnection(); });
-    if (server_->listen(socketPath_))
-        return Claim::First;
+    if (Listen()) return Claim::First;
+    if (errno != EADDRINUSE) return Claim::Failed;
+    error_.clear();
+    if (WakeRunningCopy()) return Claim::Second;
+    if (!error_.isEmpty()) return Claim::Failed;
+    // Nobody answers: the socket is what a crashed run left behind.
+    unlink(QFile::encodeName(socketPath_).constData());
+    return Listen() ? Claim::First : Claim::Failed;
+}
 
-    if (server_->serverError() == QAbstractSocket::AddressInUseError) {
-        QLocalSocket running;
-        running.connectToServer(socketPath_);
-        if (running.waitForConnected(kWaitMs)) {
-            if (!PeerIsSameUser(running.socketDescriptor())) {
-                error_ = QStringLiteral("the instance socket belongs to another user");
-                return Claim::Failed;
-            }
-            running.write(FormatRequest(RemoteRequest{}).c_str());
-            running.waitForBytesWritten(kWaitMs);
-            running.disconnectFromServer();
-            return Claim::Second;
-        }
-        // Nobody answers: the socket is what a crashed run left behind.
-        QLocalServer::removeServer(socketPath_);
-        if (server_->listen(socketPath_))
-            return Claim::First;
+bool InstanceWatcher::Listen()
+{
+    sockaddr_un address{};
+    if (!SocketAddress(QFile::encodeName(socketPath_).toStdString(), address)) {
+        error_ = QStringLiteral("the instance socket's path is too long");
+        errno = ENAMETOOLONG;
+        return false;
     }
-    error_ = server_->errorString();
-    delete server_;
-    server_ = nullptr;
-    return Claim::Failed;
+    // Made in place: a socket bound elsewhere and renamed here would
+    // silently replace a running copy's. The private folder and the peer
+    // check keep other users out.
+    listener_.Reset(socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
+    if (listener_.get() < 0 || bind(listener_.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0
+        || listen(listener_.get(), kBacklog) != 0) {
+        const int failure = errno;
+        listener_.Reset();
+        error_ = QString::fromLocal8Bit(std::strerror(failure));
+        errno = failure;
+        return false;
+    }
+    error_.clear();
+    served_ = new QObject(this);
+    auto* notifier = new QSocketNotifier(listener_.get(), QSocketNotifier::Read, served_);
+    connect(notifier, &QSocketNotifier::activated, this, [this] { OnNewConnection(); });
+    return true;
+}
+
+// True when a copy of this user answered and was asked to show itself;
+// false with error_ set when the socket is another user's, false with no
+// error when nobody listens.
+bool InstanceWatcher::WakeRunningCopy()
+{
+    sockaddr_un address{};
+    SocketAddress(QFile::encodeName(socketPath_).toStdString(), address);
+    const UniqueFd running(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    // A copy too busy to take the connection counts as none.
+    const timeval limit{kWaitMs / 1000, 0};
+    setsockopt(running.get(), SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
+    if (running.get() < 0 || ::connect(running.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
+        return false;
+    if (!PeerIsThisUser(running.get())) {
+        error_ = QStringLiteral("the instance socket belongs to another user");
+        return false;
+    }
+    const std::string request = FormatRequest(RemoteRequest{});
+    send(running.get(), request.data(), request.size(), MSG_NOSIGNAL);
+    return true;
 }
 
 void InstanceWatcher::Start(HWND mainWindow)
@@ -117,19 +139,27 @@ void InstanceWatcher::Stop()
 {
     remote_.SetMainWindow(kNoWindow);
     remote_.SetDesk(nullptr);
-    delete server_;  // closes the connections and removes the socket file
-    server_ = nullptr;
+    if (listener_.get() < 0) return;
+    delete served_;  // the notifier first, then the connections
+    served_ = nullptr;
+    listener_.Reset();
+    unlink(QFile::encodeName(socketPath_).constData());
 }
 
 void InstanceWatcher::OnNewConnection()
 {
-    while (QLocalSocket* socket = server_->nextPendingConnection()) {
-        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        if (!PeerIsSameUser(socket->socketDescriptor())) {
-            socket->abort();
+    for (;;) {
+        const int fd = accept4(listener_.get(), nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        if (fd < 0) {
+            if (errno == EINTR || errno == ECONNABORTED) continue;
+            return;  // nothing more waiting
+        }
+        auto* connection = new LocalConnection(fd, served_);
+        if (!PeerIsThisUser(fd)) {
+            connection->Abort();
             continue;
         }
-        remote_.Serve(socket);
+        remote_.Serve(connection);
     }
 }
 

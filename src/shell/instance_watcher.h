@@ -4,13 +4,14 @@
 // to show its window and ends. The same socket carries the command-line
 // requests of remote_command.h, from this user only.
 #include "platform/window_message.h"
+#include "shell/local_socket.h"
 #include "shell/remote_server.h"
 
 #include <QObject>
 #include <QString>
 #include <string>
 
-class QLocalServer;
+class QSocketNotifier;
 
 namespace nb {
 
@@ -46,11 +47,15 @@ public:
     QString errorString() const { return error_; }
 
 private:
+    bool Listen();
+    bool WakeRunningCopy();
     void OnNewConnection();
 
     QString socketPath_;
     QString error_;
-    QLocalServer* server_ = nullptr;
+    UniqueFd listener_;
+    // Parent of the listener's notifier and of every open connection.
+    QObject* served_ = nullptr;
     CRemoteServer remote_;
 };
 

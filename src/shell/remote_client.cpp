@@ -2,12 +2,11 @@
 
 #include "platform/translate.h"
 #include "shell/instance_watcher.h"
+#include "shell/local_socket.h"
 
 #include <cerrno>
-#include <cstring>
 #include <poll.h>
 #include <sys/socket.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 namespace nb {
@@ -29,33 +28,10 @@ std::chrono::milliseconds LimitFor(RemoteVerb verb) {
     }
 }
 
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor() {
-        if (fd_ >= 0) close(fd_);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
-
 bool Connect(int fd, const std::string& path) {
     sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    if (path.empty() || path.size() >= sizeof address.sun_path) return false;
-    std::memcpy(address.sun_path, path.data(), path.size());
-    return connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
-}
-
-bool PeerIsThisUser(int fd) {
-    ucred peer{};
-    socklen_t length = sizeof peer;
-    return getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &length) == 0 && length == sizeof peer &&
-           peer.uid == getuid();
+    return SocketAddress(path, address) &&
+           connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
 }
 
 bool WriteAll(int fd, const std::string& bytes) {
@@ -101,7 +77,7 @@ int Fail(std::ostream& err, const std::string& text, int code) {
 
 int AskRunningCopy(const RemoteRequest& request, const std::string& socketPath, std::chrono::milliseconds limit,
                    std::ostream& out, std::ostream& err) {
-    const Descriptor socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    const UniqueFd socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
     if (socket.get() < 0 || !Connect(socket.get(), socketPath))
         return Fail(err, Tr("RemoteClient", "程序没有运行"), kRemoteNotRunning);
     if (!PeerIsThisUser(socket.get()))

@@ -1,8 +1,8 @@
 #include "shell/remote_server.h"
 
+#include "shell/local_connection.h"
 #include "shell/messages.h"
 
-#include <QLocalSocket>
 #include <QPointer>
 #include <QTimer>
 #include <QVariant>
@@ -14,67 +14,58 @@ constexpr int kRequestTimeoutMs = 5000;
 // Set on a connection once its request line is in.
 const char* const kRequestRead = "nbRequestRead";
 
-bool RequestRead(const QLocalSocket* socket) { return socket->property(kRequestRead).toBool(); }
+bool RequestRead(const LocalConnection* connection) { return connection->property(kRequestRead).toBool(); }
 
 } // namespace
 
-void CRemoteServer::Serve(QLocalSocket* socket)
+void CRemoteServer::Serve(LocalConnection* connection)
 {
-    QTimer::singleShot(kRequestTimeoutMs, socket, [socket] {
-        if (!RequestRead(socket)) socket->abort();
+    QTimer::singleShot(kRequestTimeoutMs, connection, [connection] {
+        if (!RequestRead(connection)) connection->Abort();
     });
-    connect(socket, &QLocalSocket::readyRead, this, [this, socket] { OnReadyRead(socket); });
-    OnReadyRead(socket);
+    connection->OnReadable([this, connection] { OnReadable(connection); });
+    OnReadable(connection);
 }
 
-void CRemoteServer::OnReadyRead(QLocalSocket* socket)
+void CRemoteServer::OnReadable(LocalConnection* connection)
 {
-    if (RequestRead(socket)) {
-        // The request is in; anything after it is one too many.
-        socket->abort();
+    if (RequestRead(connection)) {
+        // The request is in; anything after it (or the asker leaving) ends it.
+        connection->Abort();
         return;
     }
-    const QByteArray received = socket->peek(static_cast<qint64>(kRemoteLineMax) + 1);
+    // What came before a hang-up still counts, as a second copy's "show".
+    const bool open = connection->Fill(static_cast<qsizetype>(kRemoteLineMax) + 1);
+    QByteArray& received = connection->Received();
     const qsizetype end = received.indexOf('\n');
     if (end < 0) {
-        if (received.size() > static_cast<qsizetype>(kRemoteLineMax)) socket->abort();
+        if (!open || received.size() > static_cast<qsizetype>(kRemoteLineMax)) connection->Abort();
         return;  // the rest is still on its way
     }
-    if (socket->bytesAvailable() > end + 1) {
-        socket->abort();
+    if (received.size() > end + 1) {
+        connection->Abort();
         return;
     }
-    socket->setProperty(kRequestRead, true);
-    const QByteArray line = socket->read(end + 1);
-    const std::optional<RemoteRequest> request = ParseRequest(std::string_view(line.constData(), line.size()));
-    if (!request) {
-        socket->abort();
-        return;
-    }
-    if (request->verb == RemoteVerb::Show) {
-        PostMessage(mainWindow_, UM_SHOW_MAIN);
-        socket->abort();
-        return;
-    }
-    Carry(*request, socket);
+    connection->setProperty(kRequestRead, true);
+    const std::optional<RemoteRequest> request = ParseRequest(std::string_view(received.constData(), received.size()));
+    received.clear();
+    if (request && request->verb == RemoteVerb::Show) PostMessage(mainWindow_, UM_SHOW_MAIN);
+    else if (request) Carry(*request, connection);
+    if (!request || request->verb == RemoteVerb::Show || !open) connection->Abort();
 }
 
-void CRemoteServer::Carry(const RemoteRequest& request, QLocalSocket* socket)
+void CRemoteServer::Carry(const RemoteRequest& request, LocalConnection* connection)
 {
-    QPointer<QLocalSocket> peer(socket);
+    QPointer<LocalConnection> peer(connection);
     RemoteAnswer answer = [peer](const RemoteReply& reply) {
-        if (!peer) return;  // the asker has gone
-        const std::string bytes = FormatReply(reply);
-        peer->write(bytes.data(), static_cast<qint64>(bytes.size()));
-        peer->flush();  // the program may be ending
-        peer->disconnectFromServer();
+        if (peer) peer->Reply(FormatReply(reply));  // else the asker has gone
     };
-    // Not from inside the socket's signal: a request may run a modal step
+    // Not from inside the socket's notice: a request may run a modal step
     // (the dial prompt) for minutes.
     QMetaObject::invokeMethod(
         this, [this, request, peer, answer = std::move(answer)] {
             if (desk_) desk_->OnRemoteRequest(request, answer);
-            else if (peer) peer->abort();
+            else if (peer) peer->Abort();
         },
         Qt::QueuedConnection);
 }

@@ -8,9 +8,9 @@
 
 #include <QObject>
 
-class QLocalSocket;
-
 namespace nb {
+
+class LocalConnection;
 
 class CRemoteServer final : public QObject {
 public:
@@ -19,12 +19,12 @@ public:
     void SetMainWindow(HWND mainWindow) { mainWindow_ = mainWindow; }
     void SetDesk(RemoteDesk* desk) { desk_ = desk; }
 
-    // `socket` is a peer already known to be this user.
-    void Serve(QLocalSocket* socket);
+    // `connection` is a peer already known to be this user.
+    void Serve(LocalConnection* connection);
 
 private:
-    void OnReadyRead(QLocalSocket* socket);
-    void Carry(const RemoteRequest& request, QLocalSocket* socket);
+    void OnReadable(LocalConnection* connection);
+    void Carry(const RemoteRequest& request, LocalConnection* connection);
 
     HWND mainWindow_ = kNoWindow;
     RemoteDesk* desk_ = nullptr;
