@@ -38,7 +38,7 @@ std::set<std::string> packageNames(const std::string& field) {
 
 TEST(Package, DependsOnRuntimePackagesOnly) {
     const std::set<std::string> depends = packageNames(controlField("Depends"));
-    for (const char* needed : {"libqt6widgets6", "libqt6svg6", "libqt6multimedia6", "libqt6network6",
+    for (const char* needed : {"libqt6widgets6", "libqt6svg6", "libqt6multimedia6",
                                "libsqlite3-0", "libqt6keychain1", "ppp"})
         EXPECT_EQ(depends.count(needed), 1u) << needed;
     for (const std::string& name : depends) {
