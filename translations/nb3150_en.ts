@@ -210,6 +210,53 @@ Copyright (C) LUMO Communications</translation>
     </message>
 </context>
 <context>
+    <name>CConversationsDlg</name>
+    <message>
+        <source>已拨电话 %1</source>
+        <translation>Dialled call %1</translation>
+    </message>
+    <message>
+        <source>已接电话 %1</source>
+        <translation>Answered call %1</translation>
+    </message>
+    <message>
+        <source>未接电话 %1</source>
+        <translation>Missed call %1</translation>
+    </message>
+    <message>
+        <source>短信对话</source>
+        <translation>Conversations</translation>
+    </message>
+    <message>
+        <source>对话</source>
+        <translation>Conversations</translation>
+    </message>
+    <message>
+        <source>添加到电话簿</source>
+        <translation>Add to phone book</translation>
+    </message>
+    <message>
+        <source>短信和通话</source>
+        <translation>Messages and calls</translation>
+    </message>
+    <message>
+        <source>回复</source>
+        <translation>Reply</translation>
+    </message>
+    <message>
+        <source>回复的内容</source>
+        <translation>Your reply</translation>
+    </message>
+    <message>
+        <source>发送</source>
+        <translation>Send</translation>
+    </message>
+    <message>
+        <source>正在发送短信！</source>
+        <translation>Sending the message!</translation>
+    </message>
+</context>
+<context>
     <name>CDesktopNotifier</name>
     <message>
         <source>新短信</source>
@@ -468,6 +515,10 @@ Copyright (C) LUMO Communications</translation>
     <message>
         <source>通话结束！</source>
         <translation>Call ended!</translation>
+    </message>
+    <message>
+        <source>存入电话簿</source>
+        <translation>Add to phone book</translation>
     </message>
 </context>
 <context>
@@ -1546,6 +1597,14 @@ Add your user to the dip group (sudo adduser $USER dip), log in again and retry.
         <source>重发短信</source>
         <translation>Send again</translation>
     </message>
+    <message>
+        <source>查看对话</source>
+        <translation>View conversation</translation>
+    </message>
+    <message>
+        <source>添加到电话簿</source>
+        <translation>Add to phone book</translation>
+    </message>
 </context>
 <context>
     <name>MessageBox</name>
@@ -1674,6 +1733,10 @@ Add your user to the dip group (sudo adduser $USER dip), log in again and retry.
     <message>
         <source>退出</source>
         <translation>Quit</translation>
+    </message>
+    <message>
+        <source>查看对话</source>
+        <translation>Conversations</translation>
     </message>
 </context>
 <context>

@@ -33,4 +33,4 @@ add_library(nb_services STATIC
     call_answerer.cpp
 )
 target_include_directories(nb_services PUBLIC ${PROJECT_SOURCE_DIR}/src)
-target_link_libraries(nb_services PUBLIC nb_modem nb_platform)
+target_link_libraries(nb_services PUBLIC nb_storage nb_modem nb_platform)

@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 
 namespace nb {
 namespace {
@@ -58,6 +59,14 @@ CIncomingCallPage::CIncomingCallPage(HWND mainWindow, CModemPort& port, const QS
         }
     }
     form->setColumnStretch(2, 1);
+    // A caller the phone book does not know can be kept there.
+    addContact_ = MakeButton(tr("存入电话簿"), "addContact", ButtonRole::Plain, this);
+    addContact_->setFocusPolicy(Qt::NoFocus);
+    addContact_->hide();
+    connect(addContact_, &QPushButton::clicked, this, [this] {
+        PostMessage(this->mainWindow(), UM_ADD_CONTACT, reinterpret_cast<WPARAM>(callerNumber_.c_str()));
+    });
+    form->addWidget(addContact_, 0, 3);
 
     statusLine()->setAlignment(Qt::AlignCenter);
     statusLine()->setStyleSheet(QStringLiteral("font-size: 15px; font-weight: bold;"));
@@ -93,6 +102,7 @@ void CIncomingCallPage::Prepare() {
     SetStatus({});
     number_->clear();
     name_->clear();
+    addContact_->hide();
     duration_->Clear();
     SetConnected(false);
 }
@@ -104,6 +114,8 @@ LRESULT CIncomingCallPage::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam)
         if (answering_ || !caller) break;
         name_->setText(QString::fromStdString(caller->name));
         number_->setText(QString::fromStdString(ShownCallerNumber(caller->number)));
+        callerNumber_ = caller->number;
+        addContact_->setVisible(caller->name.empty() && !caller->number.empty());
         recordKey_ = caller->recordKey;
         answering_ = true;
         answerer_.Start();

@@ -13,6 +13,7 @@
 #include <string>
 
 class QLineEdit;
+class QPushButton;
 
 namespace nb {
 
@@ -53,6 +54,8 @@ private:
     bool answering_ = false;
     bool connected_ = false;
     QWidget* pad_;
+    QPushButton* addContact_;
+    std::string callerNumber_;  // UM_ADD_CONTACT points here
 };
 
 } // namespace nb

@@ -2,8 +2,9 @@
 // "(k/n)" counted inside its 70 UTF-16 units; and a recipient field may name
 // several numbers.
 #pragma once
+#include "storage/part_prefix.h"
+
 #include <cstddef>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,14 +15,6 @@ namespace nb {
 // fewest "(k/n)" parts that each fit, never splitting a character. Empty
 // for an empty text or one that is not UTF-8.
 std::vector<std::string> SplitSmsText(std::string_view text);
-
-// The "(k/n)" a part begins with: 1 <= k <= n, n >= 2.
-struct PartPrefix {
-    int k = 0;
-    int n = 0;
-    std::size_t length = 0;  // bytes of the prefix
-};
-std::optional<PartPrefix> ReadPartPrefix(std::string_view text);
 
 // The numbers of a recipient field: separated by "," or ";" (also the wide
 // forms), blanks around each dropped, empty ones skipped.

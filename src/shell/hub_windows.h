@@ -33,6 +33,15 @@ public:
     virtual void ClearGraph() = 0;
 };
 
+// The conversations window, as the main window drives it.
+class CConversationsLink {
+public:
+    virtual ~CConversationsLink() = default;
+    virtual QWidget* Widget() = 0;
+    virtual HWND Handle() const = 0;
+    virtual void ShowNumber(const std::string& number) = 0;
+};
+
 // The notification-area icon; where the desktop has none, Add fails.
 class TrayLink {
 public:
@@ -74,6 +83,10 @@ public:
     virtual std::unique_ptr<QWidget> CreateHistoryList(int list, HWND mainWindow,
                                                        const WindowAnchors& at) = 0;
     virtual std::unique_ptr<CSpeedWindowLink> CreateSpeedWindow(QWidget* owner) = 0;
+    // None where conversations are not part of the program (test stand-ins).
+    virtual std::unique_ptr<CConversationsLink> CreateConversations(HWND, const WindowAnchors&) { return nullptr; }
+    // The contact dialog filled with `number`; an accepted entry is stored.
+    virtual void AddToContacts(const std::string&, QWidget*) {}
     virtual std::unique_ptr<TrayLink> CreateTrayIcon(HWND mainWindow) = 0;
     // True when the sheet ended with OK; `values` then holds its choices.
     // `sound` plays the tones the user tries.

@@ -90,6 +90,7 @@ void CMainDlg::ApplyMainSkin(const QString& mainSkinFile) {
     skin_->resize(this->size());
     pageOrigin_ = skin_->ObjectRect(QStringLiteral("back3_s")).topLeft();
     ApplyStaysOnTop();
+    OfferTileMenu();
 }
 
 void CMainDlg::ApplyStaysOnTop() {
@@ -209,6 +210,18 @@ LRESULT CMainDlg::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         break;
     case UM_UNREAD_CHANGED:
         RefreshUnread();
+        break;
+    case UM_SHOW_CONVERSATIONS:
+        OpenConversations(wParam ? std::string(reinterpret_cast<const char*>(wParam)) : std::string());
+        break;
+    case UM_CONVERSATIONS_CLOSED:
+        conversations_.reset();
+        break;
+    case UM_CONVERSATION_SEND:
+        if (lParam) SendFromConversation(*reinterpret_cast<const MessagePair*>(lParam));
+        break;
+    case UM_ADD_CONTACT:
+        if (wParam) parts_.windows->AddToContacts(reinterpret_cast<const char*>(wParam), this);
         break;
     case UM_SMS_COUNT:
         SetMessagesWaiting(static_cast<std::intptr_t>(wParam));
@@ -749,6 +762,7 @@ void CMainDlg::OnCommand(unsigned command) {
         break;
     case kCmdPhoneBook: Restore(); OpenPhoneBook(); break;
     case kCmdHistory: Restore(); OpenHistoryChooser(); break;
+    case kCmdConversations: OpenConversations(); break;
     case kCmdSpeedWindow: ToggleSpeedWindow(); break;
     case kCmdSystemAbout:
     case kCmdAbout: parts_.windows->RunAbout(this); break;
@@ -862,6 +876,7 @@ void CMainDlg::OnPortFailed() {
 
 void CMainDlg::TearDownWindows() {
     phoneBook_.reset();
+    conversations_.reset();
     historyList_.reset();
     speed_.reset();
     if (!noCard_) parts_.card->StopMonitor();

@@ -90,6 +90,8 @@ public:
     void HangUp();
     void GoHome();
     void OpenPhoneBook();
+    // The conversations window, at the thread of `number` when one is given.
+    void OpenConversations(const std::string& number = {});
     void VolumeUp() { ChangeVolume(+1); }
     void VolumeDown() { ChangeVolume(-1); }
     void OpenSettings();
@@ -128,6 +130,7 @@ public:
     const CPageHost& pages() const { return pages_; }
     QWidget* historyList() const { return historyList_.get(); }
     QWidget* phoneBook() const { return phoneBook_.get(); }
+    CConversationsLink* conversations() const { return conversations_.get(); }
 
 signals:
     // The window has ended: 0 after the close sequence, 1 after a port failure.
@@ -183,6 +186,10 @@ private:
     // Counts the unread messages and shows the count on the message tile
     // and the tray icon.
     void RefreshUnread();
+    // A reply from the conversations window, sent as a command-line request
+    // is: through the send page, under the same rules.
+    void SendFromConversation(const MessagePair& message);
+    void OfferTileMenu();
     std::optional<std::string> RemoteRefusal(RemoteVerb verb) const;
     void RemoteSendSms(const RemoteRequest& request, RemoteAnswer answer);
     void EndRemoteSend();
@@ -199,6 +206,8 @@ private:
     CRingTracker ring_;
     CallerPair answered_;  // handed to the incoming-call page
     std::unique_ptr<QWidget> phoneBook_;
+    std::unique_ptr<CConversationsLink> conversations_;
+    std::string conversationOutcome_;  // UM_CONVERSATION_SENT points here
     std::unique_ptr<QWidget> historyList_;
     std::unique_ptr<CSpeedWindowLink> speed_;
     std::unique_ptr<TrayLink> tray_;

@@ -1,9 +1,13 @@
 // The main window's part in messages beyond the card's own: the unread
-// count on the message tile, the tray icon and the status.
+// count on the message tile, the tray icon and the status, and the
+// conversations window with its replies.
 #include "shell/main_dlg.h"
 
+#include "shell/messages.h"
+#include "shell/tray_menu.h"
 #include "storage/db_table.h"
 #include "storage/unread_marks.h"
+#include "ui/owner_draw_menu.h"
 #include "ui/skin_view.h"
 
 
@@ -11,8 +15,45 @@ namespace nb {
 namespace {
 
 const QString kMessageTile = QStringLiteral("SMS_GET_READ");
+const char* const kConversationsItem = QT_TRANSLATE_NOOP("TrayMenu", "查看对话");
 
 } // namespace
+
+void CMainDlg::OfferTileMenu() {
+    ui::SkinObject* tile = skin_->FindObject(kMessageTile);
+    if (!tile) return;
+    tile->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(tile, &QWidget::customContextMenuRequested, this, [this, tile](const QPoint& at) {
+        ui::COwnerDrawMenu menu(this);
+        menu.SetTextHeight(15);
+        menu.Append(ui::MF_OWNERDRAW, kCmdConversations, 0, QCoreApplication::translate("TrayMenu", kConversationsItem));
+        if (menu.TrackReturningCommand(tile->mapToGlobal(at)) == kCmdConversations) OpenConversations();
+    }, Qt::UniqueConnection);
+}
+
+void CMainDlg::OpenConversations(const std::string& number) {
+    if (!conversations_) conversations_ = parts_.windows->CreateConversations(handle(), BackAnchors());
+    if (!conversations_) return;
+    QWidget* window = conversations_->Widget();
+    window->show();
+    window->raise();
+    window->activateWindow();
+    conversations_->ShowNumber(number);
+}
+
+void CMainDlg::SendFromConversation(const MessagePair& message) {
+    const RemoteAnswer tell = [this](const RemoteReply& reply) {
+        conversationOutcome_ = reply.text;
+        if (conversations_)
+            PostMessage(conversations_->Handle(), UM_CONVERSATION_SENT, reply.code == 0 ? 1 : 0,
+                        reinterpret_cast<LPARAM>(&conversationOutcome_));
+    };
+    if (const std::optional<std::string> why = RemoteRefusal(RemoteVerb::SendSms)) {
+        tell({1, *why});
+        return;
+    }
+    RemoteSendSms({RemoteVerb::SendSms, message.number, message.text}, tell);
+}
 
 void CMainDlg::RefreshUnread() {
     const int count = UnreadCount(SmsGetTable.FilePath());

@@ -13,7 +13,9 @@
 #include "shell/help_window.h"
 #include "shell/history_chooser_page.h"
 #include "shell/tray_icon.h"
+#include "storage/add_contact.h"
 #include "storage/call_list_dlg.h"
+#include "storage/conversations_dlg.h"
 #include "storage/phone_book_dlg.h"
 #include "storage/sms_inbox_dlg.h"
 #include "storage/sms_outbox_dlg.h"
@@ -100,6 +102,14 @@ std::unique_ptr<CSpeedWindowLink> CProgramWindows::CreateSpeedWindow(QWidget* ow
 
 std::unique_ptr<TrayLink> CProgramWindows::CreateTrayIcon(HWND mainWindow) {
     return std::make_unique<CDesktopTray>(mainWindow);
+}
+
+std::unique_ptr<CConversationsLink> CProgramWindows::CreateConversations(HWND mainWindow, const WindowAnchors& at) {
+    return std::make_unique<CConversationsDlg>(mainWindow, at, subSkin());
+}
+
+void CProgramWindows::AddToContacts(const std::string& number, QWidget* owner) {
+    AddNumberToContacts(owner, number, subSkin());
 }
 
 bool CProgramWindows::RunSettingsSheet(SheetValues& values, SoundOut& sound, const SheetTakeOver& takeOver,

@@ -19,6 +19,8 @@ public:
                                                const WindowAnchors& at) override;
     std::unique_ptr<CSpeedWindowLink> CreateSpeedWindow(QWidget* owner) override;
     std::unique_ptr<TrayLink> CreateTrayIcon(HWND mainWindow) override;
+    std::unique_ptr<CConversationsLink> CreateConversations(HWND mainWindow, const WindowAnchors& at) override;
+    void AddToContacts(const std::string& number, QWidget* owner) override;
     bool RunSettingsSheet(SheetValues& values, SoundOut& sound, const SheetTakeOver& takeOver,
                           QWidget* owner) override;
     void RunAbout(QWidget* owner) override;

@@ -23,6 +23,7 @@ std::vector<TrayMenuItem> TrayMenuItems(bool connected, bool speedWindowShown)
     items.push_back(separator);
     items.push_back({kCmdPhoneBook, QCoreApplication::translate("TrayMenu", "通信地址簿"), 162, false});
     items.push_back({kCmdHistory, QCoreApplication::translate("TrayMenu", "历史记录"), 161, false});
+    items.push_back({kCmdConversations, QCoreApplication::translate("TrayMenu", "查看对话"), 0, false});
     items.push_back({kCmdAbout, QCoreApplication::translate("TrayMenu", "关于"), 0, false});
     if (connected)
         items.push_back(

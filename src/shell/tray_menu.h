@@ -24,6 +24,7 @@ enum TrayCommand : unsigned {
     kCmdSpeedWindow = 32803,
     kCmdAbout = 32804,
     kCmdHelp = 32805,
+    kCmdConversations = 32812,
 };
 
 struct TrayMenuItem {

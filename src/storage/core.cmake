@@ -12,6 +12,8 @@ add_library(nb_storage STATIC
     ${CMAKE_CURRENT_LIST_DIR}/search_query.cpp
     ${CMAKE_CURRENT_LIST_DIR}/row_search.cpp
     ${CMAKE_CURRENT_LIST_DIR}/number_choices.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/part_prefix.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/conversation.cpp
     ${CMAKE_CURRENT_LIST_DIR}/db_table.cpp
     ${CMAKE_CURRENT_LIST_DIR}/stored_time.cpp
     ${CMAKE_CURRENT_LIST_DIR}/net_time_table.cpp

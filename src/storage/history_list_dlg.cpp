@@ -1,6 +1,7 @@
 #include "storage/history_list_dlg.h"
 
 #include "shell/messages.h"
+#include "storage/add_contact.h"
 #include "storage/anchor_placement.h"
 #include "storage/modal_run.h"
 #include "storage/record_detail_dlg.h"
@@ -83,9 +84,14 @@ void CHistoryListDlg::OnContextMenu(const QPoint& viewportPos) {
     if (row < 0) return;
     const std::string number = list_->Cell(row, 0);
     currentNumber_ = number;
+    std::vector<ListMenuItem> items = MenuFor(number);
+    // Every list with a number leads to its conversation and the phone book.
+    if (!number.empty())
+        items.insert(items.end(), {{ui::kSeparatorCommand, ""},
+                                   {kHistoryConversation, QT_TRANSLATE_NOOP("ListMenu", "查看对话")},
+                                   {kHistoryAddContact, QT_TRANSLATE_NOOP("ListMenu", "添加到电话簿")}});
     QPointer<CHistoryListDlg> alive(this);
-    const std::uint32_t command =
-        RunListMenu(MenuFor(number), list_->viewport()->mapToGlobal(viewportPos), runMenu_);
+    const std::uint32_t command = RunListMenu(items, list_->viewport()->mapToGlobal(viewportPos), runMenu_);
     if (alive) OnCommand(command, row);
 }
 
@@ -108,6 +114,13 @@ void CHistoryListDlg::OnCommand(std::uint32_t command, int row) {
     case kHistoryCall:
         currentNumber_ = number;
         Post(UM_HISTORY_CALL, reinterpret_cast<LPARAM>(currentNumber_.c_str()));
+        break;
+    case kHistoryConversation:
+        currentNumber_ = number;
+        PostMessage(mainWindow_, UM_SHOW_CONVERSATIONS, reinterpret_cast<WPARAM>(currentNumber_.c_str()));
+        break;
+    case kHistoryAddContact:
+        AddNumberToContacts(this, number, skinFile_);
         break;
     case kHistoryDelete:
         list_->DeleteSelected(table_);

@@ -27,6 +27,8 @@ enum HistoryCommand : std::uint32_t {
     kHistoryCall = 32809,
     kHistoryDelete = 32810,
     kHistoryClear = 32811,
+    kHistoryConversation = 32812,
+    kHistoryAddContact = 32813,
 };
 
 struct HistoryListKind {

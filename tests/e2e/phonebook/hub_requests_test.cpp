@@ -8,14 +8,19 @@
 #include "shell/activity_state.h"
 #include "shell/main_dlg.h"
 #include "shell/messages.h"
+#include "cardsim/sim_card.h"
 #include "storage/call_list_dlg.h"
+#include "storage/conversations_dlg.h"
 #include "storage/phone_book_dlg.h"
 #include "storage/sms_inbox_dlg.h"
 #include "storage/sms_outbox_dlg.h"
+#include "storage/unread_marks.h"
 #include "ui/message_box.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -97,6 +102,9 @@ public:
         }
     }
     std::unique_ptr<CSpeedWindowLink> CreateSpeedWindow(QWidget*) override { return std::make_unique<NoSpeedWindow>(); }
+    std::unique_ptr<CConversationsLink> CreateConversations(HWND mainWindow, const WindowAnchors& at) override {
+        return std::make_unique<CConversationsDlg>(mainWindow, at);
+    }
     std::unique_ptr<TrayLink> CreateTrayIcon(HWND) override { return std::make_unique<NoTray>(); }
     bool RunSettingsSheet(SheetValues&, SoundOut&, const SheetTakeOver&, QWidget*) override { return false; }
     void RunAbout(QWidget*) override {}
@@ -258,6 +266,56 @@ TEST_F(HubRequestsTest, RequestsAreDroppedWhileACallOrADialUpRuns) {
     }
     // The list is as it was.
     EXPECT_EQ(inbox.List().Rows().RowCount(), 1);
+}
+
+TEST_F(HubRequestsTest, AConversationShowsEveryTableAndItsReplyReachesTheCardThroughTheSendPage) {
+    using namespace std::chrono_literals;
+    cardsim::SimCard card;
+    ASSERT_TRUE(card.Start());
+    ASSERT_EQ(TheModemPort().Open(card.SlavePath()), 1);
+    const auto at = [](ContactRecord r, const char* time) {
+        r.SmsTime = time;
+        return r;
+    };
+    Add(PhoneReceptNoTable, at(Row("+8613900000001"), "03-09-29,13:00:00"));
+    Add(SmsGetTable, at(Row("13900000001", "(2/2)点见"), "2003-09-29,14:06"));
+    Add(SmsGetTable, at(Row("13900000001", "(1/2)明天八"), "2003-09-29,14:05"));
+    Add(SmsSendTable, at(Row("139 0000 0001", "好的"), "2003-09-29,14:10"));
+    Add(PhoneCallTable, at(Row("13900000001"), "03-09-29,15:00:00"));
+    Add(SmsGetTable, at(Row("10086", "别的号码"), "2003-09-29,16:00"));
+
+    hub->OpenConversations("13900000001");
+    auto* window = dynamic_cast<CConversationsDlg*>(hub->conversations());
+    ASSERT_NE(window, nullptr);
+    std::vector<std::string> shown;
+    for (const ConversationItem& item : window->Items()) shown.push_back(item.sortTime + " " + item.text);
+    EXPECT_EQ(shown, (std::vector<std::string>{"2003-09-29,13:00:00 ", "2003-09-29,14:05:00 明天八点见",
+                                               "2003-09-29,14:10:00 好的", "2003-09-29,15:00:00 "}));
+    EXPECT_EQ(window->Items()[0].kind, ItemKind::Missed);
+    EXPECT_EQ(window->Items()[3].kind, ItemKind::Dialled);
+    EXPECT_EQ(window->Threads().front().key, "10086");  // newest first
+    // Shown: the thread's two parts are read, the other number's message is not.
+    EXPECT_EQ(UnreadCount(SmsGetTable.FilePath()), 1);
+    Settle();
+    EXPECT_EQ(hub->unread(), 1);
+
+    windows->sendPage->sender().SetTiming({10000ms, 120000ms, 200ms});
+    const QString text = QStringLiteral("收到，明早见 👍");
+    window->findChild<QPlainTextEdit*>(QStringLiteral("reply"))->setPlainText(text);
+    QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("send")), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->Status() == QStringLiteral("短信发送成功！"); }, 60000))
+        << window->Status().toStdString();
+    const auto sent = card.LastSentMessage();
+    ASSERT_TRUE(sent);
+    EXPECT_EQ(sent->number, "13900000001");
+    EXPECT_EQ(sent->text, text.toStdString());
+    std::vector<ContactRecord> rows;
+    int count = 0;
+    SmsSendTable.LoadAll(rows, count);
+    ASSERT_EQ(count, 2);
+    EXPECT_EQ(rows[1].Notes, text.toStdString());
+    EXPECT_EQ(window->Items().back().text, text.toStdString());
+    TheModemPort().Close();
 }
 
 } // namespace

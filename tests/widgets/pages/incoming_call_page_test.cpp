@@ -93,6 +93,22 @@ TEST_F(IncomingCallPageTest, AWithheldCallerIsAnUnknownNumber) {
     page.HandleMessage(UM_ANSWER, reinterpret_cast<WPARAM>(&withheld), 0);
     EXPECT_EQ(page.number(), QStringLiteral("未知号码"));
     EXPECT_EQ(page.name(), QString());
+    EXPECT_TRUE(page.findChild<QPushButton*>(QStringLiteral("addContact"))->isHidden());
+}
+
+TEST_F(IncomingCallPageTest, ACallerThePhoneBookDoesNotKnowCanBeAddedToIt) {
+    auto* add = page.findChild<QPushButton*>(QStringLiteral("addContact"));
+    CallerPair stranger{"", "13912345678"};
+    page.Prepare();
+    page.HandleMessage(UM_ANSWER, reinterpret_cast<WPARAM>(&stranger), 0);
+    stranger = {};
+    ASSERT_FALSE(add->isHidden());
+    main.received.clear();
+    QTest::mouseClick(add, Qt::LeftButton);
+    Settle();
+    const auto asked = main.Of(UM_ADD_CONTACT);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_STREQ(reinterpret_cast<const char*>(asked[0].wParam), "13912345678");
 }
 
 TEST_F(IncomingCallPageTest, AnAnswerThatNeverConnectsEndsWithItsReason) {

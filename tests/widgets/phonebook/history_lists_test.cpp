@@ -106,8 +106,10 @@ TEST_F(HistoryTest, EachCallListOffersWhatFitsItsRows) {
             if (cases[row].call) expected.insert(expected.begin(), {32809, 200});
             // The user made the dialled calls: there is nothing to reply to.
             if (cases[row].reply && kind != CallList::Dialled) expected.insert(expected.begin(), {32808, 200});
+            // A number leads to its conversation and into the phone book.
+            if (cases[row].call) expected.insert(expected.end(), {200, 32812, 32813});
             EXPECT_EQ(menu_.commands, expected) << '"' << cases[row].number << "\" in list " << int(kind);
-            EXPECT_EQ(menu_.texts.back(), QStringLiteral("清空"));
+            EXPECT_EQ(menu_.texts.back(), cases[row].call ? QStringLiteral("添加到电话簿") : QStringLiteral("清空"));
             EXPECT_EQ(window.CurrentNumber(), cases[row].number);
         }
         // Below the last row: no menu at all.
@@ -237,12 +239,13 @@ TEST_F(HistoryTest, MessageListsOfferTheirItemsAndHandOverNumberAndText) {
 
     inbox.SetMenuRunner(Choose(0));
     RightClick(inbox.List(), CellPoint(inbox.List(), 0, 0));
-    EXPECT_EQ(menu_.commands, (std::vector<std::uint32_t>{32807, 32808, 200, 32809, 200, 32810, 32811}));
-    EXPECT_EQ(menu_.texts, (std::vector<QString>{"转发短信", "回复短信", "", "拨打电话", "", "删除", "清空"}));
+    EXPECT_EQ(menu_.commands, (std::vector<std::uint32_t>{32807, 32808, 200, 32809, 200, 32810, 32811, 200, 32812, 32813}));
+    EXPECT_EQ(menu_.texts, (std::vector<QString>{"转发短信", "回复短信", "", "拨打电话", "", "删除", "清空", "", "查看对话",
+                                                 "添加到电话簿"}));
     outbox.SetMenuRunner(Choose(0));
     RightClick(outbox.List(), CellPoint(outbox.List(), 0, 0));
     // Nobody answers the user's own message: resend or forward it instead.
-    EXPECT_EQ(menu_.commands, (std::vector<std::uint32_t>{32806, 32807, 200, 32809, 200, 32810, 32811}));
+    EXPECT_EQ(menu_.commands, (std::vector<std::uint32_t>{32806, 32807, 200, 32809, 200, 32810, 32811, 200, 32812, 32813}));
     EXPECT_EQ(menu_.texts.front(), QStringLiteral("重发短信"));
 
     const struct { CHistoryListDlg* window; std::uint32_t command; UINT msg; const char* number; const char* text; } cases[] = {
@@ -268,6 +271,13 @@ TEST_F(HistoryTest, MessageListsOfferTheirItemsAndHandOverNumberAndText) {
     ASSERT_EQ(posted.size(), 1u);
     EXPECT_EQ(posted[0].msg, UM_HISTORY_CALL);
     EXPECT_EQ(TextAt(posted[0].lParam), "13900000001");
+    main.received.clear();
+    inbox.SetMenuRunner(Choose(kHistoryConversation));
+    RightClick(inbox.List(), CellPoint(inbox.List(), 0, 1));
+    posted = Posted();
+    ASSERT_EQ(posted.size(), 1u);
+    EXPECT_EQ(posted[0].msg, UM_SHOW_CONVERSATIONS);
+    EXPECT_EQ(TextAt(static_cast<std::intptr_t>(posted[0].wParam)), "13900000001");
 
     // Their closing codes: 1 sent, 2 received; also by the cancel key.
     main.received.clear();

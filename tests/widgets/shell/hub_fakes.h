@@ -111,6 +111,7 @@ public:
     std::unique_ptr<TrayLink> CreateTrayIcon(HWND) override;
     bool RunSettingsSheet(SheetValues& values, SoundOut&, const SheetTakeOver& takeOver, QWidget*) override;
     void RunAbout(QWidget*) override { ++abouts; }
+    void AddToContacts(const std::string& number, QWidget*) override { contactsAdded.push_back(number); }
     void OpenHelp(QWidget*) override { ++helps; }
 
     RecordingPage* page(int number) const;
@@ -118,6 +119,7 @@ public:
     std::vector<std::pair<int, RecordingPage*>> pages;
     std::vector<int> historyCreated;
     int phoneBooksCreated = 0, abouts = 0, helps = 0, graphClears = 0;
+    std::vector<std::string> contactsAdded;
     bool trayPresent = true;
     FakeTray* tray = nullptr;
     // The user's part: edits the values, may press Apply, answers OK or not.

@@ -2,6 +2,7 @@
 #include "hub_fixture.h"
 
 #include "shell/remote_status.h"
+#include "shell/tray_menu.h"
 #include "storage/unread_marks.h"
 
 namespace nb::test {
@@ -46,6 +47,17 @@ TEST_F(MessagesHubTest, TheUnreadCountShowsOnTheTileTheTrayAndTheStatus) {
     EXPECT_EQ(windows->tray->unread, 0);
     EXPECT_EQ(windows->tray->tip.find("未读短信"), std::string::npos);
     EXPECT_NE(FormatStatus(dlg->StatusForRemote()).find("\nunread: 0\n"), std::string::npos);
+}
+
+TEST_F(MessagesHubTest, AnUnknownCallerGoesToTheContactDialogAndNoConversationsWindowIsNoHarm) {
+    ReachIdle();
+    const char* number = "13912345678";
+    Deliver(UM_ADD_CONTACT, reinterpret_cast<WPARAM>(number));
+    EXPECT_EQ(windows->contactsAdded, std::vector<std::string>{"13912345678"});
+    Deliver(UM_SHOW_CONVERSATIONS, reinterpret_cast<WPARAM>(number));
+    EXPECT_EQ(dlg->conversations(), nullptr);
+    dlg->OnCommand(kCmdConversations);
+    EXPECT_EQ(dlg->conversations(), nullptr);
 }
 
 } // namespace

@@ -36,10 +36,10 @@ TEST(TrayMenuTest, ConnectedOnlyItemsFollowTheConnection)
 {
     const std::vector<unsigned> offline = {
         kCmdSendSms, kCmdReadSms, kCmdSeparator, kCmdCall, kCmdHangUp, kCmdSeparator, kCmdDialUp,
-        kCmdSeparator, kCmdPhoneBook, kCmdHistory, kCmdAbout, kCmdSeparator, kCmdExit};
+        kCmdSeparator, kCmdPhoneBook, kCmdHistory, kCmdConversations, kCmdAbout, kCmdSeparator, kCmdExit};
     const std::vector<unsigned> online = {
         kCmdSendSms, kCmdReadSms, kCmdSeparator, kCmdCall, kCmdHangUp, kCmdSeparator, kCmdDialUp,
-        kCmdDisconnect, kCmdSeparator, kCmdPhoneBook, kCmdHistory, kCmdAbout, kCmdSpeedWindow,
+        kCmdDisconnect, kCmdSeparator, kCmdPhoneBook, kCmdHistory, kCmdConversations, kCmdAbout, kCmdSpeedWindow,
         kCmdSeparator, kCmdExit};
     EXPECT_EQ(Commands(TrayMenuItems(false, false)), offline);
     EXPECT_EQ(Commands(TrayMenuItems(false, true)), offline) << "a shown speed window alone adds nothing";
@@ -59,7 +59,8 @@ TEST(TrayMenuTest, TextsAndIcons)
     const struct { unsigned command; const char* text; int icon; } expected[] = {
         {kCmdSendSms, "发送短信", 157}, {kCmdReadSms, "读取短信", 0}, {kCmdCall, "拨打电话", 160},
         {kCmdHangUp, "挂断电话", 0}, {kCmdDialUp, "拨号上网", 158}, {kCmdDisconnect, "断开网络", 0},
-        {kCmdPhoneBook, "通信地址簿", 162}, {kCmdHistory, "历史记录", 161}, {kCmdAbout, "关于", 0},
+        {kCmdPhoneBook, "通信地址簿", 162}, {kCmdHistory, "历史记录", 161}, {kCmdConversations, "查看对话", 0},
+        {kCmdAbout, "关于", 0},
         {kCmdSpeedWindow, "网速监控窗口", 0}, {kCmdExit, "退出", 155},
     };
     std::vector<TrayMenuItem> items = TrayMenuItems(true, false);
