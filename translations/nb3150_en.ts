@@ -1124,6 +1124,26 @@ Copyright (C) LUMO Communications</translation>
         <source>网速监控窗口</source>
         <translation>Speed monitor</translation>
     </message>
+    <message>
+        <source>满格 %1 KB/s</source>
+        <translation>Full bar %1 KB/s</translation>
+    </message>
+    <message>
+        <source>尚无数据</source>
+        <translation>No figures yet</translation>
+    </message>
+    <message>
+        <source>接收 %1 KB/s，发送 %2 KB/s</source>
+        <translation>Receiving %1 KB/s, sending %2 KB/s</translation>
+    </message>
+    <message>
+        <source>本次已接收 %1 KB，已发送 %2 KB</source>
+        <translation>This session: %1 KB received, %2 KB sent</translation>
+    </message>
+    <message>
+        <source>连接时间 %1</source>
+        <translation>Connected for %1</translation>
+    </message>
 </context>
 <context>
     <name>CSplashDlg</name>

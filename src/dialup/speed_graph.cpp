@@ -10,8 +10,9 @@ namespace nb {
 namespace {
 
 constexpr int kBarFull = 36;
-constexpr int kFullSpeed = 19;
+constexpr int kFullSpeed = CSpeedGraph::kFullSpeed;
 constexpr int kFirstBarX = 20;
+constexpr int kLastBarRight = 103;
 constexpr int kBarStep = 3;
 constexpr int kReceiveBottom = 43;
 constexpr int kSendTop = 67;
@@ -63,6 +64,16 @@ QImage CSpeedGraph::Draw() const {
         if (const int h = BarHeight(send_[i]))
             p.drawImage(QPoint(x, kSendTop), sendBar_, QRect(0, 0, sendBar_.width(), h));
     }
+    // The scale above the receive bars and below the send bars, in the rows they never reach.
+    QFont small(QStringLiteral("DejaVu Sans"));
+    small.setPixelSize(7);
+    p.setFont(small);
+    p.setPen(QColor(0x8f, 0xb3, 0xc9));
+    const QString scale = QStringLiteral("%1 KB/s").arg(kFullSpeed);
+    const int margin = kReceiveBottom - kBarFull;
+    p.drawText(QRect(kFirstBarX, 0, kLastBarRight - kFirstBarX, margin), Qt::AlignRight | Qt::AlignVCenter, scale);
+    p.drawText(QRect(kFirstBarX, kSendTop + kBarFull, kLastBarRight - kFirstBarX, kSize - kSendTop - kBarFull),
+               Qt::AlignRight | Qt::AlignVCenter, scale);
     const std::string clock = ConnectedTimeText(connectedTime_);
     for (std::size_t k = 0; k < clock.size(); ++k) {
         const char c = clock[k];

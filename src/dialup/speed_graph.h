@@ -12,6 +12,8 @@ namespace nb {
 class CSpeedGraph {
 public:
     static constexpr int kBars = 28;
+    // Kilobytes per second of a full bar; the picture names it as its scale.
+    static constexpr int kFullSpeed = 19;
     static constexpr int kSize = 110;
 
     CSpeedGraph();

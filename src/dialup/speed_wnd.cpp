@@ -3,7 +3,12 @@
 #include "shell/messages.h"
 #include "ui/window_drag.h"
 
+#include "dialup/traffic_tick.h"
+
+#include <QCursor>
+#include <QHelpEvent>
 #include <QMouseEvent>
+#include <QToolTip>
 #include <QPainter>
 
 namespace nb {
@@ -20,13 +25,33 @@ CSpeedWnd::CSpeedWnd(QWidget* owner)
 
 void CSpeedWnd::ClearGraph() {
     graph_.ClearGraph();
+    sampled_ = false;
     update();
+}
+
+QString CSpeedWnd::TipText() const {
+    const QString scale = tr("满格 %1 KB/s").arg(CSpeedGraph::kFullSpeed);
+    if (!sampled_) return tr("尚无数据") + QLatin1Char('\n') + scale;
+    return tr("接收 %1 KB/s，发送 %2 KB/s").arg(latest_.receiveSpeed).arg(latest_.sendSpeed) + QLatin1Char('\n') +
+           tr("本次已接收 %1 KB，已发送 %2 KB").arg(latest_.bytesReceived / 1000).arg(latest_.bytesSent / 1000) +
+           QLatin1Char('\n') + tr("连接时间 %1").arg(QString::fromStdString(ConnectedTimeText(latest_.connectedTime))) +
+           QLatin1Char('\n') + scale;
+}
+
+bool CSpeedWnd::event(QEvent* event) {
+    if (event->type() != QEvent::ToolTip) return QWidget::event(event);
+    QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), TipText(), this);
+    return true;
 }
 
 LRESULT CSpeedWnd::HandleMessage(UINT msg, WPARAM wParam, LPARAM) {
     if (msg != UM_SPEED_SHOW || wParam == 0) return 0;
-    graph_.AddSample(*reinterpret_cast<const SpeedInfo*>(wParam));
+    latest_ = *reinterpret_cast<const SpeedInfo*>(wParam);
+    sampled_ = true;
+    graph_.AddSample(latest_);
     repaint();
+    // A tip being read follows the figures.
+    if (QToolTip::isVisible() && underMouse()) QToolTip::showText(QCursor::pos(), TipText(), this);
     return 1;
 }
 

@@ -23,8 +23,11 @@ public:
     LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
 
     const CSpeedGraph& graph() const { return graph_; }
+    // On hover: the rates and the session's totals of the latest sample.
+    QString TipText() const;
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -32,6 +35,8 @@ protected:
 
 private:
     CSpeedGraph graph_;
+    SpeedInfo latest_;
+    bool sampled_ = false;
     bool dragging_ = false;
     bool systemMove_ = false;
     QPoint pressPos_;      // in the window, where the drag began

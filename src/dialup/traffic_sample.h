@@ -17,6 +17,8 @@ struct SpeedInfo {
     std::int32_t receiveSpeed = 0;   // kilobytes per second, truncated
     std::int32_t sendSpeed = 0;
     std::int32_t connectedTime = 0;  // whole seconds since the connection came up
+    std::uint32_t bytesSent = 0;     // the session's counters at this tick
+    std::uint32_t bytesReceived = 0;
 };
 
 } // namespace nb

@@ -3,7 +3,9 @@
 #include "ui/art.h"
 #include "widget_fixture.h"
 
+#include <QHelpEvent>
 #include <QTest>
+#include <QToolTip>
 
 namespace nb {
 namespace {
@@ -101,6 +103,33 @@ TEST(SpeedWndTest, DraggingMovesTheWindow) {
     QApplication::sendEvent(&window, &move);
     QTest::mouseRelease(&window, Qt::LeftButton, {}, QPoint(80, 70));
     EXPECT_EQ(window.pos(), start + QPoint(30, 20));
+}
+
+TEST(SpeedWndTest, TheScaleNamesAFullBarAndTheTipGivesTheRatesAndTheSessionsTotals) {
+    CSpeedGraph graph;
+    const QImage empty = graph.Draw();
+    const auto drawnIn = [&](int top, int bottom) {
+        for (int y = top; y < bottom; ++y)
+            for (int x = 20; x <= 102; ++x)
+                if (Drawn(empty, x, y)) return true;
+        return false;
+    };
+    EXPECT_TRUE(drawnIn(0, 7)) << "above the tallest receive bar";
+    EXPECT_TRUE(drawnIn(103, 110)) << "below the longest send bar";
+
+    CSpeedWnd window;
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_EQ(window.TipText(), QStringLiteral("尚无数据\n满格 19 KB/s"));
+    const SpeedInfo info{12, 3, 3723, 1234999, 4567000};
+    ASSERT_EQ(window.HandleMessage(UM_SPEED_SHOW, reinterpret_cast<WPARAM>(&info), 0), 1);
+    const QString tip = QStringLiteral("接收 12 KB/s，发送 3 KB/s\n本次已接收 4567 KB，已发送 1234 KB\n连接时间 01:02:03\n满格 19 KB/s");
+    EXPECT_EQ(window.TipText(), tip);
+    QHelpEvent hover(QEvent::ToolTip, QPoint(50, 50), window.mapToGlobal(QPoint(50, 50)));
+    QApplication::sendEvent(&window, &hover);
+    EXPECT_EQ(QToolTip::text(), tip);
+    window.ClearGraph();
+    EXPECT_EQ(window.TipText(), QStringLiteral("尚无数据\n满格 19 KB/s")) << "a new connection starts without figures";
 }
 
 } // namespace
