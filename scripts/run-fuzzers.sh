@@ -45,6 +45,7 @@ SOURCES=(
   src/services/sms_send_block.cpp
   src/platform/text_codec.cpp
   src/platform/debug.cpp
+  src/platform/regular_file.cpp
   src/shell/ini_document.cpp
   src/shell/settings_conversions.cpp
   src/shell/config_file.cpp
@@ -57,7 +58,7 @@ SOURCES=(
 # The skin readers go through Qt: built against its headers, linked only
 # into the targets that need them, and left out where Qt's .pc files are.
 QT_SOURCES=(src/ui/skin_form.cpp src/ui/skin_look.cpp src/ui/skin_tip.cpp src/ui/cjk_font.cpp
-            src/ui/translation.cpp src/platform/translate.cpp)
+            src/ui/translation.cpp src/platform/translate.cpp src/platform/regular_file_qt.cpp)
 QT_TARGETS=(fuzz_skin_file)
 QT_MODULES="Qt6Widgets Qt6Svg"
 FLAGS=(-std=c++20 -O1 -g -fno-omit-frame-pointer -fsanitize=fuzzer,address,undefined
