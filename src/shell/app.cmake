@@ -29,10 +29,10 @@ target_link_libraries(nb_app PUBLIC
     nb_hub nb_service_pages nb_dialup_pages nb_storage_windows
     nb_monitor nb_services nb_modem nb_dialup nb_settings nb_cardsim)
 target_compile_definitions(nb_app PRIVATE NB_SOURCE_DATA_DIR="${PROJECT_SOURCE_DIR}/data")
-if(TARGET nb_keychain)
-  target_link_libraries(nb_app PUBLIC nb_keychain)
+if(TARGET nb3150-keychain)
   target_compile_definitions(nb_app PRIVATE NB_HAVE_KEYCHAIN=1)
 endif()
 
 add_executable(nb3150 ${PROJECT_SOURCE_DIR}/src/main.cpp)
 target_link_libraries(nb3150 PRIVATE nb_app)
+add_dependencies(nb3150 ${nb_modules})

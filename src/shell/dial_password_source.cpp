@@ -2,7 +2,9 @@
 
 #include "shell/dial_password.h"
 #ifdef NB_HAVE_KEYCHAIN
-#include "shell/keychain_credentials.h"
+#include "platform/module_loader.h"
+#include "shell/keychain_module.h"
+#include "shell/keyring_on_demand.h"
 #endif
 
 namespace nb {
@@ -10,7 +12,7 @@ namespace nb {
 CDialPasswordSource::CDialPasswordSource(std::string settingsFile)
     : settingsFile_(std::move(settingsFile)), file_(FileCredentials::PathBeside(settingsFile_)) {
 #ifdef NB_HAVE_KEYCHAIN
-    keyring_ = std::make_unique<KeychainCredentials>();
+    keyring_ = std::make_unique<KeyringOnDemand>(ModuleBesideProgram(kKeychainModuleFile));
 #endif
 }
 

@@ -1,13 +1,13 @@
 #pragma once
 // Secrets in the desktop's Secret Service. Unavailable when no keyring runs,
 // so the caller falls back to the file store.
-#include "shell/credentials.h"
+#include "shell/keychain_module.h"
 
 namespace nb {
 
 class KeychainCredentials : public CredentialStore {
 public:
-    explicit KeychainCredentials(std::string service = "lumo-nb3150");
+    KeychainCredentials(std::string service, KeychainDebugOut debugOut);
 
     CredentialResult Read(const std::string& name, std::string& secret) override;
     CredentialResult Write(const std::string& name, const std::string& secret) override;
@@ -15,6 +15,7 @@ public:
 
 private:
     std::string service_;
+    KeychainDebugOut debugOut_;
 };
 
 } // namespace nb

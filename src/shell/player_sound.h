@@ -1,5 +1,6 @@
 #pragma once
 // The main window's sounds through the desktop's sound output.
+#include "platform/module_loader.h"
 #include "shell/sound_out.h"
 #include "shell/sound_player.h"
 
@@ -13,7 +14,7 @@ public:
     void StopAll() override { player_.Stop(); }
 
 private:
-    CSoundPlayer player_;
+    CSoundPlayer player_{ModuleBesideProgram(kSoundModuleFile)};
 };
 
 } // namespace nb

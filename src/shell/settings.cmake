@@ -6,12 +6,7 @@ add_library(nb_settings STATIC
     ${CMAKE_CURRENT_LIST_DIR}/settings_store.cpp
     ${CMAKE_CURRENT_LIST_DIR}/file_credentials.cpp
     ${CMAKE_CURRENT_LIST_DIR}/dial_password.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/keyring_on_demand.cpp
 )
 target_include_directories(nb_settings PUBLIC ${PROJECT_SOURCE_DIR}/src)
 target_link_libraries(nb_settings PUBLIC nb_platform)
-
-# The desktop keyring, where one is installed.
-if(Qt6Keychain_FOUND)
-  add_library(nb_keychain STATIC ${CMAKE_CURRENT_LIST_DIR}/keychain_credentials.cpp)
-  target_link_libraries(nb_keychain PUBLIC nb_settings qt6keychain Qt6::Core)
-endif()

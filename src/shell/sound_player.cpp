@@ -1,9 +1,10 @@
 #include "shell/sound_player.h"
 
+#include "platform/debug.h"
+#include "platform/module_loader.h"
 #include "platform/regular_file_qt.h"
 
 #include <QBuffer>
-#include <QUrl>
 #include <QtEndian>
 
 namespace nb {
@@ -50,27 +51,45 @@ bool IsPlayableWave(const QString& path)
     }
 }
 
-CSoundPlayer::CSoundPlayer() = default;
+CSoundPlayer::CSoundPlayer(std::string modulePath)
+    : modulePath_(std::move(modulePath))
+{
+}
+
+CSoundPlayer::~CSoundPlayer() = default;
+
+SoundEffect* CSoundPlayer::Effect()
+{
+    if (tried_)
+        return effect_.get();
+    tried_ = true;
+    std::string error;
+    auto* make = reinterpret_cast<MakeSoundEffect*>(ModuleSymbol(modulePath_, kMakeSoundEffectSymbol, error));
+    if (make)
+        effect_.reset(make());
+    else
+        DebugOut("sound: " + error);
+    return effect_.get();
+}
 
 bool CSoundPlayer::Play(const QString& path, bool loop)
 {
-    effect_.stop();
+    Stop();
     if (!IsPlayableWave(path))
         return false;
-    effect_.setSource(QUrl::fromLocalFile(path));
-    effect_.setLoopCount(loop ? QSoundEffect::Infinite : 1);
-    effect_.play();
-    return effect_.status() != QSoundEffect::Error;
+    SoundEffect* effect = Effect();
+    return effect && effect->Play(path.toStdString(), loop);
 }
 
 void CSoundPlayer::Stop()
 {
-    effect_.stop();
+    if (effect_)
+        effect_->Stop();
 }
 
 bool CSoundPlayer::IsPlaying() const
 {
-    return effect_.isPlaying();
+    return effect_ && effect_->IsPlaying();
 }
 
 } // namespace nb

@@ -32,5 +32,5 @@ add_library(nb_shell_windows STATIC
 )
 target_link_libraries(nb_shell_windows PUBLIC
     nb_ui nb_platform_qt nb_remote
-    Qt6::Widgets Qt6::Svg Qt6::Multimedia Qt6::DBus
+    Qt6::Widgets Qt6::Svg Qt6::DBus
 )

@@ -330,6 +330,21 @@ TEST_F(UnprivilegedFirstUse, StartsWithDefaultsSendsAMessageAndDialsThroughThePe
     ASSERT_TRUE(waitForEnd(30s));
 }
 
+// At rest the program maps nothing of the sound stack, the network or the
+// keyring: a ring, a tone or a secret loads its module when first needed.
+TEST_F(InstalledProgram, AtRestMapsNoSoundNetworkOrKeyringLibrary) {
+    for (const char* module : {"nb3150-sound.so", "nb3150-keychain.so"})
+        EXPECT_TRUE(fs::exists(dir_ / "root/usr/lib/nb3150" / module)) << module;
+    start({program().string(), "--simulate"});
+    ASSERT_TRUE(PollUntil([&] { return hasLine(events(), "activity 10"); }, 60s)) << readFile(stderrFile());
+    ASSERT_TRUE(PollUntil([&] { return readFile(stderrFile()).find("--> AT+CSQ?") != std::string::npos; }, 30s));
+    const std::string maps = readFile("/proc/" + std::to_string(pid_) + "/maps");
+    ASSERT_NE(maps.find("libQt6Widgets"), std::string::npos) << maps;
+    for (const char* library : {"libQt6Multimedia", "libQt6Network", "libqt6keychain", "libpulse", "libasound",
+                                "libpipewire", "libgssapi", "libkrb5", "nb3150-sound", "nb3150-keychain"})
+        EXPECT_EQ(maps.find(library), std::string::npos) << library;
+}
+
 // Files the program creates are the user's alone whatever umask it was
 // started with.
 TEST_F(InstalledProgram, UnderUmaskZeroWhatItCreatesIsPrivate) {

@@ -1,3 +1,4 @@
+#include "platform/debug.h"
 #include "shell/sound_player.h"
 
 #include <QDir>
@@ -63,7 +64,7 @@ TEST(SoundTest, BrokenFilesAreRefused)
 
 TEST(SoundTest, PlaysLoopsAndStops)
 {
-    CSoundPlayer player;
+    CSoundPlayer player(NB_SOUND_MODULE);
     ASSERT_TRUE(player.Play(ShippedTones().value(0), true));
     EXPECT_TRUE(player.IsPlaying());
     player.Stop();
@@ -72,12 +73,29 @@ TEST(SoundTest, PlaysLoopsAndStops)
 
 TEST(SoundTest, AFailedStartIsReportedAndStopsTheOldSound)
 {
-    CSoundPlayer player;
+    CSoundPlayer player(NB_SOUND_MODULE);
     ASSERT_TRUE(player.Play(ShippedTones().value(0), true));
     EXPECT_FALSE(player.Play(QStringLiteral("/nonexistent/ring.wav"), true));
     EXPECT_FALSE(player.IsPlaying());
     EXPECT_FALSE(player.Play(QString(), false));
     EXPECT_FALSE(player.IsPlaying());
+}
+
+TEST(SoundTest, WithoutTheModuleNothingPlaysAndTheReasonIsSaidOnce)
+{
+    std::vector<std::string> said;
+    SetDebugSink([&said](std::string_view text) { said.emplace_back(text); });
+    CSoundPlayer player(QDir::temp().filePath(QStringLiteral("no-such-folder/nb3150-sound.so")).toStdString());
+    EXPECT_FALSE(player.Play(QStringLiteral("/nonexistent/ring.wav"), true)) << "no file: nothing to load for";
+    EXPECT_TRUE(said.empty());
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_FALSE(player.Play(ShippedTones().value(0), i == 0));
+        EXPECT_FALSE(player.IsPlaying());
+    }
+    player.Stop();
+    SetDebugSink(nullptr);
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_EQ(said[0].rfind("sound: ", 0), 0u) << said[0];
 }
 
 } // namespace
