@@ -1,20 +1,30 @@
-// Start-up of the program against the simulated card, to the window shown
-// and idle, beside a bare Widgets program that shows one window (and beside
-// one that also shows a line of Chinese); memory once idle, as resident,
-// proportional and private sizes; the CPU the idle program takes with its
-// signal poll. The program is started twice: into a program folder it must
-// first lay out (the first start after installing) and into one an earlier
-// start has laid out (every start after that).
+// Start-up of the program against the simulated card, each figure beside
+// its floor measured in the same round: a bare Widgets program that shows
+// one window, and one that also shows a line of Chinese (the font database
+// and one CJK face the program cannot do without).
+//
+// BM_StartUp, one round per repetition: the first start (which lays out the
+// program folder), then a start into the laid-out folder timed to the
+// splash's first paint and to idle, the same without the settling pauses of
+// the start-up commands (a test-only switch; the floor is unchanged), and
+// the floors. Memory once idle as resident anonymous and file-backed sizes,
+// and the number of shared libraries mapped.
+//
+// BM_IdleCpu: the CPU the idle program takes with its 3 s signal poll over
+// 60 s, from /proc/PID/stat (which counts threads that have already ended),
+// beside the floor's over the same 60 s.
 #include "cardsim/sim_card.h"
-#include "services/simple_command.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
+#include <sstream>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -55,7 +65,8 @@ private:
 
 class Child {
 public:
-    Child(const std::string& program, const std::vector<std::string>& args, const RunFolder& folder) {
+    Child(const std::string& program, const std::vector<std::string>& args, const RunFolder& folder,
+          std::vector<std::string> extraEnv = {}) {
         std::vector<std::string> env = {
             "QT_QPA_PLATFORM=offscreen",
             "HOME=" + folder.path("home"),
@@ -66,6 +77,7 @@ public:
             "NB3150_TEST_MESSAGEBOX_LOG=" + folder.path("boxes.log"),
         };
         if (const char* fonts = std::getenv("FONTCONFIG_PATH")) env.push_back(std::string("FONTCONFIG_PATH=") + fonts);
+        env.insert(env.end(), extraEnv.begin(), extraEnv.end());
         std::vector<char*> argv{const_cast<char*>(program.c_str())};
         for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
@@ -80,6 +92,7 @@ public:
         }
     }
     ~Child() {
+        Stop();
         if (pid_ <= 0) return;
         kill(pid_, SIGKILL);
         waitpid(pid_, nullptr, 0);
@@ -109,119 +122,77 @@ bool hasLines(const std::string& file, const std::vector<std::string>& wanted) {
     std::vector<bool> seen(wanted.size());
     for (std::string line; std::getline(in, line);)
         for (std::size_t i = 0; i < wanted.size(); ++i) seen[i] = seen[i] || line == wanted[i];
-    for (bool s : seen)
-        if (!s) return false;
-    return true;
+    return std::all_of(seen.begin(), seen.end(), [](bool s) { return s; });
 }
 
-// Seconds from the child's start until it is shown and idle; negative on time-out.
-double waitUntilIdle(const Child& child, const RunFolder& folder) {
+// Milliseconds from the child's start until the event log holds `lines`; negative on time-out.
+double msUntil(const Child& child, const RunFolder& folder, const std::vector<std::string>& lines) {
     const auto limit = child.started() + std::chrono::seconds(60);
-    while (!hasLines(folder.path("events.log"), {"window", "activity 10"})) {
+    while (!hasLines(folder.path("events.log"), lines)) {
         if (Clock::now() > limit) return -1;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    return std::chrono::duration<double>(Clock::now() - child.started()).count();
+    return std::chrono::duration<double, std::milli>(Clock::now() - child.started()).count();
 }
 
-// A figure of /proc/<pid>/status ("RssAnon:") or smaps_rollup ("Pss:"), in kB.
-long procKb(pid_t pid, const char* file, const std::string& field) {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/" + file);
+const std::vector<std::string> kIdle = {"window", "activity 10"};
+
+// A figure of /proc/<pid>/status ("RssAnon:"), in kB.
+long statusKb(pid_t pid, const std::string& field) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/status");
     for (std::string line; std::getline(in, line);)
         if (line.rfind(field, 0) == 0) return std::strtol(line.c_str() + field.size(), nullptr, 10);
     return -1;
 }
 
-struct Memory {
-    double rss = 0, pss = 0, privateKb = 0, anon = 0;
-    void Add(pid_t pid) {
-        rss += procKb(pid, "smaps_rollup", "Rss:");
-        pss += procKb(pid, "smaps_rollup", "Pss:");
-        privateKb += procKb(pid, "smaps_rollup", "Private_Clean:") + procKb(pid, "smaps_rollup", "Private_Dirty:");
-        anon += procKb(pid, "status", "RssAnon:");
+// Shared objects mapped, each file once.
+long libraryCount(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/maps");
+    std::set<std::string> files;
+    for (std::string line; std::getline(in, line);) {
+        const std::size_t slash = line.find('/');
+        if (slash == std::string::npos) continue;
+        const std::string file = line.substr(slash);
+        if (file.find(".so") != std::string::npos) files.insert(file);
     }
-    // Shared pages (libraries, fonts) count whole in rss, shared out in
-    // pss; private is what this process alone costs.
-    void Report(benchmark::State& state, int runs) const {
-        state.counters["rss_kb"] = rss / runs;
-        state.counters["pss_kb"] = pss / runs;
-        state.counters["private_kb"] = privateKb / runs;
-        state.counters["anon_kb"] = anon / runs;
-    }
-};
-
-// CPU time of all the process's threads so far, in nanoseconds.
-double cpuNanoseconds(pid_t pid) {
-    double total = 0;
-    std::error_code ec;
-    for (const auto& task : fs::directory_iterator("/proc/" + std::to_string(pid) + "/task", ec)) {
-        std::ifstream in(task.path() / "schedstat");
-        double onCpu = 0;
-        if (in >> onCpu) total += onCpu;
-    }
-    return total;
+    return static_cast<long>(files.size());
 }
 
-enum class Started { FirstProgram, ProgramAgain, Floor, FloorCjk };
+struct Started {
+    double firstPixelMs = -1, idleMs = -1;
+    long anonKb = 0, fileKb = 0, libraries = 0;
+};
+
+// One start until idle; memory after a short settle.
+Started startOnce(const std::string& program, const std::vector<std::string>& args, const RunFolder& folder,
+                  const char* firstPixel, std::vector<std::string> env = {}) {
+    fs::remove(folder.path("events.log"));
+    Child child(program, args, folder, std::move(env));
+    Started s;
+    s.firstPixelMs = msUntil(child, folder, {firstPixel});
+    s.idleMs = msUntil(child, folder, kIdle);
+    if (s.idleMs < 0) return s;
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    s.anonKb = statusKb(child.pid(), "RssAnon:");
+    s.fileKb = statusKb(child.pid(), "RssFile:") + statusKb(child.pid(), "RssShmem:");
+    s.libraries = libraryCount(child.pid());
+    child.Stop();
+    return s;
+}
 
 std::vector<std::string> ProgramArgs(const RunFolder& folder, const nb::cardsim::SimCard& card) {
     return {"--workdir", folder.path("work"), "--config", folder.path("settings.ini"), "--port", card.SlavePath()};
 }
 
-void startTo(benchmark::State& state, Started what) {
-    const bool program = what == Started::FirstProgram || what == Started::ProgramAgain;
-    double seconds = 0;
-    Memory memory;
-    int runs = 0;
-    for (auto _ : state) {
-        RunFolder folder;
-        nb::cardsim::SimCard card;
-        if (!card.Start()) {
-            state.SkipWithError("no pty");
-            return;
-        }
-        if (what == Started::ProgramAgain) {
-            Child first(NB3150_EXE, ProgramArgs(folder, card), folder);
-            const bool idle = waitUntilIdle(first, folder) >= 0;
-            first.Stop();
-            std::filesystem::remove(folder.path("events.log"));
-            if (!idle) {
-                state.SkipWithError("the laying-out start did not become idle");
-                return;
-            }
-        }
-        std::vector<std::string> args;
-        if (program) args = ProgramArgs(folder, card);
-        else if (what == Started::FloorCjk) args = {"--cjk"};
-        Child child(program ? NB3150_EXE : NB_FLOOR_EXE, args, folder);
-        const double s = waitUntilIdle(child, folder);
-        if (s < 0) {
-            state.SkipWithError("did not become idle");
-            return;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));  // settle after idle
-        state.SetIterationTime(s);
-        seconds += s;
-        memory.Add(child.pid());
-        ++runs;
-    }
-    state.counters["start_ms"] = 1000 * seconds / runs;
-    if (program) {
-        // The two start-up commands each pause after being written before
-        // they look for the answer: fixed waiting, not the program's work.
-        const double pauses = 2.0 * std::chrono::duration<double, std::milli>(nb::CSimpleCommand::kTiming.pause).count();
-        state.counters["without_card_pauses_ms"] = 1000 * seconds / runs - pauses;
-    }
-    memory.Report(state, runs);
+void report(benchmark::State& state, const std::string& name, const Started& s) {
+    state.counters[name + "_first_pixel_ms"] = s.firstPixelMs;
+    state.counters[name + "_idle_ms"] = s.idleMs;
+    state.counters[name + "_rss_anon_kb"] = static_cast<double>(s.anonKb);
+    state.counters[name + "_rss_file_kb"] = static_cast<double>(s.fileKb);
+    state.counters[name + "_libs"] = static_cast<double>(s.libraries);
 }
 
-void BM_StartToIdle_Program(benchmark::State& state) { startTo(state, Started::FirstProgram); }
-void BM_StartToIdle_ProgramAgain(benchmark::State& state) { startTo(state, Started::ProgramAgain); }
-void BM_StartToIdle_FloorWindow(benchmark::State& state) { startTo(state, Started::Floor); }
-void BM_StartToIdle_FloorCjkLabel(benchmark::State& state) { startTo(state, Started::FloorCjk); }
-
-// Idle with the 3 s signal poll: the CPU share of one core over three polls.
-void BM_IdleCpu_Program(benchmark::State& state) {
+void BM_StartUp(benchmark::State& state) {
     for (auto _ : state) {
         RunFolder folder;
         nb::cardsim::SimCard card;
@@ -229,28 +200,82 @@ void BM_IdleCpu_Program(benchmark::State& state) {
             state.SkipWithError("no pty");
             return;
         }
-        Child child(NB3150_EXE, ProgramArgs(folder, card), folder);
-        if (waitUntilIdle(child, folder) < 0) {
+        const Started first = startOnce(NB3150_EXE, ProgramArgs(folder, card), folder, "splash");
+        const Started program = startOnce(NB3150_EXE, ProgramArgs(folder, card), folder, "splash");
+        const Started unpaused = startOnce(NB3150_EXE, ProgramArgs(folder, card), folder, "splash",
+                                           {"NB3150_TEST_NO_COMMAND_PAUSES=1"});
+        const Started floor = startOnce(NB_FLOOR_EXE, {}, folder, "window");
+        const Started floorCjk = startOnce(NB_FLOOR_EXE, {"--cjk"}, folder, "window");
+        if (first.idleMs < 0 || program.idleMs < 0 || unpaused.idleMs < 0 || floor.idleMs < 0 || floorCjk.idleMs < 0) {
+            state.SkipWithError("a start did not become idle");
+            return;
+        }
+        state.SetIterationTime(program.idleMs / 1000);
+        state.counters["first_start_idle_ms"] = first.idleMs;
+        report(state, "program", program);
+        state.counters["program_nopause_idle_ms"] = unpaused.idleMs;
+        report(state, "floor", floor);
+        report(state, "floorcjk", floorCjk);
+        state.counters["x_first_pixel"] = program.firstPixelMs / floorCjk.firstPixelMs;
+        state.counters["x_idle_nopause"] = unpaused.idleMs / floorCjk.idleMs;
+        state.counters["x_rss"] = static_cast<double>(program.anonKb + program.fileKb) /
+                                  static_cast<double>(floorCjk.anonKb + floorCjk.fileKb);
+    }
+}
+
+// User and system time of the whole process so far, ended threads included, in seconds.
+double cpuSeconds(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::size_t paren = stat.rfind(')');
+    if (paren == std::string::npos) return -1;
+    std::istringstream fields(stat.substr(paren + 2));
+    std::string field;
+    double utime = 0, stime = 0;
+    // Fields 3.. after the name; utime and stime are fields 14 and 15.
+    for (int i = 3; i <= 15 && fields >> field; ++i) {
+        if (i == 14) utime = std::strtod(field.c_str(), nullptr);
+        if (i == 15) stime = std::strtod(field.c_str(), nullptr);
+    }
+    return (utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+void BM_IdleCpu(benchmark::State& state) {
+    for (auto _ : state) {
+        RunFolder folder, floorFolder;
+        nb::cardsim::SimCard card;
+        if (!card.Start()) {
+            state.SkipWithError("no pty");
+            return;
+        }
+        Child program(NB3150_EXE, ProgramArgs(folder, card), folder);
+        Child floor(NB_FLOOR_EXE, {"--cjk"}, floorFolder);
+        if (msUntil(program, folder, kIdle) < 0 || msUntil(floor, floorFolder, kIdle) < 0) {
             state.SkipWithError("did not become idle");
             return;
         }
-        std::this_thread::sleep_for(std::chrono::seconds(1));
-        const double before = cpuNanoseconds(child.pid());
+        std::this_thread::sleep_for(std::chrono::seconds(2));
+        const double before = cpuSeconds(program.pid()), floorBefore = cpuSeconds(floor.pid());
         const auto t0 = Clock::now();
-        std::this_thread::sleep_for(std::chrono::seconds(9));
-        const double after = cpuNanoseconds(child.pid());
+        std::this_thread::sleep_for(std::chrono::seconds(60));
+        const double after = cpuSeconds(program.pid()), floorAfter = cpuSeconds(floor.pid());
         const double wall = std::chrono::duration<double>(Clock::now() - t0).count();
         state.SetIterationTime(wall);
-        state.counters["cpu_percent"] = 100.0 * (after - before) / 1e9 / wall;
+        state.counters["program_cpu_percent"] = 100.0 * (after - before) / wall;
+        state.counters["floorcjk_cpu_percent"] = 100.0 * (floorAfter - floorBefore) / wall;
     }
 }
+
+double minimum(const std::vector<double>& v) { return v.empty() ? 0 : *std::min_element(v.begin(), v.end()); }
 
 } // namespace
 
-BENCHMARK(BM_StartToIdle_Program)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_StartToIdle_ProgramAgain)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_StartToIdle_FloorWindow)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_StartToIdle_FloorCjkLabel)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_IdleCpu_Program)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartUp)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->ComputeStatistics("min", minimum)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IdleCpu)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

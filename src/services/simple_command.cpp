@@ -5,7 +5,7 @@
 
 namespace nb {
 
-CSimpleCommand::CSimpleCommand(CModemPort& port) : CTimedCommand(port, kTiming) {}
+CSimpleCommand::CSimpleCommand(CModemPort& port, TransactionTiming timing) : CTimedCommand(port, timing) {}
 
 Worker CSimpleCommand::StartThread() {
     ok_->store(0);

@@ -13,7 +13,7 @@ public:
     // pause: after the command is written, before the first wait.
     static constexpr TransactionTiming kTiming{std::chrono::milliseconds(2000), {},
                                                std::chrono::milliseconds(100)};
-    explicit CSimpleCommand(CModemPort& port = TheModemPort());
+    explicit CSimpleCommand(CModemPort& port = TheModemPort(), TransactionTiming timing = kTiming);
 
     void SetCommand(std::string command) { command_ = std::move(command); }
     void Start() override {}

@@ -163,6 +163,7 @@ int CCardApp::Run() {
     config.settingsFile = settingsFile;
     config.finder = finder;
     config.probePause = testhooks::ProbePause(config.probePause);
+    config.commandPauses = !testhooks::CommandPausesOff();
     config.clearLeftoverConnections = [&remoteAccess] {
         return ClearLeftoverConnections(remoteAccess) == 1;
     };

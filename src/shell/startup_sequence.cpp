@@ -87,6 +87,7 @@ std::optional<int> CStartupSequence::Run() {
     splash_ = std::make_unique<CSplashDlg>();
     splash_->show();
     PaintPending();
+    testhooks::Event("splash");
     const std::optional<int> fatal = Steps();
     splash_.reset();
     dlg_.DeferMessages(false);
@@ -237,7 +238,9 @@ int CStartupSequence::CheckCard() {
 }
 
 void CStartupSequence::InitialCommands() {
-    CSimpleCommand command(port_);
+    TransactionTiming timing = CSimpleCommand::kTiming;
+    if (!config_.commandPauses) timing.pause = std::chrono::milliseconds(0);
+    CSimpleCommand command(port_, timing);
     command.Init(dlg_.handle());
     for (const char* text : {"AT+CTA=0", "AT+SCT=0"}) {
         command.SetCommand(text);

@@ -28,6 +28,9 @@ struct StartupConfig {
     PortFinderConfig finder;    // overridePort set: no discovery
     int probeAttempts = 8;
     std::chrono::milliseconds probePause{5000};
+    // The settling pause after each start-up command; off only to measure
+    // the start-up without it.
+    bool commandPauses = true;
     // Hangs up a data connection an earlier run left; false when the
     // dial-up layer cannot be asked (it has told the user; fatal).
     std::function<bool()> clearLeftoverConnections;

@@ -57,6 +57,11 @@ std::chrono::milliseconds ProbePause(std::chrono::milliseconds normal) {
     return std::chrono::milliseconds(ms);
 }
 
+bool CommandPausesOff() {
+    const char* v = env("NB3150_TEST_NO_COMMAND_PAUSES");
+    return v && std::string(v) == "1";
+}
+
 void AnswerPinDialog(QDialog& dialog) {
     const char* v = env("NB3150_TEST_PIN_ANSWERS");
     if (!v) return;

@@ -6,13 +6,16 @@
 //   NB3150_TEST_EVENT_LOG=FILE        appends one line per milestone of the
 //                                     main window ("activity 10", "page 8",
 //                                     "nocard <status text>", "tray 0",
-//                                     "show", "history 3", "window" once
+//                                     "show", "history 3", "splash" once
+//                                     the splash is painted, "window" once
 //                                     the window is up, "ended 0").
 //   NB3150_TEST_MESSAGEBOX_LOG=FILE   every message box is written to FILE as
 //                                     one line of its text and answered OK
 //                                     (the default button) without showing.
 //   NB3150_TEST_PROBE_PAUSE_MS=N      pause between two unanswered "AT"
 //                                     probes at start-up (normally 5000).
+//   NB3150_TEST_NO_COMMAND_PAUSES=1   no settling pause after the start-up
+//                                     commands (the start-up benchmark).
 //   NB3150_TEST_PIN_ANSWERS=A,B,...   answers for the PIN dialog, one per
 //                                     time it waits for the user: a PIN is
 //                                     typed and confirmed, "cancel" gives up.
@@ -30,6 +33,7 @@ namespace nb::testhooks {
 void Event(const std::string& line);
 void InstallMessageBoxLog();
 std::chrono::milliseconds ProbePause(std::chrono::milliseconds normal);
+bool CommandPausesOff();
 // The stand-in for the dial-up helper; empty when none is set.
 std::string DialSetupStandIn();
 // Answers `pinDialog` from NB3150_TEST_PIN_ANSWERS once it is shown.
