@@ -1,5 +1,7 @@
-// Renders the program's SVG icon to a square PNG for the icon theme's
-// fixed sizes: nb3150-render-icon IN.svg SIZE OUT.png
+// Renders one of the program's SVG drawings to a PNG at build time: the
+// icon theme's fixed sizes, the splash at each pixel ratio.
+//   nb3150-render-icon IN.svg SIZE OUT.png      SIZE is N (square) or WxH
+#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QSvgRenderer>
@@ -12,24 +14,35 @@ int main(int argc, char** argv) {
         return 2;
     }
     char* end = nullptr;
-    const long size = std::strtol(argv[2], &end, 10);
-    if (end == argv[2] || *end != '\0' || size < 16 || size > 1024) {
-        std::fprintf(stderr, "nb3150-render-icon: size must be 16 to 1024, not %s\n", argv[2]);
+    const long width = std::strtol(argv[2], &end, 10);
+    long height = width;
+    if (end != argv[2] && *end == 'x') {
+        const char* second = end + 1;
+        height = std::strtol(second, &end, 10);
+        if (end == second) height = 0;
+    }
+    if (end == argv[2] || *end != '\0' || width < 16 || width > 2048 || height < 16 || height > 2048) {
+        std::fprintf(stderr, "nb3150-render-icon: size must be 16 to 2048 (N or WxH), not %s\n", argv[2]);
         return 2;
     }
+    // Lettering needs the font database, which needs an application; the
+    // build has no display.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    int noArgs = 1;
+    QGuiApplication app(noArgs, argv);
     QSvgRenderer svg(QString::fromLocal8Bit(argv[1]));
     if (!svg.isValid()) {
         std::fprintf(stderr, "nb3150-render-icon: cannot read %s\n", argv[1]);
         return 1;
     }
-    QImage image(static_cast<int>(size), static_cast<int>(size), QImage::Format_ARGB32_Premultiplied);
+    QImage image(static_cast<int>(width), static_cast<int>(height), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     svg.setAspectRatioMode(Qt::KeepAspectRatio);
     {
         QPainter painter(&image);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        svg.render(&painter, QRectF(0, 0, size, size));
+        svg.render(&painter, QRectF(0, 0, width, height));
     }
     if (!image.save(QString::fromLocal8Bit(argv[3]), "PNG")) {
         std::fprintf(stderr, "nb3150-render-icon: cannot write %s\n", argv[3]);

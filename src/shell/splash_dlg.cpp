@@ -1,7 +1,6 @@
 #include "shell/splash_dlg.h"
 
 #include "shell/messages.h"
-#include "ui/art.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -54,9 +53,17 @@ QString SplashStepText(int index)
     return CSplashDlg::tr(texts[static_cast<std::size_t>(index)]);
 }
 
+QImage SplashBackground(qreal pixelRatio)
+{
+    const int ratio = pixelRatio > 1 ? 2 : 1;
+    QImage image(QStringLiteral(":/nb/art/splash@%1x.png").arg(ratio));
+    image.setDevicePixelRatio(ratio);
+    return image;
+}
+
 CSplashDlg::CSplashDlg()
     : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
-    , background_(ui::ArtImage(QStringLiteral("splash.svg"), QSize(kWidth, kHeight)))
+    , background_(SplashBackground(devicePixelRatioF()))
 {
     setObjectName(QStringLiteral("181"));
     setAttribute(Qt::WA_OpaquePaintEvent);

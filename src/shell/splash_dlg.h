@@ -15,6 +15,9 @@ namespace nb {
 // Text shown for a step index; empty for 8, 9 and anything out of range.
 QString SplashStepText(int index);
 
+// The splash's picture, drawn at build time, for a screen of `pixelRatio`.
+QImage SplashBackground(qreal pixelRatio);
+
 class CSplashDlg final : public QWidget, public MessageTarget {
     Q_DECLARE_TR_FUNCTIONS(CSplashDlg)
 

@@ -46,7 +46,7 @@ QIcon ResourceIcon(int id) {
 
 QImage ResourceBitmap(int id) {
     switch (id) {
-    case 182: return ArtImage(QStringLiteral("splash.svg"), QSize(500, 300));
+    case 182: return QImage(QStringLiteral(":/nb/art/splash@1x.png"));  // drawn at build time
     case 164: return ArtImage(QStringLiteral("speed_back.svg"), QSize(110, 110));
     case 165: return ArtImage(QStringLiteral("speed_receive.svg"), QSize(2, 36));
     case 166: return ArtImage(QStringLiteral("speed_send.svg"), QSize(2, 36));

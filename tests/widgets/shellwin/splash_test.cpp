@@ -13,6 +13,22 @@ QImage TextStrip(CSplashDlg& splash)
     return splash.grab(QRect(50, 275, 450, 25)).toImage();
 }
 
+TEST(SplashTest, PictureDrawnAtBuildTimeForEachPixelRatio)
+{
+    const struct {
+        qreal screen;
+        QSize pixels;
+    } cases[] = {{1.0, {500, 300}}, {1.25, {1000, 600}}, {2.0, {1000, 600}}, {3.0, {1000, 600}}};
+    for (const auto& c : cases) {
+        const QImage picture = SplashBackground(c.screen);
+        EXPECT_EQ(picture.size(), c.pixels) << c.screen;
+        EXPECT_EQ(picture.deviceIndependentSize(), QSizeF(500, 300)) << c.screen;
+        // Drawn, not blank: the lettering differs from the background.
+        EXPECT_NE(picture.pixel(5, 5), picture.pixel(picture.width() / 8, picture.height() * 118 / 300 - 10 * picture.height() / 300))
+            << c.screen;
+    }
+}
+
 TEST(SplashTest, EachStepShowsItsText)
 {
     CSplashDlg splash;
