@@ -170,6 +170,11 @@ void CUsageSummaryView::showChart() {
     y->setRange(0, top > 0 ? top * 1.1 : 1.0);
     y->applyNiceNumbers();
     y->setLabelFormat(QStringLiteral("%.2f"));
+    // Figures only: a CJK face's tall lines would not fit between the ticks.
+    QFont figures(QStringLiteral("DejaVu Sans"));
+    figures.setPixelSize(11);
+    x->setLabelsFont(figures);
+    y->setLabelsFont(figures);
     chart->addAxis(x, Qt::AlignBottom);
     chart->addAxis(y, Qt::AlignLeft);
     series_->attachAxis(x);
