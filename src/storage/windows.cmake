@@ -4,6 +4,7 @@ add_library(nb_phonebook_core STATIC
     ${CMAKE_CURRENT_LIST_DIR}/record_cells.cpp
     ${CMAKE_CURRENT_LIST_DIR}/gbk_text.cpp
     ${CMAKE_CURRENT_LIST_DIR}/phone_book_export.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/contact_cards.cpp
 )
 target_include_directories(nb_phonebook_core PUBLIC ${PROJECT_SOURCE_DIR}/src)
 target_link_libraries(nb_phonebook_core PUBLIC nb_storage nb_platform)
