@@ -483,6 +483,61 @@ Copyright (C) LUMO Communications</translation>
     </message>
 </context>
 <context>
+    <name>CImportPreviewDlg</name>
+    <message>
+        <source>没有姓名和号码</source>
+        <translation>no name and no number</translation>
+    </message>
+    <message>
+        <source>不完整（名片没有结束，或引号没有配对）</source>
+        <translation>cut short (a card without its end, or a quote never closed)</translation>
+    </message>
+    <message>
+        <source>无法识别的行</source>
+        <translation>a line that cannot be read</translation>
+    </message>
+    <message>
+        <source>列数与标题行不同</source>
+        <translation>not as many columns as the header</translation>
+    </message>
+    <message>
+        <source>第 %1 行：%2</source>
+        <translation>Line %1: %2</translation>
+    </message>
+    <message>
+        <source>导入联系人</source>
+        <translation>Import contacts</translation>
+    </message>
+    <message>
+        <source>新联系人：%1
+号码与已有联系人相同：%2
+无法导入：%3</source>
+        <translation>New contacts: %1
+Same number as an existing contact: %2
+Cannot be imported: %3</translation>
+    </message>
+    <message>
+        <source>……还有 %1 行</source>
+        <translation>... and %1 more lines</translation>
+    </message>
+    <message>
+        <source>合并到已有联系人（只填入它没有的内容）</source>
+        <translation>Merge into the existing contact (only what it lacks)</translation>
+    </message>
+    <message>
+        <source>跳过这些联系人</source>
+        <translation>Skip these contacts</translation>
+    </message>
+    <message>
+        <source>导入</source>
+        <translation>Import</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
     <name>CIncomingCallPage</name>
     <message>
         <source>接听电话</source>
@@ -648,6 +703,42 @@ Copyright (C) LUMO Communications</translation>
     <message>
         <source>地址簿的导出文件创建失败，本次操作无效！</source>
         <translation>The export file of the phone book could not be created. Nothing was exported!</translation>
+    </message>
+    <message>
+        <source>导出电话簿</source>
+        <translation>Export the phone book</translation>
+    </message>
+    <message>
+        <source>导入联系人</source>
+        <translation>Import contacts</translation>
+    </message>
+    <message>
+        <source>文件太大，不是电话簿文件，没有导入任何内容。</source>
+        <translation>The file is too big to be a phone book. Nothing was imported.</translation>
+    </message>
+    <message>
+        <source>这不是文本文件，没有导入任何内容。</source>
+        <translation>This is not a text file. Nothing was imported.</translation>
+    </message>
+    <message>
+        <source>无法识别文件的编码（请使用 UTF-8），没有导入任何内容。</source>
+        <translation>The file&apos;s encoding cannot be recognised (please use UTF-8). Nothing was imported.</translation>
+    </message>
+    <message>
+        <source>CSV 文件的第一行没有可识别的字段名，没有导入任何内容。</source>
+        <translation>The first line of the CSV file names no field the phone book knows. Nothing was imported.</translation>
+    </message>
+    <message>
+        <source>文件中没有联系人。</source>
+        <translation>There are no contacts in the file.</translation>
+    </message>
+    <message>
+        <source>导入(&amp;I)</source>
+        <translation>&amp;Import</translation>
+    </message>
+    <message>
+        <source>无法读取这个文件，没有导入任何内容。</source>
+        <translation>This file cannot be read. Nothing was imported.</translation>
     </message>
 </context>
 <context>
@@ -1624,6 +1715,14 @@ Add your user to the dip group (sudo adduser $USER dip), log in again and retry.
     <message>
         <source>添加到电话簿</source>
         <translation>Add to phone book</translation>
+    </message>
+    <message>
+        <source>导出为 vCard 文件</source>
+        <translation>Export as a vCard file</translation>
+    </message>
+    <message>
+        <source>导出为 CSV 文件</source>
+        <translation>Export as a CSV file</translation>
     </message>
 </context>
 <context>

@@ -3,8 +3,10 @@
 #include "shell/config_file.h"
 #include "shell/messages.h"
 #include "storage/anchor_placement.h"
+#include "storage/contact_cards.h"
 #include "storage/contact_dlg.h"
 #include "storage/gbk_text.h"
+#include "storage/import_preview_dlg.h"
 #include "storage/modal_run.h"
 #include "storage/number_split.h"
 #include "storage/phone_book_export.h"
@@ -53,7 +55,32 @@ const std::vector<ListMenuItem> kContextMenu = {
 
 const std::vector<ListMenuItem> kExportMenu = {
     {kBookExport, QT_TRANSLATE_NOOP("ListMenu", "导出记录为文本文件")},
+    {kBookExportVCard, QT_TRANSLATE_NOOP("ListMenu", "导出为 vCard 文件")},
+    {kBookExportCsv, QT_TRANSLATE_NOOP("ListMenu", "导出为 CSV 文件")},
 };
+
+QString askCardFile(QWidget* parent, bool save, const QString& filter) {
+    auto* dialog = new QFileDialog(parent, save ? CPhoneBookDlg::tr("导出电话簿") : CPhoneBookDlg::tr("导入联系人"));
+    dialog->setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog->setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog->setNameFilters({filter, QStringLiteral("All File(*.*)")});
+    QString path;
+    RunOwnedDialog(dialog, [&](QFileDialog& d) { path = d.selectedFiles().value(0); });
+    return path;
+}
+
+QString fileErrorText(CardFileError error) {
+    switch (error) {
+    case CardFileError::TooBig: return CPhoneBookDlg::tr("文件太大，不是电话簿文件，没有导入任何内容。");
+    case CardFileError::Binary: return CPhoneBookDlg::tr("这不是文本文件，没有导入任何内容。");
+    case CardFileError::NotUtf8: return CPhoneBookDlg::tr("无法识别文件的编码（请使用 UTF-8），没有导入任何内容。");
+    case CardFileError::NoHeader:
+        return CPhoneBookDlg::tr("CSV 文件的第一行没有可识别的字段名，没有导入任何内容。");
+    case CardFileError::Empty: return CPhoneBookDlg::tr("文件中没有联系人。");
+    case CardFileError::None: break;
+    }
+    return {};
+}
 
 ListRow bookRow(int key, const ContactRecord& record, AddressForm form) {
     return {key, ContactCells(record, form)};
@@ -94,6 +121,7 @@ CPhoneBookDlg::CPhoneBookDlg(HWND mainWindow, QPoint a, QPoint b, const QString&
     button(QStringLiteral("1036"), tr("删除(&D)"), &CPhoneBookDlg::DeleteSelected);
     button(QStringLiteral("1050"), tr("修改(&E)"), &CPhoneBookDlg::Edit);
     button(QStringLiteral("1031"), tr("刷新(&R)"), &CPhoneBookDlg::Reload);
+    button(QStringLiteral("import"), tr("导入(&I)"), &CPhoneBookDlg::Import);
     exportButton_ = button(QStringLiteral("1032"), tr("导出"), &CPhoneBookDlg::OnExportButton);
     buttons->addStretch(1);
     button(QStringLiteral("1033"), tr("关闭"), &CPhoneBookDlg::reject);
@@ -136,6 +164,8 @@ void CPhoneBookDlg::OnCommand(std::uint32_t command) {
     case kBookAdd: Add(); break;
     case kBookReload: Reload(); break;
     case kBookExport: Export(); break;
+    case kBookExportVCard: ExportCards(true); break;
+    case kBookExportCsv: ExportCards(false); break;
     default: break;
     }
 }
@@ -269,6 +299,52 @@ void CPhoneBookDlg::Export() {
     // no part of a file behind.
     if (!ReplaceConfigFile(QFile::encodeName(path).toStdString(), PhoneBookText(lines), 0644))
         ui::MessageBox(this, tr("地址簿的导出文件创建失败，本次操作无效！"));
+}
+
+void CPhoneBookDlg::ExportCards(bool vcard) {
+    QPointer<CPhoneBookDlg> alive(this);
+    const QString filter = vcard ? QStringLiteral("vCard(*.vcf)") : QStringLiteral("CSV(*.csv)");
+    QString path = chooseCardFile_ ? chooseCardFile_(this, true, filter) : askCardFile(this, true, filter);
+    if (!alive || path.isEmpty()) return;
+    const QString suffix = vcard ? QStringLiteral(".vcf") : QStringLiteral(".csv");
+    if (!path.contains(QLatin1Char('.'))) path += suffix;
+    std::vector<ContactRecord> book;
+    int count = 0;
+    ContactsTable.LoadAll(book, count);
+    const std::string text = vcard ? WriteVCards(book) : WriteCsv(book);
+    if (!ReplaceConfigFile(QFile::encodeName(path).toStdString(), text, 0644))
+        ui::MessageBox(this, tr("地址簿的导出文件创建失败，本次操作无效！"));
+}
+
+void CPhoneBookDlg::Import() {
+    QPointer<CPhoneBookDlg> alive(this);
+    const QString filter = QStringLiteral("vCard, CSV(*.vcf *.vcard *.csv)");
+    const QString path = chooseCardFile_ ? chooseCardFile_(this, false, filter) : askCardFile(this, false, filter);
+    if (!alive || path.isEmpty()) return;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        ui::MessageBox(this, tr("无法读取这个文件，没有导入任何内容。"));
+        return;
+    }
+    // One byte past the limit is enough to know the file is too big.
+    const QByteArray bytes = file.read(static_cast<qint64>(kMaxCardFileBytes) + 1);
+    const CardFile read = ReadContactFile(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    if (read.error != CardFileError::None) {
+        ui::MessageBox(this, fileErrorText(read.error), QMessageBox::Warning);
+        return;
+    }
+    std::vector<ContactRecord> book;
+    int count = 0;
+    ContactsTable.LoadAll(book, count);
+    const ImportPlan plan = PlanImport(book, read.contacts);
+    auto* preview = new CImportPreviewDlg(plan, read.refused, skinFile_, this);
+    bool merge = true;
+    if (!RunOwnedDialog(preview, [&](CImportPreviewDlg& d) { merge = d.MergeMatches(); })) return;
+    std::string key;
+    for (const ContactRecord& c : plan.fresh) ContactsTable.AddRecord(c, key);
+    if (merge)
+        for (const ImportPlan::Match& m : plan.matches) ContactsTable.UpdateRecord(Merged(m.existing, m.read));
+    Reload();
 }
 
 void CPhoneBookDlg::done(int result) {

@@ -27,6 +27,8 @@ enum PhoneBookCommand : std::uint32_t {
     kBookAdd = 32784,
     kBookReload = 32785,
     kBookExport = 32794,
+    kBookExportVCard = 32795,
+    kBookExportCsv = 32796,
 };
 
 class CPhoneBookDlg final : public QDialog {
@@ -35,6 +37,9 @@ class CPhoneBookDlg final : public QDialog {
 public:
     // Asks for the export file's name; empty for cancelled.
     using FileChooser = std::function<QString(QWidget* parent)>;
+    // Asks for a vCard or CSV file to read (save false) or write; empty
+    // for cancelled.
+    using CardFileChooser = std::function<QString(QWidget* parent, bool save, const QString& filter)>;
 
     // a, b: the main window's anchors (see PlaceAtAnchors); `skinFile` the
     // secondary skin, empty for the plain look.
@@ -43,6 +48,7 @@ public:
 
     void SetMenuRunner(MenuRunner runner) { runMenu_ = std::move(runner); }
     void SetFileChooser(FileChooser chooser) { chooseFile_ = std::move(chooser); }
+    void SetCardFileChooser(CardFileChooser chooser) { chooseCardFile_ = std::move(chooser); }
 
     CRecordList& List() { return *list_; }
     // The texts whose addresses go to the main window; they live as long as
@@ -61,6 +67,11 @@ public:
     void Dial();
     void Sort(int column);
     void Export();
+    // The whole book as vCard 3.0 or CSV.
+    void ExportCards(bool vcard);
+    // "导入": a vCard or CSV file, shown in a preview and written only once
+    // the user confirms it.
+    void Import();
     // A right click at a point of the list's viewport.
     void OnContextMenu(const QPoint& viewportPos);
     void OnExportButton();
@@ -84,6 +95,7 @@ private:
     std::string extension_;
     MenuRunner runMenu_;
     FileChooser chooseFile_;
+    CardFileChooser chooseCardFile_;
 };
 
 } // namespace nb

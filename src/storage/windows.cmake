@@ -28,6 +28,7 @@ add_library(nb_storage_windows STATIC
     ${CMAKE_CURRENT_LIST_DIR}/sms_outbox_dlg.cpp
     ${CMAKE_CURRENT_LIST_DIR}/add_contact.cpp
     ${CMAKE_CURRENT_LIST_DIR}/conversations_dlg.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/import_preview_dlg.cpp
 )
 target_include_directories(nb_storage_windows PUBLIC ${PROJECT_SOURCE_DIR}/src)
 # nb_settings: the export replaces its file the way the settings file is replaced.

@@ -334,8 +334,8 @@ TEST_F(PhoneBookTest, ExportWritesTheListInItsCurrentOrderByteForByte) {
     book->SetFileChooser([&](QWidget*) { return QString::fromStdString(path); });
     book->SetMenuRunner(Choose(kBookExport));
     QTest::mouseClick(Button(*book, "1032"), Qt::LeftButton);
-    EXPECT_EQ(menu_.commands, (std::vector<std::uint32_t>{32794}));
-    EXPECT_EQ(menu_.texts, (std::vector<QString>{"导出记录为文本文件"}));
+    EXPECT_EQ(menu_.commands, (std::vector<std::uint32_t>{32794, 32795, 32796}));
+    EXPECT_EQ(menu_.texts, (std::vector<QString>{"导出记录为文本文件", "导出为 vCard 文件", "导出为 CSV 文件"}));
 
     const auto b = [](int n) { return std::string(static_cast<std::size_t>(n), ' '); };
     // Widths 2, 2, 3, 11, 8, 10, 8, 4, 8: 56 + 27 dashes. The address cell is
