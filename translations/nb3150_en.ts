@@ -1186,8 +1186,8 @@ Cannot be imported: %3</translation>
         <translation>The draft to %1 is back</translation>
     </message>
     <message>
-        <source>号码或姓名，多个号码用“,”或“;”隔开</source>
-        <translation>Number or name; separate several numbers with &quot;,&quot; or &quot;;&quot;</translation>
+        <source>号码或姓名，多个用“;”隔开</source>
+        <translation>Number or name; several with &quot;;&quot; between</translation>
     </message>
     <message>
         <source>短信内容（超过70个字时分成几条发送）</source>

@@ -33,7 +33,7 @@ CSmsSendPage::CSmsSendPage(HWND mainWindow, CModemPort& port, const QString& ski
     number_ = MakeField("1000", tr("电话"), false, this);
     // Several numbers, or a name the phone book completes to its number.
     number_->setMaxLength(kMaxRecipientsChars);
-    number_->setPlaceholderText(tr("号码或姓名，多个号码用“,”或“;”隔开"));
+    number_->setPlaceholderText(tr("号码或姓名，多个用“;”隔开"));
     number_->setMinimumHeight(30);
     number_->setStyleSheet(QStringLiteral("QLineEdit { font-size: 16px; }"));
     connect(number_, &QLineEdit::textChanged, this, [this] { edited_ = true; });

@@ -28,7 +28,7 @@ void CMainDlg::OfferTileMenu() {
         menu.SetTextHeight(15);
         menu.Append(ui::MF_OWNERDRAW, kCmdConversations, 0, QCoreApplication::translate("TrayMenu", kConversationsItem));
         if (menu.TrackReturningCommand(tile->mapToGlobal(at)) == kCmdConversations) OpenConversations();
-    }, Qt::UniqueConnection);
+    });
 }
 
 void CMainDlg::OpenConversations(const std::string& number) {

@@ -5,6 +5,7 @@
 #include "storage/anchor_placement.h"
 #include "storage/db_table.h"
 #include "storage/number_key.h"
+#include "storage/part_prefix.h"
 #include "storage/record_list.h"
 #include "storage/search_query.h"
 #include "storage/unread_marks.h"
@@ -42,7 +43,9 @@ QString itemText(const ConversationItem& item) {
 
 QString threadText(const ConversationThread& t) {
     const QString who = t.name.empty() ? q(t.number) : QStringLiteral("%1  %2").arg(q(t.name), q(t.number));
-    QString last = t.lastText.empty() ? itemText({t.lastKind, {}, {}, {}, {}, t.lastTime, false}) : q(t.lastText);
+    std::string text = t.lastText;
+    if (const auto part = ReadPartPrefix(text); part && t.lastKind == ItemKind::Received) text.erase(0, part->length);
+    QString last = text.empty() ? itemText({t.lastKind, {}, {}, {}, {}, t.lastTime, false}) : q(text);
     last = last.section(QLatin1Char('\n'), 0, 0);
     if (last.size() > 30) last = last.left(29) + QChar(0x2026);
     return who + QLatin1Char('\n') + last;
@@ -198,9 +201,13 @@ void CConversationsDlg::ShowThread(const std::string& key) {
         row->setTextAlignment(item.kind == ItemKind::Sent || item.kind == ItemKind::Received
                                   ? (mine ? Qt::AlignRight : Qt::AlignLeft)
                                   : Qt::AlignHCenter);
-        if (item.kind == ItemKind::Sent) row->setBackground(QColor(0xdc, 0xf0, 0xdc));
-        else if (item.kind == ItemKind::Received) row->setBackground(QColor(0xee, 0xf2, 0xf7));
-        else row->setForeground(QColor(0x6b, 0x72, 0x80));
+        // Bubbles of their own colours, readable on a light or a dark skin.
+        if (item.kind == ItemKind::Sent || item.kind == ItemKind::Received) {
+            row->setBackground(item.kind == ItemKind::Sent ? QColor(0xdc, 0xf0, 0xdc) : QColor(0xee, 0xf2, 0xf7));
+            row->setForeground(QColor(0x1f, 0x29, 0x37));
+        } else {
+            row->setForeground(QColor(0x8a, 0x93, 0xa3));
+        }
         if (item.unread)
             for (long long k : item.keys) unread.push_back(k);
     }

@@ -5,6 +5,8 @@
 #include "storage/call_detail_dlg.h"
 #include "storage/call_list_dlg.h"
 #include "storage/contact_dlg.h"
+#include "storage/conversations_dlg.h"
+#include "storage/import_preview_dlg.h"
 #include "storage/phone_book_dlg.h"
 #include "storage/sms_detail_dlg.h"
 #include "storage/sms_inbox_dlg.h"
@@ -132,6 +134,24 @@ TEST_P(ListShots, HistoryListsAndDetails) {
     CSmsDetailDlg smsDetail(History("13912345678", "张 伟", "2003-09-29,14:05", "明天上午十点在公司门口见，别忘了带资料。"),
                             skin());
     Save(smsDetail, name("sms_detail"));
+}
+
+TEST_P(ListShots, ConversationsAndImportPreview) {
+    FillBook();
+    FillHistories();
+    Add(SmsGetTable, History("13912345678", "张 伟", "2003-09-30,10:00", "(1/2)会议改到三楼的大会议室，请提前十分钟到场签到，"));
+    Add(SmsGetTable, History("13912345678", "张 伟", "2003-09-30,10:01", "(2/2)并带上上周的报告。🙂"));
+    CConversationsDlg conversations(main.handle(), {}, skin());
+    conversations.ShowNumber("13912345678");
+    Save(conversations, name("conversations"));
+    conversations.Search(QStringLiteral("收到"));
+    Save(conversations, name("conversations_search"));
+
+    ImportPlan plan;
+    plan.fresh.resize(12);
+    plan.matches.resize(3);
+    CImportPreviewDlg preview(plan, {{4, CardRefusal::NoNameOrNumber}, {17, CardRefusal::CutShort}}, skin());
+    Save(preview, name("import_preview"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Skins, ListShots, ::testing::Range(0, static_cast<int>(Skins().size())));

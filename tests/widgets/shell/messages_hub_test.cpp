@@ -4,6 +4,12 @@
 #include "shell/remote_status.h"
 #include "shell/tray_menu.h"
 #include "storage/unread_marks.h"
+#include "ui/owner_draw_menu.h"
+#include "ui/skin_object.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QTimer>
 
 namespace nb::test {
 namespace {
@@ -58,6 +64,22 @@ TEST_F(MessagesHubTest, AnUnknownCallerGoesToTheContactDialogAndNoConversationsW
     EXPECT_EQ(dlg->conversations(), nullptr);
     dlg->OnCommand(kCmdConversations);
     EXPECT_EQ(dlg->conversations(), nullptr);
+}
+
+TEST_F(MessagesHubTest, TheMessageTileOffersTheConversations) {
+    ReachIdle();
+    ui::SkinObject* tile = dlg->skin().FindObject(QStringLiteral("SMS_GET_READ"));
+    ASSERT_NE(tile, nullptr);
+    QStringList offered;
+    QTimer::singleShot(50, [&] {
+        if (auto* menu = qobject_cast<ui::COwnerDrawMenu*>(QApplication::activePopupWidget())) {
+            for (const ui::MenuEntry& e : menu->Entries()) offered << e.text;
+            menu->close();
+        }
+    });
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), tile->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(tile, &event);
+    EXPECT_EQ(offered, QStringList{QStringLiteral("查看对话")});
 }
 
 } // namespace

@@ -15,6 +15,8 @@
 #include "shell/pin_dlg.h"
 #include "shell/sound_out.h"
 #include "storage/contact_dlg.h"
+#include "storage/conversations_dlg.h"
+#include "storage/import_preview_dlg.h"
 #include "storage/db_table.h"
 #include "storage/phone_book_dlg.h"
 #include "ui/skin_view.h"
@@ -116,6 +118,22 @@ TEST_F(EnglishWindows, DialogsGiveTheirTextsRoom) {
     Check(records, "netrecords");
     CSpeedWnd speed;
     Check(speed, "speed");
+    ContactRecord stranger;
+    stranger.MobilePhone = "13912345678";
+    stranger.Notes = "(1/2)See you at ";
+    stranger.SmsTime = "2003-09-29,14:05";
+    std::string key;
+    SmsGetTable.AddRecord(stranger, key);
+    stranger.Notes = "(2/2)the gate.";
+    SmsGetTable.AddRecord(stranger, key);
+    CConversationsDlg conversations(kNoWindow, {});
+    conversations.ShowNumber("13912345678");
+    Check(conversations, "conversations");
+    ImportPlan plan;
+    plan.fresh.resize(2);
+    plan.matches.resize(1);
+    CImportPreviewDlg preview(plan, {{3, CardRefusal::WrongColumns}});
+    Check(preview, "import_preview");
 }
 
 } // namespace
