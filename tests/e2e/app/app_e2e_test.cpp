@@ -5,6 +5,7 @@
 
 #include <QThread>
 #include <algorithm>
+#include <fstream>
 #include <gtest/gtest.h>
 
 namespace nb::test {
@@ -84,6 +85,28 @@ TEST(AppCalls, MissedCallLeavesOneRowWithTheCallersNumber) {
     ASSERT_TRUE(app.WaitForRows("phone_recept_no", 1, 10s));
     EXPECT_EQ(NumbersIn(app.DatabasePath(), "phone_recept_no"), std::vector<std::string>{"13800138000"});
     EXPECT_TRUE(NumbersIn(app.DatabasePath(), "phone_recept_yes").empty());
+}
+
+// The sound stack is mapped once a ring needs it, not before.
+TEST(AppCalls, TheSoundModuleComesWithTheFirstRing) {
+    AppRun app;
+    std::string settings = app.DefaultSettingsText();
+    const std::string shipped = "/sound/ring/经典.wav";
+    settings.replace(settings.find("/sound/ring/ring.wav"), 20, shipped);
+    app.WriteSettings(settings);
+    app.Start();
+    ASSERT_TRUE(app.WaitForEvent("activity 10", kStartUp));
+    const auto mapped = [&app] {
+        std::ifstream maps("/proc/" + std::to_string(app.Pid()) + "/maps");
+        for (std::string line; std::getline(maps, line);)
+            if (line.find("nb3150-sound.so") != std::string::npos) return true;
+        return false;
+    };
+    QThread::sleep(4);  // past the quiet start
+    EXPECT_FALSE(mapped());
+    EXPECT_EQ(app.card().Control("ring 13800138000").rfind("OK", 0), 0u);
+    ASSERT_TRUE(app.WaitForEvent("activity 7", 10s));
+    EXPECT_TRUE(mapped());
 }
 
 TEST(AppEnd, PulledCardEndsTheProgramWithOneMessage) {
