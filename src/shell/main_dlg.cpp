@@ -89,6 +89,8 @@ void CMainDlg::ApplyMainSkin(const QString& mainSkinFile) {
     setFixedSize(size.expandedTo(QSize(200, 150)));
     skin_->resize(this->size());
     pageOrigin_ = skin_->ObjectRect(QStringLiteral("back3_s")).topLeft();
+    pages_.PlaceAt(pageOrigin_);
+    pages_.MakeWith([this](int page) { return parts_.windows->CreatePage(page, handle(), skin_); });
     ApplyStaysOnTop();
     OfferTileMenu();
 }
@@ -102,27 +104,18 @@ void CMainDlg::ApplyStaysOnTop() {
     if (shown) show();
 }
 
-bool CMainDlg::CreateNextWindow() {
-    static constexpr std::array kPages = {kPageSmsSend, kPageSmsRead, kPageCall,
-                                          kPageIncomingCall, kPageDialup, kPageHistoryChooser};
-    if (windowsMade_ < kPages.size()) {
-        const int page = kPages[windowsMade_];
-        pages_.Add(page, parts_.windows->CreatePage(page, handle(), skin_));
-        pages_.PlaceAt(pageOrigin_);
-    } else if (windowsMade_ == kPages.size()) {
+CSpeedWindowLink* CMainDlg::SpeedWindow() {
+    if (!speed_) {
         speed_ = parts_.windows->CreateSpeedWindow(this);
         if (speed_) speed_->Widget()->hide();
-    } else {
-        return false;
     }
-    ++windowsMade_;
-    return true;
+    return speed_.get();
 }
 
 void CMainDlg::SkinAndCreatePages(const QString& mainSkinFile) {
     ApplyMainSkin(mainSkinFile);
-    while (CreateNextWindow()) {
-    }
+    for (const int page : CPageHost::kPages) pages_.Get(page);
+    SpeedWindow();
 }
 
 void CMainDlg::DeferMessages(bool defer) {
@@ -266,7 +259,7 @@ LRESULT CMainDlg::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         if (static_cast<int>(wParam) == currentHistory_) DestroyHistoryList();
         break;
     case UM_SPEED:
-        if (speed_) PostMessage(speed_->Handle(), UM_SPEED_SHOW, wParam, 0);
+        if (CSpeedWindowLink* speed = SpeedWindow()) PostMessage(speed->Handle(), UM_SPEED_SHOW, wParam, 0);
         break;
     case UM_SMS_READ:
         if (wParam != 2) break;
@@ -679,16 +672,17 @@ void CMainDlg::OpenSettings() {
 }
 
 void CMainDlg::ToggleSpeedWindow() {
-    if (!speed_) return;
+    CSpeedWindowLink* speed = SpeedWindow();
+    if (!speed) return;
     speedHidden_ = !speedHidden_;
-    speed_->Widget()->setVisible(!speedHidden_);
+    speed->Widget()->setVisible(!speedHidden_);
 }
 
 void CMainDlg::OnNetState() {
     CDialupControl* dial = Dialup();
     connected_ = dial && dial->Connected();
     if (connected_) {
-        if (speed_) speed_->ClearGraph();
+        if (CSpeedWindowLink* speed = SpeedWindow()) speed->ClearGraph();
     } else {
         if (speed_) speed_->Widget()->hide();
         speedHidden_ = true;

@@ -63,10 +63,8 @@ public:
     void ApplyMainSkin(const QString& mainSkinFile);
     // Keeps the window above all others or not, as the settings say.
     void ApplyStaysOnTop();
-    // Creates the next of the six pages and the speed window, one a call, so
-    // that start-up can make them while the card answers; false once all exist.
-    bool CreateNextWindow();
-    // Both of the above, every window at once.
+    // The skin and every page and the speed window at once; the program
+    // itself makes each when it is first needed.
     void SkinAndCreatePages(const QString& mainSkinFile);
     // Messages that arrive while start-up runs wait until it ends.
     void DeferMessages(bool defer);
@@ -96,6 +94,8 @@ public:
     void VolumeDown() { ChangeVolume(-1); }
     void OpenSettings();
     void ToggleSpeedWindow();
+    // Made when first needed.
+    CSpeedWindowLink* SpeedWindow();
     // A close request ("退出"): the close sequence.
     void RequestClose();
     // The desktop's close button or shortcut.
@@ -202,7 +202,6 @@ private:
     ui::SkinView* skin_ = nullptr;
     CPageHost pages_;
     QPoint pageOrigin_;  // top-left of the skin's page frame
-    std::size_t windowsMade_ = 0;
     CRingTracker ring_;
     CallerPair answered_;  // handed to the incoming-call page
     std::unique_ptr<QWidget> phoneBook_;

@@ -4,17 +4,25 @@
 #include "shell/page.h"
 
 #include <QPoint>
+#include <array>
+#include <functional>
 #include <map>
 #include <memory>
 
 namespace nb {
 
+// A page is made when it is first asked for, not at start.
 class CPageHost {
 public:
-    void Add(int page, std::unique_ptr<CPage> p);
-    // Moves every page to the frame's top-left corner, sizes unchanged.
+    static constexpr std::array kPages = {kPageSmsSend, kPageSmsRead, kPageCall,
+                                          kPageIncomingCall, kPageDialup, kPageHistoryChooser};
+    using Maker = std::function<std::unique_ptr<CPage>(int page)>;
+    void MakeWith(Maker maker) { maker_ = std::move(maker); }
+    // Moves every page, and each page made later, to the frame's top-left
+    // corner, sizes unchanged.
     void PlaceAt(QPoint topLeft);
 
+    // Makes the page first if it has not been made yet.
     CPage* Get(int page) const;
     HWND HandleOf(int page) const;
     int current() const { return current_; }
@@ -26,7 +34,11 @@ public:
     void Show(int page);
 
 private:
-    std::map<int, std::unique_ptr<CPage>> pages_;
+    void Add(int page, std::unique_ptr<CPage> p) const;
+
+    Maker maker_;
+    QPoint origin_;
+    mutable std::map<int, std::unique_ptr<CPage>> pages_;
     int current_ = kPageHome;
 };
 

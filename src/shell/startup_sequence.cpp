@@ -44,11 +44,6 @@ bool CStartupSequence::RunChore() {
     return true;
 }
 
-void CStartupSequence::CreateWindowsChore() {
-    // One window a chore; the rest come back first in line.
-    if (dlg_.CreateNextWindow()) chores_.push_front([this] { CreateWindowsChore(); });
-}
-
 void CStartupSequence::FinishChores() {
     while (RunChore()) PaintPending();
 }
@@ -130,10 +125,8 @@ std::optional<int> CStartupSequence::Steps() {
 
     SplashStep(1);
     dlg_.ApplyMainSkin(QString::fromStdString(settings_.main_skin_file));
-    // The pages, the speed window and the first frame's fonts and images
-    // are made while the card answers; they are all there before the
-    // window shows.
-    chores_.push_back([this] { CreateWindowsChore(); });
+    // The first frame's fonts and images are made while the card answers;
+    // the pages and the speed window when they are first needed.
     chores_.push_back([this] { dlg_.skin().PrepareDrawing(); });
 
     SplashStep(2);

@@ -66,7 +66,6 @@ private:
     void PauseKeepingPainted(std::chrono::milliseconds length);
     bool RunChore();  // false when none is left
     void FinishChores();
-    void CreateWindowsChore();
 
     StartupConfig config_;
     CMainDlg& dlg_;
