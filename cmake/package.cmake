@@ -18,9 +18,10 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "NB-3150 card manager developers")
 set(CPACK_DEBIAN_PACKAGE_SECTION net)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The keyring, pppd and pkexec are loaded or run, not linked; without
-# pkexec the dial page says what an administrator runs instead.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6keychain1, ppp")
+# The keyring, pppd, pkexec and Qt's own translations are loaded or run,
+# not linked; without pkexec the dial page says what an administrator runs
+# instead.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6keychain1, ppp, qt6-translations-l10n")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-noto-cjk, pkexec")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${PROJECT_SOURCE_DIR}/packaging/postinst ${PROJECT_SOURCE_DIR}/packaging/conffiles)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)

@@ -22,6 +22,8 @@ int main(int argc, char** argv) {
     // The window hides to the tray; only the close sequence ends the program.
     QApplication::setQuitOnLastWindowClosed(false);
     if (english) nb::ui::InstallEnglishTexts();
+    // Without them Qt's own buttons and file dialogs stay in English.
+    if (!nb::ui::InstallQtTexts(english)) std::cerr << "nb3150: Qt's own translations are not installed\n";
     nb::ui::InstallAlertHandler();
     nb::testhooks::InstallMessageBoxLog();
     nb::testhooks::StartCommandFeed();

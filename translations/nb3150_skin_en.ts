@@ -163,5 +163,44 @@
         <source>音量-</source>
         <translation>Vol −</translation>
     </message>
+    <message>
+        <source>夜色：深邃的炭黑机身点缀青绿色光晕，来电与挂断以发光圆键呈现，双列大按钮便于点按，夜间使用柔和护眼。</source>
+        <translation>Night: a deep charcoal body with a teal glow; answer and hang up are glowing round keys, two columns of large buttons are easy to press, and the soft colours rest the eyes at night.</translation>
+    </message>
+    <message>
+        <source>经典：明亮的银白机身配以湛蓝色标题栏，八个彩色图标一目了然，接听与挂断按键醒目易按，适合日常办公使用。</source>
+        <translation>Classic: a bright silver body with a deep blue title bar; eight coloured icons are clear at a glance and the answer and hang-up keys stand out, made for everyday office use.</translation>
+    </message>
+    <message>
+        <source>夜色</source>
+        <translation>Night</translation>
+    </message>
+    <message>
+        <source>经典</source>
+        <translation>Classic</translation>
+    </message>
+</context>
+<context>
+    <name>sound</name>
+    <message>
+        <source>旋律</source>
+        <translation>Melody</translation>
+    </message>
+    <message>
+        <source>电子</source>
+        <translation>Electronic</translation>
+    </message>
+    <message>
+        <source>经典</source>
+        <translation>Classic</translation>
+    </message>
+    <message>
+        <source>叮咚</source>
+        <translation>Ding-dong</translation>
+    </message>
+    <message>
+        <source>水滴</source>
+        <translation>Droplet</translation>
+    </message>
 </context>
 </TS>

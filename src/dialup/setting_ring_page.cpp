@@ -2,6 +2,7 @@
 
 #include "dialup/sound_file_names.h"
 #include "ui/message_box.h"
+#include "ui/translation.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -30,7 +31,7 @@ QString askForWave(QWidget* parent) {
 }
 
 QListWidgetItem* addSound(QListWidget* list, const QString& path) {
-    auto* item = new QListWidgetItem(SoundDisplayName(path), list);
+    auto* item = new QListWidgetItem(ui::SoundText(SoundDisplayName(path)), list);
     item->setData(kPathRole, path);
     item->setToolTip(path);
     return item;

@@ -2,6 +2,7 @@
 
 #include "ui/skin_look.h"
 #include "ui/skin_tip.h"
+#include "ui/translation.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -12,6 +13,7 @@
 #include <QListWidget>
 #include <QPixmap>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace nb {
 namespace {
@@ -68,11 +70,20 @@ CSetting_Skin_page::CSetting_Skin_page(const SheetValues& values, const QString&
 void CSetting_Skin_page::Fill() {
     {
         const QSignalBlocker quiet(list_);
-        list_->addItems(UsableSkinFolders(skinRoot_));
+        for (const QString& folder : UsableSkinFolders(skinRoot_)) {
+            // Shown in the user's language; the folder's own name is the setting.
+            auto* item = new QListWidgetItem(ui::SkinText(folder), list_);
+            item->setData(Qt::UserRole, folder);
+        }
     }
-    const QList<QListWidgetItem*> current = list_->findItems(skin_, Qt::MatchExactly | Qt::MatchCaseSensitive);
-    SelectRow(current.isEmpty() ? 0 : list_->row(current.constFirst()));
+    SelectRow(std::max(RowOf(skin_), 0));
     Preview(false);
+}
+
+int CSetting_Skin_page::RowOf(const QString& folder) const {
+    for (int row = 0; row < list_->count(); ++row)
+        if (list_->item(row)->data(Qt::UserRole).toString() == folder) return row;
+    return -1;
 }
 
 void CSetting_Skin_page::SelectRow(int row) {
@@ -87,7 +98,7 @@ void CSetting_Skin_page::Preview(bool byUser) {
         text_->clear();
         return;
     }
-    const QString name = item->text();
+    const QString name = item->data(Qt::UserRole).toString();
     const QDir folder(skinRoot_ + QLatin1Char('/') + name);
     const std::optional<QString> tip = ui::ReadSkinTip(folder.filePath(QStringLiteral("tip.txt")));
     if (!tip) {
@@ -95,8 +106,7 @@ void CSetting_Skin_page::Preview(bool byUser) {
             const QSignalBlocker quiet(list_);
             delete item;
         }
-        const QList<QListWidgetItem*> kept = list_->findItems(skin_, Qt::MatchExactly | Qt::MatchCaseSensitive);
-        SelectRow(kept.isEmpty() ? 0 : list_->row(kept.constFirst()));
+        SelectRow(std::max(RowOf(skin_), 0));
         Preview(byUser);
         return;
     }
@@ -104,7 +114,7 @@ void CSetting_Skin_page::Preview(bool byUser) {
     picture_->setPixmap(picture.isNull() ? QPixmap()
                                          : QPixmap::fromImage(picture.scaled(kPictureBox, Qt::KeepAspectRatio,
                                                                              Qt::SmoothTransformation)));
-    text_->setText(*tip);
+    text_->setText(ui::SkinText(tip->trimmed()));
     if (name == skin_) return;
     skin_ = name;
     if (byUser) MarkModified();

@@ -37,6 +37,8 @@ private:
     // the list and the skin chosen before stays.
     void Preview(bool byUser);
     void SelectRow(int row);
+    // The row of a skin folder, -1 for none.
+    int RowOf(const QString& folder) const;
 
     QString skinRoot_;
     QString skin_;

@@ -22,6 +22,7 @@ add_library(nb_app STATIC
     ${CMAKE_CURRENT_LIST_DIR}/live_card_link.cpp
     ${CMAKE_CURRENT_LIST_DIR}/startup_sequence.cpp
     ${CMAKE_CURRENT_LIST_DIR}/simulate_mode.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/simulate_menu.cpp
     ${CMAKE_CURRENT_LIST_DIR}/termination_signal.cpp
     ${CMAKE_CURRENT_LIST_DIR}/card_app.cpp
 )

@@ -5,6 +5,7 @@
 #include "modem/modem_port.h"
 #include "platform/debug.h"
 #include "services/sms_spool_flush.h"
+#include "shell/activity_state.h"
 #include "shell/card_port_name.h"
 #include "shell/dial_password_source.h"
 #include "shell/freedesktop_notices.h"
@@ -15,6 +16,7 @@
 #include "shell/program_folder.h"
 #include "shell/program_windows.h"
 #include "shell/settings_store.h"
+#include "shell/simulate_menu.h"
 #include "shell/simulate_mode.h"
 #include "shell/startup_sequence.h"
 #include "shell/termination_signal.h"
@@ -67,6 +69,17 @@ std::optional<SystemPeerConfig> SystemPeerFor(const std::string& installedData) 
         peer.setupProgram = standIn;
     }
     return peer;
+}
+
+// The first phone-book entry with a mobile number: a caller the
+// demonstration can name.
+std::string FirstContactNumber() {
+    std::vector<ContactRecord> contacts;
+    int count = 0;
+    if (ContactsTable.LoadAll(contacts, count) != 1) return {};
+    for (const ContactRecord& c : contacts)
+        if (!c.MobilePhone.empty()) return c.MobilePhone;
+    return {};
 }
 
 std::string CurrentDirectory() {
@@ -154,7 +167,14 @@ int CCardApp::Run() {
     parts.settings = &settings;
     parts.settingsFile = settingsFile;
     parts.notices = DesktopNotices();
+    const CMainDlg* shown = nullptr;  // the window, once it exists
+    if (options_.simulate)
+        parts.simulation = std::make_unique<CCardSimulation>(CCardSimulation::Links{
+            [&simulated](const std::string& command) { return simulated.Control(command); },
+            [&simulated] { return simulated.Plugged(); },
+            [&shown] { return shown && shown->activity() == kActivityRinging; }, FirstContactNumber});
     CMainDlg dlg(std::move(parts));
+    shown = &dlg;
     watcher.Start(dlg.handle());
     watcher.SetDesk(&dlg);
 

@@ -2,6 +2,7 @@
 
 #include "ui/message_box.h"
 #include "ui/window_frame.h"
+#include "ui/translation.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -82,7 +83,11 @@ void ShowHelp(QWidget* owner)
 {
     static QPointer<CHelpWindow> window;
     if (!window) {
-        const QString index = QDir::current().absoluteFilePath(QStringLiteral("help/index.html"));
+        // The English pages where the program speaks English and has them.
+        const QString english = QDir::current().absoluteFilePath(QStringLiteral("help/en/index.html"));
+        const QString index = ui::EnglishInstalled() && QFileInfo(english).isReadable()
+                                  ? english
+                                  : QDir::current().absoluteFilePath(QStringLiteral("help/index.html"));
         if (!QFileInfo(index).isReadable()) {
             ui::MessageBox(owner, CHelpWindow::tr("找不到帮助文件，请重新安装程序！"), QMessageBox::Warning);
             return;

@@ -17,6 +17,7 @@
 #include "ui/skin_view.h"
 
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QCursor>
 #include <QEvent>
 #include <array>
@@ -761,18 +762,20 @@ void CMainDlg::OnCommand(unsigned command) {
     case kCmdSystemAbout:
     case kCmdAbout: parts_.windows->RunAbout(this); break;
     case kCmdHelp: parts_.windows->OpenHelp(this); break;
+    default:
+        if (IsSimulateCommand(command) && parts_.simulation) parts_.simulation->Run(command);
+        break;
     case kCmdExit:
         // Posted, as a close request is: the menu has gone before it runs.
         QMetaObject::invokeMethod(this, &CMainDlg::RequestClose, Qt::QueuedConnection);
         break;
-    default: break;
     }
 }
 
 void CMainDlg::OnTray(LPARAM mouseMessage) {
     if (activity_ == kActivityDialup) return;
     if (mouseMessage == kTrayRightButtonDown) {
-        OnCommand(RunTrayMenu(connected_, !speedHidden_, QCursor::pos(), this));
+        RunMenu(QCursor::pos());
         return;
     }
     if (mouseMessage != kTrayLeftButtonDown) return;
@@ -791,6 +794,18 @@ void CMainDlg::OnTray(LPARAM mouseMessage) {
         historyShown_ = !historyShown_;
         historyList_->setVisible(historyShown_);
     }
+}
+
+void CMainDlg::RunMenu(QPoint at) {
+    const std::vector<TrayMenuItem> extra =
+        parts_.simulation ? parts_.simulation->MenuItems() : std::vector<TrayMenuItem>{};
+    OnCommand(RunTrayMenu(connected_, !speedHidden_, at, this, extra));
+}
+
+void CMainDlg::contextMenuEvent(QContextMenuEvent* event) {
+    if (!parts_.simulation || ending_) return;
+    event->accept();
+    RunMenu(event->globalPos());
 }
 
 void CMainDlg::OnMinimised() {

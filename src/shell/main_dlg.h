@@ -14,6 +14,7 @@
 #include "shell/ring_tracker.h"
 #include "shell/settings_store.h"
 #include "shell/sleep_watch.h"
+#include "shell/simulate_menu.h"
 #include "shell/sound_out.h"
 #include "storage/message_pair.h"
 
@@ -43,6 +44,7 @@ public:
         Settings* settings = nullptr;
         std::string settingsFile;
         std::unique_ptr<DesktopNoticeSink> notices;  // empty: no desktop notices
+        std::unique_ptr<CardSimulation> simulation;  // --simulate only
     };
 
     static constexpr int kSignalPollMs = 3000;
@@ -138,6 +140,8 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // Only with --simulate: the tray menu with the simulate items.
+    void contextMenuEvent(QContextMenuEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
@@ -168,6 +172,7 @@ private:
     void ChangeVolume(int step);
     void OnNetState();
     void OnTray(LPARAM mouseMessage);
+    void RunMenu(QPoint at);
     void OnMinimised();
     bool InTray() const { return tray_ && tray_->IsAdded(); }
     // Signal, card and connection; where the unread count will go too.

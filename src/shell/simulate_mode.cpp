@@ -25,6 +25,10 @@ bool CSimulatedCard::Start() {
 
 std::string CSimulatedCard::PortPath() const { return card_->SlavePath(); }
 
+std::string CSimulatedCard::Control(const std::string& line) { return card_->Control(line); }
+
+bool CSimulatedCard::Plugged() const { return card_->Plugged(); }
+
 std::string CSimulatedCard::DemoProgramFolder() { return DefaultProgramFolder() + "-demo"; }
 
 std::string CSimulatedCard::DemoSettingsFile() {

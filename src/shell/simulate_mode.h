@@ -20,6 +20,9 @@ public:
     // pseudo-terminal could be opened.
     bool Start();
     std::string PortPath() const;
+    // A command of the card's control language ("ring 10086", "unplug").
+    std::string Control(const std::string& line);
+    bool Plugged() const;
 
     // Beside the real ones, so a demonstration never touches them.
     static std::string DemoProgramFolder();

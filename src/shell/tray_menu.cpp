@@ -33,16 +33,21 @@ std::vector<TrayMenuItem> TrayMenuItems(bool connected, bool speedWindowShown)
     return items;
 }
 
-unsigned RunTrayMenu(bool connected, bool speedWindowShown, QPoint pos, QWidget* owner)
+unsigned RunTrayMenu(bool connected, bool speedWindowShown, QPoint pos, QWidget* owner,
+                     const std::vector<TrayMenuItem>& extra)
 {
     ui::COwnerDrawMenu menu(owner);
     menu.SetTextHeight(15);
-    for (const TrayMenuItem& item : TrayMenuItems(connected, speedWindowShown)) {
+    std::vector<TrayMenuItem> items = TrayMenuItems(connected, speedWindowShown);
+    items.insert(items.end(), extra.begin(), extra.end());
+    for (const TrayMenuItem& item : items) {
         std::uint32_t flags = ui::MF_OWNERDRAW;
         if (item.command == kCmdSeparator)
             flags |= ui::MF_SEPARATOR;
         if (item.checked)
             flags |= ui::MF_CHECKED;
+        if (item.heading)
+            flags |= ui::MF_GRAYED;
         menu.Append(flags, item.command, item.icon, item.text);
     }
     return menu.TrackReturningCommand(pos);

@@ -32,6 +32,7 @@ struct TrayMenuItem {
     QString text;     // empty for a separator
     int icon;         // resource icon id of the item, 0 for none
     bool checked;
+    bool heading = false;  // greyed, chooses nothing
 };
 
 // The items in order, separators included.
@@ -39,6 +40,8 @@ std::vector<TrayMenuItem> TrayMenuItems(bool connected, bool speedWindowShown);
 
 // Shows the menu at `pos` (screen coordinates) and returns the chosen
 // command, 0 when none was chosen.
-unsigned RunTrayMenu(bool connected, bool speedWindowShown, QPoint pos, QWidget* owner = nullptr);
+// `extra` items go at the end (the simulate items); a greyed one is a heading.
+unsigned RunTrayMenu(bool connected, bool speedWindowShown, QPoint pos, QWidget* owner = nullptr,
+                     const std::vector<TrayMenuItem>& extra = {});
 
 } // namespace nb

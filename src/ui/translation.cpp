@@ -3,6 +3,7 @@
 #include "platform/translate.h"
 
 #include <QCoreApplication>
+#include <QLibraryInfo>
 #include <QTranslator>
 #include <cstdlib>
 #include <string_view>
@@ -21,6 +22,7 @@ bool isPlainC(std::string_view locale) {
 }
 
 const QString kWindowTexts = QStringLiteral(":/nb/i18n/nb3150_en.qm");
+bool englishInstalled = false;
 
 // Loaded before the application exists (the command-line remote speaks
 // first) and only read afterwards, from any thread.
@@ -69,6 +71,23 @@ QString SkinText(const QString& text) {
     return text.isEmpty() ? text : QCoreApplication::translate("skin", text.toUtf8().constData());
 }
 
+QString SoundText(const QString& name) {
+    return name.isEmpty() ? name : QCoreApplication::translate("sound", name.toUtf8().constData());
+}
+
+bool EnglishInstalled() { return englishInstalled; }
+
+bool InstallQtTexts(bool english) {
+    // Qt's own texts are English already.
+    if (english) return true;
+    auto* translator = new QTranslator(QCoreApplication::instance());
+    if (translator->load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)) &&
+        QCoreApplication::installTranslator(translator))
+        return true;
+    delete translator;
+    return false;
+}
+
 bool InstallEnglishCoreTexts() {
     if (coreTexts().isEmpty() && !coreTexts().load(kWindowTexts)) return false;
     SetTextLookup(&coreLookup);
@@ -79,6 +98,7 @@ bool InstallEnglishTexts() {
     if (!InstallEnglishCoreTexts() || !install(kWindowTexts)) return false;
     // A skin's own texts are a nicety: without them the windows are still English.
     install(QStringLiteral(":/nb/i18n/nb3150_skin_en.qm"));
+    englishInstalled = true;
     return true;
 }
 

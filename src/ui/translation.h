@@ -19,8 +19,19 @@ using EnvironmentVariable = std::function<std::string(const char* name)>;
 bool WantsEnglish(const EnvironmentVariable& variable, QLocale::Language systemLanguage);
 bool DesktopWantsEnglish();
 
-// A text a skin shows (a label, a tooltip) in the user's language.
+// A text a skin shows (a label, a tooltip, its description) in the user's
+// language.
 QString SkinText(const QString& text);
+// The name of a shipped tone, from its file name, in the user's language.
+QString SoundText(const QString& name);
+
+// True once the English texts are installed: English help pages are shown.
+bool EnglishInstalled();
+
+// Installs Qt's own texts (its dialogs' buttons and labels) in the
+// program's language: Chinese, unless the desktop wants English, which they
+// are already. False when the system has none (qt6-translations-l10n).
+bool InstallQtTexts(bool english);
 
 // Installs the English texts of the core, which the command-line remote
 // prints before there is an application. False when they cannot be loaded.

@@ -1,0 +1,106 @@
+#include "shell/simulate_menu.h"
+
+#include "platform/debug.h"
+
+#include <QCoreApplication>
+
+namespace nb {
+namespace {
+
+QString tr(const char* text) { return QCoreApplication::translate("SimulateMenu", text); }
+
+// Stand-ins for the other party of the demonstration.
+constexpr const char* kStranger = "13912345678";
+constexpr const char* kContactFallback = "13800138000";
+constexpr const char* kCarrier = "10086";
+
+} // namespace
+
+std::vector<TrayMenuItem> SimulateMenuItems(bool cardIn) {
+    std::vector<TrayMenuItem> items = {
+        {kCmdSeparator, {}, 0, false},
+        {kSimHeading, tr("模拟"), 0, false, true},
+    };
+    if (!cardIn) {
+        items.push_back({kSimInsertCard, tr("插入上网卡"), 0, false});
+        return items;
+    }
+    items.insert(items.end(), {
+        {kSimRingContact, tr("来电：电话簿中的联系人"), 0, false},
+        {kSimRingStranger, tr("来电：陌生号码"), 0, false},
+        {kSimRingWithheld, tr("来电：隐藏号码"), 0, false},
+        {kSimMessage, tr("收到短信"), 0, false},
+        {kSimChineseMessage, tr("收到短信：中文和表情"), 0, false},
+        {kSimSeveralMessages, tr("收到多条短信"), 0, false},
+        {kSimFarEndAnswers, tr("对方接听去电"), 0, false},
+        {kSimFarEndHangsUp, tr("对方挂断电话"), 0, false},
+        {kSimPullCard, tr("拔出上网卡"), 0, false},
+    });
+    return items;
+}
+
+CCardSimulation::CCardSimulation(Links links, int ringEveryMs) : links_(std::move(links)) {
+    ringTimer_.setInterval(ringEveryMs);
+    connect(&ringTimer_, &QTimer::timeout, this, &CCardSimulation::RingAgain);
+}
+
+void CCardSimulation::Run(unsigned command) {
+    switch (command) {
+    case kSimRingContact: {
+        const std::string number = links_.contactNumber ? links_.contactNumber() : std::string();
+        Ring(number.empty() ? kContactFallback : number);
+        break;
+    }
+    case kSimRingStranger: Ring(kStranger); break;
+    case kSimRingWithheld: Ring({}); break;
+    case kSimMessage:
+        Send(std::string("sms ") + kCarrier + " " +
+             tr("尊敬的客户，您本月的话费余额为 52.30 元。").toStdString());
+        break;
+    case kSimChineseMessage:
+        Send(std::string("sms ") + kStranger + " " + tr("周末一起去爬山吧？🏔️😀 记得带水和伞！").toStdString());
+        break;
+    case kSimSeveralMessages:
+        Send(std::string("sms ") + kCarrier + " " + tr("您已成功订购流量包。").toStdString());
+        Send(std::string("sms ") + kStranger + " " + tr("到了吗？").toStdString());
+        Send(std::string("sms ") + kStranger + " " + tr("我在门口等你 👋").toStdString());
+        break;
+    case kSimFarEndAnswers: Send("answer"); break;
+    case kSimFarEndHangsUp: Send("end"); break;
+    case kSimPullCard:
+        ringTimer_.stop();
+        Send("unplug");
+        break;
+    case kSimInsertCard: Send("plug"); break;
+    default: break;
+    }
+}
+
+void CCardSimulation::Ring(const std::string& number) {
+    ringNumber_ = number;
+    rings_ = 0;
+    RingAgain();
+    ringTimer_.start();
+}
+
+void CCardSimulation::RingAgain() {
+    // The first rings arrive before the window follows the call.
+    if (rings_ >= 2 && !links_.ringing()) {
+        ringTimer_.stop();
+        return;
+    }
+    if (rings_ == kRingsBeforeMissed) {
+        ringTimer_.stop();
+        Send("missed");
+        return;
+    }
+    ++rings_;
+    Send(ringNumber_.empty() ? "ring" : "ring " + ringNumber_);
+}
+
+void CCardSimulation::Send(const std::string& command) {
+    const std::string answer = links_.control(command);
+    if (answer.rfind("OK", 0) != 0) DebugOut("simulate: " + command + ": " + answer);
+}
+
+} // namespace nb
