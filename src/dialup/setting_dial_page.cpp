@@ -26,7 +26,7 @@ CSetting_Dial_page::CSetting_Dial_page(const SheetValues& values, QWidget* paren
     setObjectName(QStringLiteral("222"));
     minEdit_ = numberField("1027", minSignal_, this);
     countEdit_ = numberField("1028", checkCount_, this);
-    auto* minLabel = new QLabel(tr("请设定最低可靠拨号上网信号值（0-30） "), this);
+    auto* minLabel = new QLabel(tr("请设定最低可靠拨号上网信号值（0-31） "), this);
     auto* countLabel = new QLabel(tr("请设定需要检测信号的次数（1-10） "), this);
     minLabel->setBuddy(minEdit_);
     countLabel->setBuddy(countEdit_);
@@ -61,7 +61,7 @@ bool CSetting_Dial_page::ReadField(QLineEdit* edit, int low, int high, int& valu
     QString problem;
     if (!isInteger) problem = tr("请键入一个整数。");
     else if (v < low || v > high)
-        problem = tr("“请填入一个在%1和%2之间的整数。”").arg(low).arg(high);
+        problem = tr("请填入一个在%1和%2之间的整数。").arg(low).arg(high);
     if (!problem.isEmpty()) {
         ui::MessageBox(this, problem, QMessageBox::Warning);
         edit->setFocus();

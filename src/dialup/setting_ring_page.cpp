@@ -192,7 +192,9 @@ void CSetting_Ring_page::Play() {
     const QList<QListWidgetItem*> chosen = list(active_)->selectedItems();
     if (chosen.isEmpty()) return;
     if (!sound_.Play(chosen.constFirst()->data(kPathRole).toString().toStdString(), true)) {
-        ui::MessageBox(this, tr("该声音文件不能播放！"), QMessageBox::Warning);
+        // Not the file's fault where there is nothing to play it on.
+        ui::MessageBox(this, sound_.HasOutput() ? tr("该声音文件不能播放！") : tr("没有可用的声音输出设备，不能播放声音。"),
+                       QMessageBox::Warning);
         return;
     }
     playing_ = true;

@@ -4,6 +4,9 @@
 #include "shell/sound_out.h"
 #include "shell/sound_player.h"
 
+#include <QAudioDevice>
+#include <QMediaDevices>
+
 namespace nb {
 
 class CPlayerSound final : public SoundOut {
@@ -12,6 +15,7 @@ public:
         return !path.empty() && player_.Play(QString::fromStdString(path), loop);
     }
     void StopAll() override { player_.Stop(); }
+    bool HasOutput() const override { return !QMediaDevices::audioOutputs().isEmpty(); }
 
 private:
     CSoundPlayer player_{ModuleBesideProgram(kSoundModuleFile)};

@@ -9,7 +9,8 @@ namespace {
 
 QString tr(const char* text) { return QCoreApplication::translate("SimulateMenu", text); }
 
-// Stand-ins for the other party of the demonstration.
+// Stand-ins for the other party of the demonstration. The messages stay
+// Chinese whatever the desktop's language: they come from the card's network.
 constexpr const char* kStranger = "13912345678";
 constexpr const char* kContactFallback = "13800138000";
 constexpr const char* kCarrier = "10086";
@@ -55,15 +56,15 @@ void CCardSimulation::Run(unsigned command) {
     case kSimRingWithheld: Ring({}); break;
     case kSimMessage:
         Send(std::string("sms ") + kCarrier + " " +
-             tr("尊敬的客户，您本月的话费余额为 52.30 元。").toStdString());
+             "尊敬的客户，您本月的话费余额为 52.30 元。");
         break;
     case kSimChineseMessage:
-        Send(std::string("sms ") + kStranger + " " + tr("周末一起去爬山吧？🏔️😀 记得带水和伞！").toStdString());
+        Send(std::string("sms ") + kStranger + " " + "周末一起去爬山吧？🏔️😀 记得带水和伞！");
         break;
     case kSimSeveralMessages:
-        Send(std::string("sms ") + kCarrier + " " + tr("您已成功订购流量包。").toStdString());
-        Send(std::string("sms ") + kStranger + " " + tr("到了吗？").toStdString());
-        Send(std::string("sms ") + kStranger + " " + tr("我在门口等你 👋").toStdString());
+        Send(std::string("sms ") + kCarrier + " " + "您已成功订购流量包。");
+        Send(std::string("sms ") + kStranger + " " + "到了吗？");
+        Send(std::string("sms ") + kStranger + " " + "我在门口等你 👋");
         break;
     case kSimFarEndAnswers: Send("answer"); break;
     case kSimFarEndHangsUp: Send("end"); break;

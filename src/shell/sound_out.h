@@ -10,6 +10,8 @@ public:
     // False when the sound could not be started.
     virtual bool Play(const std::string& path, bool loop) = 0;
     virtual void StopAll() = 0;
+    // False where the computer has no sound output at all: no file plays.
+    virtual bool HasOutput() const { return true; }
 };
 
 } // namespace nb

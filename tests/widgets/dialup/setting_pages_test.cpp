@@ -6,6 +6,7 @@
 #include "widget_fixture.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -142,6 +143,11 @@ TEST_F(RingPageTest, PlaysTheActiveListsSoundUntilStoppedOrLeft) {
     play->click();
     EXPECT_EQ(boxes.Texts(), QStringList{"该声音文件不能播放！"});
     EXPECT_TRUE(play->isEnabled());
+
+    // Without any sound output the file is not to blame.
+    sound.output = false;
+    play->click();
+    EXPECT_EQ(boxes.Texts().back(), QStringLiteral("没有可用的声音输出设备，不能播放声音。"));
 }
 
 class SkinPageTest : public test::SettingsFixture {};
@@ -204,6 +210,14 @@ TEST_F(SkinPageTest, NoUsableSkinGivesAnEmptyListAndNoPreview) {
 TEST(DialPageTest, FieldsAreCheckedCountFirstWithTheirBounds) {
     test::BoxRecorder boxes;
     const SheetValues values{"", "", "", 5, 3, true};
+    {
+        // The labels promise the bounds the check holds to.
+        CSetting_Dial_page page(values);
+        QStringList labels;
+        for (const QLabel* label : page.findChildren<QLabel*>()) labels << label->text();
+        EXPECT_TRUE(labels.join('|').contains(QStringLiteral("（0-31）"))) << labels.join('|').toStdString();
+        EXPECT_TRUE(labels.join('|').contains(QStringLiteral("（1-10）")));
+    }
     const struct {
         const char* min;
         const char* count;
@@ -212,10 +226,10 @@ TEST(DialPageTest, FieldsAreCheckedCountFirstWithTheirBounds) {
     } cases[] = {
         {"31", "10", nullptr, 31, 10},
         {" 0 ", "1", nullptr, 0, 1},
-        {"32", "3", "“请填入一个在0和31之间的整数。”", 5, 3},
-        {"-1", "3", "“请填入一个在0和31之间的整数。”", 5, 3},
-        {"12", "0", "“请填入一个在1和10之间的整数。”", 5, 3},
-        {"12", "11", "“请填入一个在1和10之间的整数。”", 5, 3},
+        {"32", "3", "请填入一个在0和31之间的整数。", 5, 3},
+        {"-1", "3", "请填入一个在0和31之间的整数。", 5, 3},
+        {"12", "0", "请填入一个在1和10之间的整数。", 5, 3},
+        {"12", "11", "请填入一个在1和10之间的整数。", 5, 3},
         {"abc", "3", "请键入一个整数。", 5, 3},
         {"12", "", "请键入一个整数。", 5, 3},
         {"12x", "3", "请键入一个整数。", 5, 3},

@@ -57,7 +57,7 @@ TEST_F(SettingSheetTest, AWrongFieldKeepsItsPageInFrontAndOkWaits) {
     EXPECT_EQ(sheet.tabs().currentIndex(), 2);
     sheet.accept();
     EXPECT_TRUE(sheet.isVisible());
-    EXPECT_EQ(boxes.Texts(), (QStringList{"“请填入一个在1和10之间的整数。”", "“请填入一个在1和10之间的整数。”"}));
+    EXPECT_EQ(boxes.Texts(), (QStringList{"请填入一个在1和10之间的整数。", "请填入一个在1和10之间的整数。"}));
 }
 
 TEST_F(SettingSheetTest, ApplyTakesOverAtOnceAndTellsOfTheSkinOnce) {

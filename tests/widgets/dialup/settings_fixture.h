@@ -20,7 +20,9 @@ public:
         return starts;
     }
     void StopAll() override { ++stops; }
+    bool HasOutput() const override { return output; }
     std::vector<std::string> plays;
+    bool output = true;
     bool looped = false;
     bool starts = true;
     int stops = 0;

@@ -15,10 +15,11 @@ namespace nb {
 namespace {
 
 const QDir kHelp(QStringLiteral(NB_SOURCE_DATA_DIR "/help"));
+const QDir kEnglishHelp(QStringLiteral(NB_SOURCE_DATA_DIR "/help/en"));
 
-QStringList Links(const QString& page)
+QStringList Links(const QString& page, const QDir& folder = kHelp)
 {
-    QFile file(kHelp.filePath(page));
+    QFile file(folder.filePath(page));
     EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << page.toStdString();
     const QString html = QString::fromUtf8(file.readAll());
     static const QRegularExpression link(QStringLiteral(R"((?:href|src)="([^"#]*)(?:#[^"]*)?")"));
@@ -44,6 +45,23 @@ TEST(HelpTest, EveryLinkLeadsToAPageAndEveryPageIsInTheContents)
         if (page != QLatin1String("index.html")) {
             EXPECT_TRUE(contents.contains(page)) << page.toStdString() << " is missing from the contents";
         }
+    }
+}
+
+TEST(HelpTest, EveryPageHasItsEnglishOneWithTheSameLinks)
+{
+    const QStringList pages = kHelp.entryList({QStringLiteral("*.html")}, QDir::Files);
+    EXPECT_EQ(kEnglishHelp.entryList({QStringLiteral("*.html")}, QDir::Files), pages);
+    for (const QString& page : pages) {
+        QStringList chinese = Links(page);
+        chinese.replace(chinese.indexOf(QStringLiteral("style.css")), QStringLiteral("../style.css"));
+        EXPECT_EQ(Links(page, kEnglishHelp), chinese) << page.toStdString();
+        QFile file(kEnglishHelp.filePath(page));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QString html = QString::fromUtf8(file.readAll());
+        EXPECT_TRUE(html.contains(QStringLiteral("lang=\"en\""))) << page.toStdString();
+        // English throughout: no Chinese full stop or comma left behind.
+        EXPECT_FALSE(html.contains(QChar(0x3002)) || html.contains(QChar(0xFF0C))) << page.toStdString();
     }
 }
 
