@@ -11,6 +11,7 @@
 #include "shell/tray_tip.h"
 #include "storage/db_table.h"
 #include "ui/art.h"
+#include "ui/menu_colours.h"
 #include "ui/message_box.h"
 #include "ui/signal_meter.h"
 #include "ui/skin_command.h"
@@ -19,6 +20,8 @@
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QCursor>
+#include <QDir>
+#include <QFileInfo>
 #include <QEvent>
 #include <array>
 #include <ctime>
@@ -83,6 +86,8 @@ CMainDlg::~CMainDlg() {
 
 void CMainDlg::ApplyMainSkin(const QString& mainSkinFile) {
     skin_->LoadSkinFile(mainSkinFile);
+    // The menus take the colours the skin gives its other windows.
+    ui::UseMenuColoursOfSkin(QFileInfo(mainSkinFile).dir().filePath(QStringLiteral("sub.000")));
     skin_->ApplyForm(QStringLiteral("CDMA_MAIN"));
     skin_->move(0, 0);
     QSize size = skin_->size();

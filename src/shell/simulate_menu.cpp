@@ -59,7 +59,7 @@ void CCardSimulation::Run(unsigned command) {
              "尊敬的客户，您本月的话费余额为 52.30 元。");
         break;
     case kSimChineseMessage:
-        Send(std::string("sms ") + kStranger + " " + "周末一起去爬山吧？🏔️😀 记得带水和伞！");
+        Send(std::string("sms ") + kStranger + " " + "周末一起去爬山吧？☀😀 记得带水和伞！");
         break;
     case kSimSeveralMessages:
         Send(std::string("sms ") + kCarrier + " " + "您已成功订购流量包。");

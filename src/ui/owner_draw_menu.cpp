@@ -1,6 +1,7 @@
 #include "ui/owner_draw_menu.h"
 
 #include "ui/art.h"
+#include "ui/menu_colours.h"
 #include "ui/owner_draw_menu_style.h"
 
 #include <QAction>
@@ -12,27 +13,34 @@ namespace {
 
 bool isSeparatorId(std::uint32_t commandId) { return commandId == kSeparatorCommand; }
 
-// The icon's opaque pixels in black: the mask is all that is drawn.
-QImage maskImage(int iconId) {
-    QImage image = ResourceIcon(iconId).pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+// The icon's opaque pixels in the text's colour: the mask is all that is
+// drawn, at the screen's pixel ratio so that it stays sharp.
+QImage maskImage(int iconId, const QColor& colour, qreal ratio) {
+    const QSize pixels = QSize(16, 16) * ratio;
+    QImage image = ResourceIcon(iconId).pixmap(QSize(16, 16), ratio).toImage().convertToFormat(
+        QImage::Format_ARGB32_Premultiplied);
     if (image.isNull()) return image;
-    image = image.scaled(16, 16);
+    if (image.size() != pixels) image = image.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    image.setDevicePixelRatio(ratio);
     QPainter p(&image);
     p.setCompositionMode(QPainter::CompositionMode_SourceIn);
-    p.fillRect(image.rect(), Qt::black);
+    p.fillRect(QRect(QPoint(0, 0), QSize(16, 16)), colour);
     return image;
 }
+
+// Room after the text, so that the longest item does not touch the border.
+constexpr int kRightMargin = 12;
 
 } // namespace
 
 QSize MeasureMenuItem(bool separator, int textHeight, QSize textSize, QSize checkMark) {
     if (separator) return QSize(100, 2);
-    const int width = textHeight + textSize.width() + checkMark.width();
+    const int width = textHeight + textSize.width() + checkMark.width() + kRightMargin;
     const int height = static_cast<int>(std::max(textSize.height(), checkMark.height()) * 1.7);
     return QSize(width, height);
 }
 
-COwnerDrawMenu::COwnerDrawMenu(QWidget* parent) : QMenu(parent) {
+COwnerDrawMenu::COwnerDrawMenu(QWidget* parent) : QMenu(parent), colours_(CurrentMenuColours()) {
     setStyle(OwnerDrawMenuStyle::Instance());
     setSeparatorsCollapsible(false);
     setFont(MenuFont());
@@ -47,10 +55,12 @@ void COwnerDrawMenu::SetTextHeight(int height) {
 
 QFont COwnerDrawMenu::MenuFont() const {
     QFont font;
-    // The menus' Song face where it exists, else the closest CJK face installed.
-    font.setFamilies({QStringLiteral("宋体"), QStringLiteral("SimSun"), QStringLiteral("NSimSun"),
-                      QStringLiteral("Noto Serif CJK SC"), QStringLiteral("AR PL UMing CN"),
-                      QStringLiteral("Noto Sans CJK SC"), QStringLiteral("WenQuanYi Micro Hei")});
+    // A sans face, as the desktop's own menus have: serif glyphs at this
+    // size read poorly on a screen.
+    font.setFamilies({QStringLiteral("Noto Sans CJK SC"), QStringLiteral("Source Han Sans SC"),
+                      QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("Microsoft YaHei"),
+                      QStringLiteral("Noto Sans"), QStringLiteral("DejaVu Sans")});
+    font.setStyleHint(QFont::SansSerif);
     // The text height is the line the glyphs sit in; a 15 pixel line holds 13 pixel glyphs.
     font.setPixelSize(std::max(1, textHeight_ - 2));
     font.setWeight(QFont::Normal);
@@ -102,32 +112,34 @@ void COwnerDrawMenu::DrawItem(QPainter& painter, std::uint32_t commandId, const 
                               bool selected) const {
     const MenuEntry* entry = FindEntry(commandId);
     if (!entry) return;
-    painter.fillRect(rect, kBackground);
+    const MenuColours& c = colours_;
+    painter.fillRect(rect, c.background);
     if (isSeparatorId(commandId)) {
-        // An etched line: grey over white, as a 3-D frame on a 2 pixel item.
+        // An etched line: dark over light, as a 3-D frame on a 2 pixel item.
         const QRect r = rect.adjusted(2, 0, -4, 0);
-        const QColor grey(128, 128, 128);
-        painter.fillRect(r.x(), r.y(), r.width() - 1, 1, grey);
-        painter.fillRect(r.x(), r.y(), 1, r.height() - 1, grey);
-        painter.fillRect(r.right(), r.y(), 1, r.height(), Qt::white);
-        painter.fillRect(r.x(), r.bottom(), r.width(), 1, Qt::white);
+        painter.fillRect(r.x(), r.y(), r.width() - 1, 1, c.frame);
+        painter.fillRect(r.x(), r.y(), 1, r.height() - 1, c.frame);
+        painter.fillRect(r.right(), r.y(), 1, r.height(), c.separatorLight);
+        painter.fillRect(r.x(), r.bottom(), r.width(), 1, c.separatorLight);
         return;
     }
     if (selected) {
-        painter.fillRect(rect, kSelectionFill);
+        painter.fillRect(rect, c.selectionFill);
         painter.save();
-        painter.setPen(kSelectionFrame);
+        painter.setPen(c.selectionFrame);
         painter.drawRect(rect.adjusted(0, 0, -1, -1));
         painter.restore();
     }
+    QColor color = c.text;
+    if (entry->flags & (MF_GRAYED | MF_DISABLED)) color = c.disabledText;
+    else if (selected) color = c.selectedText;
     if (const int icon = IconFor(*entry)) {
         const QRect box(rect.left() + 2, rect.top() + (rect.height() - 16) / 2, 16, 16);
-        painter.fillRect(box, selected ? kSelectionFill : kBackground);
-        painter.drawImage(box.topLeft(), maskImage(icon));
+        painter.fillRect(box, selected ? c.selectionFill : c.background);
+        const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : devicePixelRatioF();
+        const bool disabled = entry->flags & (MF_GRAYED | MF_DISABLED);
+        painter.drawImage(box.topLeft(), maskImage(icon, disabled ? c.disabledText : c.text, ratio));
     }
-    QColor color = kText;
-    if (entry->flags & (MF_GRAYED | MF_DISABLED)) color = kDisabledText;
-    else if (selected) color = kSelectedText;
     // The surface gets its own font and pen back afterwards.
     painter.save();
     painter.setPen(color);
@@ -141,13 +153,13 @@ void COwnerDrawMenu::DrawItem(QPainter& painter, std::uint32_t commandId, const 
 
 void COwnerDrawMenu::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
-    painter.fillRect(rect(), kBackground);
+    painter.fillRect(rect(), colours_.background);
     for (QAction* action : actions()) {
         const QRect r = actionGeometry(action);
         if (!r.isValid() || !event->rect().intersects(r)) continue;
         DrawItem(painter, action->data().toUInt(), r, action == activeAction() && action->isEnabled());
     }
-    painter.setPen(QColor(128, 128, 128));
+    painter.setPen(colours_.frame);
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // The popup menu behind every context menu and the tray menu: items drawn by
-// the program in fixed colours with a CJK serif font, optional 16x16 icons
-// drawn as masks, and an etched line for separators.
+// the program in the skin's colours (menu_colours.h) with a CJK sans font,
+// optional 16x16 icons drawn as masks, and an etched line for separators.
+#include "ui/menu_colours.h"
+
 #include <QColor>
 #include <QList>
 #include <QMenu>
@@ -31,12 +33,14 @@ struct MenuEntry {
 };
 
 // Item size: separators 100 x 2; otherwise text height + text width + check
-// mark width wide, and 1.7 times the taller of text and check mark high.
+// mark width + a right margin wide, and 1.7 times the taller of text and
+// check mark high.
 QSize MeasureMenuItem(bool separator, int textHeight, QSize textSize, QSize checkMark);
 
 class COwnerDrawMenu : public QMenu {
     Q_OBJECT
 public:
+    // The classic colours, which stand until a skin gives its own.
     static inline const QColor kBackground{239, 237, 222};
     static inline const QColor kText{0, 0, 0};
     static inline const QColor kSelectionFill{192, 210, 238};
@@ -77,6 +81,7 @@ protected:
 private:
     QList<MenuEntry> entries_;
     int textHeight_ = 15;
+    MenuColours colours_;  // those of the skin when the menu was made
 };
 
 } // namespace nb::ui

@@ -13,9 +13,10 @@ TEST(MenuMeasure, SeparatorsAndTextItems) {
     EXPECT_EQ(MeasureMenuItem(true, 15, QSize(30, 15), QSize(13, 13)), QSize(100, 2));
     EXPECT_EQ(MeasureMenuItem(true, 15, QSize(300, 40), QSize(13, 13)), QSize(100, 2));
     // 15 + 30 + 13 wide; 15 x 1.7 = 25.5, cut to 25.
-    EXPECT_EQ(MeasureMenuItem(false, 15, QSize(30, 15), QSize(13, 13)), QSize(58, 25));
+    // 12 pixels of room after the text.
+    EXPECT_EQ(MeasureMenuItem(false, 15, QSize(30, 15), QSize(13, 13)), QSize(70, 25));
     // The taller of text and check mark sets the height.
-    EXPECT_EQ(MeasureMenuItem(false, 10, QSize(0, 10), QSize(13, 13)), QSize(23, 22));
+    EXPECT_EQ(MeasureMenuItem(false, 10, QSize(0, 10), QSize(13, 13)), QSize(35, 22));
 }
 
 TEST(MenuMeasure, AMenuOfOnlySeparatorsMeasuresEachAs100By2) {
@@ -42,7 +43,7 @@ TEST(MenuMeasure, TextItemsFollowTheRuleWithTheMenuFont) {
     menu.SetTextHeight(15);
     menu.Append(MF_OWNERDRAW, 32771, 157, QStringLiteral("发送短信"));
     const int width = QFontMetrics(menu.MenuFont()).horizontalAdvance(QStringLiteral("发送短信"));
-    EXPECT_EQ(menu.MeasureItem(32771), QSize(15 + width + 13, 25));
+    EXPECT_EQ(menu.MeasureItem(32771), QSize(15 + width + 13 + 12, 25));
     EXPECT_EQ(menu.MeasureItem(999), QSize());  // no such entry
     menu.popup(QPoint(10, 10));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu));
@@ -160,6 +161,57 @@ TEST(MenuTracking, SendsTheChosenCommandToTheOwner) {
     ChooseWhenShown(menu, 32788);  // disabled: cannot be chosen
     menu.TrackSendingCommand(QPoint(20, 20), [&](std::uint32_t id) { sent.push_back(id); });
     EXPECT_EQ(sent, std::vector<std::uint32_t>{32772});
+}
+
+TEST(MenuSkin, TheDarkSkinsMenusAreDarkAndTheClassicOnesStayAsTheyWere) {
+    const QString dark = QStringLiteral(
+        "QWidget { background: #171b22; color: #e6edf3; }\n"
+        "QGroupBox { background: #1b2029; border: 1px solid #2c3543; }\n"
+        "QLineEdit:focus, QTextEdit:focus, QPlainTextEdit:focus { border-color: #2ed3c6; }\n"
+        "QAbstractItemView { background: #12161c; selection-background-color: #1f4f4b; selection-color: #e6fffb; }");
+    const MenuColours c = MenuColoursFromStyleSheet(dark);
+    EXPECT_EQ(c.background, QColor(0x17, 0x1b, 0x22));
+    EXPECT_EQ(c.text, QColor(0xe6, 0xed, 0xf3));
+    EXPECT_EQ(c.selectionFill, QColor(0x1f, 0x4f, 0x4b));
+    EXPECT_EQ(c.selectedText, QColor(0xe6, 0xff, 0xfb));
+    EXPECT_EQ(c.selectionFrame, QColor(0x2e, 0xd3, 0xc6));
+    EXPECT_EQ(c.frame, QColor(0x2c, 0x35, 0x43));
+    EXPECT_LT(c.separatorLight.lightness(), 128) << "no white line on a dark menu";
+    // A sheet that says nothing of colours, or cannot be read, keeps the classic ones.
+    EXPECT_EQ(MenuColoursFromStyleSheet(QStringLiteral("QLabel { font-size: 12px; }")), MenuColours{});
+    EXPECT_EQ(MenuColoursFromStyleSheet(QString()), MenuColours{});
+    EXPECT_EQ(MenuColours{}.background, COwnerDrawMenu::kBackground);
+
+    // A menu made under the dark skin draws in its colours, icons in its text colour.
+    SetMenuColours(c);
+    COwnerDrawMenu menu;
+    menu.SetTextHeight(15);
+    menu.Append(MF_OWNERDRAW, 1, 160, QStringLiteral("拨打电话"));
+    SetMenuColours({});
+    const QImage item = DrawnItem(menu, 1, false);
+    EXPECT_EQ(item.pixelColor(1, 1), c.background);
+    EXPECT_TRUE(HasPixel(item, QRect(2, 4, 16, 16), c.text));
+    EXPECT_FALSE(HasPixel(item, QRect(2, 4, 16, 16), Qt::black));
+}
+
+TEST(MenuSkin, ASansFaceAndSharpIconsAtTwiceThePixels) {
+    COwnerDrawMenu menu;
+    EXPECT_EQ(menu.MenuFont().styleHint(), QFont::SansSerif);
+    EXPECT_FALSE(menu.MenuFont().families().contains(QStringLiteral("宋体")));
+    menu.Append(MF_OWNERDRAW, 1, 160, QStringLiteral("拨打电话"));
+    QImage image(240, 50, QImage::Format_RGB32);
+    image.setDevicePixelRatio(2);
+    image.fill(Qt::magenta);
+    QPainter painter(&image);
+    menu.DrawItem(painter, 1, QRect(0, 0, 120, 25), false);
+    painter.end();
+    // The icon's 32 x 32 pixels hold detail a 16 x 16 one blown up would not:
+    // some pixel differs from its right neighbour inside a 2 x 2 block.
+    bool finer = false;
+    for (int y = 8; y < 40 && !finer; ++y)
+        for (int x = 4; x < 36 && !finer; x += 2)
+            finer = image.pixelColor(x, y) != image.pixelColor(x + 1, y);
+    EXPECT_TRUE(finer);
 }
 
 } // namespace
