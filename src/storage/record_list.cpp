@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QItemSelectionModel>
 #include <QLineEdit>
+#include <QStyleOptionHeader>
 #include <QStyledItemDelegate>
 #include <algorithm>
 #include <charconv>
@@ -70,12 +71,30 @@ CRecordList::CRecordList(const std::vector<ListColumn>& columns, QWidget* parent
     header->setHighlightSections(false);
     header->setStretchLastSection(false);
     header->setSectionsClickable(true);
-    // A column is never narrower than its heading: translated headings run longer.
-    const int margins = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) + 4;
-    for (int c = 0; c < static_cast<int>(columns.size()); ++c) {
-        const int heading = header->fontMetrics().horizontalAdvance(columns[c].header) + margins;
-        header->resizeSection(c, std::max(columns[c].width, heading));
+    for (int c = 0; c < static_cast<int>(columns.size()); ++c) header->resizeSection(c, columns[c].width);
+    FitHeadings();
+}
+
+void CRecordList::FitHeadings() {
+    // A column is never narrower than its heading: translated headings run
+    // longer, and a skin's style sheet brings its own font and padding.
+    QHeaderView* header = horizontalHeader();
+    header->ensurePolished();
+    for (int c = 0; c < model_.columnCount(); ++c) {
+        QStyleOptionHeader option;
+        option.initFrom(header);
+        option.text = model_.headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+        option.section = c;
+        const int heading = header->style()->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), header).width();
+        const int margins = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) + 4;
+        const int needed = std::max(heading, header->fontMetrics().horizontalAdvance(option.text) + margins);
+        if (header->sectionSize(c) < needed) header->resizeSection(c, needed);
     }
+}
+
+void CRecordList::showEvent(QShowEvent* event) {
+    FitHeadings();
+    QTableView::showEvent(event);
 }
 
 void CRecordList::Load(CDbTable& table, const RowCells& cells) {

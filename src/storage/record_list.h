@@ -68,6 +68,12 @@ public:
     std::vector<int> SelectedRows() const;
     // A cell's text (UTF-8); empty outside the list.
     std::string Cell(int row, int column) const;
+    // Widens the columns whose heading does not fit, in the font and padding
+    // the list has now.
+    void FitHeadings();
+
+protected:
+    void showEvent(QShowEvent* event) override;
 
 private:
     CRecordListModel model_;

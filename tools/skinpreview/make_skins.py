@@ -433,7 +433,8 @@ class Dark(Classic):
                 "text": caption, "textRect": [28, 0, 42, 42], "font": font(12), "color": "#c3ccd8", "align": "left"},
                 tooltip=tip, hover={"border": "#2ed3c6aa", "color": self.text},
                 pressed={"fill": "#2a3442", "border": a}))
-        o.append(obj("FOOTER", "label", (0, 590, w, 18), {
+        # Below the dock (474..598), clear of its border.
+        o.append(obj("FOOTER", "label", (0, 598, w, 14), {
             "text": "LUMO · CDMA2000 1X", "font": font(10, spacing=1.2), "color": "#4b5563"}))
         return o
 

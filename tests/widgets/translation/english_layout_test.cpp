@@ -25,6 +25,7 @@
 
 #include <QAbstractButton>
 #include <QDir>
+#include <QHeaderView>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
@@ -66,6 +67,13 @@ protected:
             if (auto* label = qobject_cast<QLabel*>(w); label && !label->wordWrap() && !label->text().isEmpty()) {
                 EXPECT_GE(label->width(), label->sizeHint().width()) << what << label->text().toStdString();
             }
+            if (auto* header = qobject_cast<QHeaderView*>(w); header && header->orientation() == Qt::Horizontal) {
+                for (int c = 0; c < header->count(); ++c) {
+                    const QString text = header->model()->headerData(c, Qt::Horizontal).toString();
+                    EXPECT_GE(header->sectionSize(c), header->fontMetrics().horizontalAdvance(text) + 8)
+                        << what << text.toStdString();
+                }
+            }
         }
         QDir().mkpath(QStringLiteral(NB_SCREENSHOT_DIR));
         EXPECT_TRUE(window.grab().save(QStringLiteral(NB_SCREENSHOT_DIR "/en_%1.png").arg(QLatin1String(name))));
@@ -105,6 +113,12 @@ TEST_F(EnglishWindows, DialogsGiveTheirTextsRoom) {
     Check(sheet, "settings");
     CPhoneBookDlg book(kNoWindow, {}, {});
     Check(book, "phonebook");
+    // A skin's larger font and padding in the headings.
+    for (const char* skin : {"经典", "夜色"}) {
+        CPhoneBookDlg skinned(kNoWindow, {}, {},
+                              QStringLiteral(NB_SOURCE_DATA_DIR "/skin/") + QString::fromUtf8(skin) + QStringLiteral("/sub.000"));
+        Check(skinned, skin[0] == '\xe7' ? "phonebook_classic" : "phonebook_night");
+    }
     CContactDlg contact;
     Check(contact, "contact");
     NoCard card;
