@@ -244,7 +244,7 @@ LRESULT CMainDlg::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         break;
     case UM_SHOW_MAIN:
         testhooks::Event("show");
-        showNormal();
+        ShowWhereItWas();
         raise();
         activateWindow();
         hidden_ = false;
@@ -328,11 +328,20 @@ void CMainDlg::SetActivity(int state) {
 // ---------------------------------------------------------------- display
 
 void CMainDlg::Restore() {
-    if (hidden_) {
-        show();
-        showNormal();
-    }
+    if (hidden_) ShowWhereItWas();
     hidden_ = false;
+}
+
+void CMainDlg::HideToTray() {
+    // Window managers place a window shown again afresh; it comes back where it was.
+    hiddenAt_ = pos();
+    hide();
+}
+
+void CMainDlg::ShowWhereItWas() {
+    show();
+    showNormal();
+    if (hiddenAt_) move(*hiddenAt_);
 }
 
 void CMainDlg::ShowHome(bool show) {
@@ -785,14 +794,13 @@ void CMainDlg::OnTray(LPARAM mouseMessage) {
     }
     if (mouseMessage != kTrayLeftButtonDown) return;
     if (hidden_) {
-        show();
-        showNormal();
+        ShowWhereItWas();
         raise();
         activateWindow();
         if (phoneBook_) phoneBook_->show();
         hidden_ = false;
     } else {
-        hide();
+        HideToTray();
         hidden_ = true;
     }
     if (currentHistory_ != kNoHistoryList && historyList_) {
@@ -818,7 +826,7 @@ void CMainDlg::OnMinimised() {
     if (!InTray()) return;
     if (!hidden_) {
         if (phoneBook_) phoneBook_->hide();
-        hide();
+        HideToTray();
         hidden_ = true;
     }
     if (historyShown_ && historyList_) {

@@ -150,6 +150,8 @@ private:
     void OnSleep(bool starting);
     void UpdateSleepBusy();
     void Restore();
+    void HideToTray();
+    void ShowWhereItWas();
     void ShowHome(bool show);
     void ShowRuimDisplay();
     void ShowCaller(const std::string& number, const std::string& name, bool phone);
@@ -228,6 +230,7 @@ private:
     bool ending_ = false;
     bool deferring_ = false;
     bool missedShown_ = false;  // the home screen shows a missed call
+    std::optional<QPoint> hiddenAt_;  // where the window was when it went to the tray
     std::vector<std::tuple<UINT, WPARAM, LPARAM>> deferred_;
     CDesktopNotifier notifier_;
     bool backgroundRead_ = false;  // the read page reads a new message for its notice

@@ -36,6 +36,25 @@ TEST_F(Ending, LeftClickHidesAndShowsTheWindowWithItsHistoryList) {
     EXPECT_FALSE(dlg->hiddenToTray());
 }
 
+TEST_F(Ending, TheWindowComesBackFromTheTrayWhereItWas) {
+    ReachIdle();
+    dlg->show();
+    dlg->move(123, 77);
+    const QPoint at = dlg->pos();
+    Tray(kTrayLeftButtonDown);
+    ASSERT_TRUE(dlg->hiddenToTray());
+    dlg->move(0, 0);  // a window manager placing a window shown anew
+    Tray(kTrayLeftButtonDown);
+    EXPECT_EQ(dlg->pos(), at);
+
+    // Also when something happening brings it back, and after a minimise.
+    dlg->OnCommand(kCmdSendSms);
+    Tray(kTrayLeftButtonDown);
+    dlg->move(0, 0);
+    Deliver(UM_SHOW_MAIN);
+    EXPECT_EQ(dlg->pos(), at);
+}
+
 TEST_F(Ending, TrayIsIgnoredDuringADial) {
     ReachIdle();
     dlg->show();
