@@ -807,10 +807,6 @@ Cannot be imported: %3</translation>
 <context>
     <name>CSetting_Dial_page</name>
     <message>
-        <source>请设定最低可靠拨号上网信号值（0-30） </source>
-        <translation>Lowest signal for a reliable connection (0-30) </translation>
-    </message>
-    <message>
         <source>请设定需要检测信号的次数（1-10） </source>
         <translation>Number of signal readings to check (1-10) </translation>
     </message>
@@ -823,8 +819,12 @@ Cannot be imported: %3</translation>
         <translation>Please type a whole number.</translation>
     </message>
     <message>
-        <source>“请填入一个在%1和%2之间的整数。”</source>
-        <translation>“Please enter a whole number between %1 and %2.”</translation>
+        <source>请设定最低可靠拨号上网信号值（0-31） </source>
+        <translation>Least reliable dial-up signal (0-31) </translation>
+    </message>
+    <message>
+        <source>请填入一个在%1和%2之间的整数。</source>
+        <translation>Please enter a whole number from %1 to %2.</translation>
     </message>
 </context>
 <context>
@@ -880,6 +880,10 @@ Cannot be imported: %3</translation>
     <message>
         <source>主窗口总在其他程序的窗口之上</source>
         <translation>The main window stays above the windows of other programs</translation>
+    </message>
+    <message>
+        <source>没有可用的声音输出设备，不能播放声音。</source>
+        <translation>There is no sound output device: no sound can be played.</translation>
     </message>
 </context>
 <context>
@@ -1906,6 +1910,53 @@ Add your user to the dip group (sudo adduser $USER dip), log in again and retry.
     <message>
         <source>剩余时间 %1</source>
         <translation>Time left %1</translation>
+    </message>
+</context>
+<context>
+    <name>nb</name>
+    <message>
+        <source>模拟</source>
+        <translation>Simulate</translation>
+    </message>
+    <message>
+        <source>插入上网卡</source>
+        <translation>Insert the card</translation>
+    </message>
+    <message>
+        <source>来电：电话簿中的联系人</source>
+        <translation>Call from a phone book contact</translation>
+    </message>
+    <message>
+        <source>来电：陌生号码</source>
+        <translation>Call from an unknown number</translation>
+    </message>
+    <message>
+        <source>来电：隐藏号码</source>
+        <translation>Call from a withheld number</translation>
+    </message>
+    <message>
+        <source>收到短信</source>
+        <translation>A message arrives</translation>
+    </message>
+    <message>
+        <source>收到短信：中文和表情</source>
+        <translation>A message in Chinese with emoji</translation>
+    </message>
+    <message>
+        <source>收到多条短信</source>
+        <translation>Several messages arrive</translation>
+    </message>
+    <message>
+        <source>对方接听去电</source>
+        <translation>The other party answers</translation>
+    </message>
+    <message>
+        <source>对方挂断电话</source>
+        <translation>The other party hangs up</translation>
+    </message>
+    <message>
+        <source>拔出上网卡</source>
+        <translation>Pull out the card</translation>
     </message>
 </context>
 <context>
