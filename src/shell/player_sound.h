@@ -4,8 +4,6 @@
 #include "shell/sound_out.h"
 #include "shell/sound_player.h"
 
-#include <QAudioDevice>
-#include <QMediaDevices>
 
 namespace nb {
 
@@ -15,7 +13,7 @@ public:
         return !path.empty() && player_.Play(QString::fromStdString(path), loop);
     }
     void StopAll() override { player_.Stop(); }
-    bool HasOutput() const override { return !QMediaDevices::audioOutputs().isEmpty(); }
+    bool HasOutput() override { return player_.HasOutput(); }
 
 private:
     CSoundPlayer player_{ModuleBesideProgram(kSoundModuleFile)};

@@ -1,6 +1,8 @@
 // The sound module: the multimedia library is mapped only once it is loaded.
 #include "shell/sound_module.h"
 
+#include <QAudioDevice>
+#include <QMediaDevices>
 #include <QSoundEffect>
 #include <QString>
 #include <QUrl>
@@ -20,6 +22,7 @@ public:
     }
     void Stop() override { effect_.stop(); }
     bool IsPlaying() const override { return effect_.isPlaying(); }
+    bool HasOutput() const override { return !QMediaDevices::audioOutputs().isEmpty(); }
 
 private:
     QSoundEffect effect_;

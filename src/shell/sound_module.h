@@ -13,6 +13,8 @@ public:
     virtual bool Play(const std::string& path, bool loop) = 0;
     virtual void Stop() = 0;
     virtual bool IsPlaying() const = 0;
+    // False where the computer has no sound output device at all.
+    virtual bool HasOutput() const = 0;
 };
 
 inline constexpr const char* kSoundModuleFile = "nb3150-sound.so";

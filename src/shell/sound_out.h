@@ -11,7 +11,7 @@ public:
     virtual bool Play(const std::string& path, bool loop) = 0;
     virtual void StopAll() = 0;
     // False where the computer has no sound output at all: no file plays.
-    virtual bool HasOutput() const { return true; }
+    virtual bool HasOutput() { return true; }
 };
 
 } // namespace nb

@@ -92,4 +92,10 @@ bool CSoundPlayer::IsPlaying() const
     return effect_ && effect_->IsPlaying();
 }
 
+bool CSoundPlayer::HasOutput()
+{
+    SoundEffect* effect = Effect();
+    return effect && effect->HasOutput();
+}
+
 } // namespace nb

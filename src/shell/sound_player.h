@@ -24,6 +24,8 @@ public:
     bool Play(const QString& path, bool loop);
     void Stop();
     bool IsPlaying() const;
+    // False without a sound output device, or without the sound module.
+    bool HasOutput();
 
 private:
     SoundEffect* Effect();

@@ -1,8 +1,8 @@
 #include "ui/menu_colours.h"
 
+#include "platform/regular_file_qt.h"
 #include "ui/skin_tip.h"
 
-#include <QFile>
 #include <QRegularExpression>
 
 namespace nb::ui {
@@ -58,9 +58,11 @@ const MenuColours& CurrentMenuColours() { return current(); }
 void SetMenuColours(const MenuColours& colours) { current() = colours; }
 
 void UseMenuColoursOfSkin(const QString& secondarySkinFile) {
-    QFile file(secondarySkinFile);
-    if (!file.open(QIODevice::ReadOnly)) return;
-    SetMenuColours(MenuColoursFromStyleSheet(DecodeSkinText(file.readAll())));
+    // A style sheet is a few kilobytes; a FIFO or device in its place is not read.
+    constexpr qint64 kMaxSheetBytes = 1 << 20;
+    const std::optional<QByteArray> bytes = ReadRegularFileBytes(secondarySkinFile, kMaxSheetBytes);
+    if (!bytes) return;
+    SetMenuColours(MenuColoursFromStyleSheet(DecodeSkinText(*bytes)));
 }
 
 } // namespace nb::ui

@@ -20,7 +20,7 @@ public:
         return starts;
     }
     void StopAll() override { ++stops; }
-    bool HasOutput() const override { return output; }
+    bool HasOutput() override { return output; }
     std::vector<std::string> plays;
     bool output = true;
     bool looped = false;
