@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QImageReader>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QScreen>
@@ -56,7 +57,11 @@ QString SplashStepText(int index)
 QImage SplashBackground(qreal pixelRatio)
 {
     const int ratio = pixelRatio > 1 ? 2 : 1;
-    QImage image(QStringLiteral(":/nb/art/splash@%1x.png").arg(ratio));
+    // PNG by name only: a reader left to guess asks every image plugin
+    // first, mapping four of them at start.
+    QImageReader reader(QStringLiteral(":/nb/art/splash@%1x.png").arg(ratio), "png");
+    reader.setAutoDetectImageFormat(false);
+    QImage image = reader.read();
     image.setDevicePixelRatio(ratio);
     return image;
 }
