@@ -1801,6 +1801,53 @@ Add your user to the dip group (sudo adduser $USER dip), log in again and retry.
     </message>
 </context>
 <context>
+    <name>SimulateMenu</name>
+    <message>
+        <source>模拟</source>
+        <translation>Simulate</translation>
+    </message>
+    <message>
+        <source>插入上网卡</source>
+        <translation>Insert the card</translation>
+    </message>
+    <message>
+        <source>来电：电话簿中的联系人</source>
+        <translation>Call from a phone book contact</translation>
+    </message>
+    <message>
+        <source>来电：陌生号码</source>
+        <translation>Call from an unknown number</translation>
+    </message>
+    <message>
+        <source>来电：隐藏号码</source>
+        <translation>Call from a withheld number</translation>
+    </message>
+    <message>
+        <source>收到短信</source>
+        <translation>A message arrives</translation>
+    </message>
+    <message>
+        <source>收到短信：中文和表情</source>
+        <translation>A message in Chinese with emoji</translation>
+    </message>
+    <message>
+        <source>收到多条短信</source>
+        <translation>Several messages arrive</translation>
+    </message>
+    <message>
+        <source>对方接听去电</source>
+        <translation>The other party answers</translation>
+    </message>
+    <message>
+        <source>对方挂断电话</source>
+        <translation>The other party hangs up</translation>
+    </message>
+    <message>
+        <source>拔出上网卡</source>
+        <translation>Pull out the card</translation>
+    </message>
+</context>
+<context>
     <name>SmsRecordParser</name>
     <message>
         <source>不支持的短信参数</source>
@@ -1910,53 +1957,6 @@ Add your user to the dip group (sudo adduser $USER dip), log in again and retry.
     <message>
         <source>剩余时间 %1</source>
         <translation>Time left %1</translation>
-    </message>
-</context>
-<context>
-    <name>nb</name>
-    <message>
-        <source>模拟</source>
-        <translation>Simulate</translation>
-    </message>
-    <message>
-        <source>插入上网卡</source>
-        <translation>Insert the card</translation>
-    </message>
-    <message>
-        <source>来电：电话簿中的联系人</source>
-        <translation>Call from a phone book contact</translation>
-    </message>
-    <message>
-        <source>来电：陌生号码</source>
-        <translation>Call from an unknown number</translation>
-    </message>
-    <message>
-        <source>来电：隐藏号码</source>
-        <translation>Call from a withheld number</translation>
-    </message>
-    <message>
-        <source>收到短信</source>
-        <translation>A message arrives</translation>
-    </message>
-    <message>
-        <source>收到短信：中文和表情</source>
-        <translation>A message in Chinese with emoji</translation>
-    </message>
-    <message>
-        <source>收到多条短信</source>
-        <translation>Several messages arrive</translation>
-    </message>
-    <message>
-        <source>对方接听去电</source>
-        <translation>The other party answers</translation>
-    </message>
-    <message>
-        <source>对方挂断电话</source>
-        <translation>The other party hangs up</translation>
-    </message>
-    <message>
-        <source>拔出上网卡</source>
-        <translation>Pull out the card</translation>
     </message>
 </context>
 <context>

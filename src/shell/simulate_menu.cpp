@@ -7,7 +7,6 @@
 namespace nb {
 namespace {
 
-QString tr(const char* text) { return QCoreApplication::translate("SimulateMenu", text); }
 
 // Stand-ins for the other party of the demonstration. The messages stay
 // Chinese whatever the desktop's language: they come from the card's network.
@@ -20,22 +19,22 @@ constexpr const char* kCarrier = "10086";
 std::vector<TrayMenuItem> SimulateMenuItems(bool cardIn) {
     std::vector<TrayMenuItem> items = {
         {kCmdSeparator, {}, 0, false},
-        {kSimHeading, tr("模拟"), 0, false, true},
+        {kSimHeading, QCoreApplication::translate("SimulateMenu", "模拟"), 0, false, true},
     };
     if (!cardIn) {
-        items.push_back({kSimInsertCard, tr("插入上网卡"), 0, false});
+        items.push_back({kSimInsertCard, QCoreApplication::translate("SimulateMenu", "插入上网卡"), 0, false});
         return items;
     }
     items.insert(items.end(), {
-        {kSimRingContact, tr("来电：电话簿中的联系人"), 0, false},
-        {kSimRingStranger, tr("来电：陌生号码"), 0, false},
-        {kSimRingWithheld, tr("来电：隐藏号码"), 0, false},
-        {kSimMessage, tr("收到短信"), 0, false},
-        {kSimChineseMessage, tr("收到短信：中文和表情"), 0, false},
-        {kSimSeveralMessages, tr("收到多条短信"), 0, false},
-        {kSimFarEndAnswers, tr("对方接听去电"), 0, false},
-        {kSimFarEndHangsUp, tr("对方挂断电话"), 0, false},
-        {kSimPullCard, tr("拔出上网卡"), 0, false},
+        {kSimRingContact, QCoreApplication::translate("SimulateMenu", "来电：电话簿中的联系人"), 0, false},
+        {kSimRingStranger, QCoreApplication::translate("SimulateMenu", "来电：陌生号码"), 0, false},
+        {kSimRingWithheld, QCoreApplication::translate("SimulateMenu", "来电：隐藏号码"), 0, false},
+        {kSimMessage, QCoreApplication::translate("SimulateMenu", "收到短信"), 0, false},
+        {kSimChineseMessage, QCoreApplication::translate("SimulateMenu", "收到短信：中文和表情"), 0, false},
+        {kSimSeveralMessages, QCoreApplication::translate("SimulateMenu", "收到多条短信"), 0, false},
+        {kSimFarEndAnswers, QCoreApplication::translate("SimulateMenu", "对方接听去电"), 0, false},
+        {kSimFarEndHangsUp, QCoreApplication::translate("SimulateMenu", "对方挂断电话"), 0, false},
+        {kSimPullCard, QCoreApplication::translate("SimulateMenu", "拔出上网卡"), 0, false},
     });
     return items;
 }

@@ -1,5 +1,6 @@
 // Qt's own texts (a file dialog's, a button box's) in the program's
 // language, and the shipped skins' descriptions and tones in English.
+#include "shell/simulate_menu.h"
 #include "translation_fixture.h"
 #include "ui/skin_tip.h"
 #include "ui/translation.h"
@@ -45,6 +46,11 @@ TEST_F(QtTexts, ShippedSkinDescriptionsAndTonesReadInEnglish) {
         }
     }
     EXPECT_TRUE(ui::EnglishInstalled());
+    // The simulate menu too.
+    const std::vector<TrayMenuItem> items = SimulateMenuItems(true);
+    ASSERT_GE(items.size(), 3u);
+    EXPECT_EQ(items[1].text, QStringLiteral("Simulate"));
+    EXPECT_EQ(items[2].text, QStringLiteral("Call from a phone book contact"));
 }
 
 } // namespace
