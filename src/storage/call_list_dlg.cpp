@@ -20,14 +20,20 @@ constexpr CallListIds kCallLists[] = {
     {CallList::Missed, "206", QT_TRANSLATE_NOOP("CCallListDlg", "未接电话"), "1090", "phone_recept_no"},
 };
 
+// A missed call has no length to show.
+QStringList headersOf(CallList list) {
+    QStringList headers = {CCallListDlg::tr("电话号码"), CCallListDlg::tr("姓名"), CCallListDlg::tr("时间")};
+    if (list != CallList::Missed) headers << CCallListDlg::tr("通话时长");
+    return headers;
+}
+
 HistoryListKind kindOf(CallList list) {
     const CallListIds* ids = &kCallLists[0];
     for (const CallListIds& each : kCallLists)
         if (each.list == list) ids = &each;
     return {QString::fromLatin1(ids->dialog), CCallListDlg::tr(ids->title), QString::fromLatin1(ids->listId),
             QStringLiteral("1088"), ids->table, static_cast<WPARAM>(list),
-            {CCallListDlg::tr("电话号码"), CCallListDlg::tr("姓名"), CCallListDlg::tr("时间"),
-             CCallListDlg::tr("通话时长")},
+            headersOf(list),
             -1, 2, &CallRowCells};
 }
 

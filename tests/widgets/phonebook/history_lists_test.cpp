@@ -63,9 +63,11 @@ TEST_F(HistoryTest, EachCallListShowsItsOwnTableAndReportsItsClosingCode) {
         EXPECT_EQ(window.windowTitle(), QString::fromUtf8(k.title));
         CRecordList& list = window.List();
         EXPECT_EQ(list.objectName(), QString::fromLatin1(k.listId));
-        ASSERT_EQ(list.model()->columnCount(), 4);
+        // A missed call has no length.
+        const int columns = k.list == CallList::Missed ? 3 : 4;
+        ASSERT_EQ(list.model()->columnCount(), columns);
         const QStringList headers = {"电话号码", "姓名", "时间", "通话时长"};
-        for (int c = 0; c < 4; ++c) {
+        for (int c = 0; c < columns; ++c) {
             EXPECT_EQ(list.model()->headerData(c, Qt::Horizontal).toString(), headers[c]);
             EXPECT_EQ(list.horizontalHeader()->sectionSize(c), 130);
         }
