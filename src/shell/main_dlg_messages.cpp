@@ -10,6 +10,8 @@
 #include "ui/owner_draw_menu.h"
 #include "ui/skin_view.h"
 
+#include <QCoreApplication>
+
 
 namespace nb {
 namespace {
