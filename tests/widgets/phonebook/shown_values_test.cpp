@@ -1,6 +1,7 @@
 // One form for every time the lists show, and volumes a reader takes in.
 #include "storage/shown_values.h"
 
+#include <QDateTime>
 #include <gtest/gtest.h>
 
 namespace nb::test {
