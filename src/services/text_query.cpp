@@ -12,13 +12,16 @@ void store(CTextQuery::State& state, QueryResult result) {
 
 Worker CTextQuery::StartThread() {
     store(*state_, {});
-    startRun([state = state_, timing = timing_, command = command_, parse = parse_](TransactionLink& link) {
+    startRun([state = state_, timing = timing_, command = command_, parse = parse_,
+              report = report_, tag = reportTag_](TransactionLink& link) {
         std::string text;
         const Wake w = RunQuery(link, timing, command,
                                 [&text, parse](const std::uint8_t* bytes, int n) { return parse(bytes, n, text); });
         if (w == Wake::Cancelled) return;
-        store(*state, {w == Wake::Data ? text : std::string(), QueryStatus(w)});
+        const int status = QueryStatus(w);
+        store(*state, {w == Wake::Data ? text : std::string(), status});
         link.done = 1;
+        if (report != 0) PostMessage(link.owner, report, tag, status);
     });
     return std::move(worker_);
 }

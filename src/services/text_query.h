@@ -1,8 +1,8 @@
 #pragma once
 // A status query answered by a text: one command, one parser. The caller
-// waits for the thread and then reads Result(); the worker keeps its result
-// in shared state, so a caller that gives up and lets the thread go leaves
-// nothing dangling.
+// waits for the thread, or for the report message it asked for, and then
+// reads Result(); the worker keeps its result in shared state, so a caller
+// that gives up and lets the thread go leaves nothing dangling.
 #include "services/query_result.h"
 #include "services/timed_command.h"
 
@@ -22,6 +22,12 @@ public:
     // thread to wait for.
     Worker StartThread();
     QueryResult Result() const;
+    // Posts `msg` (tag, status) to the owner when a run ends; a cancelled
+    // run posts nothing. 0: no report.
+    void ReportTo(UINT msg, WPARAM tag) {
+        report_ = msg;
+        reportTag_ = tag;
+    }
 
     struct State {
         mutable std::mutex lock;
@@ -35,6 +41,8 @@ protected:
 private:
     std::string_view command_;
     Parser parse_;
+    UINT report_ = 0;
+    WPARAM reportTag_ = 0;
     std::shared_ptr<State> state_ = std::make_shared<State>();
 };
 

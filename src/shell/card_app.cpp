@@ -208,6 +208,7 @@ int CCardApp::Run() {
     CTerminationSignal termination([&dlg] { dlg.RequestClose(); });
     dlg.show();
     testhooks::Event("window");
+    testhooks::StartHeartbeat();
     QApplication::exec();
     watcher.Stop();
     return result;

@@ -23,9 +23,14 @@ public:
         enum Outcome { Reading, NoReading, Overran } outcome = NoReading;
         int reading = 0;  // with Reading; recorded in the signal history
     };
-    // Blocks for at most 10 s. Overran: the query did not end and the port
-    // has been closed.
-    virtual SignalPoll PollSignal() = 0;
+    // Starts a signal query; it answers UM_SIGNAL_POLLED (poll, status) to
+    // `owner` unless it is abandoned first. Returns the poll's number.
+    virtual WPARAM StartSignalPoll(HWND owner) = 0;
+    // After UM_SIGNAL_POLLED: what the poll found (never Overran).
+    virtual SignalPoll SignalPollResult() = 0;
+    // The poll outlived its limit, which means the line is gone: it is
+    // cancelled and the port closed.
+    virtual void AbandonSignalPoll() = 0;
 
     virtual void SetVolume(int level) = 0;
     // "AT+CHV" straight to the port, no reply awaited.

@@ -4,6 +4,7 @@
 #include "services/signal_history.h"
 #include "services/status_replies.h"
 #include "shell/card_port_name.h"
+#include "shell/messages.h"
 
 #include <thread>
 
@@ -36,24 +37,29 @@ void CLiveCardLink::StopMonitor() {
     monitorRunning_ = false;
 }
 
-CardLink::SignalPoll CLiveCardLink::PollSignal() {
+WPARAM CLiveCardLink::StartSignalPoll(HWND owner) {
+    signal_.Init(owner);
+    signal_.ReportTo(UM_SIGNAL_POLLED, ++polls_);
+    // The run reports its end; the worker is let go at once.
+    signal_.StartThread().Detach();
+    return polls_;
+}
+
+CardLink::SignalPoll CLiveCardLink::SignalPollResult() {
     SignalPoll poll;
-    signal_.Init(kNoWindow);
-    Worker run = signal_.StartThread();
-    if (!run.WaitFor(kSignalPollLimit)) {
-        // A query that outlives its limit means the line is gone.
-        signal_.Cancel();
-        run.Detach();
-        port_.Close();
-        poll.outcome = SignalPoll::Overran;
-        return poll;
-    }
     const QueryResult result = signal_.Result();
     if (result.status != 1) return poll;
     poll.outcome = SignalPoll::Reading;
     poll.reading = SignalReading(result.text);
     TheSignalHistory().Add(poll.reading);
     return poll;
+}
+
+void CLiveCardLink::AbandonSignalPoll() {
+    // Woken to leave; the port is closed at once, so no pause for it.
+    signal_.link()->done = 1;
+    signal_.link()->event.Set();
+    port_.Close();
 }
 
 void CLiveCardLink::SetVolume(int level) { nb::SetVolume(level, port_); }

@@ -13,15 +13,15 @@ namespace nb {
 
 class CLiveCardLink final : public CardLink {
 public:
-    static constexpr std::chrono::milliseconds kSignalPollLimit{10000};
-
     CLiveCardLink(CModemPort& port, Settings& settings, PortFinderConfig finder);
 
     void StartMessageCount(HWND owner) override;
     void StartVolumeQuery(HWND owner) override;
     void StartMonitor(HWND owner) override;
     void StopMonitor() override;
-    SignalPoll PollSignal() override;
+    WPARAM StartSignalPoll(HWND owner) override;
+    SignalPoll SignalPollResult() override;
+    void AbandonSignalPoll() override;
     void SetVolume(int level) override;
     void RejectCall() override;
     void ClosePort() override;
@@ -36,6 +36,7 @@ private:
     CSignalQuery signal_;
     CEventMonitor monitor_;
     bool monitorRunning_ = false;
+    WPARAM polls_ = 0;
 };
 
 } // namespace nb

@@ -75,11 +75,15 @@ CMainDlg::CMainDlg(Parts parts, QWidget* parent)
     connect(skin_, &ui::SkinView::ObjectClicked, this, &CMainDlg::OnSkinClick);
     signalTimer_.setInterval(kSignalPollMs);
     connect(&signalTimer_, &QTimer::timeout, this, &CMainDlg::OnSignalTimer);
+    signalPollLimit_.setSingleShot(true);
+    signalPollLimit_.setInterval(parts_.signalPollLimitMs);
+    connect(&signalPollLimit_, &QTimer::timeout, this, &CMainDlg::OnSignalPollOverran);
 }
 
 CMainDlg::~CMainDlg() {
     registration_.Reset();
     signalTimer_.stop();
+    signalPollLimit_.stop();
 }
 
 // ---------------------------------------------------------------- start-up
@@ -295,6 +299,9 @@ LRESULT CMainDlg::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     case UM_SAVE_SETTINGS:
         if (parts_.settings && !SaveSettings(parts_.settingsFile, *parts_.settings))
             ui::MessageBox(this, tr(kSaveFailed));
+        break;
+    case UM_SIGNAL_POLLED:
+        OnSignalPolled(wParam);
         break;
     case UM_PORT_FAILED:
         OnPortFailed();
@@ -710,14 +717,28 @@ void CMainDlg::OnNetState() {
 }
 
 void CMainDlg::OnSignalTimer() {
-    if (connected_ || activity_ != kActivityIdle || noCard_ || ending_) return;
-    const CardLink::SignalPoll poll = parts_.card->PollSignal();
-    if (poll.outcome == CardLink::SignalPoll::Overran) PostMessage(handle(), UM_PORT_FAILED);
-    else if (poll.outcome == CardLink::SignalPoll::Reading) {
-        lastSignal_ = poll.reading;
-        ui::ShowSignalMeter(*skin_, SignalBars(poll.reading), true);
-        UpdateTrayTip();
-    }
+    if (connected_ || activity_ != kActivityIdle || noCard_ || ending_ || pollRunning_) return;
+    pollRunning_ = true;
+    pollNumber_ = parts_.card->StartSignalPoll(handle());
+    signalPollLimit_.start();
+}
+
+void CMainDlg::OnSignalPolled(WPARAM poll) {
+    if (!pollRunning_ || poll != pollNumber_) return;  // one given up on
+    pollRunning_ = false;
+    signalPollLimit_.stop();
+    const CardLink::SignalPoll result = parts_.card->SignalPollResult();
+    if (result.outcome != CardLink::SignalPoll::Reading || ending_) return;
+    lastSignal_ = result.reading;
+    ui::ShowSignalMeter(*skin_, SignalBars(result.reading), true);
+    UpdateTrayTip();
+}
+
+void CMainDlg::OnSignalPollOverran() {
+    if (!pollRunning_) return;
+    pollRunning_ = false;
+    parts_.card->AbandonSignalPoll();
+    PostMessage(handle(), UM_PORT_FAILED);
 }
 
 // ---------------------------------------------------------------- commands
@@ -870,6 +891,7 @@ void CMainDlg::RunCloseSequence() {
         return;
     }
     signalTimer_.stop();
+    signalPollLimit_.stop();
     TearDownWindows();
     if (activity_ == kActivityAnsweredCall) {
         SendMessage(pages_.HandleOf(kPageIncomingCall), UM_HANGUP);
@@ -891,6 +913,7 @@ void CMainDlg::RunCloseSequence() {
 void CMainDlg::OnPortFailed() {
     ending_ = true;  // one message box, whoever else reports the failure
     signalTimer_.stop();
+    signalPollLimit_.stop();
     ui::MessageBox(this, tr(kPortLost));
     TearDownWindows();
     End(1);

@@ -36,6 +36,7 @@ namespace nb {
 class CMainDlg final : public QWidget, public MessageTarget, public RemoteDesk {
     Q_OBJECT
 public:
+    static constexpr int kSignalPollLimitMs = 10000;
     struct Parts {
         std::unique_ptr<CardLink> card;
         std::unique_ptr<HubWindows> windows;
@@ -45,6 +46,7 @@ public:
         std::string settingsFile;
         std::unique_ptr<DesktopNoticeSink> notices;  // empty: no desktop notices
         std::unique_ptr<CardSimulation> simulation;  // --simulate only
+        int signalPollLimitMs = kSignalPollLimitMs;
     };
 
     static constexpr int kSignalPollMs = 3000;
@@ -103,6 +105,7 @@ public:
     // The desktop's close button or shortcut.
     void OnSystemClose();
     void OnSignalTimer();
+    bool signalPollRunning() const { return pollRunning_; }
 
     // --- requests from the command line (remote_command.h), under the
     // rules a user's request obeys
@@ -180,6 +183,8 @@ private:
     // Signal, card and connection; where the unread count will go too.
     void UpdateTrayTip();
     void RunCloseSequence();
+    void OnSignalPolled(WPARAM poll);
+    void OnSignalPollOverran();
     void OnPortFailed();
     void TearDownWindows();
     void End(int result);
@@ -218,6 +223,9 @@ private:
     std::unique_ptr<CSpeedWindowLink> speed_;
     std::unique_ptr<TrayLink> tray_;
     QTimer signalTimer_;
+    QTimer signalPollLimit_;  // a poll not answered by then means the line is gone
+    bool pollRunning_ = false;
+    WPARAM pollNumber_ = 0;
     std::string statusText_;
     int activity_ = kActivityIdle;
     int volume_ = -1;

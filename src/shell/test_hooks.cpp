@@ -2,14 +2,18 @@
 
 #include "ui/message_box.h"
 
+#include <QCoreApplication>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <sstream>
 
 namespace nb::testhooks {
@@ -85,6 +89,26 @@ void AnswerPinDialog(QDialog& dialog) {
         if (auto* edit = dialog.findChild<QLineEdit*>(QStringLiteral("pin")))
             edit->setText(QString::fromStdString(answer));
         if (auto* b = dialog.findChild<QPushButton*>(QStringLiteral("IDOK"))) b->click();
+    });
+    timer->start();
+}
+
+void StartHeartbeat() {
+    const char* v = env("NB3150_TEST_HEARTBEAT_LOG");
+    if (!v) return;
+    static constexpr qint64 kBeatMs = 10;
+    const std::string file = v;
+    auto* timer = new QTimer(QCoreApplication::instance());
+    timer->setTimerType(Qt::PreciseTimer);
+    timer->setInterval(static_cast<int>(kBeatMs));
+    auto clock = std::make_shared<QElapsedTimer>();
+    auto worst = std::make_shared<qint64>(-1);
+    clock->start();
+    QObject::connect(timer, &QTimer::timeout, timer, [file, clock, worst] {
+        const qint64 late = std::max<qint64>(0, clock->restart() - kBeatMs);
+        if (late <= *worst) return;
+        *worst = late;
+        std::ofstream(file, std::ios::trunc) << late << '\n';
     });
     timer->start();
 }

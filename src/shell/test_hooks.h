@@ -22,6 +22,9 @@
 //   NB3150_TEST_DIAL_SETUP=PROGRAM    run PROGRAM NUMBER DEVICE, without
 //                                     pkexec, where the system's dial-up
 //                                     files must be rewritten.
+//   NB3150_TEST_HEARTBEAT_LOG=FILE    once the window is up, a 10 ms timer
+//                                     on its thread; FILE holds the worst
+//                                     lateness so far in whole milliseconds.
 #include <chrono>
 #include <string>
 #include <vector>
@@ -38,5 +41,7 @@ bool CommandPausesOff();
 std::string DialSetupStandIn();
 // Answers `pinDialog` from NB3150_TEST_PIN_ANSWERS once it is shown.
 void AnswerPinDialog(QDialog& pinDialog);
+// Starts the heartbeat when NB3150_TEST_HEARTBEAT_LOG is set.
+void StartHeartbeat();
 
 } // namespace nb::testhooks

@@ -71,6 +71,7 @@ QProcessEnvironment AppRun::environment() const {
     env.insert("XDG_DATA_HOME", QString::fromStdString(path("data")));
     env.insert("NB3150_TEST_EVENT_LOG", QString::fromStdString(path("events.log")));
     env.insert("NB3150_TEST_MESSAGEBOX_LOG", QString::fromStdString(path("boxes.log")));
+    env.insert("NB3150_TEST_HEARTBEAT_LOG", QString::fromStdString(path("heartbeat.log")));
     env.remove("NB3150_DEBUG");
     // No notices from test runs on the desktop of whoever runs them.
     env.remove("DBUS_SESSION_BUS_ADDRESS");
@@ -107,6 +108,11 @@ int AppRun::RunSecondCopy(std::chrono::milliseconds limit) {
 
 std::vector<std::string> AppRun::Events() const { return readLines(path("events.log")); }
 std::vector<std::string> AppRun::Boxes() const { return readLines(path("boxes.log")); }
+
+int AppRun::WorstLatenessMs() const {
+    const auto lines = readLines(path("heartbeat.log"));
+    return lines.empty() ? -1 : std::atoi(lines.front().c_str());
+}
 
 int AppRun::CountEvent(const std::string& line) const {
     int n = 0;

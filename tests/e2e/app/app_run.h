@@ -56,6 +56,9 @@ public:
     std::vector<std::string> Events() const;
     std::vector<std::string> Boxes() const;
     int CountEvent(const std::string& line) const;
+    // The window thread's worst lateness since the window came up, in ms;
+    // -1 before the first beat.
+    int WorstLatenessMs() const;
 
     cardsim::SimCard& card() { return card_; }
     std::string DatabasePath() const;

@@ -34,7 +34,9 @@ public:
     void StartVolumeQuery(HWND) override {}
     void StartMonitor(HWND) override {}
     void StopMonitor() override {}
-    SignalPoll PollSignal() override { return {}; }
+    WPARAM StartSignalPoll(HWND) override { return 0; }
+    SignalPoll SignalPollResult() override { return {}; }
+    void AbandonSignalPoll() override {}
     void SetVolume(int) override {}
     void RejectCall() override {}
     void ClosePort() override {}

@@ -23,6 +23,7 @@ TEST_F(DeskHubTest, StatusFollowsTheWindow) {
     ReachIdle(2);
     card->nextPoll = {CardLink::SignalPoll::Reading, 17};
     dlg->OnSignalTimer();
+    Pump();
     EXPECT_EQ(StatusText(*dlg), "card: ready\nruim: ready\nsignal: 17/31\nactivity: idle\nconnected: no\n"
                                 "messages-waiting: 2\nunread: 0\n");
 

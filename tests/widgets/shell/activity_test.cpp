@@ -2,6 +2,8 @@
 // the messages held back while start-up runs.
 #include "hub_fixture.h"
 
+#include <QElapsedTimer>
+
 namespace nb::test {
 namespace {
 
@@ -119,6 +121,7 @@ TEST_F(HubActivity, NoCardShowsTheStatusAndKeepsTheWindowUsable) {
     EXPECT_EQ(Label("INFOR"), QStringLiteral("通信端口不能使用！"));
     EXPECT_EQ(dlg->currentPage(), kPageHome);
     dlg->OnSignalTimer();
+    Pump();
     EXPECT_EQ(card->polls, 0);
 }
 
@@ -126,12 +129,14 @@ TEST_F(HubActivity, SignalPollFeedsTheMeterOnlyWhenIdleWithACard) {
     ReachIdle();
     card->nextPoll = {CardLink::SignalPoll::Reading, 16};
     dlg->OnSignalTimer();
+    Pump();
     EXPECT_TRUE(Shown("signal"));
     EXPECT_TRUE(Shown("s4"));
     EXPECT_FALSE(Shown("s5"));
 
     card->nextPoll = {CardLink::SignalPoll::Reading, 99};
     dlg->OnSignalTimer();
+    Pump();
     EXPECT_FALSE(Shown("s1"));
 
     // The tray's tooltip follows the readings.
@@ -139,16 +144,20 @@ TEST_F(HubActivity, SignalPollFeedsTheMeterOnlyWhenIdleWithACard) {
     EXPECT_NE(windows->tray->tip.find("信号：0/8"), std::string::npos) << windows->tray->tip;
     card->nextPoll = {CardLink::SignalPoll::Reading, 16};
     dlg->OnSignalTimer();
+    Pump();
     EXPECT_NE(windows->tray->tip.find("信号：4/8"), std::string::npos) << windows->tray->tip;
     card->nextPoll = {CardLink::SignalPoll::Reading, 99};
     dlg->OnSignalTimer();
+    Pump();
 
     card->nextPoll = {CardLink::SignalPoll::NoReading, 0};
     dlg->OnSignalTimer();
+    Pump();
     EXPECT_EQ(card->polls, 5);
 
     Report(1, 10);
     dlg->OnSignalTimer();
+    Pump();
     EXPECT_EQ(card->polls, 5);
 }
 
@@ -156,15 +165,37 @@ TEST_F(HubActivity, SignalPollThatOverrunsEndsTheProgramOnce) {
     ReachIdle();
     int ended = -1;
     QObject::connect(dlg.get(), &CMainDlg::Ended, [&](int r) { ended = r; });
-    card->nextPoll = {CardLink::SignalPoll::Overran, 0};
+    card->answerPolls = false;
     dlg->OnSignalTimer();
+    // The window goes on while the card keeps quiet; the next tick starts no
+    // second query over the first.
+    EXPECT_TRUE(dlg->signalPollRunning());
+    dlg->OnSignalTimer();
+    EXPECT_EQ(card->polls, 1);
+    QElapsedTimer waited;
+    waited.start();
+    while (ended < 0 && waited.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     Deliver(UM_PORT_FAILED);  // the port's reader noticed as well
     Pump();
     EXPECT_EQ(ended, 1);
+    EXPECT_EQ(card->pollsAbandoned, 1);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0], QStringLiteral("通信端口已经失效！程序将退出！"));
     EXPECT_EQ(card->monitorStops, 1);
     EXPECT_EQ(card->portCloses, 0);  // the port goes with the process
+}
+
+TEST_F(HubActivity, ALateSignalAnswerIsNotTakenForTheNextPoll) {
+    ReachIdle();
+    card->answerPolls = false;
+    dlg->OnSignalTimer();
+    card->nextPoll = {CardLink::SignalPoll::Reading, 16};
+    Deliver(UM_SIGNAL_POLLED, 7, 1);  // no poll of that number runs
+    EXPECT_TRUE(dlg->signalPollRunning());
+    EXPECT_FALSE(Shown("signal"));
+    Deliver(UM_SIGNAL_POLLED, card->polls, 1);
+    EXPECT_FALSE(dlg->signalPollRunning());
+    EXPECT_TRUE(Shown("s4"));
 }
 
 } // namespace

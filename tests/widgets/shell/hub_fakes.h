@@ -4,6 +4,7 @@
 #include "platform/qt_dispatcher.h"
 #include "shell/card_link.h"
 #include "shell/hub_windows.h"
+#include "shell/messages.h"
 #include "shell/sound_out.h"
 
 #include <QWidget>
@@ -25,10 +26,14 @@ public:
     void StartVolumeQuery(HWND) override { ++volumeStarts; }
     void StartMonitor(HWND) override { ++monitorStarts; }
     void StopMonitor() override { ++monitorStops; }
-    SignalPoll PollSignal() override {
+    // Answers at once, unless the card is to stay silent.
+    WPARAM StartSignalPoll(HWND owner) override {
         ++polls;
-        return nextPoll;
+        if (answerPolls) PostMessage(owner, UM_SIGNAL_POLLED, polls, nextPoll.outcome == SignalPoll::Reading ? 1 : -2);
+        return polls;
     }
+    SignalPoll SignalPollResult() override { return nextPoll; }
+    void AbandonSignalPoll() override { ++pollsAbandoned; }
     void SetVolume(int level) override { volumesSent.push_back(level); }
     void RejectCall() override { ++rejects; }
     void ClosePort() override { ++portCloses; }
@@ -38,8 +43,8 @@ public:
     }
 
     int countStarts = 0, volumeStarts = 0, monitorStarts = 0, monitorStops = 0, polls = 0;
-    int rejects = 0, portCloses = 0, refinds = 0;
-    bool refindFinds = true;
+    int rejects = 0, portCloses = 0, refinds = 0, pollsAbandoned = 0;
+    bool refindFinds = true, answerPolls = true;
     std::vector<int> volumesSent;
     SignalPoll nextPoll;
 };

@@ -50,6 +50,7 @@ protected:
         parts.clock = [this] { return now; };
         parts.settings = &settings;
         parts.settingsFile = settingsFile;
+        parts.signalPollLimitMs = 200;
         dlg = std::make_unique<CMainDlg>(std::move(parts));
         dlg->SkinAndCreatePages(skinFile);
     }

@@ -32,6 +32,7 @@ TEST_P(Screenshots, IdleRingingAndNoCard) {
     ReachIdle();
     card->nextPoll = {CardLink::SignalPoll::Reading, 22};
     dlg->OnSignalTimer();
+    Pump();
     Save("idle");
 
     ContactRecord c;
