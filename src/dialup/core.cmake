@@ -32,6 +32,7 @@ add_library(nb_dialup STATIC
     ${CMAKE_CURRENT_LIST_DIR}/signal_check.cpp
     ${CMAKE_CURRENT_LIST_DIR}/card_entry.cpp
     ${CMAKE_CURRENT_LIST_DIR}/post_session_check.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/port_return.cpp
     ${CMAKE_CURRENT_LIST_DIR}/connection_monitor.cpp
     ${CMAKE_CURRENT_LIST_DIR}/dialup_session.cpp
 )

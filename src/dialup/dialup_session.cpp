@@ -1,5 +1,6 @@
 #include "dialup/dialup_session.h"
 
+#include "dialup/port_return.h"
 #include "dialup/post_session_check.h"
 #include "dialup/usage_messages.h"
 #include "dialup/usage_note_table.h"
@@ -70,6 +71,7 @@ LRESULT DialupSession::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     else if (msg == UM_DIAL_ERROR) cleanUpFailedDial();
     else if (msg == UM_NET_LOST) onNetLost();
     else if (msg == UM_QUIET_HANGUP) QuietHangUp();
+    else if (msg == UM_PORT_BACK) onPortBack(wParam);
     else if (msg == UM_CLOSE_WHILE_DIALLING) Alert(Tr("DialupSession", "程序的拨号还未完成，请稍后再关闭程序！"), AlertIcon::Warning);
     else if (msg == UM_DISCONNECT) {
         if (connected_ && !dialling_) HangUp();
@@ -117,7 +119,7 @@ bool DialupSession::OnShow() {
 }
 
 void DialupSession::Dial(const DialFields& fields) {
-    if (dialling_) return;
+    if (dialling_ || returningPort()) return;
     if (reconnect_.waiting()) {
         reconnect_.Stop();
         view_.ShowReconnect({});
@@ -376,7 +378,9 @@ void DialupSession::onNetLost() {
     pause(setup_.timings.lostPause);
     const std::chrono::seconds upFor(std::time(nullptr) - tick_.connectTime);
     HangUp();
-    if (again && port_.IsOpen() && reconnect_.OnDrop(upFor)) startCountdown();
+    // The countdown begins once the port is back.
+    redialWhenBack_ = again && returningPort();
+    droppedAfter_ = upFor;
 }
 
 void DialupSession::HangUp() {
@@ -395,19 +399,31 @@ void DialupSession::HangUp() {
     view_.EnableButtons(true, false);
     view_.SetWaitCursor(false);
     status(disconnectedText(), false);
-    reportActivity(false);
     SendMessage(setup_.owner, UM_NET_STATE);
     hangingUp_ = false;
     // Asleep the card may be gone; it is looked at after the resume.
-    if (asleep_) return;
-    pause(setup_.timings.failurePause);
-    if (!reopenPort()) {
+    if (asleep_) {
+        reportActivity(false);
+        return;
+    }
+    // The card is busy for the main window until the port is back and asked.
+    portReturn_ = StartPortReturn({&port_, setup_.portPath, handle(), setup_.owner, setup_.timings});
+    if (!portReturn_.Started()) onPortBack(kPortLostForGood);
+}
+
+void DialupSession::onPortBack(WPARAM stage) {
+    if (stage == kPortReopened) {
+        status(Tr("DialupSession", "正在查询短信！"), false);
+        return;
+    }
+    status(disconnectedText(), false);
+    reportActivity(false);
+    const bool redial = std::exchange(redialWhenBack_, false);
+    if (stage == kPortLostForGood) {
         PostMessage(setup_.owner, UM_PORT_FAILED);
         return;
     }
-    status(Tr("DialupSession", "正在查询短信！"), false);
-    PostSessionCheck(port_, setup_.owner, setup_.timings, [this](std::chrono::milliseconds d) { pause(d); });
-    status(disconnectedText(), false);
+    if (redial && reconnect_.OnDrop(droppedAfter_)) startCountdown();
 }
 
 void DialupSession::BeforeSleep() {

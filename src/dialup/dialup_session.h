@@ -16,6 +16,7 @@
 #include "dialup/usage_allowance.h"
 #include "modem/modem_port.h"
 #include "platform/window_message.h"
+#include "platform/worker.h"
 
 #include <functional>
 #include <string>
@@ -84,6 +85,8 @@ public:
     bool connected() const { return connected_; }
     void SetConnected(bool connected) { connected_ = connected; }
     bool dialling() const { return dialling_; }
+    // The port is on its way back after a hang-up.
+    bool returningPort() const { return portReturn_.Running(); }
     const std::string& StatusText() const { return status_; }
     const std::string& EntryName() const { return entryName_; }
     // After a new port discovery.
@@ -102,6 +105,7 @@ private:
     void hangUpAndWait();
     void finishRecord();
     bool reopenPort();
+    void onPortBack(WPARAM stage);
     void reportActivity(bool busy);
     void watchAllowance(std::int64_t sessionBytes, std::int64_t sessionSeconds, std::time_t now);
     void beginAllowance(std::int64_t sessionBytes, std::int64_t sessionSeconds, std::time_t now);
@@ -138,7 +142,11 @@ private:
     int dialErrorCode_ = 0;
     bool asleep_ = false;
     bool redialAfterSleep_ = false;
+    // A dropped connection to dial again once the port is back, and how long it was up.
+    bool redialWhenBack_ = false;
+    std::chrono::seconds droppedAfter_{0};
 
+    Worker portReturn_;
     WindowRegistration window_;
 };
 

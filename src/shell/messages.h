@@ -58,6 +58,7 @@ inline constexpr UINT UM_DIAL_ERROR = WM_USER + 40;
 inline constexpr UINT UM_NET_LOST = WM_USER + 60;        // lParam 100 status failed, 200 disconnected;
                                                          // the page passes it on to the main window
 inline constexpr UINT UM_PROMPT_TEXT = WM_USER + 90;     // sent; lParam: address of text
+inline constexpr UINT UM_PORT_BACK = WM_USER + 142;      // wParam: how far the port's return has come
 
 // Messages and contacts beyond the first windows.
 inline constexpr UINT UM_UNREAD_CHANGED = WM_USER + 150;       // to the main window: recount the unread
@@ -119,6 +120,7 @@ inline constexpr std::array kAllMessages = {
     MessageName{"UM_HISTORY_CALL", UM_HISTORY_CALL},
     MessageName{"UM_SMS_ARRIVED", UM_SMS_ARRIVED},
     MessageName{"UM_PROMPT_TEXT", UM_PROMPT_TEXT},
+    MessageName{"UM_PORT_BACK", UM_PORT_BACK},
     MessageName{"UM_DISCONNECT", UM_DISCONNECT},
     MessageName{"UM_UNREAD_CHANGED", UM_UNREAD_CHANGED},
     MessageName{"UM_SHOW_CONVERSATIONS", UM_SHOW_CONVERSATIONS},

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -97,17 +98,27 @@ void StartHeartbeat() {
     const char* v = env("NB3150_TEST_HEARTBEAT_LOG");
     if (!v) return;
     static constexpr qint64 kBeatMs = 10;
+    static constexpr qint64 kLookForResetMs = 500;
     const std::string file = v;
     auto* timer = new QTimer(QCoreApplication::instance());
     timer->setTimerType(Qt::PreciseTimer);
     timer->setInterval(static_cast<int>(kBeatMs));
-    auto clock = std::make_shared<QElapsedTimer>();
-    auto worst = std::make_shared<qint64>(-1);
-    clock->start();
-    QObject::connect(timer, &QTimer::timeout, timer, [file, clock, worst] {
-        const qint64 late = std::max<qint64>(0, clock->restart() - kBeatMs);
-        if (late <= *worst) return;
-        *worst = late;
+    struct Beat {
+        QElapsedTimer clock, sinceLook;
+        qint64 worst = -1;
+    };
+    auto beat = std::make_shared<Beat>();
+    beat->clock.start();
+    beat->sinceLook.start();
+    QObject::connect(timer, &QTimer::timeout, timer, [file, beat] {
+        const qint64 late = std::max<qint64>(0, beat->clock.restart() - kBeatMs);
+        // A test that removes the file starts a fresh measurement.
+        if (beat->worst >= 0 && beat->sinceLook.elapsed() >= kLookForResetMs) {
+            beat->sinceLook.restart();
+            if (!QFileInfo::exists(QString::fromStdString(file))) beat->worst = -1;
+        }
+        if (late <= beat->worst) return;
+        beat->worst = late;
         std::ofstream(file, std::ios::trunc) << late << '\n';
     });
     timer->start();

@@ -24,7 +24,8 @@
 //                                     files must be rewritten.
 //   NB3150_TEST_HEARTBEAT_LOG=FILE    once the window is up, a 10 ms timer
 //                                     on its thread; FILE holds the worst
-//                                     lateness so far in whole milliseconds.
+//                                     lateness so far in whole milliseconds;
+//                                     removing FILE starts over.
 #include <chrono>
 #include <string>
 #include <vector>

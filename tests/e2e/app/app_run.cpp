@@ -114,6 +114,11 @@ int AppRun::WorstLatenessMs() const {
     return lines.empty() ? -1 : std::atoi(lines.front().c_str());
 }
 
+void AppRun::RestartHeartbeat() const {
+    QFile::remove(QString::fromStdString(path("heartbeat.log")));
+    QThread::msleep(1000);
+}
+
 int AppRun::CountEvent(const std::string& line) const {
     int n = 0;
     for (const auto& e : Events()) n += e == line;

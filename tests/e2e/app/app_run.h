@@ -59,6 +59,8 @@ public:
     // The window thread's worst lateness since the window came up, in ms;
     // -1 before the first beat.
     int WorstLatenessMs() const;
+    // Forgets the lateness so far; the window notices within a second.
+    void RestartHeartbeat() const;
 
     cardsim::SimCard& card() { return card_; }
     std::string DatabasePath() const;

@@ -65,13 +65,20 @@ protected:
         plan.cycleStartDay = local.tm_mday == 1 ? 2 : 1;
     }
     void TearDown() override {
+        FinishPortReturn();
         session.reset();
         ras.reset();
         SetAlertHandler(nullptr);
         DialFixture::TearDown();
     }
 
+    // The port is the test's: no worker may still reopen it once it goes.
+    void FinishPortReturn() {
+        if (session) EXPECT_TRUE(PumpUntil([this] { return !session->returningPort(); }));
+    }
+
     DialupSession& Session() {
+        FinishPortReturn();
         ras = std::make_unique<CRemoteAccess>(Config());
         DialupSessionSetup s;
         s.dispatcher = &queue;
@@ -188,6 +195,7 @@ TEST_F(PlanSessionTest, DataNoticesAtEightyAndAHundredPercentOnceACycleThenTheHa
     EXPECT_TRUE(s.connected()) << "hanging up was not asked for";
     s.HangUp();
     EXPECT_EQ(view.allowance, "") << "nothing left to show once disconnected";
+    ASSERT_TRUE(PumpUntil([&] { return !s.returningPort(); }));
 
     // The next session of the cycle: no notice again, and the hang-up at once.
     plan.disconnectAtLimit = true;
@@ -195,6 +203,7 @@ TEST_F(PlanSessionTest, DataNoticesAtEightyAndAHundredPercentOnceACycleThenTheHa
     DialupSession& again = Session();
     DialAndConnect(again);
     ASSERT_TRUE(TickUntil(again, [&] { return !again.connected(); }));
+    ASSERT_TRUE(PumpUntil([&] { return !again.returningPort(); }));
     queue.Pump();
     EXPECT_TRUE(AllowanceNotices().empty());
     EXPECT_TRUE(port.IsOpen());

@@ -51,13 +51,20 @@ protected:
         ASSERT_EQ(port.Open(card.SlavePath()), 1);
     }
     void TearDown() override {
+        FinishPortReturn();
         session.reset();
         ras.reset();
         SetAlertHandler(nullptr);
         DialFixture::TearDown();
     }
 
+    // The port is the test's: no worker may still reopen it once it goes.
+    void FinishPortReturn() {
+        if (session) EXPECT_TRUE(PumpUntil([this] { return !session->returningPort(); }));
+    }
+
     DialupSession& Session(RemoteAccessConfig config) {
+        FinishPortReturn();
         ras = std::make_unique<CRemoteAccess>(config);
         DialupSessionSetup s;
         s.dispatcher = &queue;
@@ -160,6 +167,7 @@ TEST_F(SessionTest, ConnectsTicksRecordsHangsUpAndAsksForMessages) {
 
     s.HangUp();
     EXPECT_FALSE(s.connected());
+    ASSERT_TRUE(PumpUntil([&] { return !s.returningPort(); }));
     EXPECT_TRUE(port.IsOpen()) << "the port is back after the hang-up";
     const auto rows = Rows();
     ASSERT_EQ(rows.size(), 2u) << "and a last row at hang-up";
@@ -207,6 +215,7 @@ TEST_F(SessionTest, DroppedConnectionIsNoticedAndHungUp) {
     EXPECT_LT(std::chrono::steady_clock::now() - connectedAt, 1000ms + 5s) << "noticed within 5 s of the drop";
     EXPECT_EQ(alerts[0], "检查到RAS网络已断！程序将恢复到正常状态...");
     EXPECT_FALSE(s.connected());
+    ASSERT_TRUE(PumpUntil([&] { return !s.returningPort(); }));
     EXPECT_TRUE(port.IsOpen());
     EXPECT_EQ(s.StatusText(), "已断开连接！");
     EXPECT_TRUE(NothingRunning());
@@ -290,6 +299,7 @@ TEST_F(SessionTest, DroppedSessionIsRecordedWithTheLastCountersRead) {
         ASSERT_EQ(lines.size(), 1u);
         EXPECT_EQ(lines[0].sent, static_cast<std::int32_t>(known->bytesSent));
         EXPECT_EQ(lines[0].received, static_cast<std::int32_t>(known->bytesReceived));
+        ASSERT_TRUE(PumpUntil([&] { return !s.returningPort(); }));
         EXPECT_TRUE(port.IsOpen());
         session.reset();
     }
@@ -341,6 +351,7 @@ TEST_F(SessionTest, PortThatDoesNotComeBackIsAPortFailure) {
     DialAndConnect(s);
     s.SetPort(temp / "gone-tty", kModemName);
     s.HandleMessage(UM_DISCONNECT, 0, 0);
+    ASSERT_TRUE(PumpUntil([&] { return !s.returningPort(); }));
     queue.Pump();
     EXPECT_EQ(log.Of(UM_PORT_FAILED).size(), 1u);
     EXPECT_TRUE(log.Of(UM_SMS_COUNT).empty());

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QThread>
 #include <gtest/gtest.h>
+#include <iostream>
 
 #include <csignal>
 #include <sys/socket.h>
@@ -125,10 +126,19 @@ TEST(RemoteE2e, ConnectAndDisconnectThroughTheDialupPage) {
     EXPECT_EQ(refused.err, "设备处于上网状态\n");
     EXPECT_EQ(RunRequest(app, {"--connect"}).code, 1);
 
+    // The dial's own 300 ms settling pause is not what is measured here.
+    app.RestartHeartbeat();
     const Ran down = RunRequest(app, {"--disconnect"});
     EXPECT_EQ(down.code, 0) << down.err;
     EXPECT_EQ(down.out, "已断开连接！\n");
     EXPECT_TRUE(HasLine(RunRequest(app, {"--status"}).out, "connected: no"));
+    // The pause before the port is taken back and the card asked for its
+    // messages go on while the window answers.
+    EXPECT_TRUE(app.WaitForCardLine("AT+SMSC?", 20s));
+    const int worst = app.WorstLatenessMs();
+    std::cout << "[ heartbeat ] disconnect: worst lateness " << worst << " ms\n";
+    EXPECT_GE(worst, 0);
+    EXPECT_LE(worst, 250);
     EXPECT_TRUE(app.Boxes().empty());
 }
 

@@ -62,6 +62,8 @@ protected:
         TheSignalHistory().Fill(20);
     }
     void TearDown() override {
+        // The port is the test's: no worker may still reopen it once it goes.
+        if (page) EXPECT_TRUE(test::PumpUntil([&] { return !page->session().returningPort(); }));
         page.reset();
         ras.reset();
         for (const auto& name : behaviour_) ::unsetenv(name.c_str());
@@ -198,6 +200,7 @@ TEST_F(DialupPageTest, ConnectsCountsAndHangsUpWithEveryText) {
     p.findChild<QPushButton*>(QStringLiteral("hangup"))->click();
     EXPECT_FALSE(p.Connected());
     EXPECT_EQ(p.statusText(), QStringLiteral("已断开连接！"));
+    ASSERT_TRUE(test::PumpUntil([&] { return !p.session().returningPort(); }));
     EXPECT_TRUE(port.IsOpen()) << "the port is back";
     EXPECT_TRUE(card.WaitForLine("AT+SMSC?", 2s)) << "the card was asked for its messages";
     EXPECT_EQ(rows.size(), 1u) << "the usage record's last row";
