@@ -2,6 +2,7 @@
 add_library(nb_hub STATIC
     ${CMAKE_CURRENT_LIST_DIR}/activity_state.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ring_tracker.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/caller_name_lookup.cpp
     ${CMAKE_CURRENT_LIST_DIR}/page_host.cpp
     ${CMAKE_CURRENT_LIST_DIR}/test_hooks.cpp
     ${CMAKE_CURRENT_LIST_DIR}/test_command_feed.cpp

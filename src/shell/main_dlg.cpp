@@ -46,6 +46,13 @@ CRingTracker::Clock orWallClock(CRingTracker::Clock clock) {
 
 QString q(const std::string& s) { return QString::fromStdString(s); }
 
+// On the lookup's worker. A failing store shows its text and finds no name.
+std::string phoneBookName(const std::string& number) {
+    ContactRecord contact;
+    if (ContactsTable.FindByNumber(number, contact) == 1) return ContactName(contact);
+    return {};
+}
+
 std::string callTimeNow() {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
@@ -61,6 +68,7 @@ CMainDlg::CMainDlg(Parts parts, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
       parts_(std::move(parts)),
       ring_(orWallClock(parts_.clock)),
+      names_(phoneBookName),
       notifier_(
           parts_.notices.get(), [this] { return parts_.settings && parts_.settings->DesktopNotifications; },
           [this] { return InFront(); }) {
@@ -300,6 +308,9 @@ LRESULT CMainDlg::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         if (parts_.settings && !SaveSettings(parts_.settingsFile, *parts_.settings))
             ui::MessageBox(this, tr(kSaveFailed));
         break;
+    case UM_CALLER_NAME:
+        OnCallerName(wParam);
+        break;
     case UM_SIGNAL_POLLED:
         OnSignalPolled(wParam);
         break;
@@ -449,11 +460,6 @@ void CMainDlg::Forward(int page, UINT msg, WPARAM wParam, LPARAM lParam) {
 
 // ---------------------------------------------------------------- calls
 
-std::string CMainDlg::NameOf(const std::string& number) const {
-    ContactRecord contact;
-    if (ContactsTable.FindByNumber(number, contact) == 1) return ContactName(contact);
-    return {};
-}
 
 void CMainDlg::OnRing(const char* callerText) {
     if (activity_ == kActivityAnsweredCall) return;
@@ -469,14 +475,26 @@ void CMainDlg::OnRing(const char* callerText) {
         ShowHome(true);
         pages_.SetCurrent(kPageHome);
     }
-    const auto steps = ring_.OnRing(raw, [this](const std::string& n) { return NameOf(n); });
+    const auto steps = ring_.OnRing(raw);
+    if (steps.lookUpName) names_.Start(handle(), ring_.callerNumber());
     if (steps.ringing) SetActivity(kActivityRinging);
     if (steps.startSound) {
         const bool playing = parts_.settings && parts_.sound->Play(parts_.settings->ring_path, true);
         ring_.SoundStarted(playing);
-        if (told) notifier_.OnRing(ring_.callerName(), ring_.callerNumber());
+        noticeAfterName_ = told && names_.Pending();
+        if (told && !noticeAfterName_) notifier_.OnRing(ring_.callerName(), ring_.callerNumber());
     }
     if (steps.showHome) ShowHome(true);
+}
+
+void CMainDlg::OnCallerName(WPARAM lookup) {
+    const auto found = names_.Take(lookup);
+    if (!found || !ring_.NameFound(found->number, found->name)) return;
+    if (ring_.ringStarted() && skin_->IsVisible(QStringLiteral("PHONE")))
+        skin_->SetLabelText(QStringLiteral("NAME"), q(found->name));
+    if (!noticeAfterName_) return;
+    noticeAfterName_ = false;
+    if (ring_.ringStarted()) notifier_.OnRing(ring_.callerName(), ring_.callerNumber());
 }
 
 std::string CMainDlg::RecordCall(bool answered) {

@@ -4,6 +4,7 @@
 // follows incoming calls. Decisions live in plain member functions driven by
 // messages and skin clicks; the skin only shows their results.
 #include "platform/qt_dispatcher.h"
+#include "shell/caller_name_lookup.h"
 #include "shell/caller_pair.h"
 #include "shell/card_link.h"
 #include "shell/desktop_notifier.h"
@@ -106,6 +107,7 @@ public:
     void OnSystemClose();
     void OnSignalTimer();
     bool signalPollRunning() const { return pollRunning_; }
+    bool callerNamePending() const { return names_.Pending(); }
 
     // --- requests from the command line (remote_command.h), under the
     // rules a user's request obeys
@@ -162,6 +164,7 @@ private:
     bool OpenerBlockedByConnection();
     void Forward(int page, UINT msg, WPARAM wParam, LPARAM lParam);
     void OnRing(const char* callerText);
+    void OnCallerName(WPARAM lookup);
     void OnNewMessage();
     void OnMessageArrived(const MessagePair& message);
     void OnNoticeAction(const DesktopNotice& notice, NoticeAction action);
@@ -192,7 +195,6 @@ private:
     void KeepAboveMain(QWidget& window);
     SheetValues CurrentSheetValues() const;
     void StoreSheetValues(const SheetValues& values);
-    std::string NameOf(const std::string& number) const;
     CDialupControl* Dialup() const;
     void SetMessagesWaiting(std::intptr_t count);
     // Counts the unread messages and shows the count on the message tile
@@ -215,6 +217,8 @@ private:
     CPageHost pages_;
     QPoint pageOrigin_;  // top-left of the skin's page frame
     CRingTracker ring_;
+    CCallerNameLookup names_;
+    bool noticeAfterName_ = false;  // the ring's notice waits for the caller's name
     CallerPair answered_;  // handed to the incoming-call page
     std::unique_ptr<QWidget> phoneBook_;
     std::unique_ptr<CConversationsLink> conversations_;

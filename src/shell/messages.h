@@ -28,6 +28,7 @@ inline constexpr UINT UM_MISSED_CALL = WM_USER + 45;
 inline constexpr UINT UM_SAVE_SETTINGS = WM_USER + 46;
 inline constexpr UINT UM_PORT_FAILED = WM_USER + 47;
 inline constexpr UINT UM_SIGNAL_POLLED = WM_USER + 48;   // wParam poll number, lParam query status
+inline constexpr UINT UM_CALLER_NAME = WM_USER + 49;     // wParam lookup number
 inline constexpr UINT UM_HISTORY_CLOSED = WM_USER + 63;  // wParam list 1..6
 inline constexpr UINT UM_SMS_RESEND = WM_USER + 70;      // lParam: address of MessagePair
 inline constexpr UINT UM_SMS_FORWARD = WM_USER + 71;
@@ -110,6 +111,7 @@ inline constexpr std::array kAllMessages = {
     MessageName{"UM_SAVE_SETTINGS", UM_SAVE_SETTINGS},
     MessageName{"UM_PORT_FAILED", UM_PORT_FAILED},
     MessageName{"UM_SIGNAL_POLLED", UM_SIGNAL_POLLED},
+    MessageName{"UM_CALLER_NAME", UM_CALLER_NAME},
     MessageName{"UM_NET_LOST", UM_NET_LOST},
     MessageName{"UM_CLOSE_WHILE_DIALLING", UM_CLOSE_WHILE_DIALLING},
     MessageName{"UM_HISTORY_CLOSED", UM_HISTORY_CLOSED},

@@ -12,14 +12,15 @@ std::string TrimCallerNumber(std::string_view raw) {
 
 CRingTracker::CRingTracker(Clock clock) : clock_(std::move(clock)), reference_(clock_()) {}
 
-CRingTracker::RingSteps CRingTracker::OnRing(std::string_view rawNumber, const NameLookup& nameOf) {
+CRingTracker::RingSteps CRingTracker::OnRing(std::string_view rawNumber) {
     RingSteps steps;
     const bool afterGrace = graceOver();
     steps.ringing = afterGrace;
     const std::string number = TrimCallerNumber(rawNumber);
-    if (!number.empty()) {
+    if (!number.empty() && number != number_) {
         number_ = number;
-        name_ = nameOf ? nameOf(number) : std::string();
+        name_.clear();
+        steps.lookUpName = true;
     }
     if (!started_ && afterGrace) {
         started_ = true;
@@ -29,6 +30,12 @@ CRingTracker::RingSteps CRingTracker::OnRing(std::string_view rawNumber, const N
     if (counter_ >= 1) steps.showHome = true;
     else ++counter_;
     return steps;
+}
+
+bool CRingTracker::NameFound(const std::string& number, const std::string& name) {
+    if (number != number_) return false;
+    name_ = name;
+    return true;
 }
 
 bool CRingTracker::EndRinging() {

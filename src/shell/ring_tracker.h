@@ -12,13 +12,13 @@ namespace nb {
 class CRingTracker {
 public:
     using Clock = std::function<std::int64_t()>;  // wall clock, whole seconds
-    using NameLookup = std::function<std::string(const std::string& number)>;
 
     // What the window does for one UM_RING.
     struct RingSteps {
         bool ringing = false;     // activity state becomes ringing
         bool startSound = false;  // start the looping ring sound now
         bool showHome = false;    // refresh the caller display
+        bool lookUpName = false;  // a new caller: find the name for callerNumber()
     };
 
     explicit CRingTracker(Clock clock);
@@ -26,7 +26,9 @@ public:
     // Rings of the 4 s after a missed call are dropped unseen.
     bool QuietAfterMissed() const { return clock_() - missedAt_ <= 4; }
     // `rawNumber` is the caller text as the card sent it (may be empty).
-    RingSteps OnRing(std::string_view rawNumber, const NameLookup& nameOf);
+    RingSteps OnRing(std::string_view rawNumber);
+    // The name found for `number`; false when the caller has changed since.
+    bool NameFound(const std::string& number, const std::string& name);
     void SoundStarted(bool playing) { playing_ = playing; }
 
     // Ends the ringing (answer, reject, missed call). True when the ring

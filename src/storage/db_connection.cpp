@@ -83,7 +83,6 @@ int WithDatabase(const std::string& path, OnStoreFailure onFailure,
     DebugOut("db: " + failure.message);
     if (onFailure == OnStoreFailure::Quiet) return -1;
     ReportStoreFailure(failure);
-    if (onFailure == OnStoreFailure::EndProgram) EndProgram(1);
     return -1;
 }
 

@@ -35,11 +35,11 @@ struct ConnectionSetupFailed {};
 StoreError LastError(sqlite3* db, int rc);
 void Execute(sqlite3* db, const char* sql, bool ignoreErrors = false);
 
-enum class OnStoreFailure { Return, EndProgram, Quiet };
+enum class OnStoreFailure { Return, Quiet };
 
 // Runs `body` on a fresh connection to `path` and gives back its result.
 // A connection that cannot be made gives -1 silently; a store failure is
-// reported, then gives -1 or ends the program; a quiet one only gives -1.
+// reported, then gives -1; a quiet one only gives -1.
 int WithDatabase(const std::string& path, OnStoreFailure onFailure,
                  const std::function<int(DbConnection&)>& body);
 

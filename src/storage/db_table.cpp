@@ -121,7 +121,7 @@ int CDbTable::LookUpNumber(const std::string& number, ContactRecord& record) { r
 int CDbTable::find(const std::string& number, ContactRecord& record, bool quiet) {
     // Empty columns are common; a withheld number must not take their owner's name.
     if (table_.empty() || number.empty()) return -1;
-    return WithDatabase(FilePath(), quiet ? OnStoreFailure::Quiet : OnStoreFailure::EndProgram, [&](DbConnection& db) {
+    return WithDatabase(FilePath(), quiet ? OnStoreFailure::Quiet : OnStoreFailure::Return, [&](DbConnection& db) {
         const std::string select = SelectColumns(table_);
         // Mobile numbers first, then work, then home; the first match wins.
         for (const char* column : {"MobilePhone", "WorkPhone", "HomePhone"}) {
@@ -134,7 +134,7 @@ int CDbTable::find(const std::string& number, ContactRecord& record, bool quiet)
 
 int CDbTable::GetRecord(const std::string& key, ContactRecord& record) {
     if (table_.empty()) return -1;
-    return WithDatabase(FilePath(), OnStoreFailure::EndProgram, [&](DbConnection& db) {
+    return WithDatabase(FilePath(), OnStoreFailure::Return, [&](DbConnection& db) {
         return ReadFirst(db, SelectColumns(table_) + " WHERE ContactId = ?1", key, record);
     });
 }

@@ -52,8 +52,7 @@ public:
     // stored already: 1 appended, 0 there already, else as AddRecord.
     int AddRecordOnce(const ContactRecord& record, std::string& newKey);
     // FindByNumber for a caller that holds something the store has yet to
-    // keep: a failing store is not shown and never ends the program; it
-    // finds nothing (-1).
+    // keep: a failing store is not shown; it finds nothing (-1).
     int LookUpNumber(const std::string& number, ContactRecord& record);
     int GetRecord(const std::string& key, ContactRecord& record);
     int UpdateRecord(const ContactRecord& record);

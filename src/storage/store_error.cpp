@@ -2,7 +2,6 @@
 
 #include "platform/alert.h"
 
-#include <cstdlib>
 #include <mutex>
 
 namespace nb {
@@ -13,10 +12,6 @@ std::mutex& hookLock() {
 }
 StoreFailureHandler& failureHandler() {
     static StoreFailureHandler h;
-    return h;
-}
-ProgramEndHook& endHook() {
-    static ProgramEndHook h;
     return h;
 }
 } // namespace
@@ -34,21 +29,6 @@ void ReportStoreFailure(const StoreError& error) {
     }
     if (h) h(error);
     else Alert(error.message, AlertIcon::Stop);
-}
-
-void SetProgramEndHook(ProgramEndHook hook) {
-    std::lock_guard g(hookLock());
-    endHook() = std::move(hook);
-}
-
-void EndProgram(int status) {
-    ProgramEndHook h;
-    {
-        std::lock_guard g(hookLock());
-        h = endHook();
-    }
-    if (h) h(status);
-    else std::exit(status);
 }
 
 } // namespace nb

@@ -1,7 +1,7 @@
 #pragma once
 // How table operations report a failure of the store itself (a broken or
 // locked file, a missing table). The UI replaces the failure handler with its
-// own message box; tests replace the program-end hook to watch it happen.
+// own message box. The operation then returns -1; none ends the program.
 #include <functional>
 #include <string>
 
@@ -16,11 +16,5 @@ using StoreFailureHandler = std::function<void(const StoreError&)>;
 // Default: nb::Alert with the store's text. nullptr restores the default.
 void SetStoreFailureHandler(StoreFailureHandler handler);
 void ReportStoreFailure(const StoreError& error);
-
-// FindByNumber and GetRecord end the program after a store failure.
-// Default: std::exit(status). A hook that returns lets the operation return -1.
-using ProgramEndHook = std::function<void(int status)>;
-void SetProgramEndHook(ProgramEndHook hook);
-void EndProgram(int status);
 
 } // namespace nb

@@ -14,11 +14,10 @@ using nb::test::ReadWholeFile;
 
 class DbFailureTest : public nb::test::StoreFixture {
 protected:
-    // Runs every operation once; each must report the store's text, give the
-    // documented result, and the read-side ones end the program.
+    // Runs every operation once; each must report the store's text and give
+    // the documented result (none ends the program).
     void ExpectEveryOperationFails(CDbTable& table, const std::string& expectedText) {
         failures.clear();
-        endStatuses.clear();
         std::string key = "untouched";
         ContactRecord record;
         record.FirstName = "kept";
@@ -28,10 +27,8 @@ protected:
 
         EXPECT_EQ(table.AddRecord(record, key), -1);
         EXPECT_EQ(key, "untouched");
-        EXPECT_TRUE(endStatuses.empty()) << "adding must not end the program";
         EXPECT_EQ(table.FindByNumber("1", record), -1);
         EXPECT_EQ(table.GetRecord("1", record), -1);
-        EXPECT_EQ(endStatuses, (std::vector<int>{1, 1}));
         EXPECT_EQ(record, before);
         EXPECT_EQ(table.UpdateRecord(record), -1);
         EXPECT_EQ(table.DeleteRecord("1"), -1);
@@ -44,7 +41,6 @@ protected:
             EXPECT_NE(e.code, 0);
             EXPECT_NE(e.message.find(expectedText), std::string::npos) << e.message;
         }
-        EXPECT_EQ(endStatuses.size(), 2u);
     }
 };
 
@@ -90,7 +86,6 @@ TEST_F(DbFailureTest, ALockHeldPastTheTimeoutFailsWritesAndLosesNothing) {
     // Readers still see the last committed state meanwhile.
     ContactRecord r;
     EXPECT_EQ(contacts.FindByNumber("1", r), 1);
-    EXPECT_TRUE(endStatuses.empty());
 
     sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(holder);
@@ -117,7 +112,6 @@ TEST_F(DbFailureTest, AReadOnlyFileRefusesChangesAndStaysIntact) {
     EXPECT_EQ(readOnly.DeleteRecord("1"), -1);
     EXPECT_EQ(readOnly.DeleteAll(), -1);
     EXPECT_EQ(failures.size(), 3u);
-    EXPECT_TRUE(endStatuses.empty());
     EXPECT_EQ(ReadWholeFile(view + "/db1.mdb"), bytes);
     ContactRecord r;
     EXPECT_EQ(writable.GetRecord("1", r), 1);
@@ -146,7 +140,6 @@ TEST_F(DbFailureTest, AFullDiskFailsTheAppendAndKeepsEarlierRows) {
     ASSERT_FALSE(stored.empty());
     ASSERT_LT(stored.size(), 1000u) << "the disk never filled";
     ASSERT_FALSE(failures.empty());
-    EXPECT_TRUE(endStatuses.empty());
 
     std::remove(ballast.c_str());
     std::vector<ContactRecord> rows;

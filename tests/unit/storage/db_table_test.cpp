@@ -106,7 +106,6 @@ TEST_F(DbTableTest, FindByNumberIsExactTextEqualityAndNeverMatchesAnEmptyNumber)
         EXPECT_EQ(contacts.FindByNumber(n, r), -1) << n;
         EXPECT_EQ(r, untouched);
     }
-    EXPECT_TRUE(endStatuses.empty());
 }
 
 TEST_F(DbTableTest, LoadAllGivesRowsInAppendOrder) {
@@ -157,7 +156,6 @@ TEST_F(DbTableTest, AVanishedKeyGivesMinusOneAndLeavesTheCallersRecord) {
     // A key is never handed out again, so a list that still holds it cannot hit a newer row.
     EXPECT_EQ(Add(Contact("later", "4")), "3");
     EXPECT_TRUE(failures.empty());
-    EXPECT_TRUE(endStatuses.empty());
 }
 
 TEST_F(DbTableTest, AnAllEmptyContactIsAppended) {

@@ -62,7 +62,6 @@ TEST_F(DbVisitTest, EmptyBrokenOrUnknownTablesVisitNothing) {
     EXPECT_EQ(v.result, -1);
     EXPECT_TRUE(v.rows.empty());
     EXPECT_EQ(failures.size(), 1u);  // the store's own complaint, shown once
-    EXPECT_TRUE(endStatuses.empty());
 }
 
 } // namespace

@@ -18,12 +18,10 @@ class StoreFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         SetStoreFailureHandler([this](const StoreError& e) { failures.push_back(e); });
-        SetProgramEndHook([this](int status) { endStatuses.push_back(status); });
         contacts = CDbTable(dir.Path(), "Contacts");
     }
     void TearDown() override {
         SetStoreFailureHandler(nullptr);
-        SetProgramEndHook(nullptr);
         SetBusyTimeoutMs(kDefaultBusyTimeoutMs);
     }
 
@@ -79,7 +77,6 @@ protected:
     TempDir dir;
     CDbTable contacts;
     std::vector<StoreError> failures;
-    std::vector<int> endStatuses;
 };
 
 } // namespace nb::test

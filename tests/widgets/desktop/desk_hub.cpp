@@ -118,6 +118,11 @@ void DeskHubTest::Pump() {
     for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
 }
 
+void DeskHubTest::Ring(const char* number) {
+    Deliver(UM_RING, reinterpret_cast<WPARAM>(number));
+    WaitForCallerName(*dlg);
+}
+
 std::shared_ptr<DeskHubTest::Asked> DeskHubTest::Ask(const RemoteRequest& request) {
     auto asked = std::make_shared<Asked>();
     dlg->OnRemoteRequest(request, [asked](const RemoteReply& reply) {

@@ -97,6 +97,8 @@ protected:
     void ReachIdle(int messagesOnCard = 0);
     LRESULT Deliver(UINT msg, WPARAM w = 0, LPARAM l = 0) { return dlg->HandleMessage(msg, w, l); }
     void Pump();
+    // UM_RING with the caller's number, and the wait for the caller's name.
+    void Ring(const char* number);
     // A request and the answer it got so far.
     struct Asked {
         std::optional<RemoteReply> reply;

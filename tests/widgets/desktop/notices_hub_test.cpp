@@ -48,8 +48,8 @@ TEST_F(NoticesHubTest, ANewMessageIsReadUnseenAndAnnouncedWithItsSenderAndFirstW
                              {NoticeAction::Reply, NoticeAction::View}}));
     EXPECT_EQ(dlg->activity(), kActivityIdle);
 
-    Deliver(UM_RING, reinterpret_cast<WPARAM>("13800138000"));
-    Deliver(UM_RING, reinterpret_cast<WPARAM>("13800138000"));
+    Ring("13800138000");
+    Ring("13800138000");
     Deliver(UM_MISSED_CALL);
     Deliver(UM_NET_LOST);
     ASSERT_EQ(notices->shown.size(), 4u);
@@ -89,7 +89,7 @@ TEST_F(NoticesHubTest, NoNoticesWhenTurnedOffOrForARejectedCall) {
 
     // The user who rejects a call knows of it: its ring, and no missed call.
     settings.DesktopNotifications = true;
-    Deliver(UM_RING, reinterpret_cast<WPARAM>("10086"));
+    Ring("10086");
     ASSERT_EQ(dlg->activity(), kActivityRinging);
     dlg->HangUp();
     EXPECT_EQ(card->rejects, 1);
@@ -112,8 +112,8 @@ TEST_F(NoticesHubTest, EachActionOpensItsPage) {
     PageReads(&message);
     Deliver(UM_MISSED_CALL);  // from the caller of a ring that never came: withheld
     now += 10;                // past the quiet after a missed call
-    Deliver(UM_RING, reinterpret_cast<WPARAM>("13900000002"));
-    Deliver(UM_RING, reinterpret_cast<WPARAM>("13900000002"));
+    Ring("13900000002");
+    Ring("13900000002");
     Deliver(UM_MISSED_CALL);
     ASSERT_EQ(notices->shown.size(), 4u);
     ASSERT_EQ(notices->shown[3].subject, NoticeSubject::MissedCall);

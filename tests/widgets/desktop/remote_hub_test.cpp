@@ -57,7 +57,7 @@ TEST_F(DeskHubTest, RequestsObeyTheIdleRules) {
          {{kSend, "RUIM卡已被锁定！"}, {kDial, "RUIM卡已被锁定！"}, {kConnect, "RUIM卡已被锁定！"}}},
         {"ringing", [&] {
              ReachIdle();
-             Deliver(UM_RING, reinterpret_cast<WPARAM>("13800138000"));
+             Ring("13800138000");
              ASSERT_EQ(dlg->activity(), kActivityRinging);
          },
          {{kSend, busy}, {kDial, busy}, {kConnect, busy}, {kDisconnect, "没有连接网络"}}},

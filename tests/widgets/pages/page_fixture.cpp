@@ -82,7 +82,6 @@ void PageTest::SetUp() {
         boxes.push_back(text);
         return answer;
     });
-    SetProgramEndHook([](int) {});
     SetStoreFailureHandler([](const StoreError&) {});
     ASSERT_FALSE(tap.slavePath().empty());
     ASSERT_EQ(TheModemPort().Open(tap.slavePath()), 1);
@@ -93,7 +92,6 @@ void PageTest::TearDown() {
     Settle();
     TheModemPort().Close();
     ui::SetMessageBoxHook(nullptr);
-    SetProgramEndHook(nullptr);
     SetStoreFailureHandler(nullptr);
 }
 

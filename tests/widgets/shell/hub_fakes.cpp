@@ -3,6 +3,10 @@
 #include "shell/caller_pair.h"
 #include "shell/messages.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
+
 namespace nb::test {
 
 RecordingPage::RecordingPage(QWidget* parent) : QWidget(parent) { resize(100, 80); }
@@ -73,6 +77,17 @@ std::unique_ptr<TrayLink> FakeWindows::CreateTrayIcon(HWND) {
 
 bool FakeWindows::RunSettingsSheet(SheetValues& values, SoundOut&, const SheetTakeOver& takeOver, QWidget*) {
     return sheet ? sheet(values, takeOver) : false;
+}
+
+} // namespace nb::test
+
+namespace nb::test {
+
+void WaitForCallerName(CMainDlg& window) {
+    QElapsedTimer waited;
+    waited.start();
+    while (window.callerNamePending() && waited.elapsed() < 10000) QThread::msleep(1);
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
 }
 
 } // namespace nb::test

@@ -4,6 +4,7 @@
 #include "platform/qt_dispatcher.h"
 #include "shell/card_link.h"
 #include "shell/hub_windows.h"
+#include "shell/main_dlg.h"
 #include "shell/messages.h"
 #include "shell/sound_out.h"
 
@@ -130,5 +131,8 @@ public:
     // The user's part: edits the values, may press Apply, answers OK or not.
     std::function<bool(SheetValues&, const SheetTakeOver&)> sheet;
 };
+
+// Until the phone-book name of a ringing caller has come back to `window`.
+void WaitForCallerName(CMainDlg& window);
 
 } // namespace nb::test

@@ -69,7 +69,10 @@ protected:
     }
 
     LRESULT Deliver(UINT msg, WPARAM w = 0, LPARAM l = 0) { return dlg->HandleMessage(msg, w, l); }
-    void Ring(const char* callerText) { Deliver(UM_RING, reinterpret_cast<WPARAM>(callerText)); }
+    void Ring(const char* callerText) {
+        Deliver(UM_RING, reinterpret_cast<WPARAM>(callerText));
+        WaitForCallerName(*dlg);
+    }
     void Report(WPARAM kind, LPARAM phase) { Deliver(UM_ACTIVITY, kind, phase); }
     void Pump() {
         for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();

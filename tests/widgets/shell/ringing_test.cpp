@@ -1,6 +1,9 @@
 // Incoming calls: ringing, answering, rejecting and missing them.
 #include "hub_fixture.h"
+#include "platform/alert.h"
 #include "shell/tray_menu.h"
+
+#include <fstream>
 
 namespace nb::test {
 namespace {
@@ -67,6 +70,28 @@ TEST_F(Ringing, CallerNumberLosesTheBlanksAroundIt) {
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].MobilePhone, "13912345678");
     EXPECT_EQ(Page(kPageIncomingCall)->answeredKey, rows[0].ContactId) << "the page stores the call's length there";
+}
+
+// A phone book the program cannot read: the store says why, the call rings
+// on without a name, and the program goes on.
+TEST_F(Ringing, AFailingStoreLeavesTheRingWithoutAName) {
+    ReachIdle();
+    std::vector<std::string> alerts;
+    SetAlertHandler([&alerts](const std::string& text, AlertIcon) { alerts.push_back(text); });
+    {
+        std::ofstream junk(dir_.filePath("db1.mdb").toStdString(), std::ios::binary | std::ios::trunc);
+        junk << std::string(8192, '\x5a');
+    }
+    Ring(" 13800138000");
+    Ring(" 13800138000");
+    SetAlertHandler(nullptr);
+    EXPECT_EQ(dlg->activity(), kActivityRinging);
+    EXPECT_EQ(sound->plays.size(), 1u);
+    EXPECT_TRUE(Shown("PHONE"));
+    EXPECT_EQ(Label("NUM"), QStringLiteral("13800138000"));
+    EXPECT_TRUE(Label("NAME").isEmpty());
+    ASSERT_EQ(alerts.size(), 1u) << "one look-up for one caller";
+    EXPECT_NE(alerts[0].find("not a database"), std::string::npos) << alerts[0];
 }
 
 TEST_F(Ringing, FailedRingToneLeavesRingPlayingOff) {
