@@ -157,7 +157,8 @@ protected:
                 s.OnTick();
                 last = std::chrono::steady_clock::now();
             }
-            return !s.connected() && !s.dialling();
+            // The countdown starts once the port is back.
+            return !s.connected() && !s.dialling() && !s.returningPort();
         });
     }
 

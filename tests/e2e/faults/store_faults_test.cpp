@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <iostream>
+#include <sqlite3.h>
 
 namespace nb::test {
 namespace {
@@ -48,7 +50,7 @@ TEST(StoreFaults, DeletedFileIsMadeAfreshAndTheNextRowLandsInIt) {
     EXPECT_EQ(run.app().WaitForExit(1s), -100) << "the program goes on";
 }
 
-TEST(StoreFaults, GarbageInPlaceOfTheFileEndsTheLookUpWithTheStoresMessageAndIsLeftAlone) {
+TEST(StoreFaults, GarbageInPlaceOfTheFileRingsWithoutANameWithTheStoresMessageAndIsLeftAlone) {
     FaultRun run;
     ASSERT_NO_FATAL_FAILURE(startIdle(run));
     const std::string db = run.app().DatabasePath();
@@ -60,14 +62,41 @@ TEST(StoreFaults, GarbageInPlaceOfTheFileEndsTheLookUpWithTheStoresMessageAndIsL
     }
     for (const char* tail : {"-wal", "-shm"}) std::remove((db + tail).c_str());
     ASSERT_EQ(std::rename((db + ".new").c_str(), db.c_str()), 0);
-    // Looking the caller up cannot go on without the phone book: the program
-    // tells the store's message and ends, as it does for any broken store.
+    // The caller cannot be looked up: the user is told why, and the call
+    // rings on without a name.
     EXPECT_EQ(run.card().Control("ring 13800138000").rfind("OK", 0), 0u);
-    EXPECT_EQ(run.app().WaitForExit(20s), 1) << run.Trace();
+    EXPECT_TRUE(run.app().WaitForEvent("activity 7", 10s)) << run.Trace();
+    EXPECT_TRUE(run.app().WaitForBox("file is not a database", 10s)) << run.Trace();
+    EXPECT_EQ(run.app().WaitForExit(1s), -100) << "the program goes on";
     EXPECT_EQ(run.app().Boxes(), std::vector<std::string>{"file is not a database"});
     QFile left(QString::fromStdString(db));
     ASSERT_TRUE(left.open(QIODevice::ReadOnly));
     EXPECT_EQ(left.readAll(), garbage) << "the file the user had is not replaced";
+}
+
+// Another program holds db1.mdb for 6 s while a call comes in: the ring and
+// the window go on while the name waits.
+TEST(StoreFaults, AFileLockedElsewhereHoldsUpOnlyTheCallersName) {
+    FaultRun run;
+    ASSERT_NO_FATAL_FAILURE(startIdle(run));
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(run.app().DatabasePath().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; "
+                                  "UPDATE Contacts SET Notes = Notes WHERE 0;", nullptr, nullptr, nullptr),
+              SQLITE_OK)
+        << sqlite3_errmsg(other);
+    run.app().RestartHeartbeat();
+    EXPECT_EQ(run.card().Control("ring 13800138000").rfind("OK", 0), 0u);
+    EXPECT_TRUE(run.app().WaitForEvent("activity 7", 3s)) << run.Trace();
+    QThread::sleep(5);
+    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    const int worst = run.app().WorstLatenessMs();
+    std::cout << "[ heartbeat ] store locked while a call rings: worst lateness " << worst << " ms\n";
+    EXPECT_GE(worst, 0);
+    EXPECT_LE(worst, 250);
+    EXPECT_EQ(run.app().WaitForExit(0ms), -100) << "the program goes on";
+    run.ExpectSeededRowsIntact();
 }
 
 } // namespace
