@@ -60,6 +60,8 @@ DialupSession::DialupSession(DialupSessionSetup setup)
 
 DialupSession::~DialupSession() {
     window_.Reset();
+    // A port still on its way back is left where it is.
+    *portReturnStop_ = true;
     monitor_.Stop();
     // The page that shows this session may be half gone: no view calls here.
     // pppd is ended in the background by the remote-access layer.
@@ -72,7 +74,10 @@ LRESULT DialupSession::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     else if (msg == UM_NET_LOST) onNetLost();
     else if (msg == UM_QUIET_HANGUP) QuietHangUp();
     else if (msg == UM_PORT_BACK) onPortBack(wParam);
-    else if (msg == UM_CLOSE_WHILE_DIALLING) Alert(Tr("DialupSession", "程序的拨号还未完成，请稍后再关闭程序！"), AlertIcon::Warning);
+    else if (msg == UM_CLOSE_WHILE_DIALLING) {
+        if (returningPort() && !dialling_) return kCloseMayGoOn;
+        Alert(Tr("DialupSession", "程序的拨号还未完成，请稍后再关闭程序！"), AlertIcon::Warning);
+    }
     else if (msg == UM_DISCONNECT) {
         if (connected_ && !dialling_) HangUp();
     } else if (msg == UM_SLEEP) {
@@ -407,7 +412,7 @@ void DialupSession::HangUp() {
         return;
     }
     // The card is busy for the main window until the port is back and asked.
-    portReturn_ = StartPortReturn({&port_, setup_.portPath, handle(), setup_.owner, setup_.timings});
+    portReturn_ = StartPortReturn({&port_, setup_.portPath, handle(), setup_.owner, setup_.timings, portReturnStop_});
     if (!portReturn_.Started()) onPortBack(kPortLostForGood);
 }
 

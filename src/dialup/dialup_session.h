@@ -18,7 +18,9 @@
 #include "platform/window_message.h"
 #include "platform/worker.h"
 
+#include <atomic>
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace nb {
@@ -147,6 +149,7 @@ private:
     std::chrono::seconds droppedAfter_{0};
 
     Worker portReturn_;
+    std::shared_ptr<std::atomic<bool>> portReturnStop_ = std::make_shared<std::atomic<bool>>(false);
     WindowRegistration window_;
 };
 

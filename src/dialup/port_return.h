@@ -8,6 +8,8 @@
 #include "platform/window_message.h"
 #include "platform/worker.h"
 
+#include <atomic>
+#include <memory>
 #include <string>
 
 namespace nb {
@@ -23,6 +25,8 @@ struct PortReturn {
     HWND session = kNoWindow;  // gets UM_PORT_BACK
     HWND owner = kNoWindow;    // the main window: the message count or the port failure
     DialupTimings timings;
+    // Set by the owner that goes: the worker leaves at its next step.
+    std::shared_ptr<std::atomic<bool>> stop = std::make_shared<std::atomic<bool>>(false);
 };
 
 Worker StartPortReturn(PortReturn job);

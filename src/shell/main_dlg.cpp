@@ -904,10 +904,9 @@ void CMainDlg::RequestClose() {
 }
 
 void CMainDlg::RunCloseSequence() {
-    if (activity_ == kActivityDialup) {
-        PostMessage(pages_.HandleOf(kPageDialup), UM_CLOSE_WHILE_DIALLING);
+    if (activity_ == kActivityDialup &&
+        SendMessage(pages_.HandleOf(kPageDialup), UM_CLOSE_WHILE_DIALLING) != kCloseMayGoOn)
         return;
-    }
     signalTimer_.stop();
     signalPollLimit_.stop();
     TearDownWindows();

@@ -43,6 +43,9 @@ inline constexpr UINT UM_SMS_READ_SHOW = WM_USER + 29;
 inline constexpr UINT UM_QUIET_HANGUP = WM_USER + 30;
 inline constexpr UINT UM_SPEED_SHOW = WM_USER + 33;      // wParam: address of SpeedInfo
 inline constexpr UINT UM_CLOSE_WHILE_DIALLING = WM_USER + 61;
+// UM_CLOSE_WHILE_DIALLING's answer when the dial is over and only the port
+// is still coming back: the close goes on.
+inline constexpr LRESULT kCloseMayGoOn = 2;
 inline constexpr UINT UM_SMS_COMPOSE = WM_USER + 73;
 inline constexpr UINT UM_DISCONNECT = WM_USER + 130;
 
