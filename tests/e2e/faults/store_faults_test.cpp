@@ -88,7 +88,8 @@ TEST(StoreFaults, AFileLockedElsewhereHoldsUpOnlyTheCallersName) {
     run.app().RestartHeartbeat();
     EXPECT_EQ(run.card().Control("ring 13800138000").rfind("OK", 0), 0u);
     EXPECT_TRUE(run.app().WaitForEvent("activity 7", 3s)) << run.Trace();
-    QThread::sleep(5);
+    // The look-up gives up after its busy wait and says so.
+    EXPECT_TRUE(run.app().WaitForBox("database is locked", 6s)) << run.Trace();
     sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
     sqlite3_close(other);
     const int worst = run.app().WorstLatenessMs();
