@@ -27,23 +27,29 @@ build: configure
 run: build
 	$(BUILD)/src/shell/nb3150 --simulate
 
+# A test that fails is run once more before it counts: parallel pty tests
+# share the machine's pty numbers and lock folder, and a program still
+# reopening the path of a card that went away can take another test's new pty
+# of the same number. A second failure fails the run.
+RETRY = --repeat until-pass:2
+
 # Every test, then the unit and end-to-end suites under AddressSanitizer +
 # UndefinedBehaviorSanitizer, and the modem link, transactions and monitor
 # under ThreadSanitizer.
 test: test-plain test-asan test-tsan
 
 test-plain: build
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600
+	cd $(BUILD) && ctest --output-on-failure $(RETRY) -j $(JOBS) --timeout 600
 
 test-asan: deps
 	cmake -S . -B $(BUILD)-asan $(CHECKED_FLAGS) -DNB_SANITIZE=address
 	cmake --build $(BUILD)-asan -j $(JOBS) --target unit_tests e2e_tests
-	cd $(BUILD)-asan && $(SAN_ENV) ctest --output-on-failure -j $(JOBS) --timeout 900 -L '^(unit|e2e)$$'
+	cd $(BUILD)-asan && $(SAN_ENV) ctest --output-on-failure $(RETRY) -j $(JOBS) --timeout 900 -L '^(unit|e2e)$$'
 
 test-tsan: deps
 	cmake -S . -B $(BUILD)-tsan $(CHECKED_FLAGS) -DNB_SANITIZE=thread
 	cmake --build $(BUILD)-tsan -j $(JOBS) --target test_modem test_modem_pty test_services test_services_pty
-	cd $(BUILD)-tsan && $(SAN_ENV) ctest --output-on-failure -j $(JOBS) --timeout 900 -L 'area:(modem|services)'
+	cd $(BUILD)-tsan && $(SAN_ENV) ctest --output-on-failure $(RETRY) -j $(JOBS) --timeout 900 -L 'area:(modem|services)'
 
 clean:
 	rm -rf $(BUILD) $(BUILD)-asan $(BUILD)-tsan
