@@ -25,7 +25,7 @@ build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
 run: build
-	$(BUILD)/src/shell/nb3150 --simulate
+	$(BUILD)/src/nb3150 --simulate
 
 # A test that fails is run once more before it counts: parallel pty tests
 # share the machine's pty numbers and lock folder, and a program still
@@ -49,7 +49,7 @@ test-asan: deps
 test-tsan: deps
 	cmake -S . -B $(BUILD)-tsan $(CHECKED_FLAGS) -DNB_SANITIZE=thread
 	cmake --build $(BUILD)-tsan -j $(JOBS) --target test_modem test_modem_pty test_services test_services_pty
-	cd $(BUILD)-tsan && $(SAN_ENV) ctest --output-on-failure $(RETRY) -j $(JOBS) --timeout 900 -L 'area:(modem|services)'
+	cd $(BUILD)-tsan && $(SAN_ENV) ctest --output-on-failure $(RETRY) -j $(JOBS) --timeout 900 -L 'area:(card|modem|services)'
 
 clean:
 	rm -rf $(BUILD) $(BUILD)-asan $(BUILD)-tsan

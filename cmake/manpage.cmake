@@ -10,7 +10,7 @@ nb_build_tool(nb_manpage)
 # none of the program's libraries.
 add_executable(nb3150-manpage
     ${PROJECT_SOURCE_DIR}/packaging/manpage/make_man_page.cpp
-    ${PROJECT_SOURCE_DIR}/src/shell/command_line.cpp)
+    ${PROJECT_SOURCE_DIR}/src/core/remote/command_line.cpp)
 target_include_directories(nb3150-manpage PRIVATE ${PROJECT_SOURCE_DIR}/src)
 target_link_libraries(nb3150-manpage PRIVATE nb_manpage)
 nb_build_tool(nb3150-manpage)

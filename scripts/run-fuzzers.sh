@@ -33,32 +33,32 @@ fi
 
 # The pure core the targets exercise: parsers, decoders, encoders.
 SOURCES=(
-  src/services/byte_scan.cpp
-  src/services/status_replies.cpp
-  src/services/sms_replies.cpp
-  src/services/pin_replies.cpp
-  src/services/call_lines.cpp
-  src/services/unsolicited_lines.cpp
-  src/services/sms_record_parser.cpp
-  src/services/sms_text.cpp
-  src/services/sms_spool_slot.cpp
-  src/services/sms_send_block.cpp
-  src/platform/text_codec.cpp
-  src/platform/debug.cpp
-  src/platform/regular_file.cpp
-  src/shell/ini_document.cpp
-  src/shell/settings_conversions.cpp
-  src/shell/config_file.cpp
-  src/shell/settings_store.cpp
-  src/dialup/pppd_log_parser.cpp
-  src/dialup/option_words.cpp
-  src/dialup/entry_file_format.cpp
-  src/shell/remote_command.cpp
+  src/core/card/byte_scan.cpp
+  src/core/card/status_replies.cpp
+  src/core/card/sms_replies.cpp
+  src/core/card/pin_replies.cpp
+  src/core/card/call_lines.cpp
+  src/core/card/unsolicited_lines.cpp
+  src/core/card/sms_record_parser.cpp
+  src/core/card/sms_text.cpp
+  src/core/store/sms_spool_slot.cpp
+  src/core/card/sms_send_block.cpp
+  src/core/platform/text_codec.cpp
+  src/core/platform/debug.cpp
+  src/core/platform/regular_file.cpp
+  src/core/settings/ini_document.cpp
+  src/core/settings/settings_conversions.cpp
+  src/core/settings/config_file.cpp
+  src/core/settings/settings_store.cpp
+  src/core/dialup/pppd_log_parser.cpp
+  src/core/dialup/option_words.cpp
+  src/core/dialup/entry_file_format.cpp
+  src/core/remote/remote_command.cpp
 )
 # The skin readers go through Qt: built against its headers, linked only
 # into the targets that need them, and left out where Qt's .pc files are.
-QT_SOURCES=(src/ui/skin_form.cpp src/ui/skin_look.cpp src/ui/skin_tip.cpp src/ui/cjk_font.cpp
-            src/ui/translation.cpp src/platform/translate.cpp src/platform/regular_file_qt.cpp)
+QT_SOURCES=(src/gui/skin/skin_form.cpp src/gui/skin/skin_look.cpp src/gui/skin/skin_tip.cpp src/gui/skin/cjk_font.cpp
+            src/gui/skin/translation.cpp src/core/platform/translate.cpp src/gui/shell/regular_file_qt.cpp)
 QT_TARGETS=(fuzz_skin_file)
 QT_MODULES="Qt6Widgets Qt6Svg"
 FLAGS=(-std=c++20 -O1 -g -fno-omit-frame-pointer -fsanitize=fuzzer,address,undefined
@@ -131,7 +131,7 @@ for kept in "$ROOT"/tests/fuzz/seeds/*/*; do
   cp -n "$kept" "$OUT/corpus/$target/"
 done
 n=0
-for skin in "$ROOT"/data/skin/*/main.000 "$ROOT/src/ui/plain_skin.json"; do
+for skin in "$ROOT"/data/skin/*/main.000 "$ROOT/src/gui/skin/plain_skin.json"; do
   n=$((n + 1))
   mkdir -p "$OUT/corpus/fuzz_skin_file"
   [ -f "$skin" ] && cp -n "$skin" "$OUT/corpus/fuzz_skin_file/shipped$n"

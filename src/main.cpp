@@ -1,10 +1,10 @@
-#include "shell/card_app.h"
-#include "shell/command_line.h"
-#include "shell/remote_client.h"
-#include "shell/test_command_feed.h"
-#include "shell/test_hooks.h"
-#include "ui/message_box.h"
-#include "ui/translation.h"
+#include "gui/shell/card_app.h"
+#include "core/remote/command_line.h"
+#include "gui/shell/remote_client.h"
+#include "gui/shell/test_command_feed.h"
+#include "gui/shell/test_hooks.h"
+#include "gui/skin/message_box.h"
+#include "gui/skin/translation.h"
 
 #include <QApplication>
 #include <iostream>

@@ -1,11 +1,11 @@
 // The first opening of each page and of the speed window, as the main window
 // makes them when they are first needed: made, prepared, shown and painted.
-#include "dialup/remote_access.h"
-#include "modem/modem_port.h"
-#include "shell/activity_state.h"
-#include "shell/page.h"
-#include "shell/program_windows.h"
-#include "storage/db_table.h"
+#include "core/dialup/remote_access.h"
+#include "core/card/modem_port.h"
+#include "core/hub/activity_state.h"
+#include "core/hub/page.h"
+#include "gui/shell/program_windows.h"
+#include "core/store/db_table.h"
 
 #include <QApplication>
 #include <QTemporaryDir>

@@ -1,8 +1,8 @@
 // The dial-up core's per-second and per-open work: the tick while
 // connected, and joining a long usage table into its list lines.
-#include "dialup/net_record_list.h"
-#include "dialup/net_recorder.h"
-#include "dialup/traffic_tick.h"
+#include "core/dialup/net_record_list.h"
+#include "core/dialup/net_recorder.h"
+#include "core/dialup/traffic_tick.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,9 +1,9 @@
 // What the dial-up windows cost while a connection runs and when the usage
 // records open: the speed window's picture, redrawn every second, and the
 // list of a year of daily connections of three rows each.
-#include "dialup/net_record_dlg.h"
-#include "dialup/speed_graph.h"
-#include "storage/net_time_table.h"
+#include "gui/lists/net_record_dlg.h"
+#include "gui/pages/speed_graph.h"
+#include "core/store/net_time_table.h"
 
 #include <QApplication>
 #include <QTemporaryDir>

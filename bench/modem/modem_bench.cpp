@@ -1,8 +1,8 @@
 // Fan-out, token search and one "AT" probe over a pseudo-terminal.
 #include "../../tests/e2e/modem/pty_pair.h"
-#include "../../tests/unit/modem/test_client.h"
-#include "modem/at_probe.h"
-#include "modem/client_list.h"
+#include "../../tests/unit/card/test_client.h"
+#include "core/card/at_probe.h"
+#include "core/card/client_list.h"
 
 #include <benchmark/benchmark.h>
 

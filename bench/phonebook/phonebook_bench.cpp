@@ -1,8 +1,8 @@
 // The phone book with 10 000 entries (load, sort by a column, export to
 // text) and a message history of 100 000 rows opening, on a real db1.mdb.
 // Run offscreen: QT_QPA_PLATFORM=offscreen ./bench_phonebook
-#include "storage/phone_book_dlg.h"
-#include "storage/sms_inbox_dlg.h"
+#include "gui/lists/phone_book_dlg.h"
+#include "gui/lists/sms_inbox_dlg.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>

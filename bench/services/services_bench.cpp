@@ -2,14 +2,14 @@
 // against the simulated card compared with the time their bytes would take
 // on the card's line (115200 baud, 10 bits a byte).
 #include "cardsim/sim_card.h"
-#include "modem/modem_port.h"
-#include "services/signal_query.h"
-#include "services/sms_reader.h"
-#include "services/sms_spool_slot.h"
-#include "services/sms_record_parser.h"
-#include "services/sms_replies.h"
-#include "services/status_replies.h"
-#include "services/unsolicited_lines.h"
+#include "core/card/modem_port.h"
+#include "core/card/signal_query.h"
+#include "core/card/sms_reader.h"
+#include "core/store/sms_spool_slot.h"
+#include "core/card/sms_record_parser.h"
+#include "core/card/sms_replies.h"
+#include "core/card/status_replies.h"
+#include "core/card/unsolicited_lines.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,8 +3,8 @@
 // been typed), through the path the list takes: the text index with a
 // connection opened and closed per query, or for a query too short for the
 // index the rows the list holds; then the rows that stay.
-#include "storage/db_table.h"
-#include "storage/row_search.h"
+#include "core/store/db_table.h"
+#include "core/store/row_search.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>

@@ -1,9 +1,9 @@
 // CDbTable beside bare SQLite doing the same work: the same open, pragmas,
 // statements and close, straight through the C API. The table at the end
 // gives each operation's time as a ratio to its bare twin.
-#include "storage/db_schema.h"
-#include "storage/db_table.h"
-#include "storage/store_error.h"
+#include "core/store/db_schema.h"
+#include "core/store/db_table.h"
+#include "core/store/store_error.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>

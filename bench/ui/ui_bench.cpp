@@ -1,8 +1,8 @@
 // How long a skin takes to come up and to be drawn: reading and building the
 // form at start-up, the first paint (every image rendered), a repaint, and a
 // caller display change as the ringing handler makes it.
-#include "ui/signal_meter.h"
-#include "ui/skin_view.h"
+#include "gui/skin/signal_meter.h"
+#include "gui/skin/skin_view.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,6 +1,6 @@
 // nb3150-manpage SECTIONS.roff OUT.1: the manual page from the program's
 // own usage and version texts, with the hand-written sections after them.
-#include "shell/command_line.h"
+#include "core/remote/command_line.h"
 #include "usage_man_page.h"
 
 #include <cstdio>

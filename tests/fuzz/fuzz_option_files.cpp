@@ -2,8 +2,8 @@
 // reads back unchanged after a rewrite; and values cut from the input (a
 // number, names, a device, an account) either are refused or stand in the
 // written files as exactly one word each, so none can add an option.
-#include "dialup/entry_file_format.h"
-#include "dialup/option_words.h"
+#include "core/dialup/entry_file_format.h"
+#include "core/dialup/option_words.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,8 +1,8 @@
 // pppd's log as the dial reads it, split into lines at every newline: each
 // line names at most one known progress state, and an interface name can
 // never leave the statistics folder it is joined to.
-#include "dialup/pppd_log_parser.h"
-#include "dialup/ras_types.h"
+#include "core/dialup/pppd_log_parser.h"
+#include "core/dialup/ras_types.h"
 
 #include <cstddef>
 #include <cstdint>

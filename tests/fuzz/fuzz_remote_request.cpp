@@ -2,7 +2,7 @@
 // and what the running copy answers. A line is either no request or one
 // that writes back to exactly itself; values that pass the checks always
 // make exactly one request line again.
-#include "shell/remote_command.h"
+#include "core/remote/remote_command.h"
 
 #include <cstddef>
 #include <cstdint>

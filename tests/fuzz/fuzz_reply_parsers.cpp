@@ -1,9 +1,9 @@
 // Every short reply parser over the same snapshot; each must stay inside it
 // and report an end that lies inside it.
-#include "services/call_lines.h"
-#include "services/pin_replies.h"
-#include "services/sms_replies.h"
-#include "services/status_replies.h"
+#include "core/card/call_lines.h"
+#include "core/card/pin_replies.h"
+#include "core/card/sms_replies.h"
+#include "core/card/status_replies.h"
 
 #include <cstddef>
 #include <cstdint>

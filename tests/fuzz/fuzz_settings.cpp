@@ -1,8 +1,8 @@
 // The settings file: any text either fails to load or loads, saves and loads
 // again to the same values; and no value the program stores can add an
 // entry or a section to the file.
-#include "shell/ini_document.h"
-#include "shell/settings_store.h"
+#include "core/settings/ini_document.h"
+#include "core/settings/settings_store.h"
 
 #include <cstddef>
 #include <cstdint>

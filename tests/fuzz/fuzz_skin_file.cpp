@@ -1,8 +1,8 @@
 // A skin's description files: "main.000" parsed into forms and every look it
 // gives painted onto a small picture, and "tip.txt" decoded. A broken skin
 // may be refused or drawn plainly, never crash or hang the program.
-#include "ui/skin_form.h"
-#include "ui/skin_tip.h"
+#include "gui/skin/skin_form.h"
+#include "gui/skin/skin_tip.h"
 
 #include <QGuiApplication>
 #include <QImage>

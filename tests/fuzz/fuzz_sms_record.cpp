@@ -1,8 +1,8 @@
 // The answer to "at+smsr", bytes a cut-short read kept in the spool, and
 // everything made of a parsed record.
-#include "services/sms_record_parser.h"
-#include "services/sms_spool_slot.h"
-#include "services/sms_text.h"
+#include "core/card/sms_record_parser.h"
+#include "core/store/sms_spool_slot.h"
+#include "core/card/sms_text.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,7 @@
 // Message bodies in both codings, and the text conversions both ways.
-#include "platform/text_codec.h"
-#include "services/sms_send_block.h"
-#include "services/sms_text.h"
+#include "core/platform/text_codec.h"
+#include "core/card/sms_send_block.h"
+#include "core/card/sms_text.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,5 +1,5 @@
 // The monitor's ring and caller-id searches.
-#include "services/unsolicited_lines.h"
+#include "core/card/unsolicited_lines.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -6,7 +6,7 @@
 // under /dev of letters, digits and / _ . -. Anything else is refused before
 // a file is touched. Exit status: 0 written, 2 refused, 1 a file could not
 // be written.
-#include "dialup/system_peer.h"
+#include "core/dialup/system_peer.h"
 
 #include <cerrno>
 #include <cstdio>

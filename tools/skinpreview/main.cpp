@@ -1,6 +1,6 @@
 // Writes the preview picture of a skin, drawn from the skin's own main file.
 //   skinpreview <skin folder> [<output file>]   (default: <skin folder>/OutLine.bmp)
-#include "ui/skin_preview.h"
+#include "gui/skin/skin_preview.h"
 
 #include <QApplication>
 #include <QDir>

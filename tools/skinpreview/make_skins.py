@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Draws the two skins of the program (data/skin/经典, data/skin/夜色) and the
-plain form the renderer falls back to (src/ui/plain_skin.json).
+plain form the renderer falls back to (src/gui/skin/plain_skin.json).
 
 Each skin is a form description ("main.000"), style sheets for the pages and
 the other windows, its images and its description. The previews
@@ -458,7 +458,7 @@ def write_skin(skin):
 def write_plain():
     plain = Classic(plain=True)
     doc = {"format": 1, "forms": [plain.form()]}
-    write(os.path.join(ROOT, "src", "ui", "plain_skin.json"), json.dumps(doc, ensure_ascii=False, indent=1) + "\n")
+    write(os.path.join(ROOT, "src", "gui", "skin", "plain_skin.json"), json.dumps(doc, ensure_ascii=False, indent=1) + "\n")
 
 
 def main():

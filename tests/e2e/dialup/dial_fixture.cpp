@@ -1,10 +1,10 @@
 #include "dial_fixture.h"
 
-#include "dialup/entry_properties.h"
-#include "shell/messages.h"
+#include "core/dialup/entry_properties.h"
+#include "core/messages.h"
 
-#include "dialup/connection_list.h"
-#include "dialup/process_info.h"
+#include "core/dialup/connection_list.h"
+#include "core/dialup/process_info.h"
 
 #include <csignal>
 #include <cstdlib>
@@ -57,7 +57,7 @@ RemoteAccessConfig DialFixture::Config() const {
     return c;
 }
 
-void DialFixture::WriteCardEntry(CPhoneBook& book) const {
+void DialFixture::WriteCardEntry(CEntryBook& book) const {
     EntryProperties p = book.DefaultProperties();
     p.localNumber = "#777";
     p.deviceName = kModemName;
@@ -70,7 +70,7 @@ bool DialFixture::PumpUntil(const std::function<bool()>& done, std::chrono::mill
 }
 
 pid_t DialFixture::StartLeftoverPppd(const RemoteAccessConfig& config) {
-    CPhoneBook book(config.phoneBookFolder);
+    CEntryBook book(config.phoneBookFolder);
     WriteCardEntry(book);
     EXPECT_EQ(book.SetDialParams(kEntry, "card", "vnet.mobi"), kRasOk);
     const std::string entryPath = book.EntryPath(kEntry);

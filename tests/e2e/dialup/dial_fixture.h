@@ -1,9 +1,9 @@
 #pragma once
 // A simulated card, a private phone book and runtime folder, and pppd
 // replaced by the test stand-in: what every dial-up end-to-end test uses.
-#include "dialup/remote_access.h"
-#include "platform/manual_queue.h"
-#include "platform/window_message.h"
+#include "core/dialup/remote_access.h"
+#include "core/platform/manual_queue.h"
+#include "core/platform/window_message.h"
 #include "cardsim/sim_card.h"
 #include "temp_folder.h"
 
@@ -44,7 +44,7 @@ protected:
 
     RemoteAccessConfig Config() const;
     // Writes the card entry with the card's port as its device.
-    void WriteCardEntry(CPhoneBook& book) const;
+    void WriteCardEntry(CEntryBook& book) const;
     // Pumps the queue until the condition holds or `limit` passes.
     bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(20));
     // The dial's progress states in order, and the error of the event that carried one.

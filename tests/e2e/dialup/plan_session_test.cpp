@@ -2,13 +2,13 @@
 // at a used-up allowance, and dialling again after drops, against the
 // simulated card and the stand-in pppd.
 #include "dial_fixture.h"
-#include "dialup/dialup_session.h"
-#include "dialup/net_recorder.h"
-#include "dialup/traffic_stats.h"
-#include "dialup/usage_messages.h"
-#include "platform/alert.h"
-#include "shell/messages.h"
-#include "storage/net_time_table.h"
+#include "core/dialup/dialup_session.h"
+#include "core/dialup/net_recorder.h"
+#include "core/dialup/traffic_stats.h"
+#include "core/dialup/usage_messages.h"
+#include "core/platform/alert.h"
+#include "core/messages.h"
+#include "core/store/net_time_table.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,7 +1,7 @@
 #include "dial_fixture.h"
-#include "dialup/dial_errors.h"
-#include "dialup/process_info.h"
-#include "shell/messages.h"
+#include "core/dialup/dial_errors.h"
+#include "core/dialup/process_info.h"
+#include "core/messages.h"
 
 #include <csignal>
 #include <filesystem>
@@ -173,7 +173,7 @@ TEST_F(RemoteAccessTest, LeftoverConnectionIsFoundAndHungUp) {
     RemoteAccessConfig config = Config();
     const pid_t pid = StartLeftoverPppd(config);
     CConnectionList list(config.runtimeFolder);
-    CPhoneBook book(config.phoneBookFolder);
+    CEntryBook book(config.phoneBookFolder);
     // A record whose pid now belongs to another process must never be signalled.
     ConnectionRecord reused{::getpid(), 1, kEntry, kModemName, book.EntryPath(kEntry)};
     ASSERT_EQ(list.Add(reused), 1);

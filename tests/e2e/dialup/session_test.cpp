@@ -1,9 +1,9 @@
 #include "dial_fixture.h"
-#include "dialup/dialup_session.h"
-#include "dialup/net_record_list.h"
-#include "storage/net_time_table.h"
-#include "platform/alert.h"
-#include "shell/messages.h"
+#include "core/dialup/dialup_session.h"
+#include "core/dialup/net_record_list.h"
+#include "core/store/net_time_table.h"
+#include "core/platform/alert.h"
+#include "core/messages.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -3,8 +3,8 @@
 // and the helper rewrites the peer only when the number or port differs
 // from what it holds. A stand-in plays the helper and records how it was run.
 #include "dial_fixture.h"
-#include "dialup/dial_errors.h"
-#include "dialup/system_peer.h"
+#include "core/dialup/dial_errors.h"
+#include "core/dialup/system_peer.h"
 
 #include <filesystem>
 #include <fstream>

@@ -1,6 +1,6 @@
 #include "fault_run.h"
 
-#include "storage/db_table.h"
+#include "core/store/db_table.h"
 
 #include <QDir>
 #include <QThread>

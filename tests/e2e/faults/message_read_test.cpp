@@ -3,12 +3,12 @@
 // records the card hands over that cannot be decoded: every message the
 // card gives up ends up stored exactly once, one that cannot be kept stays
 // on the card, and the user is told once.
-#include "../../unit/services/record_bytes.h"
+#include "../../unit/card/record_bytes.h"
 #include "fault_run.h"
 #include "mount_namespace.h"
-#include "services/sms_spool.h"
-#include "services/sms_spool_slot.h"
-#include "storage/sms_quarantine.h"
+#include "core/store/sms_spool.h"
+#include "core/store/sms_spool_slot.h"
+#include "core/store/sms_quarantine.h"
 
 #include <QDir>
 #include <QThread>

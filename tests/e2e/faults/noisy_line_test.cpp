@@ -4,12 +4,12 @@
 // reaches the owner exactly once.
 #include "../services/card_fixture.h"
 
-#include "services/signal_query.h"
-#include "services/simple_command.h"
-#include "services/sms_count_query.h"
-#include "services/volume_query.h"
-#include "shell/event_monitor.h"
-#include "shell/messages.h"
+#include "core/card/signal_query.h"
+#include "core/card/simple_command.h"
+#include "core/card/sms_count_query.h"
+#include "core/card/volume_query.h"
+#include "core/card/event_monitor.h"
+#include "core/messages.h"
 
 #include <random>
 #include <thread>

@@ -1,7 +1,7 @@
 // The manual page made at build time against the usage text it comes
 // from, the roff it writes, and the group hints of refused rights.
-#include "dialup/dial_errors.h"
-#include "shell/command_line.h"
+#include "core/dialup/dial_errors.h"
+#include "core/remote/command_line.h"
 #include "usage_man_page.h"
 
 #include <fstream>

@@ -5,10 +5,10 @@
 // (exit 4 where the kernel has no PPP, which the namespace's /dev ensures),
 // while the single user file of a root run is refused (exit 2), and so is a
 // user file that tries to set noauth or the connect line.
-#include "dialup/chat_script.h"
-#include "dialup/entry_file_format.h"
-#include "dialup/pppd_command.h"
-#include "dialup/system_peer.h"
+#include "core/dialup/chat_script.h"
+#include "core/dialup/entry_file_format.h"
+#include "core/dialup/pppd_command.h"
+#include "core/dialup/system_peer.h"
 
 #include <cerrno>
 #include <fcntl.h>

@@ -1,5 +1,5 @@
 #include "cardsim/sim_card.h"
-#include "modem/at_probe.h"
+#include "core/card/at_probe.h"
 
 #include <gtest/gtest.h>
 

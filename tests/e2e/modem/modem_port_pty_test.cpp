@@ -1,9 +1,9 @@
-#include "modem/at_command.h"
-#include "modem/modem_port.h"
-#include "platform/manual_queue.h"
+#include "core/card/at_command.h"
+#include "core/card/modem_port.h"
+#include "core/platform/manual_queue.h"
 #include "pty_pair.h"
-#include "../../unit/modem/test_client.h"
-#include "shell/messages.h"
+#include "../../unit/card/test_client.h"
+#include "core/messages.h"
 
 #include <gtest/gtest.h>
 

@@ -3,10 +3,10 @@
 // the burst, and each must see all of it however the port's reader cuts it.
 #include "card_pages_fixture.h"
 
-#include "modem/modem_port.h"
-#include "services/sms_read_page.h"
-#include "shell/event_monitor.h"
-#include "shell/messages.h"
+#include "core/card/modem_port.h"
+#include "gui/pages/sms_read_page.h"
+#include "core/card/event_monitor.h"
+#include "core/messages.h"
 
 #include <chrono>
 #include <map>

@@ -1,8 +1,8 @@
 #include "card_pages_fixture.h"
 
-#include "modem/modem_port.h"
-#include "shell/messages.h"
-#include "ui/message_box.h"
+#include "core/card/modem_port.h"
+#include "core/messages.h"
+#include "gui/skin/message_box.h"
 
 #include <algorithm>
 

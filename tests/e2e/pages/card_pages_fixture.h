@@ -3,8 +3,8 @@
 // pty: the program's port opened on it, the tables in a fresh folder, and a
 // main window that records what the pages report.
 #include "cardsim/sim_card.h"
-#include "platform/qt_dispatcher.h"
-#include "storage/db_table.h"
+#include "gui/shell/qt_dispatcher.h"
+#include "core/store/db_table.h"
 
 #include <QPushButton>
 #include <QTemporaryDir>

@@ -3,14 +3,14 @@
 // end ends, a Chinese message sent, and a stored message read.
 #include "card_pages_fixture.h"
 
-#include "modem/modem_port.h"
-#include "services/call_page.h"
-#include "services/incoming_call_page.h"
-#include "services/signal_history.h"
-#include "services/sms_read_page.h"
-#include "services/sms_send_page.h"
-#include "shell/caller_pair.h"
-#include "shell/messages.h"
+#include "core/card/modem_port.h"
+#include "gui/pages/call_page.h"
+#include "gui/pages/incoming_call_page.h"
+#include "core/card/signal_history.h"
+#include "gui/pages/sms_read_page.h"
+#include "gui/pages/sms_send_page.h"
+#include "core/hub/caller_pair.h"
+#include "core/messages.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>

@@ -2,20 +2,20 @@
 // pages and the real phone book and history lists: a request from a list
 // reaches the page it is meant for, with its texts, only while the card is
 // free. The card itself is not needed: the pages only fill their fields.
-#include "modem/modem_port.h"
-#include "services/call_page.h"
-#include "services/sms_send_page.h"
-#include "shell/activity_state.h"
-#include "shell/main_dlg.h"
-#include "shell/messages.h"
+#include "core/card/modem_port.h"
+#include "gui/pages/call_page.h"
+#include "gui/pages/sms_send_page.h"
+#include "core/hub/activity_state.h"
+#include "gui/shell/main_dlg.h"
+#include "core/messages.h"
 #include "cardsim/sim_card.h"
-#include "storage/call_list_dlg.h"
-#include "storage/conversations_dlg.h"
-#include "storage/phone_book_dlg.h"
-#include "storage/sms_inbox_dlg.h"
-#include "storage/sms_outbox_dlg.h"
-#include "storage/unread_marks.h"
-#include "ui/message_box.h"
+#include "gui/lists/call_list_dlg.h"
+#include "gui/lists/conversations_dlg.h"
+#include "gui/lists/phone_book_dlg.h"
+#include "gui/lists/sms_inbox_dlg.h"
+#include "gui/lists/sms_outbox_dlg.h"
+#include "core/store/unread_marks.h"
+#include "gui/skin/message_box.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>

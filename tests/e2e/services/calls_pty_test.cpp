@@ -1,7 +1,7 @@
 #include "card_fixture.h"
-#include "services/call_answerer.h"
-#include "services/call_dialer.h"
-#include "shell/messages.h"
+#include "core/card/call_answerer.h"
+#include "core/card/call_dialer.h"
+#include "core/messages.h"
 
 #include <cstring>
 

@@ -1,6 +1,6 @@
 #include "card_fixture.h"
 
-#include "shell/messages.h"
+#include "core/messages.h"
 
 #include <algorithm>
 #include <cstdio>

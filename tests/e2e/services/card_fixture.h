@@ -2,10 +2,10 @@
 // A transaction's world in a test: the simulated card on a real pty, the
 // port opened on it, and a window that records every message posted to it.
 #include "cardsim/sim_card.h"
-#include "modem/modem_port.h"
-#include "platform/manual_queue.h"
-#include "platform/window_message.h"
-#include "services/sms_record.h"
+#include "core/card/modem_port.h"
+#include "core/platform/manual_queue.h"
+#include "core/platform/window_message.h"
+#include "core/card/sms_record.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "card_fixture.h"
-#include "services/signal_query.h"
-#include "shell/event_monitor.h"
-#include "shell/messages.h"
+#include "core/card/signal_query.h"
+#include "core/card/event_monitor.h"
+#include "core/messages.h"
 
 #include <thread>
 

@@ -1,5 +1,5 @@
 #include "card_fixture.h"
-#include "services/pin_command.h"
+#include "core/card/pin_command.h"
 
 namespace nb {
 namespace {

@@ -1,11 +1,11 @@
 #include "card_fixture.h"
-#include "../../unit/storage/temp_dir.h"
-#include "platform/alert.h"
-#include "services/sms_count_query.h"
-#include "services/sms_reader.h"
-#include "services/sms_spool.h"
-#include "services/sms_text.h"
-#include "shell/messages.h"
+#include "../../unit/store/temp_dir.h"
+#include "core/platform/alert.h"
+#include "core/card/sms_count_query.h"
+#include "core/card/sms_reader.h"
+#include "core/store/sms_spool.h"
+#include "core/card/sms_text.h"
+#include "core/messages.h"
 
 #include <mutex>
 #include <sys/stat.h>

@@ -1,9 +1,9 @@
 #include "card_fixture.h"
-#include "../../unit/storage/temp_dir.h"
-#include "services/sms_reader.h"
-#include "services/sms_sender.h"
-#include "services/sms_text.h"
-#include "shell/messages.h"
+#include "../../unit/store/temp_dir.h"
+#include "core/card/sms_reader.h"
+#include "core/card/sms_sender.h"
+#include "core/card/sms_text.h"
+#include "core/messages.h"
 
 #include <algorithm>
 

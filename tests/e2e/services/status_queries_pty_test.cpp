@@ -1,11 +1,11 @@
 #include "card_fixture.h"
-#include "services/ruim_check.h"
-#include "services/ruim_lock_query.h"
-#include "services/set_volume.h"
-#include "services/signal_query.h"
-#include "services/simple_command.h"
-#include "services/volume_query.h"
-#include "shell/messages.h"
+#include "core/card/ruim_check.h"
+#include "core/card/ruim_lock_query.h"
+#include "core/card/set_volume.h"
+#include "core/card/signal_query.h"
+#include "core/card/simple_command.h"
+#include "core/card/volume_query.h"
+#include "core/messages.h"
 
 #include <thread>
 

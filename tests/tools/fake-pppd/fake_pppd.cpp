@@ -20,7 +20,7 @@
 //                              give the device, noauth or connect (status 2)
 //   NB_FAKE_PPPD_ARGV=FILE     its arguments, one a line, then each options
 //                              file it read after a "--- PATH" line
-#include "dialup/option_words.h"
+#include "core/dialup/option_words.h"
 
 #include <atomic>
 #include <chrono>

@@ -1,5 +1,5 @@
-#include "dialup/card_entry.h"
-#include "platform/alert.h"
+#include "core/dialup/card_entry.h"
+#include "core/platform/alert.h"
 #include "temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +13,7 @@ namespace {
 class CardEntryTest : public ::testing::Test {
 protected:
     test::TempFolder temp;
-    CPhoneBook book{temp / "peers"};
+    CEntryBook book{temp / "peers"};
     CardEntrySettings settings{"CDMA", "card", "modem", std::string(kCardModemName), "/dev/ttyS0",
                                [this] { ++passwordReads; return std::string("vnet.mobi"); }};
     int passwordReads = 0;

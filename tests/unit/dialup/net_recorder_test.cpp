@@ -1,5 +1,5 @@
-#include "dialup/net_record_list.h"
-#include "dialup/net_recorder.h"
+#include "core/dialup/net_record_list.h"
+#include "core/dialup/net_recorder.h"
 
 #include <gtest/gtest.h>
 

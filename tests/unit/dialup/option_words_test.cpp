@@ -1,5 +1,5 @@
-#include "dialup/entry_name.h"
-#include "dialup/option_words.h"
+#include "core/dialup/entry_name.h"
+#include "core/dialup/option_words.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "dialup/entry_file_format.h"
-#include "dialup/phone_book.h"
+#include "core/dialup/entry_file_format.h"
+#include "core/dialup/entry_book.h"
 #include "run_program.h"
 #include "temp_folder.h"
 
@@ -17,7 +17,7 @@ class PhoneBookTest : public ::testing::Test {
 protected:
     test::TempFolder temp;
     std::string folder = temp / "peers";
-    CPhoneBook book{folder};
+    CEntryBook book{folder};
 
     EntryProperties cardEntry() const {
         EntryProperties p = book.DefaultProperties();

@@ -1,9 +1,9 @@
-#include "dialup/chat_script.h"
-#include "dialup/dial_errors.h"
-#include "dialup/phone_book.h"
-#include "dialup/pppd_command.h"
-#include "dialup/pppd_log_parser.h"
-#include "dialup/ras_types.h"
+#include "core/dialup/chat_script.h"
+#include "core/dialup/dial_errors.h"
+#include "core/dialup/entry_book.h"
+#include "core/dialup/pppd_command.h"
+#include "core/dialup/pppd_log_parser.h"
+#include "core/dialup/ras_types.h"
 #include "run_program.h"
 #include "temp_folder.h"
 
@@ -27,7 +27,7 @@ TEST(PppdCommand, ConnectCommandSurvivesTheShellWithAnyPath) {
 
 TEST(PppdCommand, RealPppdParsesTheWholeDialCommandLine) {
     test::TempFolder temp;
-    CPhoneBook book(temp / "peers");
+    CEntryBook book(temp / "peers");
     EntryProperties p = book.DefaultProperties();
     p.options = 0x38010218;
     p.localNumber = "#777";

@@ -1,4 +1,4 @@
-#include "dialup/signal_check.h"
+#include "core/dialup/signal_check.h"
 
 #include <gtest/gtest.h>
 

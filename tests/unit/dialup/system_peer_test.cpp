@@ -1,4 +1,4 @@
-#include "dialup/system_peer.h"
+#include "core/dialup/system_peer.h"
 #include "run_program.h"
 #include "temp_folder.h"
 

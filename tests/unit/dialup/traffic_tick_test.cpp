@@ -1,5 +1,5 @@
-#include "dialup/traffic_stats.h"
-#include "dialup/traffic_tick.h"
+#include "core/dialup/traffic_stats.h"
+#include "core/dialup/traffic_tick.h"
 #include "temp_folder.h"
 
 #include <gtest/gtest.h>

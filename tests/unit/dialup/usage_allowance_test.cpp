@@ -1,4 +1,4 @@
-#include "dialup/usage_allowance.h"
+#include "core/dialup/usage_allowance.h"
 
 #include <gtest/gtest.h>
 

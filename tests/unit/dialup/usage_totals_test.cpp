@@ -1,5 +1,5 @@
-#include "dialup/usage_note_table.h"
-#include "dialup/usage_totals.h"
+#include "core/dialup/usage_note_table.h"
+#include "core/dialup/usage_totals.h"
 #include "temp_folder.h"
 
 #include <gtest/gtest.h>

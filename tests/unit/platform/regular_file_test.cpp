@@ -1,4 +1,4 @@
-#include "platform/regular_file.h"
+#include "core/platform/regular_file.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "platform/manual_queue.h"
-#include "platform/window_message.h"
+#include "core/platform/manual_queue.h"
+#include "core/platform/window_message.h"
 
 #include <gtest/gtest.h>
 

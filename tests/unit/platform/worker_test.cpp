@@ -1,4 +1,4 @@
-#include "platform/worker.h"
+#include "core/platform/worker.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "shell/dial_password.h"
-#include "shell/file_credentials.h"
-#include "shell/settings_store.h"
+#include "core/settings/dial_password.h"
+#include "core/settings/file_credentials.h"
+#include "core/settings/settings_store.h"
 
-#include "platform/debug.h"
+#include "core/platform/debug.h"
 #include "temp_dir.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "shell/ini_document.h"
+#include "core/settings/ini_document.h"
 
 #include <gtest/gtest.h>
 

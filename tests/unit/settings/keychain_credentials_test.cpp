@@ -1,7 +1,7 @@
-#include "shell/dial_password.h"
-#include "shell/file_credentials.h"
-#include "platform/debug.h"
-#include "shell/keyring_on_demand.h"
+#include "core/settings/dial_password.h"
+#include "core/settings/file_credentials.h"
+#include "core/platform/debug.h"
+#include "core/settings/keyring_on_demand.h"
 
 #include "temp_dir.h"
 

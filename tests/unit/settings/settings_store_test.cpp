@@ -1,7 +1,7 @@
-#include "shell/settings_store.h"
+#include "core/settings/settings_store.h"
 
-#include "shell/settings_conversions.h"
-#include "platform/debug.h"
+#include "core/settings/settings_conversions.h"
+#include "core/platform/debug.h"
 #include "temp_dir.h"
 
 #include <gtest/gtest.h>

@@ -3,11 +3,11 @@
 // pages also take the remote's presses, and whose desktop notices are kept.
 #include "../shell/hub_fakes.h"
 
-#include "shell/activity_state.h"
-#include "shell/main_dlg.h"
-#include "shell/messages.h"
-#include "storage/db_table.h"
-#include "ui/message_box.h"
+#include "core/hub/activity_state.h"
+#include "gui/shell/main_dlg.h"
+#include "core/messages.h"
+#include "core/store/db_table.h"
+#include "gui/skin/message_box.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

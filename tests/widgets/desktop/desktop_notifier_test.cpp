@@ -1,5 +1,5 @@
 // When an event becomes a desktop notice, and what it says.
-#include "shell/desktop_notifier.h"
+#include "core/remote/desktop_notifier.h"
 
 #include <gtest/gtest.h>
 #include <vector>

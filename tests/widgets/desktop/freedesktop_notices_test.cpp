@@ -2,7 +2,7 @@
 // notification service: what reaches it, and a contact's name that could
 // pass for markup.
 #include "notification_bus.h"
-#include "shell/freedesktop_notices.h"
+#include "gui/shell/freedesktop_notices.h"
 
 #include <QTest>
 #include <gtest/gtest.h>

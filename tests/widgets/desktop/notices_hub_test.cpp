@@ -2,7 +2,7 @@
 // their actions open.
 #include "desk_hub.h"
 
-#include "storage/message_pair.h"
+#include "core/store/message_pair.h"
 
 #include <QTest>
 #include <algorithm>

@@ -1,7 +1,7 @@
 // The request grammar of the remote: what goes on the wire and comes back,
 // and every malformed line refused whole.
-#include "shell/remote_command.h"
-#include "shell/remote_status.h"
+#include "core/remote/remote_command.h"
+#include "core/remote/remote_status.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The remote over a real single-instance socket: a request reaches the
 // desk, its answer reaches the asking program, and whatever is not one
 // request of the grammar is hung up on before anything is carried out.
-#include "shell/command_line.h"
-#include "shell/instance_watcher.h"
-#include "shell/remote_client.h"
+#include "core/remote/command_line.h"
+#include "gui/shell/instance_watcher.h"
+#include "gui/shell/remote_client.h"
 
 #include <QLocalSocket>
 #include <QTemporaryDir>

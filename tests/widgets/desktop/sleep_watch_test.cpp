@@ -1,7 +1,7 @@
 // Sleep and resume against a bus of the test's own with a logind stand-in.
 #include "fake_logind.h"
 #include "notification_bus.h"
-#include "shell/sleep_watch.h"
+#include "gui/shell/sleep_watch.h"
 
 #include <QElapsedTimer>
 #include <QTest>

@@ -1,14 +1,14 @@
 // The dial-up page through whole dials: the simulated card on a pty, the
 // stand-in pppd running Debian's chat against it.
 #include "cardsim/sim_card.h"
-#include "dialup/dial_errors.h"
-#include "dialup/dialup_page.h"
-#include "dialup/remote_access.h"
-#include "modem/modem_port.h"
-#include "services/signal_history.h"
-#include "shell/messages.h"
+#include "core/dialup/dial_errors.h"
+#include "gui/pages/dialup_page.h"
+#include "core/dialup/remote_access.h"
+#include "core/card/modem_port.h"
+#include "core/card/signal_history.h"
+#include "core/messages.h"
 #include "temp_folder.h"
-#include "ui/skin_view.h"
+#include "gui/skin/skin_view.h"
 #include "widget_fixture.h"
 
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "ui/message_box.h"
+#include "gui/skin/message_box.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>

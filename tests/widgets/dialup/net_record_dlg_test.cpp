@@ -1,8 +1,8 @@
-#include "dialup/net_record_dlg.h"
-#include "platform/qt_dispatcher.h"
-#include "shell/messages.h"
-#include "storage/net_time_table.h"
-#include "storage/shown_values.h"
+#include "gui/lists/net_record_dlg.h"
+#include "gui/shell/qt_dispatcher.h"
+#include "core/messages.h"
+#include "core/store/net_time_table.h"
+#include "gui/lists/shown_values.h"
 #include "temp_folder.h"
 #include "widget_fixture.h"
 

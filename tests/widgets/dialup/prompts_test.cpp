@@ -1,6 +1,6 @@
-#include "dialup/dial_prompt_dlg.h"
-#include "dialup/low_signal_dlg.h"
-#include "shell/messages.h"
+#include "gui/pages/dial_prompt_dlg.h"
+#include "gui/pages/low_signal_dlg.h"
+#include "core/messages.h"
 #include "widget_fixture.h"
 
 #include <QLabel>

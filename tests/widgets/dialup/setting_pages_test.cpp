@@ -1,7 +1,7 @@
-#include "dialup/setting_dial_page.h"
-#include "dialup/setting_ring_page.h"
-#include "dialup/setting_skin_page.h"
-#include "dialup/sound_file_names.h"
+#include "gui/settings/setting_dial_page.h"
+#include "gui/settings/setting_ring_page.h"
+#include "gui/settings/setting_skin_page.h"
+#include "gui/settings/sound_file_names.h"
 #include "settings_fixture.h"
 #include "widget_fixture.h"
 

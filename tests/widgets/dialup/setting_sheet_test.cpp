@@ -1,4 +1,4 @@
-#include "dialup/setting_sheet.h"
+#include "gui/settings/setting_sheet.h"
 #include "settings_fixture.h"
 #include "widget_fixture.h"
 

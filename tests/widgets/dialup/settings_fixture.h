@@ -1,8 +1,8 @@
 #pragma once
 // A program folder of the test's own with sound and skin folders, and a
 // sound output that records what it was asked.
-#include "shell/hub_windows.h"
-#include "shell/sound_out.h"
+#include "gui/shell/hub_windows.h"
+#include "core/settings/sound_out.h"
 #include "temp_folder.h"
 
 #include <QString>

@@ -1,6 +1,6 @@
-#include "dialup/speed_wnd.h"
-#include "shell/messages.h"
-#include "ui/art.h"
+#include "gui/pages/speed_wnd.h"
+#include "core/messages.h"
+#include "gui/skin/art.h"
 #include "widget_fixture.h"
 
 #include <QHelpEvent>

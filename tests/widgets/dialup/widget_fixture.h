@@ -2,7 +2,7 @@
 // What the dial-up window tests share: message boxes answered and recorded,
 // a pump of the window thread, screenshots into the build folder, and the
 // shipped skins.
-#include "ui/message_box.h"
+#include "gui/skin/message_box.h"
 
 #include <QString>
 #include <QStringList>

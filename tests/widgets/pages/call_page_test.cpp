@@ -2,8 +2,8 @@
 // the phone_call row, refused numbers, DTMF, hang-up and the duration.
 #include "page_fixture.h"
 
-#include "services/call_page.h"
-#include "shell/messages.h"
+#include "gui/pages/call_page.h"
+#include "core/messages.h"
 
 #include <QLineEdit>
 #include <QPushButton>

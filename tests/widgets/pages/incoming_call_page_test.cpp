@@ -2,9 +2,9 @@
 // handed over, the call's progress, every way it ends.
 #include "page_fixture.h"
 
-#include "services/incoming_call_page.h"
-#include "shell/caller_pair.h"
-#include "shell/messages.h"
+#include "gui/pages/incoming_call_page.h"
+#include "core/hub/caller_pair.h"
+#include "core/messages.h"
 
 #include <QPushButton>
 #include <QTest>

@@ -1,8 +1,8 @@
 // The number fields complete names and numbers from the phone book.
 #include "page_fixture.h"
 
-#include "services/call_page.h"
-#include "services/sms_send_page.h"
+#include "gui/pages/call_page.h"
+#include "gui/pages/sms_send_page.h"
 
 #include <QAbstractItemView>
 #include <QCompleter>

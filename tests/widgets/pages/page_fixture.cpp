@@ -1,10 +1,10 @@
 #include "page_fixture.h"
 
-#include "platform/text_codec.h"
-#include "services/signal_history.h"
-#include "shell/messages.h"
-#include "storage/store_error.h"
-#include "ui/message_box.h"
+#include "core/platform/text_codec.h"
+#include "core/card/signal_history.h"
+#include "core/messages.h"
+#include "core/store/store_error.h"
+#include "gui/skin/message_box.h"
 
 #include <QCoreApplication>
 #include <QTest>

@@ -2,10 +2,10 @@
 // A page's world without a card: its tables in a fresh folder, a recording
 // main window, message boxes answered and kept, and the port opened on a
 // bare pseudo-terminal so a test reads every byte the page writes.
-#include "modem/modem_port.h"
-#include "platform/qt_dispatcher.h"
-#include "services/sms_record.h"
-#include "storage/db_table.h"
+#include "core/card/modem_port.h"
+#include "gui/shell/qt_dispatcher.h"
+#include "core/card/sms_record.h"
+#include "core/store/db_table.h"
 
 #include <QMessageBox>
 #include <QString>

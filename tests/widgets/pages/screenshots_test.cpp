@@ -3,14 +3,14 @@
 // must also fit the frame.
 #include "page_fixture.h"
 
-#include "services/call_page.h"
-#include "services/incoming_call_page.h"
-#include "services/sms_read_page.h"
-#include "services/sms_send_page.h"
-#include "shell/caller_pair.h"
-#include "shell/messages.h"
-#include "storage/message_pair.h"
-#include "ui/skin_view.h"
+#include "gui/pages/call_page.h"
+#include "gui/pages/incoming_call_page.h"
+#include "gui/pages/sms_read_page.h"
+#include "gui/pages/sms_send_page.h"
+#include "core/hub/caller_pair.h"
+#include "core/messages.h"
+#include "core/store/message_pair.h"
+#include "gui/skin/skin_view.h"
 
 #include <QDir>
 #include <QTest>

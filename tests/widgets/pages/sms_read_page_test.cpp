@@ -4,11 +4,11 @@
 // there is no room to keep, and records that cannot be decoded.
 #include "page_fixture.h"
 
-#include "../../unit/services/record_bytes.h"
-#include "services/sms_read_page.h"
-#include "services/sms_spool.h"
-#include "shell/messages.h"
-#include "storage/sms_quarantine.h"
+#include "../../unit/card/record_bytes.h"
+#include "gui/pages/sms_read_page.h"
+#include "core/store/sms_spool.h"
+#include "core/messages.h"
+#include "core/store/sms_quarantine.h"
 
 #include <QPushButton>
 #include <QTest>

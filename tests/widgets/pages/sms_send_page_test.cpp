@@ -3,9 +3,9 @@
 // leaving the page keeps.
 #include "page_fixture.h"
 
-#include "services/sms_send_page.h"
-#include "shell/messages.h"
-#include "storage/message_pair.h"
+#include "gui/pages/sms_send_page.h"
+#include "core/messages.h"
+#include "core/store/message_pair.h"
 
 #include <QLabel>
 #include <QLineEdit>

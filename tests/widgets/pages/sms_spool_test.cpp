@@ -2,8 +2,8 @@
 // filled as the record comes, rows an earlier version kept, order kept
 // across a failing store, lines it cannot read left alone, and no symlink
 // followed.
-#include "services/sms_spool.h"
-#include "services/sms_spool_flush.h"
+#include "core/store/sms_spool.h"
+#include "core/store/sms_spool_flush.h"
 
 #include <QTemporaryDir>
 #include <fstream>

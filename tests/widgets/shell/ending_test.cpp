@@ -2,9 +2,9 @@
 // it from ending.
 #include "hub_fixture.h"
 
-#include "shell/tray_icon.h"
-#include "shell/tray_menu.h"
-#include "ui/skin_object.h"
+#include "gui/shell/tray_icon.h"
+#include "gui/shell/tray_menu.h"
+#include "gui/skin/skin_object.h"
 
 namespace nb::test {
 namespace {

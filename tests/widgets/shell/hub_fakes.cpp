@@ -1,7 +1,7 @@
 #include "hub_fakes.h"
 
-#include "shell/caller_pair.h"
-#include "shell/messages.h"
+#include "core/hub/caller_pair.h"
+#include "core/messages.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -1,12 +1,12 @@
 #pragma once
 // Stand-ins for everything the main window drives: the card, the sounds and
 // the windows it creates. Each records what it was asked.
-#include "platform/qt_dispatcher.h"
-#include "shell/card_link.h"
-#include "shell/hub_windows.h"
-#include "shell/main_dlg.h"
-#include "shell/messages.h"
-#include "shell/sound_out.h"
+#include "gui/shell/qt_dispatcher.h"
+#include "core/card/card_link.h"
+#include "gui/shell/hub_windows.h"
+#include "gui/shell/main_dlg.h"
+#include "core/messages.h"
+#include "core/settings/sound_out.h"
 
 #include <QWidget>
 #include <functional>

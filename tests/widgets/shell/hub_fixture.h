@@ -3,12 +3,12 @@
 // skin that holds every object the window uses.
 #include "hub_fakes.h"
 
-#include "shell/activity_state.h"
-#include "shell/main_dlg.h"
-#include "shell/messages.h"
-#include "storage/db_table.h"
-#include "ui/message_box.h"
-#include "ui/skin_view.h"
+#include "core/hub/activity_state.h"
+#include "gui/shell/main_dlg.h"
+#include "core/messages.h"
+#include "core/store/db_table.h"
+#include "gui/skin/message_box.h"
+#include "gui/skin/skin_view.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>

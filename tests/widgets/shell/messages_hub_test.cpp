@@ -1,11 +1,11 @@
 // The main window's part in messages beyond the card's: the unread count.
 #include "hub_fixture.h"
 
-#include "shell/remote_status.h"
-#include "shell/tray_menu.h"
-#include "storage/unread_marks.h"
-#include "ui/owner_draw_menu.h"
-#include "ui/skin_object.h"
+#include "core/remote/remote_status.h"
+#include "gui/shell/tray_menu.h"
+#include "core/store/unread_marks.h"
+#include "gui/skin/owner_draw_menu.h"
+#include "gui/skin/skin_object.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>

@@ -2,7 +2,7 @@
 // and windows opened on request, volume and settings.
 #include "hub_fixture.h"
 
-#include "ui/skin_object.h"
+#include "gui/skin/skin_object.h"
 
 #include <QWindow>
 

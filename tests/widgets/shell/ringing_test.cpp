@@ -1,7 +1,7 @@
 // Incoming calls: ringing, answering, rejecting and missing them.
 #include "hub_fixture.h"
-#include "platform/alert.h"
-#include "shell/tray_menu.h"
+#include "core/platform/alert.h"
+#include "gui/shell/tray_menu.h"
 
 #include <fstream>
 

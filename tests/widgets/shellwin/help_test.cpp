@@ -1,5 +1,5 @@
-#include "shell/help_window.h"
-#include "ui/message_box.h"
+#include "gui/shell/help_window.h"
+#include "gui/skin/message_box.h"
 
 #include <QApplication>
 #include <QDir>

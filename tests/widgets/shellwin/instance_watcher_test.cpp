@@ -1,6 +1,6 @@
 #include "recording_window.h"
-#include "shell/instance_watcher.h"
-#include "shell/messages.h"
+#include "gui/shell/instance_watcher.h"
+#include "core/messages.h"
 
 #include <QFileInfo>
 #include <QLocalSocket>

@@ -1,5 +1,5 @@
-#include "shell/pin_dlg.h"
-#include "ui/message_box.h"
+#include "gui/pages/pin_dlg.h"
+#include "gui/skin/message_box.h"
 
 #include <QApplication>
 #include <QGuiApplication>

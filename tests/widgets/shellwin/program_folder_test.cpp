@@ -1,4 +1,4 @@
-#include "shell/program_folder.h"
+#include "core/settings/program_folder.h"
 
 #include <QTemporaryDir>
 #include <filesystem>

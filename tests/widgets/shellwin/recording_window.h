@@ -1,7 +1,7 @@
 #pragma once
 // A window that keeps every message it receives, for checking what a piece
 // posted to the main window.
-#include "platform/qt_dispatcher.h"
+#include "gui/shell/qt_dispatcher.h"
 
 #include <QCoreApplication>
 #include <QTest>

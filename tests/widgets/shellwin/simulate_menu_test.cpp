@@ -1,6 +1,6 @@
 // The simulate items: what each makes the simulated card do, and a call
 // that rings on until it is answered or missed.
-#include "shell/simulate_menu.h"
+#include "gui/shell/simulate_menu.h"
 
 #include <QTest>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "recording_window.h"
-#include "shell/about_dlg.h"
-#include "shell/history_chooser_page.h"
-#include "shell/messages.h"
+#include "gui/shell/about_dlg.h"
+#include "gui/pages/history_chooser_page.h"
+#include "core/messages.h"
 
 #include <QDir>
 #include <QLabel>

@@ -1,5 +1,5 @@
-#include "platform/debug.h"
-#include "shell/sound_player.h"
+#include "core/platform/debug.h"
+#include "gui/shell/sound_player.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,5 @@
-#include "shell/messages.h"
-#include "shell/splash_dlg.h"
+#include "core/messages.h"
+#include "gui/shell/splash_dlg.h"
 
 #include <QDialog>
 #include <QImage>

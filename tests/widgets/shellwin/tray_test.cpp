@@ -1,7 +1,7 @@
-#include "shell/tray_icon.h"
-#include "shell/tray_menu.h"
-#include "shell/tray_tip.h"
-#include "ui/owner_draw_menu.h"
+#include "gui/shell/tray_icon.h"
+#include "gui/shell/tray_menu.h"
+#include "core/hub/tray_tip.h"
+#include "gui/skin/owner_draw_menu.h"
 
 #include <QApplication>
 #include <QTimer>

@@ -1,18 +1,18 @@
 // Which desktops get English, and what the user reads with and without the
 // English texts installed: a message box, a page's controls, the menus, a
 // skin's label and the texts core code makes (dial errors, RUIM states).
-#include "dialup/dial_errors.h"
-#include "modem/modem_port.h"
-#include "services/call_page.h"
-#include "services/ruim_check.h"
-#include "services/sms_read_page.h"
-#include "shell/desktop_notifier.h"
-#include "shell/remote_client.h"
-#include "shell/tray_menu.h"
-#include "ui/message_box.h"
-#include "ui/skin_look.h"
+#include "core/dialup/dial_errors.h"
+#include "core/card/modem_port.h"
+#include "gui/pages/call_page.h"
+#include "core/card/ruim_check.h"
+#include "gui/pages/sms_read_page.h"
+#include "core/remote/desktop_notifier.h"
+#include "gui/shell/remote_client.h"
+#include "gui/shell/tray_menu.h"
+#include "gui/skin/message_box.h"
+#include "gui/skin/skin_look.h"
 #include "translation_fixture.h"
-#include "ui/translation.h"
+#include "gui/skin/translation.h"
 
 #include <QJsonObject>
 #include <QLineEdit>

@@ -1,9 +1,9 @@
 // Qt's own texts (a file dialog's, a button box's) in the program's
 // language, and the shipped skins' descriptions and tones in English.
-#include "shell/simulate_menu.h"
+#include "gui/shell/simulate_menu.h"
 #include "translation_fixture.h"
-#include "ui/skin_tip.h"
-#include "ui/translation.h"
+#include "gui/skin/skin_tip.h"
+#include "gui/skin/translation.h"
 
 #include <QDialogButtonBox>
 #include <QDir>

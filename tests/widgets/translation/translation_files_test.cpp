@@ -2,7 +2,7 @@
 // finished English form that keeps the text's placeholders and shortcut, and
 // every text of a shipped skin is among them.
 #include "translation_fixture.h"
-#include "ui/translation.h"
+#include "gui/skin/translation.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 #pragma once
 // Tests that install the English texts take them away again, so that the
 // next test in the same process starts with the Chinese ones.
-#include "platform/translate.h"
+#include "core/platform/translate.h"
 
 #include <QCoreApplication>
 #include <QTranslator>

@@ -1,0 +1,59 @@
+#include "core/card/call_answerer.h"
+
+#include "core/card/run_steps.h"
+#include "core/messages.h"
+
+namespace nb {
+namespace {
+
+void answerCall(TransactionLink& link, CCallCommand::State& state, const TransactionTiming& timing) {
+    link.buffer.Clear();
+    link.Register();
+    PostMessage(link.owner, UM_ANSWER_RESULT, 100, 0);
+    ReplyWait wait(link, timing);
+    link.Send("AT$QCCAV");
+
+    bool connected = false;
+    CallEndArea area;
+    int n = 0;  // bytes searched on the last wake, none of them consumed since
+    for (;;) {
+        link.buffer.Consume(SettledCallBytes(n));
+        const Wake w = wait.Next();
+        if (w != Wake::Data) return EndOnWait(link, w, 4);
+        const std::uint8_t* bytes = wait.Snapshot(n);
+        if (!state.hangUpRequested && !connected) {
+            const int i = FindCallBegin(bytes, n);
+            if (i < 0) continue;
+            link.buffer.Consume(i + kCallBeginLength);
+            PostMessage(link.owner, UM_ANSWER_RESULT, 2, 0);
+            connected = true;
+            wait.SetChunkLimit(std::chrono::milliseconds(0));
+            bytes = wait.Snapshot(n);
+        }
+        if (state.dtmfPending) {
+            if (const int p = FindTokenIn(bytes, n, "OK"); p >= 0) {
+                link.buffer.Consume(p + 6);
+                state.dtmfPending = 0;
+                bytes = wait.Snapshot(n);
+            }
+        }
+        // Hanging up or connected: only the END line ends the call.
+        if (const int i = FindCallEnd(bytes, n, area); i >= 0) {
+            link.buffer.Consume(i + kCallEndLength);
+            return CCallCommand::ReportEnd(link, state, UM_ANSWER_RESULT, area);
+        }
+    }
+}
+
+} // namespace
+
+CCallAnswerer::CCallAnswerer(CModemPort& port) : CCallCommand(port, kTiming) {}
+
+void CCallAnswerer::Start() {
+    link_->buffer.Clear();
+    state_->hangUpRequested = 0;
+    state_->dtmfPending = 0;
+    startRun([state = state_, timing = timing_](TransactionLink& link) { answerCall(link, *state, timing); });
+}
+
+} // namespace nb

@@ -1,0 +1,122 @@
+#include "core/card/call_dialer.h"
+
+#include "core/card/run_steps.h"
+#include "core/messages.h"
+
+#include <algorithm>
+
+namespace nb {
+namespace {
+
+enum class Phase { WaitingForOk, WaitingForBegin, Connected };
+
+bool dialable(std::string_view number) {
+    return !number.empty() && static_cast<int>(number.size()) <= CCallDialer::kMaxNumber &&
+           std::all_of(number.begin(), number.end(),
+                       [](char c) { return (c >= '0' && c <= '9') || c == '*' || c == '#' || c == '+'; });
+}
+
+void followCall(TransactionLink& link, CCallCommand::State& state, const TransactionTiming& timing,
+                const std::string& number) {
+    link.buffer.Clear();
+    link.Register();
+    PostMessage(link.owner, UM_CALL_RESULT, 100, 0);
+    ReplyWait wait(link, timing);
+    link.Send("at+cdv" + number);
+
+    Phase phase = Phase::WaitingForOk;
+    CallEndArea area;
+    int n = 0;  // bytes searched on the last wake, none of them consumed since
+    for (;;) {
+        // Call lines before the OK are still to be taken when it comes.
+        if (phase != Phase::WaitingForOk) link.buffer.Consume(SettledCallBytes(n));
+        const Wake w = wait.Next();
+        // Without a limit a wait only ends by a failure or a cancel.
+        if (w != Wake::Data) return EndOnWait(link, w == Wake::Cancelled ? w : Wake::Failed, 3);
+        const std::uint8_t* bytes = wait.Snapshot(n);
+        if (state.hangUpRequested) {
+            if (const int i = FindCallEnd(bytes, n, area); i >= 0) {
+                link.buffer.Consume(i + kCallEndLength);
+                return CCallCommand::ReportEnd(link, state, UM_CALL_RESULT, area);
+            }
+            if (const int p = FindTokenIn(bytes, n, "OK"); p >= 0) {
+                link.buffer.Consume(p + 6);
+                return CCallCommand::ReportEnd(link, state, UM_CALL_RESULT, CallEndArea{});
+            }
+            continue;
+        }
+        if (phase == Phase::WaitingForOk) {
+            const int p = FindTokenIn(bytes, n, "OK");
+            if (p < 0) continue;
+            // A call line may even come before the OK; consuming the OK
+            // would drop it, so it is taken first.
+            const int begin = FindCallBegin(bytes, n);
+            const int end = FindCallEnd(bytes, n, area);
+            link.buffer.Consume(p + 6);
+            if (end >= 0 && end < p) return CCallCommand::ReportEnd(link, state, UM_CALL_RESULT, area);
+            if (begin >= 0 && begin < p) {
+                PostMessage(link.owner, UM_CALL_RESULT, 2, 0);
+                phase = Phase::Connected;
+            } else {
+                phase = Phase::WaitingForBegin;
+            }
+            bytes = wait.Snapshot(n);  // a BEGIN may have come in the same chunk
+        }
+        if (phase == Phase::WaitingForBegin) {
+            if (const int i = FindCallBegin(bytes, n); i >= 0) {
+                link.buffer.Consume(i + kCallBeginLength);
+                PostMessage(link.owner, UM_CALL_RESULT, 2, 0);
+                phase = Phase::Connected;
+                bytes = wait.Snapshot(n);
+            } else if (const int e = FindCallEnd(bytes, n, area); e >= 0) {
+                // The network refused the call: it ends without connecting.
+                link.buffer.Consume(e + kCallEndLength);
+                return CCallCommand::ReportEnd(link, state, UM_CALL_RESULT, area);
+            } else {
+                continue;
+            }
+        }
+        if (state.dtmfPending) {
+            if (const int p = FindTokenIn(bytes, n, "OK"); p >= 0) {
+                link.buffer.Consume(p + 6);
+                state.dtmfPending = 0;
+                if (!wait.Pause(timing.pause)) return link.Unregister();
+                PostMessage(link.owner, UM_CALL_RESULT, 4, 0);
+                bytes = wait.Snapshot(n);
+            }
+        }
+        if (const int i = FindCallEnd(bytes, n, area); i >= 0) {
+            link.buffer.Consume(i + kCallEndLength);
+            return CCallCommand::ReportEnd(link, state, UM_CALL_RESULT, area);
+        }
+    }
+}
+
+} // namespace
+
+CCallDialer::CCallDialer(CModemPort& port) : CCallCommand(port, kTiming) {}
+
+int CCallDialer::SetNumber(std::string_view number) {
+    if (!dialable(number)) return 0;
+    number_ = std::string(number);
+    return 1;
+}
+
+void CCallDialer::Start() {
+    if (number_.empty()) return;
+    state_->hangUpRequested = 0;
+    state_->dtmfPending = 0;
+    startRun([state = state_, timing = timing_, number = number_](TransactionLink& link) {
+        followCall(link, *state, timing, number);
+    });
+}
+
+std::string_view DtmfCode(char key) {
+    static constexpr std::string_view kDigits[] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
+    if (key >= '0' && key <= '9') return kDigits[key - '0'];
+    if (key == '*') return "10";
+    if (key == '#') return "11";
+    return {};
+}
+
+} // namespace nb

@@ -1,0 +1,34 @@
+#pragma once
+// Dials a number ("at+cdv" + number) and follows the call until it ends.
+// Posts UM_CALL_RESULT (100 dialling, 2 connected, 4 DTMF acknowledged,
+// 3 ended with the address of the end area) or UM_WAIT_FAILED (3).
+#include "core/card/call_command.h"
+
+#include <chrono>
+#include <string>
+#include <string_view>
+
+namespace nb {
+
+class CCallDialer : public CCallCommand {
+public:
+    static constexpr int kMaxNumber = 32;
+    // No limit on waits; pause: between the card's DTMF "OK" and its report.
+    static constexpr TransactionTiming kTiming{std::chrono::milliseconds(0), {},
+                                               std::chrono::milliseconds(200)};
+    explicit CCallDialer(CModemPort& port = TheModemPort());
+
+    // 1 when the number is taken: 1..32 characters of 0-9 * # +. Anything
+    // else would not fit the command line or would change it; 0.
+    int SetNumber(std::string_view number);
+    // Starts a call with the number set; nothing happens without one.
+    void Start() override;
+
+private:
+    std::string number_;
+};
+
+// The DTMF code of a dial-pad key ('0'..'9', '*', '#'); empty for others.
+std::string_view DtmfCode(char key);
+
+} // namespace nb

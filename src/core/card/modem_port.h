@@ -1,0 +1,43 @@
+#pragma once
+// The one serial port to the card. A reader thread copies every chunk the
+// card sends into the buffer of every registered client and then wakes each
+// client; nothing is routed by content.
+#include "core/card/port_client.h"
+#include "core/platform/window_message.h"
+
+#include <cstdint>
+#include <string>
+
+namespace nb {
+
+class CModemPort {
+public:
+    explicit CModemPort(unsigned baud = 115200);
+    virtual ~CModemPort();
+    CModemPort(const CModemPort&) = delete;
+    CModemPort& operator=(const CModemPort&) = delete;
+
+    // 1 on success, 0 on failure with nothing left open.
+    int Open(const std::string& path);
+    int Close();
+    bool IsOpen() const;
+    // 1 when written (also in part), 0 when the write failed at once.
+    int Write(const std::uint8_t* bytes, int n);
+    void Register(PortClient& client);
+    void Unregister(PortClient& client);
+    void SetNotifyWindow(HWND window);
+    // Why the last Open failed (errno: ENOENT, EACCES, ENOTTY, EBUSY when
+    // another program holds the tty), 0 after a successful one.
+    int LastOpenError() const;
+    // Number of registered clients.
+    int ClientCount() const;
+
+private:
+    struct Impl;
+    Impl* impl_;
+};
+
+// The process-wide port of the running program.
+CModemPort& TheModemPort();
+
+} // namespace nb

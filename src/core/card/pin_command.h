@@ -1,0 +1,39 @@
+#pragma once
+// The RUIM PIN commands, run on the caller's thread (the PIN dialog's).
+// The PIN is never written to the debug channel or kept after a run.
+#include "core/card/at_command.h"
+
+#include <chrono>
+#include <string>
+
+namespace nb {
+
+class CPinCommand : public CAtCommand {
+public:
+    struct Timing {
+        std::chrono::milliseconds wait{10000};   // for the first chunk of the answer
+        std::chrono::milliseconds settle{2000};  // for the rest of it to arrive
+    };
+    explicit CPinCommand(CModemPort& port = TheModemPort());
+    ~CPinCommand() override;
+
+    void Start() override {}
+    void Cancel() override {}
+    void SetTiming(const Timing& timing) { timing_ = timing; }
+
+    void SetPin(std::string pin);
+    void ClearPin();
+
+    // 1 accepted, -1 no answer in time, -3 an answer but not the acceptance
+    // (also for a PIN that is not 4..8 digits, which is never sent).
+    int VerifyPin();
+    // Attempts left (0 or more), -1 no answer in time, -2 the wait failed,
+    // -3 the answer cannot be read.
+    int QueryPinAttempts();
+
+private:
+    Timing timing_;
+    std::string pin_;
+};
+
+} // namespace nb

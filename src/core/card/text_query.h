@@ -1,0 +1,49 @@
+#pragma once
+// A status query answered by a text: one command, one parser. The caller
+// waits for the thread, or for the report message it asked for, and then
+// reads Result(); the worker keeps its result in shared state, so a caller
+// that gives up and lets the thread go leaves nothing dangling.
+#include "core/card/query_result.h"
+#include "core/card/timed_command.h"
+
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+
+namespace nb {
+
+class CTextQuery : public CTimedCommand {
+public:
+    using Parser = bool (*)(const std::uint8_t* bytes, int n, std::string& text);
+
+    void Start() override {}
+    // Clears the result and starts a run; the returned worker is the
+    // thread to wait for.
+    Worker StartThread();
+    QueryResult Result() const;
+    // Posts `msg` (tag, status) to the owner when a run ends; a cancelled
+    // run posts nothing. 0: no report.
+    void ReportTo(UINT msg, WPARAM tag) {
+        report_ = msg;
+        reportTag_ = tag;
+    }
+
+    struct State {
+        mutable std::mutex lock;
+        QueryResult result;
+    };
+
+protected:
+    CTextQuery(CModemPort& port, TransactionTiming timing, std::string_view command, Parser parse)
+        : CTimedCommand(port, timing), command_(command), parse_(parse) {}
+
+private:
+    std::string_view command_;
+    Parser parse_;
+    UINT report_ = 0;
+    WPARAM reportTag_ = 0;
+    std::shared_ptr<State> state_ = std::make_shared<State>();
+};
+
+} // namespace nb

@@ -1,0 +1,28 @@
+#pragma once
+// Base of the transactions that run on a worker thread with a time limit.
+#include "core/card/at_command.h"
+#include "core/platform/worker.h"
+#include "core/card/transaction_timing.h"
+
+namespace nb {
+
+class CTimedCommand : public CAtCommand {
+public:
+    void SetTiming(const TransactionTiming& timing) { timing_ = timing; }
+    const TransactionTiming& timing() const { return timing_; }
+    // Waits for the run that Start() began; true when it has ended. (Queries
+    // started by StartThread hand their worker to the caller instead.)
+    bool WaitFor(std::chrono::milliseconds limit) { return worker_.WaitFor(limit); }
+
+protected:
+    CTimedCommand(CModemPort& port, TransactionTiming defaults)
+        : CAtCommand(port), timing_(defaults) {}
+    // Clears done and starts `body` on the run's link. Bodies capture their
+    // state by value, never `this`.
+    void startRun(std::function<void(TransactionLink&)> body);
+
+    TransactionTiming timing_;
+    Worker worker_;
+};
+
+} // namespace nb

@@ -1,0 +1,46 @@
+#pragma once
+// The card entry: the phone-book entry named by the EntryName setting,
+// written in the shape the carrier's packet-data service needs, found again
+// before the dial-up page is shown, and the clean-up of a card connection
+// an earlier run left up. Messages for the user go through nb::Alert.
+#include "core/dialup/entry_book.h"
+#include "core/dialup/remote_access.h"
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace nb {
+
+// How the card's modem is recognised among devices (a substring).
+inline constexpr std::string_view kCardModemName = "LUMO CDMA2000 1x Voice Fax Modem";
+inline constexpr std::uint32_t kCardEntryOptions = 0x38010218;
+
+struct CardEntrySettings {
+    std::string entryName;    // EntryName
+    std::string userName;     // UserName
+    std::string deviceType;   // DeviceType
+    std::string deviceName;   // DeviceName, as found at start-up
+    std::string devicePath;   // the card's port, as found at start-up
+    // The account password, fetched only when the entry's account is written.
+    std::function<std::string()> password;
+};
+
+// 1 when the entry was created or rewritten, 0 otherwise.
+int PrepareCardEntry(CEntryBook& book, const CardEntrySettings& settings);
+int CreateCardEntry(CEntryBook& book, const CardEntrySettings& settings);
+int UpdateCardEntry(CEntryBook& book, const CardEntrySettings& settings);
+
+enum class CardEntrySearch {
+    Found,         // `entryName` holds the entry's name
+    NotFound,      // the user was told; the port may need finding again
+    CloseProgram,  // the user was told; the main window closes
+};
+CardEntrySearch FindCardEntry(CEntryBook& book, const CardEntrySettings& settings, std::string& entryName);
+
+// 1 done (a leftover card connection, if any, is being hung up); -1 the
+// connections could not be listed: the user was told, and the program
+// ends with exit code -1.
+int ClearLeftoverConnections(CRemoteAccess& ras);
+
+} // namespace nb

@@ -1,0 +1,45 @@
+#include "core/dialup/connection_monitor.h"
+
+#include "core/dialup/remote_access.h"
+#include "core/messages.h"
+
+#include <pthread.h>
+
+namespace nb {
+
+void CConnectionMonitor::Start(CRemoteAccess& ras, HRASCONN connection, HWND page,
+                               std::chrono::milliseconds interval) {
+    Stop();
+    shared_ = std::make_shared<Shared>();
+    thread_ = std::thread([&ras, connection, page, interval, shared = shared_] {
+        pthread_setname_np(pthread_self(), "ConnectionMon");
+        for (;;) {
+            {
+                std::unique_lock g(shared->lock);
+                // The stop flag cuts the pause short: a hang-up never waits for it.
+                if (shared->wake.wait_for(g, interval, [&] { return shared->stop; })) return;
+            }
+            int state = 0, error = 0;
+            if (ras.GetConnectStatus(connection, state, error) != kRasOk) {
+                PostMessage(page, UM_NET_LOST, 0, 100);
+                return;
+            }
+            if (state == RASCS_Disconnected) {
+                PostMessage(page, UM_NET_LOST, 0, 200);
+                return;
+            }
+        }
+    });
+}
+
+void CConnectionMonitor::Stop() {
+    if (shared_) {
+        std::lock_guard g(shared_->lock);
+        shared_->stop = true;
+        shared_->wake.notify_all();
+    }
+    if (thread_.joinable()) thread_.join();
+    shared_.reset();
+}
+
+} // namespace nb

@@ -1,0 +1,484 @@
+#include "core/dialup/dialup_session.h"
+
+#include "core/dialup/port_return.h"
+#include "core/dialup/post_session_check.h"
+#include "core/dialup/usage_messages.h"
+#include "core/dialup/usage_note_table.h"
+#include "core/platform/alert.h"
+#include "core/platform/debug.h"
+#include "core/platform/translate.h"
+#include "core/messages.h"
+#include "core/store/net_time_table.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace nb {
+namespace {
+
+constexpr WPARAM kDialupActivity = 6;
+constexpr LPARAM kActivityBegins = 10;
+constexpr LPARAM kActivityEnds = 11;
+constexpr std::size_t kMaxNumberChars = 14;
+
+std::string disconnectedText() { return Tr("DialupSession", "已断开连接！"); }
+// Before a connection was made nothing has been disconnected.
+std::string notConnectedText() { return Tr("DialupSession", "未连接！"); }
+std::string connectedText() { return Tr("DialupSession", "已建立连接！"); }
+
+CNetRecorder::RowSink defaultSink(CNetRecorder::RowSink sink) {
+    if (sink) return sink;
+    return [](const NetTimeRow& row) { return CNetTimeTable(".").Append(row) == 1; };
+}
+
+std::string stateText(int state) {
+    switch (state) {
+    case RASCS_PortOpened: return Tr("DialupSession", "已打开端口！");
+    case RASCS_DeviceConnected: return Tr("DialupSession", "已连接设备！");
+    case RASCS_Authenticate: return Tr("DialupSession", "正在验证用户和口令...");
+    case RASCS_AuthNotify: return Tr("DialupSession", "发出验证通知");
+    case RASCS_Authenticated: return Tr("DialupSession", "通过验证！");
+    case RASCS_Connected: return connectedText();
+    default: return {};
+    }
+}
+
+} // namespace
+
+DialupSession::DialupSession(DialupSessionSetup setup)
+    : setup_(std::move(setup)),
+      view_(*setup_.view),
+      ras_(*setup_.ras),
+      port_(*setup_.port),
+      traffic_(setup_.sysfsRoot),
+      recorder_(defaultSink(setup_.recordSink)),
+      reconnect_(setup_.timings.reconnect),
+      window_(*this, *setup_.dispatcher) {
+    view_.EnableButtons(true, false);
+    view_.ShowFigures(TrafficTexts{});
+}
+
+DialupSession::~DialupSession() {
+    window_.Reset();
+    // A port still on its way back is left where it is.
+    *portReturnStop_ = true;
+    monitor_.Stop();
+    // The page that shows this session may be half gone: no view calls here.
+    // pppd is ended in the background by the remote-access layer.
+    if (connection_ != kNoConnection) ras_.HangUp(connection_);
+}
+
+LRESULT DialupSession::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == RasDialEventMessage()) onDialEvent(static_cast<int>(wParam), static_cast<int>(lParam));
+    else if (msg == UM_DIAL_ERROR) cleanUpFailedDial();
+    else if (msg == UM_NET_LOST) onNetLost();
+    else if (msg == UM_QUIET_HANGUP) QuietHangUp();
+    else if (msg == UM_PORT_BACK) onPortBack(wParam);
+    else if (msg == UM_CLOSE_WHILE_DIALLING) {
+        if (returningPort() && !dialling_) return kCloseMayGoOn;
+        Alert(Tr("DialupSession", "程序的拨号还未完成，请稍后再关闭程序！"), AlertIcon::Warning);
+    }
+    else if (msg == UM_DISCONNECT) {
+        if (connected_ && !dialling_) HangUp();
+    } else if (msg == UM_SLEEP) {
+        if (wParam != 0) BeforeSleep();
+        else AfterResume();
+    } else return 0;
+    return 1;
+}
+
+void DialupSession::SetPort(const std::string& portPath, const std::string& deviceName) {
+    setup_.portPath = portPath;
+    setup_.entry.devicePath = portPath;
+    setup_.entry.deviceName = deviceName;
+}
+
+void DialupSession::status(const std::string& text, bool toPrompt) {
+    status_ = text;
+    view_.SetStatusText(text);
+    if (toPrompt) view_.SetPromptText(text);
+}
+
+void DialupSession::reportActivity(bool busy) {
+    PostMessage(setup_.owner, UM_ACTIVITY, kDialupActivity, busy ? kActivityBegins : kActivityEnds);
+}
+
+bool DialupSession::OnShow() {
+    if (!connected_) view_.ShowFigures(TrafficTexts{});
+    if (!entryUnchecked_) return true;
+    view_.EnableButtons(!connected_, connected_);
+    status(connected_ ? connectedText() : notConnectedText(), false);
+    dialling_ = false;
+    std::string found;
+    switch (FindCardEntry(ras_.PhoneBook(), setup_.entry, found)) {
+    case CardEntrySearch::Found:
+        entryName_ = found;
+        entryUnchecked_ = false;
+        return true;
+    case CardEntrySearch::CloseProgram:
+        view_.CloseMainWindow();
+        return false;
+    case CardEntrySearch::NotFound: return false;
+    }
+    return false;
+}
+
+void DialupSession::Dial(const DialFields& fields) {
+    if (dialling_ || returningPort()) return;
+    if (reconnect_.waiting()) {
+        reconnect_.Stop();
+        view_.ShowReconnect({});
+    }
+    dial(fields, true);
+}
+
+void DialupSession::StopReconnect() {
+    if (!reconnect_.waiting()) return;
+    reconnect_.Stop();
+    if (!connected_) view_.StopTickTimer();
+    view_.ShowReconnect({});
+    status(Tr("DialupSession", "已停止自动重新拨号。"), false);
+}
+
+void DialupSession::startCountdown() {
+    view_.ShowReconnect(reconnect_.Text());
+    view_.StartTickTimer();
+}
+
+void DialupSession::countdownTick() {
+    if (!reconnect_.Tick()) {
+        view_.ShowReconnect(reconnect_.Text());
+        return;
+    }
+    if (setup_.mayDial && !setup_.mayDial()) {
+        reconnect_.Postpone();
+        view_.ShowReconnect(Tr("DialupSession", "通话或短信结束后重新拨号"));
+        return;
+    }
+    view_.StopTickTimer();
+    view_.ShowReconnect({});
+    reconnect_.TryBegins();
+    // Nobody is there to answer the low-signal question: the user asked for the tries.
+    DialFields fields = setup_.redialFields();
+    dial(fields, false);
+    std::fill(fields.password.begin(), fields.password.end(), '\0');
+    if (!dialling_ && !connected_) afterFailedTry(0);
+}
+
+void DialupSession::afterFailedTry(int error) {
+    if (!reconnect_.trying()) return;
+    if (IsRefusedLogin(error)) {
+        reconnect_.Stop();
+        return;
+    }
+    if (reconnect_.OnFailedTry()) startCountdown();
+    else status(status_ + Tr("DialupSession", "已停止自动重新拨号。"), false);
+}
+
+void DialupSession::dial(const DialFields& fields, bool askOnLowSignal) {
+    if (askOnLowSignal && setup_.signalGoodEnough && !setup_.signalGoodEnough() && !view_.ConfirmLowSignal()) return;
+    ras_.PhoneBook().DeleteEntry(setup_.entry.entryName);
+    if (!PrepareCardEntry(ras_.PhoneBook(), setup_.entry)) {
+        Alert(Tr("DialupSession", "拨号连接错误！"), AlertIcon::Stop);
+        return;
+    }
+    dialling_ = true;
+    connection_ = kNoConnection;
+    if (entryName_.empty()) {
+        Alert(Tr("DialupSession", "请选择正确的拨号连接"), AlertIcon::Warning);
+        dialling_ = false;
+        return;
+    }
+    RasDialParams params{entryName_, fields.number.substr(0, kMaxNumberChars), fields.userName, fields.password};
+    reportActivity(true);
+    port_.Close();
+    pause(setup_.timings.portCloseSettle);
+    cleaning_ = false;
+    dialError_.clear();
+    dialErrorCode_ = 0;
+    const int result = ras_.Dial(params, handle(), connection_);
+    if (result != 0) {
+        refuseDialAtOnce(result);
+        return;
+    }
+    view_.ShowStatusLine(false);
+    view_.RunDialPrompt();
+}
+
+void DialupSession::refuseDialAtOnce(int error) {
+    // The reason follows the usual text, so the user can do something about it.
+    status(Tr("DialupSession", "拨号失败！请重拨...") + ras_.ErrorText(error), false);
+    connection_ = kNoConnection;
+    connected_ = false;
+    view_.EnableButtons(true, false);
+    pause(setup_.timings.failurePause);
+    const bool back = reopenPort();
+    reportActivity(false);
+    if (!back) {
+        PostMessage(setup_.owner, UM_PORT_FAILED);
+        return;
+    }
+    dialling_ = false;
+    afterFailedTry(error);
+}
+
+void DialupSession::onDialEvent(int state, int error) {
+    // Late news of a dial that has been cleaned up or hung up is no news.
+    if (!dialling_ || cleaning_) return;
+    if (error != 0) {
+        cleaning_ = true;
+        dialError_ = ras_.ErrorText(error);
+        dialErrorCode_ = error;
+        status_ = dialError_;
+        view_.SetPromptText(dialError_);
+        PostMessage(handle(), UM_DIAL_ERROR);
+        return;
+    }
+    const std::string text = stateText(state);
+    if (text.empty()) return;
+    status(text, true);
+    if (state == RASCS_Connected) connectSteps();
+}
+
+void DialupSession::connectSteps() {
+    view_.EndDialPrompt();
+    view_.ShowStatusLine(true);
+    view_.StartTickTimer();
+    StartTrafficTick(tick_, std::chrono::system_clock::now());
+    lastRead_ = {};
+    lastReadAt_ = 0;
+    traffic_.SetInterface(ras_.InterfaceName(connection_));
+    connected_ = true;
+    view_.EnableButtons(false, true);
+    dialling_ = false;
+    reportActivity(false);
+    SendMessage(setup_.owner, UM_NET_STATE);
+    monitor_.Start(ras_, connection_, handle(), setup_.timings.monitorInterval);
+    allowanceBegun_ = false;
+    firstTick_ = true;
+}
+
+void DialupSession::OnTick() {
+    if (!connected_) {
+        if (reconnect_.waiting()) countdownTick();
+        return;
+    }
+    const auto now = std::chrono::system_clock::now();
+    const std::optional<TrafficSample> read = traffic_.Read();
+    if (read) {
+        lastRead_ = *read;
+        lastReadAt_ = std::chrono::system_clock::to_time_t(now);
+    }
+    const TickResult r = TrafficTick(tick_, now, lastRead_);
+    view_.ShowFigures(r.texts);
+    speed_ = r.speed;
+    speed_.bytesSent = lastRead_.bytesSent;
+    speed_.bytesReceived = lastRead_.bytesReceived;
+    PostMessage(setup_.owner, UM_SPEED, reinterpret_cast<WPARAM>(&speed_));
+    // Ticks after the counters went would count nothing but the interval
+    // restarting; the hang-up closes the record with what was read last.
+    if (read) recorder_.Tick(read->bytesSent, read->bytesReceived, lastReadAt_);
+    watchAllowance(std::int64_t{lastRead_.bytesSent} + lastRead_.bytesReceived, r.speed.connectedTime,
+                   std::chrono::system_clock::to_time_t(now));
+}
+
+void DialupSession::beginAllowance(std::int64_t sessionBytes, std::int64_t sessionSeconds, std::time_t now) {
+    const UsagePlan plan = setup_.plan();
+    std::vector<NetTimeRow> rows;
+    std::vector<CarrierFigure> figures;
+    std::vector<std::string> noticed;
+    // A store that cannot be read has said so; the cycle then counts from this session.
+    CNetTimeTable(setup_.usageFolder).LoadOrdered(rows);
+    CUsageNoteTable notes(setup_.usageFolder);
+    notes.LoadCarrierFigures(figures);
+    const UsagePeriod cycle = CyclePeriod(LocalCivilTime(now), plan.cycleStartDay);
+    notes.LoadNotices(cycle.First(), noticed);
+    allowance_.Begin(CycleUsageOf(UsageIntervals(rows), cycle, figures), noticed, sessionBytes, sessionSeconds);
+    allowanceBegun_ = true;
+}
+
+void DialupSession::watchAllowance(std::int64_t sessionBytes, std::int64_t sessionSeconds, std::time_t now) {
+    const bool first = std::exchange(firstTick_, false);
+    if (!setup_.plan) return;
+    const UsagePlan plan = setup_.plan();
+    if (plan.dataLimitMB <= 0 && plan.timeLimitHours <= 0) {
+        view_.ShowAllowance({});
+        return;
+    }
+    // The first tick, a new cycle, or a start day changed meanwhile.
+    // Later than the first tick the stored rows hold part of the session:
+    // it counts from now on top of them.
+    if (!allowanceBegun_ || CyclePeriod(LocalCivilTime(now), plan.cycleStartDay) != allowance_.period())
+        beginAllowance(first ? 0 : sessionBytes, first ? 0 : sessionSeconds, now);
+    const AllowanceTick t = allowance_.Tick(plan, sessionBytes, sessionSeconds);
+    view_.ShowAllowance(t.remaining);
+    for (const AllowanceNotice& n : t.notices) {
+        CUsageNoteTable(setup_.usageFolder).MarkNotice(allowance_.period().First(), NoticeName(n));
+        PostMessage(setup_.owner, UM_ALLOWANCE, static_cast<WPARAM>(n.kind), n.percent);
+    }
+    if (t.disconnect) {
+        DebugOut("dial-up: the allowance is used up; hanging up as the plan says");
+        HangUp();
+    }
+}
+
+void DialupSession::finishRecord() {
+    // pppd that ended on its own took its interface and counters along.
+    if (const std::optional<TrafficSample> read = traffic_.Read())
+        recorder_.Finish(read->bytesSent, read->bytesReceived, std::time(nullptr));
+    else
+        recorder_.Finish(lastRead_.bytesSent, lastRead_.bytesReceived, lastReadAt_);
+}
+
+void DialupSession::hangUpAndWait() {
+    ras_.HangUp(connection_);
+    // pppd ends on SIGTERM, or SIGKILL after the layer's own bound; this
+    // bound only keeps the window thread from waiting for ever.
+    const auto end = std::chrono::steady_clock::now() + setup_.timings.hangUpBound;
+    int state = 0, error = 0;
+    while (ras_.GetConnectStatus(connection_, state, error) != kRasInvalidHandle) {
+        if (std::chrono::steady_clock::now() >= end) {
+            DebugOut("dial-up: the connection did not go within the bound; going on without it");
+            break;
+        }
+        pause(setup_.timings.statusPollPause);
+    }
+    connection_ = kNoConnection;
+}
+
+void DialupSession::cleanUpFailedDial() {
+    status(Tr("DialupSession", "正在清理错误的连接！"), true);
+    view_.SetWaitCursor(true);
+    ras_.HangUp(connection_);
+    pause(setup_.timings.cleanUpPause);
+    hangUpAndWait();
+    pause(setup_.timings.failurePause);
+    if (!reopenPort()) {
+        // The program is ending; the prompt stays up.
+        PostMessage(setup_.owner, UM_PORT_FAILED);
+        return;
+    }
+    dialling_ = false;
+    connected_ = false;
+    cleaning_ = false;
+    view_.SetWaitCursor(false);
+    view_.SetPromptText(notConnectedText());
+    view_.EndDialPrompt();
+    view_.ShowStatusLine(true);
+    status(notConnectedText() + dialError_, false);
+    reportActivity(false);
+    afterFailedTry(dialErrorCode_);
+}
+
+void DialupSession::onNetLost() {
+    if (!connected_) return;
+    view_.StopTickTimer();
+    // The main window tells the desktop while the box waits for the user.
+    PostMessage(setup_.owner, UM_NET_LOST);
+    int state = 0, error = 0;
+    ras_.GetConnectStatus(connection_, state, error);
+    const bool again = setup_.plan && setup_.plan().reconnect && setup_.redialFields && !IsRefusedLogin(error);
+    // Dialling again needs nobody to close a box first; the countdown tells of the drop.
+    if (!again) Alert(Tr("DialupSession", "检查到RAS网络已断！程序将恢复到正常状态..."), AlertIcon::Warning);
+    pause(setup_.timings.lostPause);
+    const std::chrono::seconds upFor(std::time(nullptr) - tick_.connectTime);
+    HangUp();
+    // The countdown begins once the port is back.
+    redialWhenBack_ = again && returningPort();
+    droppedAfter_ = upFor;
+}
+
+void DialupSession::HangUp() {
+    if (hangingUp_ || connection_ == kNoConnection) return;
+    hangingUp_ = true;
+    status(Tr("DialupSession", "正在断开连接..."), false);
+    view_.SetWaitCursor(true);
+    reportActivity(true);
+    finishRecord();
+    monitor_.Stop();
+    hangUpAndWait();
+    view_.StopTickTimer();
+    recorder_.Reset();
+    view_.ShowAllowance({});
+    connected_ = false;
+    view_.EnableButtons(true, false);
+    view_.SetWaitCursor(false);
+    status(disconnectedText(), false);
+    SendMessage(setup_.owner, UM_NET_STATE);
+    hangingUp_ = false;
+    // Asleep the card may be gone; it is looked at after the resume.
+    if (asleep_) {
+        reportActivity(false);
+        return;
+    }
+    // The card is busy for the main window until the port is back and asked.
+    portReturn_ = StartPortReturn({&port_, setup_.portPath, handle(), setup_.owner, setup_.timings, portReturnStop_});
+    if (!portReturn_.Started()) onPortBack(kPortLostForGood);
+}
+
+void DialupSession::onPortBack(WPARAM stage) {
+    if (stage == kPortReopened) {
+        status(Tr("DialupSession", "正在查询短信！"), false);
+        return;
+    }
+    status(disconnectedText(), false);
+    reportActivity(false);
+    const bool redial = std::exchange(redialWhenBack_, false);
+    if (stage == kPortLostForGood) {
+        PostMessage(setup_.owner, UM_PORT_FAILED);
+        return;
+    }
+    if (redial && reconnect_.OnDrop(droppedAfter_)) startCountdown();
+}
+
+void DialupSession::BeforeSleep() {
+    const bool wanted = connected_ || reconnect_.waiting();
+    redialAfterSleep_ = wanted && setup_.plan && setup_.plan().reconnect && setup_.redialFields;
+    reconnect_.Stop();
+    view_.ShowReconnect({});
+    asleep_ = true;
+    if (connected_ && !dialling_) HangUp();
+    else if (!connected_) view_.StopTickTimer();
+}
+
+void DialupSession::AfterResume() {
+    if (!std::exchange(asleep_, false)) return;
+    if (!port_.IsOpen()) {
+        pause(setup_.timings.failurePause);
+        if (!reopenPort()) {
+            PostMessage(setup_.owner, UM_PORT_FAILED);
+            return;
+        }
+        status(Tr("DialupSession", "正在查询短信！"), false);
+        PostSessionCheck(port_, setup_.owner, setup_.timings, [this](std::chrono::milliseconds d) { pause(d); });
+        status(disconnectedText(), false);
+    }
+    // A sleep is no sign of a bad link: the series starts afresh.
+    if (std::exchange(redialAfterSleep_, false) && reconnect_.OnDrop(setup_.timings.reconnect.stableAfter))
+        startCountdown();
+}
+
+void DialupSession::QuietHangUp() {
+    reconnect_.Stop();
+    if (dialling_ || !connected_ || connection_ == kNoConnection) return;
+    status(Tr("DialupSession", "正在断开连接..."), false);
+    view_.SetWaitCursor(true);
+    finishRecord();
+    monitor_.Stop();
+    hangUpAndWait();
+    // The tick would only count a connection that is gone.
+    view_.StopTickTimer();
+    connected_ = false;
+    status(disconnectedText(), false);
+    view_.SetWaitCursor(false);
+}
+
+bool DialupSession::reopenPort() {
+    for (int attempt = 0; attempt < setup_.timings.reopenAttempts; ++attempt) {
+        if (port_.Open(setup_.portPath) == 1) return true;
+        pause(setup_.timings.reopenRetry);
+    }
+    return false;
+}
+
+} // namespace nb

@@ -1,0 +1,156 @@
+#pragma once
+// One data connection over the card, from the dial to the hand-back of the
+// serial port: the dial and its progress texts, the connected state and its
+// tick, a dropped connection, the hang-ups, reopening the port and asking
+// the card what arrived meanwhile. It receives its messages as a window of
+// the window thread and reports to the main window by messages; the page
+// shows what it is told through DialupView.
+#include "core/dialup/card_entry.h"
+#include "core/dialup/connection_monitor.h"
+#include "core/dialup/dialup_timings.h"
+#include "core/dialup/dialup_view.h"
+#include "core/dialup/net_recorder.h"
+#include "core/dialup/remote_access.h"
+#include "core/dialup/traffic_stats.h"
+#include "core/dialup/traffic_tick.h"
+#include "core/dialup/usage_allowance.h"
+#include "core/card/modem_port.h"
+#include "core/platform/window_message.h"
+#include "core/platform/worker.h"
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace nb {
+
+// What the user typed on the page.
+struct DialFields {
+    std::string number;    // at most 14 characters are dialled
+    std::string userName;
+    std::string password;
+};
+
+struct DialupSessionSetup {
+    Dispatcher* dispatcher = nullptr;  // the window thread
+    HWND owner = kNoWindow;            // the main window
+    DialupView* view = nullptr;
+    CRemoteAccess* ras = nullptr;
+    CModemPort* port = nullptr;
+    std::string portPath;              // the card's port, as found at start-up
+    CardEntrySettings entry;
+    // The low-signal test; dialling asks first when it says false.
+    std::function<bool()> signalGoodEnough;
+    std::string sysfsRoot = "/sys";
+    // Where usage rows go; empty: table net_time_record of db1.mdb in the
+    // working directory.
+    CNetRecorder::RowSink recordSink;
+    // The data plan, asked at each tick; empty: no allowances.
+    std::function<UsagePlan()> plan;
+    // Holds the db1.mdb that the cycle's usage so far is read from.
+    std::string usageFolder = ".";
+    // Dialling again after a drop: what to dial with (empty: never), and
+    // whether the card is free for it (empty: always).
+    std::function<DialFields()> redialFields;
+    std::function<bool()> mayDial;
+    DialupTimings timings;
+};
+
+class DialupSession : public MessageTarget {
+public:
+    // Shows the idle state at once: "拨号" enabled, "断开" disabled, zero figures.
+    explicit DialupSession(DialupSessionSetup setup);
+    // Starts hanging up a connection or a dial still in progress.
+    ~DialupSession() override;
+
+    HWND handle() const { return window_.handle(); }
+    LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
+
+    // Before the page is shown: false when it must not be.
+    bool OnShow();
+    // The user's dial: it also ends a countdown to dialling again.
+    void Dial(const DialFields& fields);
+    // The desktop sleeps: the usage row is closed and the connection ended,
+    // the port left closed. After the resume the card is looked at again
+    // and, when dialling again is chosen, a session that ran is dialled again.
+    void BeforeSleep();
+    void AfterResume();
+    // "停止" under the countdown.
+    void StopReconnect();
+    bool reconnectWaiting() const { return reconnect_.waiting(); }
+    void HangUp();
+    void QuietHangUp();
+    // Timer 5.
+    void OnTick();
+
+    bool connected() const { return connected_; }
+    void SetConnected(bool connected) { connected_ = connected; }
+    bool dialling() const { return dialling_; }
+    // The port is on its way back after a hang-up.
+    bool returningPort() const { return portReturn_.Running(); }
+    const std::string& StatusText() const { return status_; }
+    const std::string& EntryName() const { return entryName_; }
+    // After a new port discovery.
+    void SetPort(const std::string& portPath, const std::string& deviceName);
+
+private:
+    void dial(const DialFields& fields, bool askOnLowSignal);
+    void countdownTick();
+    void startCountdown();
+    void afterFailedTry(int error);
+    void onDialEvent(int state, int error);
+    void connectSteps();
+    void cleanUpFailedDial();
+    void onNetLost();
+    void refuseDialAtOnce(int error);
+    void hangUpAndWait();
+    void finishRecord();
+    bool reopenPort();
+    void onPortBack(WPARAM stage);
+    void reportActivity(bool busy);
+    void watchAllowance(std::int64_t sessionBytes, std::int64_t sessionSeconds, std::time_t now);
+    void beginAllowance(std::int64_t sessionBytes, std::int64_t sessionSeconds, std::time_t now);
+    void status(const std::string& text, bool toPrompt);
+    void pause(std::chrono::milliseconds d) { view_.Pause(d); }
+
+    DialupSessionSetup setup_;
+    DialupView& view_;
+    CRemoteAccess& ras_;
+    CModemPort& port_;
+    CTrafficStats traffic_;
+    CNetRecorder recorder_;
+    CConnectionMonitor monitor_;
+    TrafficTickState tick_;
+    SpeedInfo speed_;
+    CAllowanceWatch allowance_;
+    CReconnectSchedule reconnect_;
+    bool allowanceBegun_ = false;
+    bool firstTick_ = false;  // no row of this session is stored yet
+    // What the tick read last, and when: what a connection whose counters
+    // have gone is recorded and shown with.
+    TrafficSample lastRead_;
+    std::time_t lastReadAt_ = 0;
+
+    HRASCONN connection_ = kNoConnection;
+    bool dialling_ = false;
+    bool connected_ = false;
+    bool cleaning_ = false;
+    bool hangingUp_ = false;
+    bool entryUnchecked_ = true;
+    std::string entryName_;
+    std::string status_;
+    std::string dialError_;  // why the last dial failed
+    int dialErrorCode_ = 0;
+    bool asleep_ = false;
+    bool redialAfterSleep_ = false;
+    // A dropped connection to dial again once the port is back, and how long it was up.
+    bool redialWhenBack_ = false;
+    std::chrono::seconds droppedAfter_{0};
+
+    Worker portReturn_;
+    std::shared_ptr<std::atomic<bool>> portReturnStop_ = std::make_shared<std::atomic<bool>>(false);
+    WindowRegistration window_;
+};
+
+} // namespace nb

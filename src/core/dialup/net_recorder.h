@@ -1,0 +1,46 @@
+#pragma once
+// The usage record of data connections: a row every 150 ticks and a last
+// one at hang-up, each covering the interval since the row before, its
+// start_time the end_time of that row.
+#include "core/store/net_time_table.h"
+
+#include <cstdint>
+#include <ctime>
+#include <functional>
+
+namespace nb {
+
+inline constexpr int kTicksPerRecord = 150;
+
+// "%Y:%m:%d,%H:%M:%S" in local time.
+std::string NetRecordTimeText(std::time_t t);
+
+class CNetRecorder {
+public:
+    // Appends one row; true when it was stored.
+    using RowSink = std::function<bool(const NetTimeRow&)>;
+
+    explicit CNetRecorder(RowSink sink);
+
+    // Every tick, with the counters just read.
+    void Tick(std::uint32_t bytesSent, std::uint32_t bytesReceived, std::time_t now);
+    // At every hang-up, with the counters read just before it.
+    void Finish(std::uint32_t bytesSent, std::uint32_t bytesReceived, std::time_t now);
+    // After a normal hang-up: the next tick starts a new interval.
+    void Reset() { started_ = false; }
+
+private:
+    void count(std::uint32_t sent, std::uint32_t received, std::time_t now, bool finish);
+
+    RowSink sink_;
+    std::int32_t ticks_ = 0;
+    bool started_ = false;
+    std::uint32_t receivedAtRow_ = 0;
+    std::uint32_t receivedNow_ = 0;
+    std::uint32_t sentAtRow_ = 0;
+    std::uint32_t sentNow_ = 0;
+    std::time_t intervalStart_ = 0;
+    std::time_t latestTick_ = 0;
+};
+
+} // namespace nb

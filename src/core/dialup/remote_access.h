@@ -1,0 +1,96 @@
+#pragma once
+// The remote-access service of this program, on pppd: dial through an
+// entry of the phone book, report progress as "RasDialEvent" to a window,
+// query and hang up connections, list the active ones (also those an
+// earlier run left up). Results use the codes of ras_types.h and
+// dial_errors.h. Any thread may call it.
+#include "core/dialup/connection_list.h"
+#include "core/dialup/entry_book.h"
+#include "core/dialup/ras_types.h"
+#include "core/dialup/system_peer.h"
+#include "core/platform/window_message.h"
+
+#include <chrono>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace nb {
+
+class CPppdConnection;
+struct PppdLaunch;
+
+// The package's privileged part, for an installed program run by an
+// ordinary user: pppd is called with the peer "nb3150" and takes only the
+// user's own options from the program's file. A number or device other
+// than the installed ones is first written there by the helper.
+struct SystemPeerConfig {
+    std::string peerFolder = kSystemPeerFolder;
+    std::string chatFolder = kSystemChatFolder;
+    std::string elevate = "pkexec";  // empty: the helper is run as it is
+    std::string setupProgram;        // absolute path of nb3150-dial-setup
+};
+
+struct RemoteAccessConfig {
+    std::string phoneBookFolder = CEntryBook::DefaultFolder();
+    std::string runtimeFolder = CConnectionList::DefaultFolder();
+    std::string pppdPath = "pppd";  // the PppdPath setting
+    std::string chatPath = "/usr/sbin/chat";
+    // How long pppd has to end on SIGTERM before it gets SIGKILL.
+    std::chrono::milliseconds killBound{5000};
+    // Unset: pppd takes everything from the program's own entry file (what
+    // root may do, and a build that is not installed).
+    std::optional<SystemPeerConfig> systemPeer;
+};
+
+class CRemoteAccess {
+public:
+    explicit CRemoteAccess(RemoteAccessConfig config = {});
+    // Hangs up what is still up.
+    ~CRemoteAccess();
+    CRemoteAccess(const CRemoteAccess&) = delete;
+    CRemoteAccess& operator=(const CRemoteAccess&) = delete;
+
+    CEntryBook& PhoneBook() { return phoneBook_; }
+
+    // 0: pppd runs and reports to `notify`; `connection` is its handle.
+    // Otherwise an error code and no connection.
+    int Dial(const RasDialParams& params, HWND notify, HRASCONN& connection);
+    // 0 with the state (and the error once pppd has ended), or
+    // kRasInvalidHandle once the connection is gone after a hang-up.
+    int GetConnectStatus(HRASCONN connection, int& state, int& error);
+    // Starts ending the connection and returns; the status turns to
+    // kRasInvalidHandle once pppd has ended.
+    int HangUp(HRASCONN connection);
+    // 0 and the connections that are up, or an error code when the list
+    // of connections cannot be read.
+    int EnumConnections(std::vector<RasConnection>& connections);
+    // The network interface of a connection ("ppp0"), once pppd named it.
+    std::string InterfaceName(HRASCONN connection);
+    // The text for an error of Dial or of its progress; where the system's
+    // dial-up files could not be changed it says what an administrator runs.
+    std::string ErrorText(int code);
+
+private:
+    std::shared_ptr<CPppdConnection> find(HRASCONN connection);
+    HRASCONN add(std::shared_ptr<CPppdConnection> connection);
+    int writeScratchFile(const std::string& prefix, const std::string& content, std::string& path);
+    int prepareOwnFileDial(const RasDialParams& params, const std::string& number, const std::string& pppd,
+                           PppdLaunch& launch);
+    int prepareSystemPeerDial(const RasDialParams& params, const EntryProperties& entry, const std::string& number,
+                              const std::string& pppd, PppdLaunch& launch);
+
+    RemoteAccessConfig config_;
+    CEntryBook phoneBook_;
+    CConnectionList list_;
+    std::mutex lock_;
+    std::map<HRASCONN, std::shared_ptr<CPppdConnection>> connections_;
+    HRASCONN next_ = 1;
+    unsigned scratchFiles_ = 0;
+    std::string adminCommand_;  // what an administrator runs for the last dial's number and device
+};
+
+} // namespace nb

@@ -1,0 +1,58 @@
+#pragma once
+// A page the main window shows inside its skin's page frame. Each real page
+// (message send and read, dial pad, incoming call, dial-up, history chooser)
+// is adapted to this so the window hosts them all alike.
+#include "core/platform/window_message.h"
+
+#include <string>
+
+class QWidget;
+
+namespace nb {
+
+class CPage {
+public:
+    virtual ~CPage() = default;
+    virtual QWidget* Widget() = 0;
+    // Where the main window posts the page's messages.
+    virtual HWND Handle() const = 0;
+    // Runs each time before the page is shown.
+    virtual void Prepare() {}
+    // The page's own step when it is taken off the screen.
+    virtual void OnHidden() {}
+};
+
+// What the main window asks the dial-up page besides hosting it.
+class CDialupControl {
+public:
+    virtual ~CDialupControl() = default;
+    virtual void SetConnected(bool connected) = 0;
+    virtual bool Connected() const = 0;
+    // False when the page cannot be shown now (its card entry is not ready).
+    virtual bool OnShow() = 0;
+};
+
+// The controls a request from the command line works on the message send
+// page, as a user would; the number and text arrive as UM_SMS_COMPOSE.
+class CSmsSendRemote {
+public:
+    virtual ~CSmsSendRemote() = default;
+    // A message the user has begun and not sent.
+    virtual bool HoldsDraft() const = 0;
+    // "发送". False when no send started; the status line says why.
+    virtual bool PressSend() = 0;
+    virtual std::string StatusLine() const = 0;
+    // The last send ended with the card reporting it sent.
+    virtual bool LastSendSucceeded() const = 0;
+};
+
+// The same for the dial-up page's "拨号".
+class CDialupRemote {
+public:
+    virtual ~CDialupRemote() = default;
+    // Returns once the dial has connected, failed or was not started.
+    virtual void PressDial() = 0;
+    virtual std::string StatusLine() const = 0;
+};
+
+} // namespace nb

@@ -1,0 +1,89 @@
+#include "core/store/db_connection.h"
+
+#include "core/store/db_options.h"
+#include "core/store/db_schema.h"
+#include "core/store/db_statement.h"
+#include "core/store/schema_step.h"
+#include "core/platform/debug.h"
+
+#include <sqlite3.h>
+
+#include <new>
+
+namespace nb {
+
+StoreError LastError(sqlite3* db, int rc) {
+    StoreError e;
+    e.code = db ? sqlite3_extended_errcode(db) : rc;
+    const char* text = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    e.message = text ? text : sqlite3_errstr(rc);
+    return e;
+}
+
+void Execute(sqlite3* db, const char* sql, bool ignoreErrors) {
+    int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK && !ignoreErrors) throw LastError(db, rc);
+}
+
+DbConnection::DbConnection(const std::string& path) {
+    // A connection lives for one operation on one thread, so it needs no
+    // lock of its own around every call.
+    int rc = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                             nullptr);
+    if (!db_) throw ConnectionSetupFailed{};
+    try {
+        if (rc != SQLITE_OK) throw LastError(db_, rc);
+        // Keeping the log file between connections spares every operation
+        // the cost of creating and deleting it; the size limit empties it
+        // after each checkpoint so the next open has nothing to replay.
+        int keep = 1;
+        sqlite3_file_control(db_, "main", SQLITE_FCNTL_PERSIST_WAL, &keep);
+        sqlite3_busy_timeout(db_, BusyTimeoutMs());
+        Execute(db_, "PRAGMA synchronous=FULL; PRAGMA journal_size_limit=0");
+        long long version = 0;
+        bool indexed = false;
+        {
+            // Reading the version is also what finds a file that is no
+            // database. A file of this version made before the search index
+            // came with it is brought up to it as well.
+            DbStatement query(db_, "SELECT user_version, (SELECT count(*) FROM sqlite_master WHERE name = '" +
+                                       std::string(kSearchTable) + "') FROM pragma_user_version");
+            if (query.Step()) {
+                version = query.Integer(0);
+                indexed = query.Integer(1) > 0;
+            }
+        }
+        if (version < kSchemaVersion || (version == kSchemaVersion && !indexed)) CreateSchema(db_);
+    } catch (...) {
+        sqlite3_close_v2(db_);
+        throw;
+    }
+}
+
+DbConnection::~DbConnection() { sqlite3_close_v2(db_); }
+
+int DbConnection::Changes() const { return sqlite3_changes(db_); }
+long long DbConnection::LastInsertId() const { return sqlite3_last_insert_rowid(db_); }
+
+int WithDatabase(const std::string& path, OnStoreFailure onFailure,
+                 const std::function<int(DbConnection&)>& body) {
+    StoreError failure;
+    try {
+        DbConnection db(path);
+        return body(db);
+    } catch (const StoreError& e) {
+        failure = e;
+    } catch (const ConnectionSetupFailed&) {
+        DebugOut("db: no connection object for " + path);
+        return -1;
+    } catch (const std::bad_alloc&) {
+        DebugOut("db: out of memory");
+        return -2;
+    }
+    DebugOut("db: " + failure.message);
+    if (onFailure == OnStoreFailure::Quiet) return -1;
+    ReportStoreFailure(failure);
+    return -1;
+}
+
+} // namespace nb

@@ -1,0 +1,46 @@
+#pragma once
+// One connection to "db1.mdb" for the length of one operation: opened with a
+// busy timeout and full sync, the tables created when the file is new, and
+// closed on every way out.
+#include "core/store/store_error.h"
+
+#include <functional>
+#include <string>
+
+struct sqlite3;
+
+namespace nb {
+
+class DbConnection {
+public:
+    // Throws StoreError, or ConnectionSetupFailed when no connection object
+    // could be made at all.
+    explicit DbConnection(const std::string& path);
+    ~DbConnection();
+    DbConnection(const DbConnection&) = delete;
+    DbConnection& operator=(const DbConnection&) = delete;
+
+    sqlite3* Handle() const { return db_; }
+    // Rows changed by the last statement.
+    int Changes() const;
+    long long LastInsertId() const;
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
+// Thrown when no connection object could be made; carries no text of its own.
+struct ConnectionSetupFailed {};
+
+StoreError LastError(sqlite3* db, int rc);
+void Execute(sqlite3* db, const char* sql, bool ignoreErrors = false);
+
+enum class OnStoreFailure { Return, Quiet };
+
+// Runs `body` on a fresh connection to `path` and gives back its result.
+// A connection that cannot be made gives -1 silently; a store failure is
+// reported, then gives -1; a quiet one only gives -1.
+int WithDatabase(const std::string& path, OnStoreFailure onFailure,
+                 const std::function<int(DbConnection&)>& body);
+
+} // namespace nb

@@ -1,0 +1,355 @@
+#include "gui/lists/phone_book_dlg.h"
+
+#include "core/settings/config_file.h"
+#include "core/messages.h"
+#include "gui/lists/anchor_placement.h"
+#include "core/store/contact_cards.h"
+#include "gui/lists/contact_dlg.h"
+#include "core/store/gbk_text.h"
+#include "gui/lists/import_preview_dlg.h"
+#include "gui/lists/modal_run.h"
+#include "core/store/number_split.h"
+#include "core/store/phone_book_export.h"
+#include "core/store/record_cells.h"
+#include "gui/skin/message_box.h"
+#include "gui/skin/window_skin.h"
+
+#include <QFile>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QHeaderView>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <numeric>
+#include <unordered_map>
+
+namespace nb {
+namespace {
+
+enum BookColumn { kMobileColumn = 2, kHomeColumn = 3, kWorkColumn = 5 };
+
+const std::vector<ListColumn>& bookColumns() {
+    static const std::vector<ListColumn> columns = {
+        {CPhoneBookDlg::tr("姓"), 40},         {CPhoneBookDlg::tr("名"), 60},
+        {CPhoneBookDlg::tr("手机号码"), 120},  {CPhoneBookDlg::tr("家庭电话"), 90},
+        {CPhoneBookDlg::tr("E_mail地址"), 200}, {CPhoneBookDlg::tr("工作电话"), 120},
+        {CPhoneBookDlg::tr("地址"), 240},      {CPhoneBookDlg::tr("邮政编码"), 90},
+    };
+    return columns;
+}
+
+const std::vector<ListMenuItem> kContextMenu = {
+    {kBookSendSms, QT_TRANSLATE_NOOP("ListMenu", "发送短信")},
+    {kBookDial, QT_TRANSLATE_NOOP("ListMenu", "拨打电话")},
+    {ui::kSeparatorCommand, ""},
+    {kBookDelete, QT_TRANSLATE_NOOP("ListMenu", "删除记录")},
+    {kBookDeleteAll, QT_TRANSLATE_NOOP("ListMenu", "删除所有记录")},
+    {kBookEdit, QT_TRANSLATE_NOOP("ListMenu", "编辑记录")},
+    {kBookAdd, QT_TRANSLATE_NOOP("ListMenu", "添加记录")},
+    {ui::kSeparatorCommand, ""},
+    {kBookReload, QT_TRANSLATE_NOOP("ListMenu", "刷新")},
+};
+
+const std::vector<ListMenuItem> kExportMenu = {
+    {kBookExport, QT_TRANSLATE_NOOP("ListMenu", "导出记录为文本文件")},
+    {kBookExportVCard, QT_TRANSLATE_NOOP("ListMenu", "导出为 vCard 文件")},
+    {kBookExportCsv, QT_TRANSLATE_NOOP("ListMenu", "导出为 CSV 文件")},
+};
+
+QString askCardFile(QWidget* parent, bool save, const QString& filter) {
+    auto* dialog = new QFileDialog(parent, save ? CPhoneBookDlg::tr("导出电话簿") : CPhoneBookDlg::tr("导入联系人"));
+    dialog->setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog->setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog->setNameFilters({filter, QStringLiteral("All File(*.*)")});
+    QString path;
+    RunOwnedDialog(dialog, [&](QFileDialog& d) { path = d.selectedFiles().value(0); });
+    return path;
+}
+
+QString fileErrorText(CardFileError error) {
+    switch (error) {
+    case CardFileError::TooBig: return CPhoneBookDlg::tr("文件太大，不是电话簿文件，没有导入任何内容。");
+    case CardFileError::Binary: return CPhoneBookDlg::tr("这不是文本文件，没有导入任何内容。");
+    case CardFileError::NotUtf8: return CPhoneBookDlg::tr("无法识别文件的编码（请使用 UTF-8），没有导入任何内容。");
+    case CardFileError::NoHeader:
+        return CPhoneBookDlg::tr("CSV 文件的第一行没有可识别的字段名，没有导入任何内容。");
+    case CardFileError::Empty: return CPhoneBookDlg::tr("文件中没有联系人。");
+    case CardFileError::None: break;
+    }
+    return {};
+}
+
+ListRow bookRow(int key, const ContactRecord& record, AddressForm form) {
+    return {key, ContactCells(record, form)};
+}
+
+QString askExportFile(QWidget* parent) {
+    auto* dialog = new QFileDialog(parent, CPhoneBookDlg::tr("导出记录为文本文件"));
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setFileMode(QFileDialog::AnyFile);
+    dialog->setNameFilters({QStringLiteral("Text File(*.txt)"), QStringLiteral("All File(*.*)")});
+    dialog->setDefaultSuffix(QStringLiteral("txt"));
+    QString path;
+    RunOwnedDialog(dialog, [&](QFileDialog& d) { path = d.selectedFiles().value(0); });
+    return path;
+}
+
+} // namespace
+
+CPhoneBookDlg::CPhoneBookDlg(HWND mainWindow, QPoint a, QPoint b, const QString& skinFile, QWidget* parent)
+    : QDialog(parent, Qt::Window | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+      mainWindow_(mainWindow),
+      skinFile_(skinFile),
+      list_(new CRecordList(bookColumns(), this)) {
+    setObjectName(QStringLiteral("139"));
+    setWindowTitle(tr("电话簿"));
+    list_->setObjectName(QStringLiteral("1035"));
+    list_->horizontalHeader()->setSortIndicatorShown(false);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(8);
+    const auto button = [&](const QString& id, const QString& text, void (CPhoneBookDlg::*action)()) {
+        QPushButton* b = AddButton(id, text);
+        buttons->addWidget(b);
+        connect(b, &QPushButton::clicked, this, action);
+        return b;
+    };
+    button(QStringLiteral("1034"), tr("添加(&S)"), &CPhoneBookDlg::Add);
+    button(QStringLiteral("1036"), tr("删除(&D)"), &CPhoneBookDlg::DeleteSelected);
+    button(QStringLiteral("1050"), tr("修改(&E)"), &CPhoneBookDlg::Edit);
+    button(QStringLiteral("1031"), tr("刷新(&R)"), &CPhoneBookDlg::Reload);
+    button(QStringLiteral("import"), tr("导入(&I)"), &CPhoneBookDlg::Import);
+    exportButton_ = button(QStringLiteral("1032"), tr("导出"), &CPhoneBookDlg::OnExportButton);
+    buttons->addStretch(1);
+    button(QStringLiteral("1033"), tr("关闭"), &CPhoneBookDlg::reject);
+
+    search_ = MakeSearchField(this);
+    connect(search_, &QLineEdit::textChanged, this, &CPhoneBookDlg::ApplySearch);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(12, 12, 12, 12);
+    layout->setSpacing(10);
+    layout->addWidget(search_);
+    layout->addWidget(list_, 1);
+    layout->addLayout(buttons);
+
+    connect(list_, &QWidget::customContextMenuRequested, this, &CPhoneBookDlg::OnContextMenu);
+    connect(list_->horizontalHeader(), &QHeaderView::sectionClicked, this, &CPhoneBookDlg::Sort);
+    // A double click edits the entry, as the list's readers expect.
+    connect(list_, &QAbstractItemView::doubleClicked, this, &CPhoneBookDlg::Edit);
+
+    if (!skinFile.isEmpty()) ui::ApplyWindowSkin(this, skinFile);
+    Reload();
+    resize(1000, 460);
+    PlaceAtAnchors(*this, a, b);
+}
+
+QPushButton* CPhoneBookDlg::AddButton(const QString& id, const QString& text) {
+    auto* button = new QPushButton(text, this);
+    button->setObjectName(id);
+    button->setAutoDefault(false);
+    return button;
+}
+
+void CPhoneBookDlg::OnCommand(std::uint32_t command) {
+    switch (command) {
+    case kBookSendSms: SendMessage(); break;
+    case kBookDial: Dial(); break;
+    case kBookDelete: DeleteSelected(); break;
+    case kBookDeleteAll: DeleteAll(); break;
+    case kBookEdit: Edit(); break;
+    case kBookAdd: Add(); break;
+    case kBookReload: Reload(); break;
+    case kBookExport: Export(); break;
+    case kBookExportVCard: ExportCards(true); break;
+    case kBookExportCsv: ExportCards(false); break;
+    default: break;
+    }
+}
+
+void CPhoneBookDlg::OnContextMenu(const QPoint& viewportPos) {
+    menuPoint_ = list_->viewport()->mapToGlobal(viewportPos);
+    QPointer<CPhoneBookDlg> alive(this);
+    const std::uint32_t command = RunListMenu(kContextMenu, menuPoint_, runMenu_);
+    if (alive) OnCommand(command);
+}
+
+void CPhoneBookDlg::OnExportButton() {
+    const QPoint below = exportButton_->mapToGlobal(QPoint(0, exportButton_->height()));
+    QPointer<CPhoneBookDlg> alive(this);
+    const std::uint32_t command = RunListMenu(kExportMenu, below, runMenu_);
+    if (alive) OnCommand(command);
+}
+
+bool CPhoneBookDlg::RunContactDialog(ContactRecord& record) {
+    auto* dialog = new CContactDlg(skinFile_, this);
+    dialog->Fill(record);
+    return RunOwnedDialog(dialog, [&](CContactDlg& d) { record = d.Record(); });
+}
+
+void CPhoneBookDlg::Add() {
+    ContactRecord record;
+    if (!RunContactDialog(record)) return;
+    std::string key;
+    const int result = ContactsTable.AddRecord(record, key);
+    if (result == 1) list_->Rows().AppendRow(bookRow(KeyOf(key), record, AddressForm::Edited));
+    else if (result == -1) ui::MessageBox(this, tr("该记录未能正确添加！"));
+}
+
+void CPhoneBookDlg::Edit() {
+    const int row = list_->FirstSelected();
+    if (row < 0) return;
+    const int key = list_->Rows().Row(row).key;
+    ContactRecord record;
+    if (ContactsTable.GetRecord(KeyText(key), record) != 1) {
+        ui::MessageBox(this, tr("该记录已经不存在了！"));
+        return;
+    }
+    if (!RunContactDialog(record)) return;
+    // The entry may have been deleted while the dialog was open; the row
+    // shows the new texts only when they were stored.
+    if (ContactsTable.UpdateRecord(record) != 1) {
+        ui::MessageBox(this, tr("该记录已经不存在了！"));
+        return;
+    }
+    list_->Rows().SetCells(row, bookRow(key, record, AddressForm::Edited).cells);
+}
+
+void CPhoneBookDlg::DeleteSelected() { list_->DeleteSelected(ContactsTable); }
+
+void CPhoneBookDlg::DeleteAll() {
+    if (ui::ConfirmDeleteAll(this, windowTitle(), list_->Rows().rowCount())) list_->DeleteAll(ContactsTable);
+}
+
+void CPhoneBookDlg::Reload() {
+    list_->Load(ContactsTable, [](const ContactRecord& r) { return ContactCells(r, AddressForm::Loaded); });
+    ApplySearch();
+}
+
+void CPhoneBookDlg::ApplySearch() {
+    list_->Search(ContactsTable, search_->text(), {{0, 1}, {kMobileColumn, kHomeColumn, kWorkColumn}, -1});
+}
+
+void CPhoneBookDlg::SendMessage() {
+    const int row = list_->FirstSelected();
+    if (row < 0) return;
+    std::string mobile = list_->Cell(row, kMobileColumn);
+    if (mobile.empty()) return;
+    number_ = std::move(mobile);
+    PostMessage(mainWindow_, UM_BOOK_SMS, reinterpret_cast<WPARAM>(number_.c_str()), 0);
+}
+
+void CPhoneBookDlg::Dial() {
+    const QPoint at = list_->viewport()->mapFromGlobal(menuPoint_);
+    const int row = list_->RowAt(at);
+    const int column = list_->ColumnAt(at);
+    if (row < 0 || (column != kMobileColumn && column != kHomeColumn && column != kWorkColumn)) return;
+    const std::string text = list_->Cell(row, column);
+    if (text.empty()) return;
+    NumberAndExtension split = SplitExtension(text);
+    number_ = std::move(split.number);
+    extension_ = std::move(split.extension);
+    PostMessage(mainWindow_, UM_CALL_TO, reinterpret_cast<WPARAM>(number_.c_str()),
+                reinterpret_cast<LPARAM>(extension_.c_str()));
+}
+
+void CPhoneBookDlg::Sort(int column) {
+    if (column < 0 || column >= kPhoneBookColumns) return;
+    // Every entry read once, in one pass; one that is gone compares as empty.
+    std::vector<ContactRecord> records;
+    int count = 0;
+    ContactsTable.LoadAll(records, count);
+    std::unordered_map<int, const ContactRecord*> byKey;
+    byKey.reserve(records.size());
+    for (const ContactRecord& r : records) byKey.emplace(KeyOf(r.ContactId), &r);
+
+    const CRecordListModel& rows = list_->Rows();
+    std::vector<std::string> sortKeys(static_cast<std::size_t>(rows.RowCount()));
+    for (int i = 0; i < rows.RowCount(); ++i) {
+        const auto found = byKey.find(rows.Row(i).key);
+        if (found != byKey.end())
+            sortKeys[static_cast<std::size_t>(i)] =
+                GbkSortKey(ContactCells(*found->second, AddressForm::Edited)[static_cast<std::size_t>(column)]);
+    }
+    std::vector<int> order(sortKeys.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](int x, int y) {
+        return sortKeys[static_cast<std::size_t>(x)] < sortKeys[static_cast<std::size_t>(y)];
+    });
+    list_->Rows().Reorder(order);
+    list_->horizontalHeader()->setSortIndicatorShown(true);
+    list_->horizontalHeader()->setSortIndicator(column, Qt::AscendingOrder);
+}
+
+void CPhoneBookDlg::Export() {
+    QPointer<CPhoneBookDlg> alive(this);
+    const QString path = chooseFile_ ? chooseFile_(this) : askExportFile(this);
+    if (!alive || path.isEmpty()) return;
+    const CRecordListModel& rows = list_->Rows();
+    std::vector<ExportRow> lines(static_cast<std::size_t>(rows.RowCount()));
+    for (int i = 0; i < rows.RowCount(); ++i) {
+        ExportRow& line = lines[static_cast<std::size_t>(i)];
+        line.key = rows.Row(i).key;
+        for (int k = 0; k < kPhoneBookColumns; ++k) line.cells[static_cast<std::size_t>(k)] = list_->Cell(i, k);
+    }
+    // Written beside the target and renamed over it: a failed export leaves
+    // no part of a file behind.
+    if (!ReplaceConfigFile(QFile::encodeName(path).toStdString(), PhoneBookText(lines), 0644))
+        ui::MessageBox(this, tr("地址簿的导出文件创建失败，本次操作无效！"));
+}
+
+void CPhoneBookDlg::ExportCards(bool vcard) {
+    QPointer<CPhoneBookDlg> alive(this);
+    const QString filter = vcard ? QStringLiteral("vCard(*.vcf)") : QStringLiteral("CSV(*.csv)");
+    QString path = chooseCardFile_ ? chooseCardFile_(this, true, filter) : askCardFile(this, true, filter);
+    if (!alive || path.isEmpty()) return;
+    const QString suffix = vcard ? QStringLiteral(".vcf") : QStringLiteral(".csv");
+    if (!path.contains(QLatin1Char('.'))) path += suffix;
+    std::vector<ContactRecord> book;
+    int count = 0;
+    ContactsTable.LoadAll(book, count);
+    const std::string text = vcard ? WriteVCards(book) : WriteCsv(book);
+    if (!ReplaceConfigFile(QFile::encodeName(path).toStdString(), text, 0644))
+        ui::MessageBox(this, tr("地址簿的导出文件创建失败，本次操作无效！"));
+}
+
+void CPhoneBookDlg::Import() {
+    QPointer<CPhoneBookDlg> alive(this);
+    const QString filter = QStringLiteral("vCard, CSV(*.vcf *.vcard *.csv)");
+    const QString path = chooseCardFile_ ? chooseCardFile_(this, false, filter) : askCardFile(this, false, filter);
+    if (!alive || path.isEmpty()) return;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        ui::MessageBox(this, tr("无法读取这个文件，没有导入任何内容。"));
+        return;
+    }
+    // One byte past the limit is enough to know the file is too big.
+    const QByteArray bytes = file.read(static_cast<qint64>(kMaxCardFileBytes) + 1);
+    const CardFile read = ReadContactFile(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    if (read.error != CardFileError::None) {
+        ui::MessageBox(this, fileErrorText(read.error), QMessageBox::Warning);
+        return;
+    }
+    std::vector<ContactRecord> book;
+    int count = 0;
+    ContactsTable.LoadAll(book, count);
+    const ImportPlan plan = PlanImport(book, read.contacts);
+    auto* preview = new CImportPreviewDlg(plan, read.refused, skinFile_, this);
+    bool merge = true;
+    if (!RunOwnedDialog(preview, [&](CImportPreviewDlg& d) { merge = d.MergeMatches(); })) return;
+    std::string key;
+    for (const ContactRecord& c : plan.fresh) ContactsTable.AddRecord(c, key);
+    if (merge)
+        for (const ImportPlan::Match& m : plan.matches) ContactsTable.UpdateRecord(Merged(m.existing, m.read));
+    Reload();
+}
+
+void CPhoneBookDlg::done(int result) {
+    PostMessage(mainWindow_, UM_BOOK_CLOSED);
+    QDialog::done(result);
+}
+
+} // namespace nb

@@ -1,0 +1,94 @@
+#include "gui/lists/sms_inbox_dlg.h"
+
+#include "core/messages.h"
+#include "gui/lists/modal_run.h"
+#include "core/store/record_cells.h"
+#include "gui/lists/sms_detail_dlg.h"
+#include "core/store/unread_marks.h"
+
+namespace nb {
+namespace {
+
+// Quarantined records take the keys below zero: -id.
+bool isQuarantined(int key) { return key < 0; }
+
+std::string spacedHex(const std::string& hex) {
+    std::string out;
+    for (std::size_t k = 0; k < hex.size(); k += 2) {
+        if (k) out += ' ';
+        out += hex.substr(k, 2);
+    }
+    return out;
+}
+
+} // namespace
+
+CSmsInboxDlg::CSmsInboxDlg(HWND mainWindow, QPoint a, QPoint b, const QString& skinFile)
+    : CSmsListDlg(QStringLiteral("207"), tr("已收短信"), "sms_get", kClosingCode, mainWindow, a, b, skinFile),
+      quarantine_(Table().Directory()) {
+    ShowUnread();
+    std::vector<QuarantinedRecord> kept;
+    if (quarantine_.LoadAll(kept) != 1) return;
+    for (const QuarantinedRecord& record : kept)
+        List().Rows().AppendRow({-KeyOf(record.id), SmsRowCells(AsRow(record))});
+}
+
+ContactRecord CSmsInboxDlg::AsRow(const QuarantinedRecord& record) {
+    ContactRecord row;
+    row.MobilePhone = record.number;
+    row.Notes = (tr("无法解码的短信") + QLatin1Char(' ')).toStdString() + spacedHex(record.hex);
+    row.SmsTime = record.time;
+    return row;
+}
+
+std::vector<ListMenuItem> CSmsInboxDlg::MenuFor(const std::string& number) const {
+    std::vector<ListMenuItem> items = {{kHistoryForward, QT_TRANSLATE_NOOP("ListMenu", "转发短信")}};
+    // A message without a sender's number has no one to answer or call.
+    if (!number.empty())
+        items.insert(items.end(), {{kHistoryReply, QT_TRANSLATE_NOOP("ListMenu", "回复短信")},
+                                   {ui::kSeparatorCommand, ""},
+                                   {kHistoryCall, QT_TRANSLATE_NOOP("ListMenu", "拨打电话")}});
+    items.insert(items.end(), {{ui::kSeparatorCommand, ""},
+                               {kHistoryDelete, QT_TRANSLATE_NOOP("ListMenu", "删除")},
+                               {kHistoryClear, QT_TRANSLATE_NOOP("ListMenu", "清空")}});
+    return items;
+}
+
+void CSmsInboxDlg::OnCommand(std::uint32_t command, int row) {
+    // The table's own rows are the base's to delete; a quarantined key
+    // matches none of them.
+    if (command == kHistoryDelete) {
+        for (int selected : List().SelectedRows()) {
+            const int key = List().Rows().Row(selected).key;
+            if (isQuarantined(key)) quarantine_.Delete(KeyText(-key));
+        }
+    } else if (command == kHistoryClear) {
+        quarantine_.DeleteAll();
+    }
+    CSmsListDlg::OnCommand(command, row);
+}
+
+void CSmsInboxDlg::ShowDetail() {
+    const int row = List().FirstSelected();
+    if (row < 0) return;
+    const int key = List().Rows().Row(row).key;
+    if (!isQuarantined(key)) return CSmsListDlg::ShowDetail();
+    // A record deleted meanwhile shows empty fields.
+    QuarantinedRecord record;
+    const ContactRecord shown = quarantine_.Get(KeyText(-key), record) == 1 ? AsRow(record) : ContactRecord{};
+    RunOwnedDialog(MakeDetail(shown), [](CRecordDetailDlg&) {});
+}
+
+void CSmsInboxDlg::ShowUnread() {
+    std::vector<int> keys;
+    for (long long key : UnreadKeys(Table().FilePath())) keys.push_back(static_cast<int>(key));
+    List().Rows().SetBoldKeys(std::move(keys));
+}
+
+void CSmsInboxDlg::DetailShown(int key) {
+    MarkRead(Table().FilePath(), {key});
+    ShowUnread();
+    PostMessage(MainWindow(), UM_UNREAD_CHANGED);
+}
+
+} // namespace nb

@@ -1,0 +1,66 @@
+#pragma once
+// Above the usage records: the totals of today, this week, this billing
+// cycle and the cycles before it, the carrier's figure the user may set for
+// a cycle, and a chart of the current cycle's days, sent and received
+// stacked.
+#include "core/dialup/usage_totals.h"
+
+#include <QCoreApplication>
+#include <QWidget>
+#include <ctime>
+#include <functional>
+#include <string>
+
+class QChartView;
+class QDoubleSpinBox;
+class QStackedBarSeries;
+class QTreeWidget;
+
+namespace nb {
+
+struct UsageViewSetup {
+    int cycleStartDay = 1;
+    std::function<std::time_t()> clock;  // empty: the wall clock
+};
+
+class CUsageSummaryView final : public QWidget {
+    Q_DECLARE_TR_FUNCTIONS(CUsageSummaryView)
+
+public:
+    // Empty until the first Show.
+    CUsageSummaryView(std::string directory, UsageViewSetup setup, QWidget* parent);
+
+    // The totals of `rows` (the usage records as read) with the carrier's
+    // figures of the store; a store that could not be read is not asked again.
+    void Show(const std::vector<NetTimeRow>& rows, bool storeReadable = true);
+
+    // The carrier's figure for the cycle chosen in the table (the current
+    // one when none is), as of now; a negative figure removes it.
+    void SetCarrierFigure(double megabytes);
+
+    QTreeWidget& totals() const { return *totals_; }
+    QStackedBarSeries& series() const { return *series_; }
+    const UsageSummary& summary() const { return summary_; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void applyColours();
+    void summarise();
+    void showTotals();
+    void showChart();
+    const CycleUsage& chosenCycle() const;
+
+    std::string directory_;
+    UsageViewSetup setup_;
+    std::vector<UsageInterval> rows_;
+    std::vector<CarrierFigure> figures_;
+    UsageSummary summary_;
+    QTreeWidget* totals_;
+    QDoubleSpinBox* carrier_;
+    QChartView* chart_;
+    QStackedBarSeries* series_;
+};
+
+} // namespace nb

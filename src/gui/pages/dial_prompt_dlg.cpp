@@ -1,0 +1,58 @@
+#include "gui/pages/dial_prompt_dlg.h"
+
+#include "core/messages.h"
+#include "gui/skin/art.h"
+#include "gui/skin/message_box.h"
+#include "gui/skin/window_skin.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <string>
+
+namespace nb {
+
+CDialPromptDlg::CDialPromptDlg(const QString& skinFile, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+    setObjectName(QStringLiteral("231"));
+    setWindowTitle(tr("拨号提示"));
+    auto* icon = new QLabel(this);
+    icon->setObjectName(QStringLiteral("232"));
+    icon->setPixmap(ui::ResourceIcon(232).pixmap(40, 40));
+    text_ = new QLabel(this);
+    text_->setObjectName(QStringLiteral("text"));
+    text_->setWordWrap(true);
+    text_->setMinimumWidth(260);
+    text_->setAccessibleName(tr("拨号提示"));
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(18, 18, 18, 18);
+    layout->setSpacing(14);
+    layout->addWidget(icon, 0, Qt::AlignVCenter);
+    layout->addWidget(text_, 1);
+    if (!skinFile.isEmpty()) ui::ApplyWindowSkin(this, skinFile);
+    setFixedSize(320, 96);
+}
+
+LRESULT CDialPromptDlg::HandleMessage(UINT msg, WPARAM, LPARAM lParam) {
+    if (msg != UM_PROMPT_TEXT || lParam == 0) return 0;
+    text_->setText(QString::fromStdString(*reinterpret_cast<const std::string*>(lParam)));
+    // Shown at once: the clean-up that follows keeps the window thread busy.
+    if (isVisible()) text_->repaint();
+    return 1;
+}
+
+QString CDialPromptDlg::Text() const { return text_->text(); }
+
+int CDialPromptDlg::Run() {
+    text_->clear();
+    running_ = true;
+    ui::BringToFrontWhenShown(*this);
+    const int result = exec();
+    running_ = false;
+    return result;
+}
+
+void CDialPromptDlg::End() {
+    if (running_) done(1);
+}
+
+} // namespace nb

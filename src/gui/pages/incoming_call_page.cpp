@@ -1,0 +1,173 @@
+#include "gui/pages/incoming_call_page.h"
+
+#include "core/card/call_dialer.h"
+#include "gui/pages/dtmf_pad.h"
+#include "core/store/history_rows.h"
+#include "gui/pages/page_controls.h"
+#include "core/hub/caller_pair.h"
+#include "core/messages.h"
+
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace nb {
+namespace {
+
+constexpr WPARAM kIncomingKind = 4;
+constexpr int kIncomingTickMs = 1000;
+
+} // namespace
+
+CIncomingCallPage::CIncomingCallPage(HWND mainWindow, CModemPort& port, const QString& skinFile,
+                                     QWidget* parent)
+    : CServicePage("136", tr("接听电话"), mainWindow, skinFile, parent), answerer_(port) {
+    answerer_.Init(Handle());
+
+    name_ = MakeField("1021", tr("用户"), true, this);
+    number_ = MakeField("1000", tr("电话"), true, this);
+    durationField_ = MakeField("1008", tr("时间"), true, this);
+    name_->setStyleSheet(QStringLiteral("QLineEdit { font-size: 16px; font-weight: bold; }"));
+    number_->setStyleSheet(QStringLiteral("QLineEdit { font-size: 16px; }"));
+    durationField_->setStyleSheet(QStringLiteral("QLineEdit { font-size: 17px; font-weight: bold; }"));
+    durationField_->setAlignment(Qt::AlignCenter);
+    durationField_->setFixedWidth(110);
+    for (QLineEdit* field : {name_, number_, durationField_}) {
+        field->setMinimumHeight(26);
+        field->setFocusPolicy(Qt::NoFocus);  // the keyboard's digits are the call's
+    }
+    duration_ = new CCallDuration(durationField_);
+    // Tones for the far end's menus, once the call is through.
+    pad_ = new CDtmfPad([this](char key) { PressKey(key); }, this);
+    pad_->setEnabled(false);
+    setFocusPolicy(Qt::StrongFocus);
+
+    // The pad needs the room: the progress goes beside the duration.
+    auto* form = new QGridLayout;
+    form->setHorizontalSpacing(10);
+    form->setVerticalSpacing(5);
+    int row = 0;
+    for (QLineEdit* field : {name_, number_, durationField_}) {
+        form->addWidget(new QLabel(field->accessibleName(), this), row, 0, Qt::AlignRight | Qt::AlignVCenter);
+        if (field == durationField_) {
+            form->addWidget(field, row, 1);
+            form->addWidget(statusLine(), row++, 2);
+        } else {
+            form->addWidget(field, row++, 1, 1, 2);
+        }
+    }
+    form->setColumnStretch(2, 1);
+    // A caller the phone book does not know can be kept there.
+    addContact_ = MakeButton(tr("存入电话簿"), "addContact", ButtonRole::Plain, this);
+    addContact_->setFocusPolicy(Qt::NoFocus);
+    addContact_->hide();
+    connect(addContact_, &QPushButton::clicked, this, [this] {
+        PostMessage(this->mainWindow(), UM_ADD_CONTACT, reinterpret_cast<WPARAM>(callerNumber_.c_str()));
+    });
+    form->addWidget(addContact_, 0, 3);
+
+    statusLine()->setAlignment(Qt::AlignCenter);
+    statusLine()->setStyleSheet(QStringLiteral("font-size: 15px; font-weight: bold;"));
+
+    body()->addLayout(form);
+    body()->addWidget(pad_, 1);
+}
+
+void CIncomingCallPage::PressKey(char key) {
+    if (connected_) answerer_.SendDtmf(DtmfCode(key));
+}
+
+void CIncomingCallPage::keyPressEvent(QKeyEvent* event) {
+    if (const char key = CDtmfPad::KeyOf(*event); key && connected_) {
+        PressKey(key);
+        return;
+    }
+    CServicePage::keyPressEvent(event);
+}
+
+void CIncomingCallPage::SetConnected(bool connected) {
+    connected_ = connected;
+    pad_->setEnabled(connected);
+}
+
+QString CIncomingCallPage::number() const { return number_->text(); }
+QString CIncomingCallPage::name() const { return name_->text(); }
+QString CIncomingCallPage::duration() const { return durationField_->text(); }
+
+void CIncomingCallPage::Prepare() {
+    // A call still being followed keeps its page as it is.
+    if (answering_) return;
+    SetStatus({});
+    number_->clear();
+    name_->clear();
+    addContact_->hide();
+    duration_->Clear();
+    SetConnected(false);
+}
+
+LRESULT CIncomingCallPage::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+    switch (msg) {
+    case UM_ANSWER: {
+        const auto* caller = reinterpret_cast<const CallerPair*>(wParam);
+        if (answering_ || !caller) break;
+        name_->setText(QString::fromStdString(caller->name));
+        number_->setText(QString::fromStdString(ShownCallerNumber(caller->number)));
+        callerNumber_ = caller->number;
+        addContact_->setVisible(caller->name.empty() && !caller->number.empty());
+        recordKey_ = caller->recordKey;
+        answering_ = true;
+        answerer_.Start();
+        break;
+    }
+    case UM_ANSWER_RESULT:
+        OnAnswerResult(wParam);
+        break;
+    case UM_TIMED_OUT:
+        if (wParam == 4 && answering_) EndCall(tr("无法接通！"));
+        break;
+    case UM_WAIT_FAILED:
+        if (wParam == 4 && answering_) EndCall(tr("通话因为内部错误而中止!"));
+        break;
+    case UM_HANGUP:
+        if (answering_) answerer_.HangUp();
+        break;
+    default:
+        break;
+    }
+    return 0;
+}
+
+void CIncomingCallPage::OnAnswerResult(WPARAM result) {
+    switch (result) {
+    case 100:
+        ReportActivity(kIncomingKind, 10);
+        break;
+    case 2:
+        SetStatus(tr("通话！"));
+        SetConnected(true);
+        duration_->Start(kIncomingTickMs);
+        durationField_->setText(QStringLiteral("00:00:00"));
+        break;
+    case 3:
+        EndCall(tr("通话结束！"));
+        break;
+    default:
+        break;
+    }
+}
+
+void CIncomingCallPage::EndCall(const QString& status) {
+    ReportActivity(kIncomingKind, 11);
+    SetStatus(status);
+    answering_ = false;
+    SetConnected(false);
+    duration_->Stop();
+    // A call that never connected has no duration to show.
+    duration_->Refresh();
+    if (const auto seconds = duration_->Elapsed()) RecordCallDuration(PhoneReceptYesTable, recordKey_, *seconds);
+    recordKey_.clear();
+}
+
+} // namespace nb

@@ -1,0 +1,229 @@
+#include "gui/pages/sms_read_page.h"
+
+#include "gui/pages/page_controls.h"
+#include "core/card/signal_history.h"
+#include "core/store/sms_spool_flush.h"
+#include "core/card/sms_text.h"
+#include "core/messages.h"
+#include "core/store/unread_marks.h"
+#include "gui/skin/message_box.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <cstring>
+
+namespace nb {
+namespace {
+
+constexpr WPARAM kReadKind = 2;
+
+} // namespace
+
+CSmsReadPage::CSmsReadPage(HWND mainWindow, CModemPort& port, const QString& skinFile, QWidget* parent)
+    : CServicePage("132", tr("读取短信"), mainWindow, skinFile, parent), reader_(port) {
+    reader_.Init(Handle());
+
+    number_ = MakeField("1000", tr("手机"), true, this);
+    name_ = MakeField("1027", tr("姓名"), true, this);
+    time_ = MakeField("1008", tr("时间"), true, this);
+    text_ = new QPlainTextEdit(this);
+    text_->setObjectName(QStringLiteral("1001"));
+    text_->setAccessibleName(tr("短信内容"));
+    text_->setReadOnly(true);
+    text_->setStyleSheet(QStringLiteral("QPlainTextEdit { font-size: 14px; }"));
+
+    auto* fields = new QGridLayout;
+    fields->setHorizontalSpacing(6);
+    fields->setVerticalSpacing(6);
+    fields->addWidget(new QLabel(tr("手机"), this), 0, 0);
+    fields->addWidget(number_, 0, 1);
+    fields->addWidget(new QLabel(tr("姓名"), this), 0, 2);
+    fields->addWidget(name_, 0, 3);
+    fields->addWidget(new QLabel(tr("时间"), this), 1, 0);
+    fields->addWidget(time_, 1, 1, 1, 3);
+    fields->setColumnStretch(1, 3);
+    fields->setColumnStretch(3, 2);
+
+    auto* reply = MakeButton(tr("回复"), "1012", ButtonRole::Plain, this);
+    auto* next = MakeButton(tr("下一条"), "1010", ButtonRole::Go, this);
+    connect(reply, &QPushButton::clicked, this, &CSmsReadPage::Reply);
+    connect(next, &QPushButton::clicked, this, &CSmsReadPage::Next);
+    auto* footer = new QHBoxLayout;
+    footer->addWidget(statusLine(), 1);
+    footer->addWidget(reply);
+    footer->addWidget(next);
+
+    setFocusProxy(next);
+    body()->addLayout(fields);
+    body()->addWidget(text_, 1);
+    body()->addLayout(footer);
+}
+
+QString CSmsReadPage::number() const { return number_->text(); }
+QString CSmsReadPage::name() const { return name_->text(); }
+QString CSmsReadPage::time() const { return time_->text(); }
+QString CSmsReadPage::text() const { return text_->toPlainText(); }
+
+void CSmsReadPage::Prepare() {
+    number_->clear();
+    name_->clear();  // an opened page shows no one's name beside empty fields
+    time_->clear();
+    text_->clear();
+    SetStatus({});
+    remaining_ = 1;
+    busy_ = false;
+}
+
+void CSmsReadPage::Next() {
+    if (busy_ || remaining_ < 1) return;
+    // The name stays until the next message brings its own.
+    number_->clear();
+    text_->clear();
+    time_->clear();
+    SetStatus({});
+    reader_.SetCountOnly(0);
+    reader_.SetSpoolFile(CSmsSpool(SmsGetTable.Directory()).Path());
+    reader_.Start();
+    busy_ = true;
+}
+
+void CSmsReadPage::Reply() {
+    if (busy_) return;
+    const QString number = number_->text();
+    if (number.isEmpty()) return;
+    replyNumber_ = number.toStdString();
+    PostMessage(mainWindow(), UM_SMS_TO, reinterpret_cast<WPARAM>(replyNumber_.c_str()), 0);
+}
+
+LRESULT CSmsReadPage::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+    switch (msg) {
+    case UM_SMS_READ:
+        if (wParam == 100) {
+            SetStatus({});
+            ReportActivity(kReadKind, 10);
+        } else if (wParam == 2) {
+            OnCount(lParam);
+        } else if (wParam == 3 && lParam != 0) {
+            OnRecord(*reinterpret_cast<const SmsRecord*>(lParam));
+        } else if (wParam == 4) {
+            OnNoRoom(static_cast<int>(lParam));
+        } else if (wParam == 5 && lParam != 0) {
+            OnRefused(*reinterpret_cast<const std::string*>(lParam));
+        }
+        break;
+    case UM_TIMED_OUT:
+        if (wParam != kReadKind) break;
+        SetStatus(WeightedSignal() > kGoodSignal ? tr("短信接收因超时关闭！")
+                                                 : tr("短信接收可能因信号差失败！"));
+        EndRead();
+        StoreKept();
+        break;
+    case UM_WAIT_FAILED:
+        if (wParam != kReadKind) break;
+        SetStatus(tr("短信接收因错误关闭！"));
+        EndRead();
+        StoreKept();
+        break;
+    case UM_NEW_SMS:
+        remaining_ = 1;
+        SetStatus(tr("新收到短消息"));
+        break;
+    case UM_SMS_READ_SHOW:
+        Next();
+        break;
+    default:
+        break;
+    }
+    return 0;
+}
+
+void CSmsReadPage::OnCount(LPARAM count) {
+    // The count includes the message about to be fetched.
+    const LPARAM left = count - 1;
+    if (count <= 0)
+        SetStatus(tr("RUIM卡上无短信！"));
+    else if (count == 1)
+        SetStatus(tr("这是RUIM卡上的最后一条短信"));  // the one being fetched
+    else
+        SetStatus(tr("RUIM卡上有 %n 条短信", nullptr, static_cast<int>(left)));
+    // With one message the read goes on to fetch it: the card stays busy
+    // until it has come, so nothing else starts talking to the card.
+    if (count <= 0) EndRead();
+    remaining_ = static_cast<int>(left);
+    PostMessage(mainWindow(), UM_SMS_COUNT, static_cast<WPARAM>(left), 0);
+}
+
+void CSmsReadPage::OnRecord(const SmsRecord& record) {
+    const std::string number = SmsSender(record);
+    number_->setText(QString::fromStdString(number));
+    time_->setText(QString::fromStdString(FormatSmsTime(record)));
+    const std::optional<std::string> text = DecodeSmsText(record);
+    if (!text) return OnUndecodable(tr("不支持的短信编码方式！"), QMessageBox::Warning);
+    name_->setText(QString::fromStdString(SenderName(number)));
+    text_->setPlainText(QString::fromStdString(*text));
+    StoreKept();
+    // Read in the background for a desktop notice, it is not shown yet.
+    if (isVisible()) MarkShown(SmsGetTable.FilePath(), number, *text);
+    // Told of once it is stored.
+    read_ = {number, *text};
+    SendMessage(mainWindow(), UM_SMS_ARRIVED, 0, reinterpret_cast<LPARAM>(&read_));
+    EndRead();
+}
+
+void CSmsReadPage::OnRefused(const std::string& bytes) {
+    // The sender and the time as far as they can be read.
+    const ReceivedRecord kept = ReadReceivedRecord(bytes, {});
+    number_->setText(QString::fromStdString(kept.quarantined.number));
+    time_->setText(QString::fromStdString(kept.quarantined.time));
+    OnUndecodable(QCoreApplication::translate("SmsRecordParser", std::string(reader_.refusal()).c_str()),
+                  QMessageBox::Critical);
+}
+
+void CSmsReadPage::OnUndecodable(const QString& why, QMessageBox::Icon icon) {
+    // Shown beside the previous text and name; the record goes to the quarantine.
+    EndRead();
+    ui::MessageBox(this, why, icon);
+    StoreKept();
+}
+
+void CSmsReadPage::OnNoRoom(int error) {
+    // The message is still on the card, and still counted.
+    remaining_ += 1;
+    PostMessage(mainWindow(), UM_SMS_COUNT, static_cast<WPARAM>(remaining_), 0);
+    const QString why = tr("短信未读取，仍保存在RUIM卡上：暂存文件无法写入（%1）")
+                            .arg(QString::fromLocal8Bit(std::strerror(error)));
+    SetStatus(why);
+    EndRead();
+    if (toldNoRoom_) return;
+    toldNoRoom_ = true;
+    ui::MessageBox(this, why, QMessageBox::Warning);
+}
+
+void CSmsReadPage::StoreKept() {
+    toldNoRoom_ = false;
+    const ReceivedFlush result = FlushReceivedSpool({reader_.slot(), reader_.recordBytes()});
+    if (result.lost) {
+        // Still on the screen to copy down.
+        ui::MessageBox(this, tr("短信无法保存：数据库和暂存文件都无法写入。"));
+        return;
+    }
+    if (result.waiting == 0) {
+        toldKept_ = false;
+        return;
+    }
+    if (toldKept_) return;
+    toldKept_ = true;
+    ui::MessageBox(this, tr("短信暂时无法存入数据库，已保存在暂存文件中，下次存储成功时将自动补存。"),
+                   QMessageBox::Warning);
+}
+
+void CSmsReadPage::EndRead() {
+    busy_ = false;
+    ReportActivity(kReadKind, 11);
+}
+
+} // namespace nb

@@ -1,0 +1,68 @@
+#pragma once
+// The message read page (dialog 132, "读取短信"): the message just read from
+// the card with the sender's phone-book name, "下一条" and "回复". It reads
+// through its own CSmsReader, tells the main window how many messages are
+// left (UM_SMS_COUNT) and when a read starts and ends (UM_ACTIVITY kind 2).
+// Each message reaches sms_get by way of the spool, so one the table cannot
+// take is kept rather than lost; a record that cannot be decoded goes to
+// the quarantine; and a message there is no room to keep is left on the card.
+#include "gui/pages/service_page.h"
+#include "core/card/sms_reader.h"
+#include "core/store/message_pair.h"
+
+#include <QCoreApplication>
+#include <QMessageBox>
+#include <string>
+
+class QLineEdit;
+class QPlainTextEdit;
+
+namespace nb {
+
+class CSmsReadPage final : public CServicePage {
+    Q_DECLARE_TR_FUNCTIONS(CSmsReadPage)
+
+public:
+    CSmsReadPage(HWND mainWindow, CModemPort& port, const QString& skinFile = {}, QWidget* parent = nullptr);
+
+    LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
+    // The page is opened afresh: empty fields, one message assumed waiting.
+    void Prepare() override;
+
+    // "下一条" and "回复".
+    void Next();
+    void Reply();
+
+    bool busy() const { return busy_; }
+    int remaining() const { return remaining_; }
+    QString number() const;
+    QString name() const;
+    QString time() const;
+    QString text() const;
+    CSmsReader& reader() { return reader_; }
+
+private:
+    void OnCount(LPARAM count);
+    void OnRecord(const SmsRecord& record);
+    void OnRefused(const std::string& bytes);
+    void OnUndecodable(const QString& why, QMessageBox::Icon icon);
+    void OnNoRoom(int error);
+    void EndRead();
+    // Stores what the read left in the spool; says once when the table
+    // cannot take it.
+    void StoreKept();
+
+    QLineEdit* number_;
+    QLineEdit* name_;
+    QLineEdit* time_;
+    QPlainTextEdit* text_;
+    CSmsReader reader_;
+    std::string replyNumber_;  // what UM_SMS_TO points at; lives as long as the page
+    MessagePair read_;         // what UM_SMS_ARRIVED points at
+    int remaining_ = 1;
+    bool busy_ = false;
+    bool toldKept_ = false;
+    bool toldNoRoom_ = false;
+};
+
+} // namespace nb

@@ -1,0 +1,217 @@
+#include "gui/shell/card_app.h"
+
+#include "core/dialup/card_entry.h"
+#include "core/dialup/remote_access.h"
+#include "core/card/modem_port.h"
+#include "core/platform/debug.h"
+#include "core/store/sms_spool_flush.h"
+#include "core/hub/activity_state.h"
+#include "core/card/card_port_name.h"
+#include "gui/shell/dial_password_source.h"
+#include "gui/shell/freedesktop_notices.h"
+#include "gui/shell/instance_watcher.h"
+#include "core/card/live_card_link.h"
+#include "gui/shell/main_dlg.h"
+#include "gui/shell/player_sound.h"
+#include "core/settings/program_folder.h"
+#include "gui/shell/program_windows.h"
+#include "core/settings/settings_store.h"
+#include "gui/shell/simulate_menu.h"
+#include "gui/shell/simulate_mode.h"
+#include "gui/shell/startup_sequence.h"
+#include "gui/shell/termination_signal.h"
+#include "gui/shell/test_hooks.h"
+#include "core/store/db_table.h"
+#include "gui/skin/cjk_font.h"
+#include "gui/skin/message_box.h"
+
+#include <QApplication>
+#include <QDir>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace nb {
+namespace {
+
+constexpr std::size_t kLongestProgramDir = 255;
+
+int FatalBeforeWindow(const QString& text) {
+    ui::MessageBox(nullptr, text);
+    return -1;
+}
+
+int FatalBeforeWindow(const char* text) {
+    return FatalBeforeWindow(QCoreApplication::translate("CCardApp", text));
+}
+
+// The data installed beside the program: in the build tree the source's
+// data/, once installed the shared data folder.
+std::string InstalledData() {
+    const std::filesystem::path exe = QCoreApplication::applicationDirPath().toStdString();
+    return FindInstalledData({(exe / "../share/lumo-nb3150").lexically_normal().string(),
+                              (exe / "data").string(), NB_SOURCE_DATA_DIR});
+}
+
+// An installed program (its data in ../share beside it) run by an ordinary
+// user dials through the package's privileged peer; root, and a build that
+// is not installed, keep everything in the entry's own file.
+std::optional<SystemPeerConfig> SystemPeerFor(const std::string& installedData) {
+    const std::filesystem::path exe = QCoreApplication::applicationDirPath().toStdString();
+    if (geteuid() == 0 || installedData != (exe / "../share/lumo-nb3150").lexically_normal().string())
+        return std::nullopt;
+    SystemPeerConfig peer;
+    peer.setupProgram = (exe / "../libexec/nb3150-dial-setup").lexically_normal().string();
+    if (const std::string standIn = testhooks::DialSetupStandIn(); !standIn.empty()) {
+        peer.elevate.clear();
+        peer.setupProgram = standIn;
+    }
+    return peer;
+}
+
+// The first phone-book entry with a mobile number: a caller the
+// demonstration can name.
+std::string FirstContactNumber() {
+    std::vector<ContactRecord> contacts;
+    int count = 0;
+    if (ContactsTable.LoadAll(contacts, count) != 1) return {};
+    for (const ContactRecord& c : contacts)
+        if (!c.MobilePhone.empty()) return c.MobilePhone;
+    return {};
+}
+
+std::string CurrentDirectory() {
+    char buffer[kLongestProgramDir + 1];
+    if (!getcwd(buffer, sizeof buffer)) return {};
+    return buffer;
+}
+
+} // namespace
+
+CCardApp::CCardApp(CommandLine options) : options_(std::move(options)) {}
+
+int CCardApp::Run() {
+    // Everything the program creates (database and its journals, spool,
+    // settings, entry files) is the user's alone, whatever umask it got.
+    ::umask(077);
+    // Before any text is measured, so that every window finds the same face.
+    ui::InstallCjkFallbackFont();
+    CSimulatedCard simulated;
+    std::string workdir = options_.workdir;
+    std::string settingsFile = options_.config;
+    std::string port = options_.port;
+    if (options_.simulate) {
+        if (!simulated.Start())
+            return FatalBeforeWindow(QT_TRANSLATE_NOOP("CCardApp", "通信端口不能正确配置！请重新启动操作系统"));
+        if (workdir.empty()) workdir = CSimulatedCard::DemoProgramFolder();
+        if (settingsFile.empty()) settingsFile = CSimulatedCard::DemoSettingsFile();
+        port = simulated.PortPath();
+    }
+    if (workdir.empty()) workdir = DefaultProgramFolder();
+    if (settingsFile.empty()) settingsFile = DefaultSettingsPath();
+
+    const std::string installedData = InstalledData();
+    const ProgramFolderResult folder = PrepareProgramFolder(workdir, installedData);
+    if (folder.notPrivate)
+        return FatalBeforeWindow(QCoreApplication::translate(
+            "CCardApp", "程序文件夹 %1 属于其他用户，或者其他用户也能写入。为了保护您的短信和电话本，"
+                        "程序将退出。请使用您自己的、其他用户不能写入的文件夹（chmod go-w）。")
+                                     .arg(QString::fromStdString(workdir)));
+    const std::string programDir = CurrentDirectory();
+    if (!folder.ok || programDir.empty())
+        return FatalBeforeWindow(QT_TRANSLATE_NOOP("CCardApp", "程序所在的目录太深，请重新安装！"));
+    if (options_.simulate) CSimulatedCard::PrepareDemoSettings(settingsFile, programDir);
+    // A first start: what the installation wrote elsewhere is written here.
+    else if (WriteDefaultSettings(settingsFile, FirstInstalledChoices(programDir)))
+        DebugOut("settings: first start, defaults written to " + settingsFile);
+    SetUpProcessTables(programDir);
+
+    Settings settings;
+    if (!LoadNetSettings(settingsFile, settings))
+        return FatalBeforeWindow(QT_TRANSLATE_NOOP("CCardApp", "不能正常初始化网络参数，程序将退出！"));
+
+    QString wrongFolder;
+    InstanceWatcher watcher(InstanceSocketPath(&wrongFolder));
+    if (!wrongFolder.isEmpty()) return FatalBeforeWindow(QString::fromStdString(WrongSocketFolderText(wrongFolder)));
+    if (watcher.ClaimInstance() == InstanceWatcher::Claim::Second) return 0;
+    // Messages an earlier run took off the card and had not stored yet.
+    FlushReceivedSpool();
+
+    // Where to look for the card: the command line, else the settings.
+    Settings early = settings;
+    LoadSettings(settingsFile, programDir, early);
+    PortFinderConfig finder;
+    for (const std::string& ids : early.UsbIds)
+        for (const UsbId& id : ParseUsbIds(ids)) finder.usbIds.push_back(id);
+    finder.overridePort = port.empty() ? early.Port : port;
+
+    RemoteAccessConfig rasConfig;
+    rasConfig.pppdPath = early.PppdPath;
+    // A demonstration never touches the system's dial-up files.
+    if (!options_.simulate) rasConfig.systemPeer = SystemPeerFor(installedData);
+    CRemoteAccess remoteAccess(rasConfig);
+
+    CModemPort& modemPort = TheModemPort();
+    CMainDlg::Parts parts;
+    parts.card = std::make_unique<CLiveCardLink>(modemPort, settings, finder);
+    CDialPasswordSource passwords(settingsFile);
+    DialupLinks links;
+    links.ras = &remoteAccess;
+    links.port = &modemPort;
+    links.portPath = [] { return CardPortName(); };
+    links.password = [&passwords] { return passwords.Read(); };
+    parts.windows = std::make_unique<CProgramWindows>(settings, links, programDir);
+    parts.sound = std::make_unique<CPlayerSound>();
+    parts.settings = &settings;
+    parts.settingsFile = settingsFile;
+    parts.notices = DesktopNotices();
+    const CMainDlg* shown = nullptr;  // the window, once it exists
+    if (options_.simulate)
+        parts.simulation = std::make_unique<CCardSimulation>(CCardSimulation::Links{
+            [&simulated](const std::string& command) { return simulated.Control(command); },
+            [&simulated] { return simulated.Plugged(); },
+            [&shown] { return shown && shown->activity() == kActivityRinging; }, FirstContactNumber});
+    CMainDlg dlg(std::move(parts));
+    shown = &dlg;
+    watcher.Start(dlg.handle());
+    watcher.SetDesk(&dlg);
+
+    StartupConfig config;
+    config.programDir = programDir;
+    config.settingsFile = settingsFile;
+    config.finder = finder;
+    config.probePause = testhooks::ProbePause(config.probePause);
+    config.commandPauses = !testhooks::CommandPausesOff();
+    config.clearLeftoverConnections = [&remoteAccess] {
+        return ClearLeftoverConnections(remoteAccess) == 1;
+    };
+    // Connected before the start-up: a message it held back (a card pulled
+    // while it was probed) can end the window before the event loop runs.
+    int result = 0;
+    bool ended = false;
+    QObject::connect(&dlg, &CMainDlg::Ended, [&result, &ended](int r) {
+        result = r;
+        ended = true;
+        QCoreApplication::quit();
+    });
+    CStartupSequence startup(config, dlg, settings, modemPort);
+    if (const std::optional<int> fatal = startup.Run()) {
+        watcher.Stop();
+        return *fatal;
+    }
+    if (ended) {
+        watcher.Stop();
+        return result;
+    }
+    CTerminationSignal termination([&dlg] { dlg.RequestClose(); });
+    dlg.show();
+    testhooks::Event("window");
+    testhooks::StartHeartbeat();
+    QApplication::exec();
+    watcher.Stop();
+    return result;
+}
+
+} // namespace nb

@@ -1,0 +1,51 @@
+#pragma once
+// The start-up splash: a borderless, topmost 500 x 300 window with one line
+// of progress text, driven by UM_SPLASH_STEP while the UI thread is busy.
+// It steps aside while a dialog of the program is open.
+#include "gui/shell/qt_dispatcher.h"
+
+#include <QCoreApplication>
+#include <QImage>
+#include <QRect>
+#include <QString>
+#include <QWidget>
+
+namespace nb {
+
+// Text shown for a step index; empty for 8, 9 and anything out of range.
+QString SplashStepText(int index);
+
+// The splash's picture, drawn at build time, for a screen of `pixelRatio`.
+QImage SplashBackground(qreal pixelRatio);
+
+class CSplashDlg final : public QWidget, public MessageTarget {
+    Q_DECLARE_TR_FUNCTIONS(CSplashDlg)
+
+public:
+    CSplashDlg();
+    ~CSplashDlg() override;
+
+    HWND handle() const { return registration_.handle(); }
+    QString text() const { return text_; }
+
+    // The client rectangle of the last splash created; the PIN dialog places
+    // itself by its height. 500 x 300 before any splash exists.
+    static QRect LastClientRect();
+
+    LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    static bool AnotherDialogOpen(const QWidget* closing);
+    void ShowStep(int index);
+
+    QImage background_;
+    QString text_ = QStringLiteral("1234");
+    bool steppedAside_ = false;
+    QtWindowRegistration registration_{*this};
+};
+
+} // namespace nb

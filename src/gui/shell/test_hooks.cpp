@@ -1,0 +1,127 @@
+#include "gui/shell/test_hooks.h"
+
+#include "gui/skin/message_box.h"
+
+#include <QCoreApplication>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+namespace nb::testhooks {
+namespace {
+
+const char* env(const char* name) {
+    const char* v = std::getenv(name);
+    return (v && *v) ? v : nullptr;
+}
+
+void appendLine(const char* path, const std::string& line) {
+    std::ofstream out(path, std::ios::app);
+    out << line << '\n';
+}
+
+} // namespace
+
+void Event(const std::string& line) {
+    if (const char* path = env("NB3150_TEST_EVENT_LOG")) appendLine(path, line);
+}
+
+void InstallMessageBoxLog() {
+    const char* path = env("NB3150_TEST_MESSAGEBOX_LOG");
+    if (!path) return;
+    const std::string file = path;
+    ui::SetMessageBoxHook([file](const QString& text, QMessageBox::Icon) {
+        QString oneLine = text;
+        oneLine.replace(QLatin1Char('\n'), QLatin1Char(' '));
+        appendLine(file.c_str(), oneLine.toStdString());
+        return QMessageBox::Ok;
+    });
+}
+
+std::string DialSetupStandIn() {
+    const char* v = env("NB3150_TEST_DIAL_SETUP");
+    return v ? v : "";
+}
+
+std::chrono::milliseconds ProbePause(std::chrono::milliseconds normal) {
+    const char* v = env("NB3150_TEST_PROBE_PAUSE_MS");
+    if (!v) return normal;
+    char* end = nullptr;
+    const long ms = std::strtol(v, &end, 10);
+    if (end == v || *end != '\0' || ms < 0 || ms > 60000) return normal;
+    return std::chrono::milliseconds(ms);
+}
+
+bool CommandPausesOff() {
+    const char* v = env("NB3150_TEST_NO_COMMAND_PAUSES");
+    return v && std::string(v) == "1";
+}
+
+void AnswerPinDialog(QDialog& dialog) {
+    const char* v = env("NB3150_TEST_PIN_ANSWERS");
+    if (!v) return;
+    auto answers = std::make_shared<std::vector<std::string>>();
+    std::stringstream in(v);
+    for (std::string item; std::getline(in, item, ',');) answers->push_back(item);
+    auto* timer = new QTimer(&dialog);
+    timer->setInterval(300);
+    QObject::connect(timer, &QTimer::timeout, &dialog, [&dialog, timer, answers] {
+        if (!dialog.isVisible()) return;
+        if (answers->empty()) {
+            timer->stop();
+            return;
+        }
+        const std::string answer = answers->front();
+        answers->erase(answers->begin());
+        if (answer == "cancel") {
+            if (auto* b = dialog.findChild<QPushButton*>(QStringLiteral("IDCANCEL"))) b->click();
+            return;
+        }
+        if (auto* edit = dialog.findChild<QLineEdit*>(QStringLiteral("pin")))
+            edit->setText(QString::fromStdString(answer));
+        if (auto* b = dialog.findChild<QPushButton*>(QStringLiteral("IDOK"))) b->click();
+    });
+    timer->start();
+}
+
+void StartHeartbeat() {
+    const char* v = env("NB3150_TEST_HEARTBEAT_LOG");
+    if (!v) return;
+    static constexpr qint64 kBeatMs = 10;
+    static constexpr qint64 kLookForResetMs = 500;
+    const std::string file = v;
+    auto* timer = new QTimer(QCoreApplication::instance());
+    timer->setTimerType(Qt::PreciseTimer);
+    timer->setInterval(static_cast<int>(kBeatMs));
+    struct Beat {
+        QElapsedTimer clock, sinceLook;
+        qint64 worst = -1;
+    };
+    auto beat = std::make_shared<Beat>();
+    beat->clock.start();
+    beat->sinceLook.start();
+    QObject::connect(timer, &QTimer::timeout, timer, [file, beat] {
+        const qint64 late = std::max<qint64>(0, beat->clock.restart() - kBeatMs);
+        // A test that removes the file starts a fresh measurement.
+        if (beat->worst >= 0 && beat->sinceLook.elapsed() >= kLookForResetMs) {
+            beat->sinceLook.restart();
+            if (!QFileInfo::exists(QString::fromStdString(file))) beat->worst = -1;
+        }
+        if (late <= beat->worst) return;
+        beat->worst = late;
+        std::ofstream(file, std::ios::trunc) << late << '\n';
+    });
+    timer->start();
+}
+
+} // namespace nb::testhooks

@@ -1,0 +1,265 @@
+#include "gui/skin/skin_look.h"
+
+#include "gui/shell/regular_file_qt.h"
+#include "gui/skin/cjk_font.h"
+#include "gui/skin/translation.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QPainter>
+#include <QPainterPath>
+#include <QSvgRenderer>
+
+namespace nb::ui {
+namespace {
+
+constexpr int kSmallestFittedPixels = 8;
+
+// "#RGB", "#RRGGBB", "#RRGGBBAA" (alpha last, as style sheets and the web
+// write it) or a colour name.
+QColor parseColor(const QString& text) {
+    if (text.size() == 9 && text.startsWith(QLatin1Char('#'))) {
+        QColor color = QColor::fromString(text.left(7));
+        bool ok = false;
+        const int alpha = text.mid(7).toInt(&ok, 16);
+        if (!ok) return {};
+        color.setAlpha(alpha);
+        return color;
+    }
+    return QColor::fromString(text);
+}
+
+std::optional<QColor> colorOf(const QJsonObject& json, const char* key, QStringList& faults) {
+    if (!json.contains(QLatin1String(key))) return std::nullopt;
+    const QColor color = parseColor(json.value(QLatin1String(key)).toString());
+    if (!color.isValid()) {
+        faults << QStringLiteral("colour %1 \"%2\" is not a colour")
+                      .arg(QLatin1String(key), json.value(QLatin1String(key)).toString());
+        return std::nullopt;
+    }
+    return color;
+}
+
+// A part of the object; when it is unusable the whole object is used.
+QRect rectPartOf(const QJsonObject& json, const char* key, QStringList& faults) {
+    if (!json.contains(QLatin1String(key))) return {};
+    bool ok = false;
+    const QRect rect = ParseSkinRect(json.value(QLatin1String(key)), &ok);
+    if (!ok) faults << QStringLiteral("%1 is not a usable rectangle").arg(QLatin1String(key));
+    return rect;
+}
+
+Qt::Alignment alignmentOf(const QString& text) {
+    Qt::Alignment align;
+    for (const QString& part : text.split(QLatin1Char('|'), Qt::SkipEmptyParts)) {
+        if (part == QLatin1String("left")) align |= Qt::AlignLeft;
+        else if (part == QLatin1String("right")) align |= Qt::AlignRight;
+        else if (part == QLatin1String("center")) align |= Qt::AlignHCenter;
+        else if (part == QLatin1String("top")) align |= Qt::AlignTop;
+        else if (part == QLatin1String("bottom")) align |= Qt::AlignBottom;
+    }
+    if (!(align & Qt::AlignHorizontal_Mask)) align |= Qt::AlignHCenter;
+    if (!(align & Qt::AlignVertical_Mask)) align |= Qt::AlignVCenter;
+    return align;
+}
+
+QFont fontOf(const QJsonObject& json) {
+    QFont font;
+    QStringList families;
+    const QJsonValue family = json.value(QLatin1String("family"));
+    if (family.isArray())
+        for (const QJsonValue& f : family.toArray()) families << f.toString();
+    else if (family.isString())
+        families << family.toString();
+    // Whatever the skin asks for, CJK text must find glyphs.
+    families << CjkFamilies() << QStringLiteral("sans-serif");
+    font.setFamilies(families);
+    font.setPixelSize(std::clamp(json.value(QLatin1String("size")).toInt(13), 6, 200));
+    if (json.value(QLatin1String("bold")).toBool()) font.setWeight(QFont::DemiBold);
+    if (json.contains(QLatin1String("weight")))
+        font.setWeight(static_cast<QFont::Weight>(json.value(QLatin1String("weight")).toInt(400)));
+    if (json.contains(QLatin1String("spacing")))
+        font.setLetterSpacing(QFont::AbsoluteSpacing, json.value(QLatin1String("spacing")).toDouble());
+    font.setHintingPreference(QFont::PreferNoHinting);
+    return font;
+}
+
+// A one-line text wider than its box (a translated one, mostly) is drawn
+// smaller rather than cut off: the largest size that fits, found by halving,
+// since every size tried is a font the text's glyphs are looked up in anew.
+QFont fittedFont(const SkinLook& look, int width, const QString& text) {
+    QFont font = look.font;
+    const int asked = font.pixelSize();
+    if (look.wrap || width <= 0 || asked <= kSmallestFittedPixels) return font;
+    const auto fits = [&](int pixels) {
+        font.setPixelSize(pixels);
+        return QFontMetrics(font).horizontalAdvance(text) <= width;
+    };
+    int low = kSmallestFittedPixels;
+    int high = asked;
+    while (low < high) {
+        const int mid = (low + high + 1) / 2;
+        if (fits(mid)) low = mid;
+        else high = mid - 1;
+    }
+    font.setPixelSize(low);
+    return font;
+}
+
+bool isSvg(const QString& path) { return path.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive); }
+
+} // namespace
+
+QRect ParseSkinRect(const QJsonValue& value, bool* ok) {
+    const QJsonArray a = value.toArray();
+    bool good = a.size() == 4 && a[2].toInt(-1) >= 0 && a[3].toInt(-1) >= 0;
+    for (const QJsonValue& v : a) good = good && std::abs(v.toInt()) <= kMaxSkinExtent;
+    if (ok) *ok = good;
+    return good ? QRect(a[0].toInt(), a[1].toInt(), a[2].toInt(), a[3].toInt()) : QRect();
+}
+
+bool SkinLook::isEmpty() const {
+    return !fill && !gradientTop && !border && image.isEmpty() && text.isEmpty();
+}
+
+SkinLook ParseSkinLook(const QJsonObject& json, QStringList& faults) {
+    SkinLook look;
+    look.fill = colorOf(json, "fill", faults);
+    const QJsonArray gradient = json.value(QLatin1String("gradient")).toArray();
+    if (gradient.size() == 2) {
+        const QColor top = parseColor(gradient[0].toString());
+        const QColor bottom = parseColor(gradient[1].toString());
+        if (top.isValid() && bottom.isValid()) {
+            look.gradientTop = top;
+            look.gradientBottom = bottom;
+        } else {
+            faults << QStringLiteral("gradient holds a colour that is not one");
+        }
+    }
+    look.border = colorOf(json, "border", faults);
+    look.borderWidth = json.value(QLatin1String("borderWidth")).toDouble(1.0);
+    look.radius = json.value(QLatin1String("radius")).toDouble(0.0);
+    look.image = json.value(QLatin1String("image")).toString();
+    look.imageRect = rectPartOf(json, "imageRect", faults);
+    look.text = SkinText(json.value(QLatin1String("text")).toString());
+    look.textRect = rectPartOf(json, "textRect", faults);
+    look.font = fontOf(json.value(QLatin1String("font")).toObject());
+    if (const auto color = colorOf(json, "color", faults)) look.color = *color;
+    look.align = alignmentOf(json.value(QLatin1String("align")).toString());
+    look.wrap = json.value(QLatin1String("wrap")).toBool();
+    return look;
+}
+
+std::optional<QByteArray> ReadSkinPictureBytes(const QString& path) {
+    constexpr qint64 kMaxPictureBytes = 16 * 1024 * 1024;
+    return ReadRegularFileBytes(path, kMaxPictureBytes);
+}
+
+QImage ReadSkinBitmap(const QString& path) {
+    const std::optional<QByteArray> bytes = ReadSkinPictureBytes(path);
+    return bytes ? QImage::fromData(*bytes) : QImage();
+}
+
+QString SkinAssets::resolve(const QString& relativePath) const {
+    // Without a folder there is no skin to take files from (not "/").
+    if (folder_.isEmpty() || relativePath.isEmpty() || QDir::isAbsolutePath(relativePath)) return {};
+    const QString root = QDir::cleanPath(folder_);
+    const QString full = QDir::cleanPath(root + QLatin1Char('/') + relativePath);
+    // A skin may only use its own files.
+    if (!full.startsWith(root + QLatin1Char('/'))) return {};
+    return full;
+}
+
+QString SkinAssets::check(const QString& relativePath) const {
+    const QString full = resolve(relativePath);
+    if (full.isEmpty()) return QStringLiteral("image \"%1\" is outside the skin folder").arg(relativePath);
+    if (!QFileInfo(full).isFile()) return QStringLiteral("image \"%1\" does not exist").arg(relativePath);
+    if (!source(relativePath)) return QStringLiteral("image \"%1\" cannot be read").arg(relativePath);
+    return {};
+}
+
+const SkinAssets::Source* SkinAssets::source(const QString& relativePath) const {
+    auto it = sources_.find(relativePath);
+    if (it == sources_.end()) {
+        Source loaded;
+        const QString full = resolve(relativePath);
+        const std::optional<QByteArray> bytes = full.isEmpty() ? std::nullopt : ReadSkinPictureBytes(full);
+        if (bytes) {
+            if (isSvg(full)) {
+                loaded.svg = std::make_shared<QSvgRenderer>(*bytes);
+                if (!loaded.svg->isValid()) loaded.svg.reset();
+            } else {
+                loaded.bitmap = QImage::fromData(*bytes);
+            }
+        }
+        it = sources_.insert(relativePath, loaded);
+    }
+    return (it->svg || !it->bitmap.isNull()) ? &*it : nullptr;
+}
+
+QPixmap SkinAssets::pixmap(const QString& relativePath, QSize size, qreal dpr) const {
+    const Source* src = source(relativePath);
+    if (!src || size.isEmpty()) return {};
+    const QString key = QStringLiteral("%1@%2x%3@%4").arg(relativePath).arg(size.width()).arg(size.height()).arg(dpr);
+    if (auto hit = rendered_.constFind(key); hit != rendered_.constEnd()) return *hit;
+    const QSize device = (QSizeF(size) * dpr).toSize();
+    QImage image;
+    if (src->svg) {
+        image = QImage(device, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter p(&image);
+        src->svg->render(&p, QRectF(QPointF(0, 0), QSizeF(device)));
+    } else {
+        image = src->bitmap.scaled(device, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    }
+    QPixmap pixmap = QPixmap::fromImage(std::move(image));  // no second copy of a form-sized picture
+    pixmap.setDevicePixelRatio(dpr);
+    rendered_.insert(key, pixmap);
+    return pixmap;
+}
+
+void PaintShape(QPainter& painter, const QRect& rect, const SkinLook& look) {
+    if (!look.fill && !look.gradientTop && !look.border) return;
+    const double inset = look.border ? look.borderWidth / 2.0 : 0.0;
+    const QRectF box = QRectF(rect).adjusted(inset, inset, -inset, -inset);
+    QPainterPath path;
+    path.addRoundedRect(box, look.radius, look.radius);
+    if (look.gradientTop) {
+        QLinearGradient gradient(box.topLeft(), box.bottomLeft());
+        gradient.setColorAt(0, *look.gradientTop);
+        gradient.setColorAt(1, *look.gradientBottom);
+        painter.fillPath(path, gradient);
+    } else if (look.fill) {
+        painter.fillPath(path, *look.fill);
+    }
+    if (look.border) painter.strokePath(path, QPen(*look.border, look.borderWidth));
+}
+
+bool PaintSkinLook(QPainter& painter, const QRect& rect, const SkinLook& look,
+                   const SkinAssets& assets, const QString& text) {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    PaintShape(painter, rect, look);
+    bool drawn = true;
+    if (!look.image.isEmpty()) {
+        const QRect target = look.imageRect.isEmpty() ? rect : look.imageRect.translated(rect.topLeft());
+        const QPixmap pixmap = assets.pixmap(look.image, target.size(), painter.device()->devicePixelRatioF());
+        if (pixmap.isNull()) drawn = false;
+        else painter.drawPixmap(target.topLeft(), pixmap);
+    }
+    const QString shown = text.isNull() ? look.text : text;
+    if (!shown.isEmpty()) {
+        const QRect box = look.textRect.isEmpty() ? rect : look.textRect.translated(rect.topLeft());
+        painter.setFont(fittedFont(look, box.width(), shown));
+        painter.setPen(look.color);
+        int flags = int(look.align);
+        if (look.wrap) flags |= Qt::TextWordWrap;
+        painter.drawText(box, flags, shown);
+    }
+    painter.restore();
+    return drawn;
+}
+
+} // namespace nb::ui

@@ -1,0 +1,194 @@
+#include "gui/skin/skin_view.h"
+
+#include "core/platform/debug.h"
+#include "gui/shell/regular_file_qt.h"
+#include "gui/skin/skin_accessible.h"
+#include "gui/skin/window_drag.h"
+
+#include <QFileInfo>
+#include <QImage>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
+
+namespace nb::ui {
+namespace {
+
+void report(const QString& text) { DebugOut(("skin: " + text).toStdString()); }
+
+// Every image a form uses, with the objects that use it, for one check at apply time.
+QStringList imageFaults(const SkinForm& form, const SkinAssets& assets) {
+    QStringList faults;
+    QSet<QString> checked;
+    auto checkLook = [&](const SkinLook& look, const QString& owner) {
+        if (look.image.isEmpty() || checked.contains(look.image)) return;
+        checked.insert(look.image);
+        const QString fault = assets.check(look.image);
+        if (!fault.isEmpty()) faults << QStringLiteral("%1 (%2)").arg(fault, owner);
+    };
+    checkLook(form.background, QStringLiteral("background"));
+    for (const SkinObjectDesc& desc : form.objects) {
+        checkLook(desc.normal, desc.name);
+        checkLook(desc.hover, desc.name);
+        checkLook(desc.pressed, desc.name);
+    }
+    return faults;
+}
+
+void reportFaults(const QString& where, const QStringList& faults) {
+    if (faults.isEmpty()) return;
+    report(QStringLiteral("%1: %2").arg(where, faults.join(QStringLiteral("; "))));
+}
+
+} // namespace
+
+SkinView::SkinView(QWidget* parent) : QWidget(parent) {
+    InstallSkinAccessibility();
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+SkinView::~SkinView() = default;
+
+bool SkinView::LoadSkinFile(const QString& path) {
+    QString error;
+    QStringList faults;
+    std::optional<SkinFile> parsed;
+    QString why;
+    if (const std::optional<QByteArray> bytes = ReadRegularFileBytes(path, kMaxSkinFileBytes, &why))
+        parsed = ParseSkinFile(*bytes, QFileInfo(path).absolutePath(), error, faults);
+    else
+        error = QStringLiteral("cannot be read (%1)").arg(why);
+    if (!parsed) {
+        report(QStringLiteral("%1 %2; drawing the plain form instead").arg(path, error));
+        file_ = std::make_unique<SkinFile>(PlainSkinFile());
+        assets_.setFolder(QString());
+        return false;
+    }
+    reportFaults(path, faults);
+    file_ = std::make_unique<SkinFile>(std::move(*parsed));
+    assets_.setFolder(file_->folder);
+    return true;
+}
+
+bool SkinView::ApplyForm(const QString& formName) {
+    if (!file_) file_ = std::make_unique<SkinFile>(PlainSkinFile());
+    const SkinForm* form = file_->form(formName);
+    bool ok = true;
+    if (!form) {
+        report(QStringLiteral("form \"%1\" is not in the skin; drawing the plain form instead").arg(formName));
+        form = PlainSkinFile().form(formName);
+        ok = false;
+    }
+    clearObjects();
+    form_ = form;
+    if (!form_) return false;
+    if (ok) reportFaults(QStringLiteral("form \"%1\"").arg(formName), imageFaults(*form_, assets_));
+
+    setFixedSize(form_->size);
+    if (QWidget* top = window(); top != this && top->layout() == nullptr && parentWidget() == top)
+        top->setFixedSize(form_->size);
+    QList<QWidget*> topLevel;
+    for (const SkinObjectDesc& desc : form_->objects) {
+        SkinObject* holder = desc.parent.isEmpty() ? nullptr : objects_.value(desc.parent);
+        auto* object = new SkinObject(desc, assets_, holder ? static_cast<QWidget*>(holder) : this);
+        const QPoint origin = holder ? holder->formRect().topLeft() : QPoint();
+        object->setGeometry(desc.rect.translated(-origin));
+        object->setVisible(desc.visible);
+        connect(object, &SkinObject::clicked, this, &SkinView::ObjectClicked);
+        objects_.insert(desc.name, object);
+        if (!holder) topLevel << object;
+    }
+    // The form stays below any child the window adds itself (the pages).
+    for (auto it = topLevel.rbegin(); it != topLevel.rend(); ++it) (*it)->lower();
+    update();
+    return ok;
+}
+
+void SkinView::clearObjects() {
+    // Deleting an object deletes what it holds; the guards see that.
+    QList<QPointer<SkinObject>> objects;
+    for (SkinObject* object : std::as_const(objects_)) objects << object;
+    objects_.clear();
+    for (const QPointer<SkinObject>& object : objects) delete object.data();
+    reportedMissing_.clear();
+}
+
+SkinObject* SkinView::lookup(const QString& name) const {
+    SkinObject* object = objects_.value(name);
+    if (!object && !reportedMissing_.contains(name)) {
+        reportedMissing_.insert(name);
+        report(QStringLiteral("object \"%1\" is not in the form").arg(name));
+    }
+    return object;
+}
+
+SkinObject* SkinView::FindObject(const QString& name) { return lookup(name); }
+
+void SkinView::SetVisible(const QString& name, bool visible) {
+    if (SkinObject* object = lookup(name)) object->setVisible(visible);
+}
+
+bool SkinView::IsVisible(const QString& name) const {
+    const SkinObject* object = lookup(name);
+    return object && !object->isHidden();
+}
+
+bool SkinView::IsShown(const QString& name) const {
+    const SkinObject* object = lookup(name);
+    return object && object->isVisibleTo(this);
+}
+
+QRect SkinView::ObjectRect(const QString& name) const {
+    const SkinObject* object = lookup(name);
+    return object ? object->formRect() : QRect();
+}
+
+void SkinView::SetLabelText(const QString& name, const QString& text) {
+    if (SkinObject* object = lookup(name)) object->setText(text);
+}
+
+QString SkinView::LabelText(const QString& name) const {
+    const SkinObject* object = lookup(name);
+    return object ? object->text() : QString();
+}
+
+void SkinView::Refresh(const QString& name) {
+    if (SkinObject* object = lookup(name)) object->repaint();
+}
+
+void SkinView::PrepareDrawing() {
+    if (!form_ || size().isEmpty()) return;
+    // At the window's pixel ratio, as the images are kept per ratio.
+    const qreal ratio = devicePixelRatioF();
+    QImage scratch((QSizeF(size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    scratch.setDevicePixelRatio(ratio);
+    QPainter painter(&scratch);
+    PaintSkinLook(painter, rect(), form_->background, assets_);
+    for (const SkinObject* object : std::as_const(objects_)) {
+        painter.save();
+        painter.translate(object->formRect().topLeft());
+        object->DrawFace(painter);
+        painter.restore();
+    }
+}
+
+QString SkinView::skinFolder() const { return assets_.folder(); }
+
+void SkinView::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), palette().window());
+    if (form_ && !PaintSkinLook(painter, rect(), form_->background, assets_))
+        painter.fillRect(rect(), QColor(0xe8, 0xe8, 0xe8));
+}
+
+void SkinView::mousePressEvent(QMouseEvent* event) {
+    pressPos_ = event->position().toPoint();
+    QWidget::mousePressEvent(event);
+}
+
+void SkinView::mouseMoveEvent(QMouseEvent* event) {
+    if (event->buttons() & Qt::LeftButton) StartWindowDrag(this, pressPos_, event->position().toPoint());
+    QWidget::mouseMoveEvent(event);
+}
+
+} // namespace nb::ui

@@ -1,0 +1,69 @@
+#pragma once
+// Paints one form of a main skin file ("main.000") and its named objects.
+// Child widgets added after ApplyForm (the pages) sit on top of the form.
+#include "gui/skin/skin_form.h"
+#include "gui/skin/skin_look.h"
+#include "gui/skin/skin_object.h"
+
+#include <QHash>
+#include <QSet>
+#include <QString>
+#include <QWidget>
+#include <memory>
+
+namespace nb::ui {
+
+class SkinView : public QWidget {
+    Q_OBJECT
+public:
+    explicit SkinView(QWidget* parent = nullptr);
+    ~SkinView() override;
+
+    // Reads the skin file. On failure the built-in plain form takes its place,
+    // one debug message says why, and false is returned.
+    bool LoadSkinFile(const QString& path);
+    // Builds the named form: the view's size, background and objects.
+    bool ApplyForm(const QString& formName);
+
+    SkinObject* FindObject(const QString& name);
+    // Hiding a group hides what it holds.
+    void SetVisible(const QString& name, bool visible);
+    // The object's own flag, as last set.
+    bool IsVisible(const QString& name) const;
+    // Really shown inside the view: its own flag and every enclosing group's.
+    bool IsShown(const QString& name) const;
+    // In the view's coordinates; null when the object does not exist.
+    QRect ObjectRect(const QString& name) const;
+    void SetLabelText(const QString& name, const QString& text);
+    QString LabelText(const QString& name) const;
+    // Redraws the object now (used after the caller display changes).
+    void Refresh(const QString& name);
+    // Draws the form and every object once, shown or not, off the screen:
+    // the fonts and images the first frame needs are then ready, and that
+    // frame is quick. For a window that is about to be shown.
+    void PrepareDrawing();
+
+    // The folder of the skin in use; empty while the plain form is drawn.
+    QString skinFolder() const;
+
+signals:
+    void ObjectClicked(const QString& name);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+
+private:
+    SkinObject* lookup(const QString& name) const;
+    void clearObjects();
+
+    std::unique_ptr<SkinFile> file_;
+    SkinAssets assets_;
+    const SkinForm* form_ = nullptr;
+    QHash<QString, SkinObject*> objects_;
+    mutable QSet<QString> reportedMissing_;  // each missing name is reported once
+    QPoint pressPos_;
+};
+
+} // namespace nb::ui

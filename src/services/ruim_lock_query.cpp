@@ -1,9 +1,0 @@
-#include "services/ruim_lock_query.h"
-
-#include "services/status_replies.h"
-
-namespace nb {
-
-CRuimLockQuery::CRuimLockQuery(CModemPort& port) : CTextQuery(port, kTiming, "AT+RLOCK?", ParseRlockAnswer) {}
-
-} // namespace nb

@@ -1,0 +1,111 @@
+#include "core/card/uucp_lock.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace nb {
+namespace {
+
+class UucpLockTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char templ[] = "/tmp/nb-uucp-XXXXXX";
+        ASSERT_NE(::mkdtemp(templ), nullptr);
+        dir_ = templ;
+    }
+    void TearDown() override { std::system(("rm -rf '" + dir_ + "'").c_str()); }
+
+    std::string lockFile() const { return dir_ + "/LCK..ttyS0"; }
+    std::string read() const {
+        std::ifstream in(lockFile());
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    void writeLock(const std::string& content) const { std::ofstream(lockFile()) << content; }
+
+    std::string dir_;
+};
+
+pid_t deadPid() {
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    return child;
+}
+
+TEST_F(UucpLockTest, TheLockIsReadableByOthersWhateverTheUmask) {
+    const mode_t old = ::umask(077);
+    UucpLock lock(dir_);
+    EXPECT_EQ(lock.Acquire("/dev/ttyS0"), 0);
+    ::umask(old);
+    struct stat st {};
+    ASSERT_EQ(::stat(lockFile().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0644u);
+}
+
+TEST(UucpLockName, NamesTheDeviceLikeOtherDialers) {
+    EXPECT_EQ(UucpLock::LockName("/dev/ttyS0"), "LCK..ttyS0");
+    EXPECT_EQ(UucpLock::LockName("/dev/ttyUSB2"), "LCK..ttyUSB2");
+    EXPECT_EQ(UucpLock::LockName("/dev/pts/3"), "LCK..pts_3");
+    EXPECT_EQ(UucpLock::LockName("/elsewhere/ttyX"), "LCK..ttyX");
+}
+
+TEST_F(UucpLockTest, HoldsThePidAsTenCharactersAndANewline) {
+    UucpLock lock(dir_);
+    ASSERT_EQ(lock.Acquire("/dev/ttyS0"), 0);
+    char expected[16];
+    std::snprintf(expected, sizeof expected, "%10d\n", static_cast<int>(::getpid()));
+    EXPECT_EQ(read(), expected);
+    lock.Release();
+    EXPECT_NE(::access(lockFile().c_str(), F_OK), 0);
+}
+
+TEST_F(UucpLockTest, ALiveOwnerKeepsOthersOut) {
+    UucpLock first(dir_);
+    UucpLock second(dir_);
+    ASSERT_EQ(first.Acquire("/dev/ttyS0"), 0);
+    EXPECT_EQ(second.Acquire("/dev/ttyS0"), EBUSY);
+    second.Release();  // must not remove the first one's file
+    EXPECT_EQ(::access(lockFile().c_str(), F_OK), 0);
+    first.Release();
+    EXPECT_EQ(second.Acquire("/dev/ttyS0"), 0);
+}
+
+TEST_F(UucpLockTest, AStaleLockIsReplaced) {
+    for (const std::string& stale : {std::to_string(deadPid()), std::string("garbage")}) {
+        writeLock("  " + stale + "\n");
+        if (stale == "garbage") {
+            // A file without a PID may be one being written just now; an old one is garbage.
+            struct timespec old[2] = {{0, 0}, {0, 0}};
+            ::utimensat(AT_FDCWD, lockFile().c_str(), old, 0);
+        }
+        UucpLock lock(dir_);
+        EXPECT_EQ(lock.Acquire("/dev/ttyS0"), 0) << stale;
+        EXPECT_NE(read().find(std::to_string(::getpid())), std::string::npos);
+    }
+}
+
+TEST_F(UucpLockTest, AFreshFileWithoutPidIsRespected) {
+    writeLock("");
+    UucpLock lock(dir_);
+    EXPECT_EQ(lock.Acquire("/dev/ttyS0"), EBUSY);
+}
+
+TEST_F(UucpLockTest, AFolderThatCannotBeWrittenLocksNobodyOut) {
+    UucpLock lock(dir_ + "/missing");
+    EXPECT_EQ(lock.Acquire("/dev/ttyS0"), 0);
+    lock.Release();
+}
+
+} // namespace
+} // namespace nb

@@ -1,0 +1,48 @@
+#include "store_fixture.h"
+
+#include "core/store/net_time_table.h"
+
+using namespace nb;
+
+namespace {
+
+class NetTimeTableTest : public nb::test::StoreFixture {};
+
+TEST_F(NetTimeTableTest, RowsComeBackInAppendOrderAndCanBeEmptied) {
+    CNetTimeTable table(dir.Path());
+    std::vector<NetTimeRow> rows{{"x", "", "", "", ""}};
+    ASSERT_EQ(table.LoadOrdered(rows), 1);
+    EXPECT_TRUE(rows.empty());
+
+    const NetTimeRow a{"", "2003:09:29,14:05:07", "2003:09:29,14:07:37", "1200", "-5"};
+    const NetTimeRow b{"", "2003:09:29,14:07:37", "2003:09:29,14:08:00", "0", "2147483647"};
+    ASSERT_EQ(table.Append(a), 1);
+    ASSERT_EQ(table.Append(b), 1);
+    ASSERT_EQ(table.LoadOrdered(rows), 1);
+    ASSERT_EQ(rows.size(), 2u);
+    NetTimeRow a1 = a, b2 = b;
+    a1.record_id = "1";
+    b2.record_id = "2";
+    EXPECT_EQ(rows[0], a1);
+    EXPECT_EQ(rows[1], b2);
+
+    EXPECT_EQ(table.DeleteAll(), 1);
+    ASSERT_EQ(table.LoadOrdered(rows), 1);
+    EXPECT_TRUE(rows.empty());
+    EXPECT_TRUE(failures.empty());
+}
+
+TEST_F(NetTimeTableTest, AFailureIsReportedAndKeepsTheCallersRows) {
+    CNetTimeTable table(dir.Path());
+    ASSERT_EQ(table.Append({"", "s", "e", "1", "2"}), 1);
+    Raw("DROP TABLE net_time_record");
+    std::vector<NetTimeRow> rows{{"kept", "", "", "", ""}};
+    EXPECT_EQ(table.LoadOrdered(rows), -1);
+    EXPECT_EQ(rows.size(), 1u);
+    EXPECT_EQ(table.Append({"", "s", "e", "1", "2"}), -1);
+    EXPECT_EQ(table.DeleteAll(), -1);
+    ASSERT_EQ(failures.size(), 3u);
+    EXPECT_NE(failures[0].message.find("no such table"), std::string::npos);
+}
+
+} // namespace
