@@ -13,7 +13,7 @@
 namespace nb {
 namespace {
 
-class PhoneBookTest : public ::testing::Test {
+class EntryBookTest : public ::testing::Test {
 protected:
     test::TempFolder temp;
     std::string folder = temp / "peers";
@@ -30,7 +30,7 @@ protected:
     }
 };
 
-TEST_F(PhoneBookTest, EntryIsWrittenPrivateAndReadsBack) {
+TEST_F(EntryBookTest, EntryIsWrittenPrivateAndReadsBack) {
     EXPECT_EQ(book.ValidateEntryName("CDMA"), kRasOk);
     ASSERT_EQ(book.SetEntryProperties("CDMA", cardEntry()), kRasOk);
     ASSERT_EQ(book.SetDialParams("CDMA", "card", "secret"), kRasOk);
@@ -51,7 +51,7 @@ TEST_F(PhoneBookTest, EntryIsWrittenPrivateAndReadsBack) {
     EXPECT_EQ(names, std::vector<std::string>{"CDMA"});
 }
 
-TEST_F(PhoneBookTest, RewriteKeepsTheEntrysOwnOptions) {
+TEST_F(EntryBookTest, RewriteKeepsTheEntrysOwnOptions) {
     ASSERT_EQ(book.SetEntryProperties("CDMA", cardEntry()), kRasOk);
     {
         std::ofstream own(book.EntryPath("CDMA"), std::ios::app);
@@ -72,7 +72,7 @@ TEST_F(PhoneBookTest, RewriteKeepsTheEntrysOwnOptions) {
     EXPECT_EQ(again, p);
 }
 
-TEST_F(PhoneBookTest, NeverWritesOrReadsThroughASymbolicLink) {
+TEST_F(EntryBookTest, NeverWritesOrReadsThroughASymbolicLink) {
     ASSERT_EQ(book.SetEntryProperties("CDMA", cardEntry()), kRasOk);
     const std::string victim = temp / "victim";
     { std::ofstream(victim) << "untouched\n"; }
@@ -90,7 +90,7 @@ TEST_F(PhoneBookTest, NeverWritesOrReadsThroughASymbolicLink) {
     EXPECT_TRUE(names.empty());
 }
 
-TEST_F(PhoneBookTest, LeavesNoTemporaryFilesAndDeletesBothFiles) {
+TEST_F(EntryBookTest, LeavesNoTemporaryFilesAndDeletesBothFiles) {
     ASSERT_EQ(book.SetEntryProperties("CDMA", cardEntry()), kRasOk);
     ASSERT_EQ(book.SetDialParams("CDMA", "u", "p"), kRasOk);
     ASSERT_EQ(book.SetEntryProperties("CDMA", cardEntry()), kRasOk);
@@ -103,7 +103,7 @@ TEST_F(PhoneBookTest, LeavesNoTemporaryFilesAndDeletesBothFiles) {
     EXPECT_TRUE(std::filesystem::is_empty(folder));
 }
 
-TEST_F(PhoneBookTest, RefusesBadNamesAndUnsafeValues) {
+TEST_F(EntryBookTest, RefusesBadNamesAndUnsafeValues) {
     EXPECT_EQ(book.ValidateEntryName("../up"), kRasInvalidName);
     EXPECT_EQ(book.SetEntryProperties("-x", cardEntry()), kRasInvalidName);
     const std::string longValue(1100, 'v');
@@ -125,7 +125,7 @@ TEST_F(PhoneBookTest, RefusesBadNamesAndUnsafeValues) {
     EXPECT_EQ(book.ValidateEntryName("CDMA"), kRasOk) << "nothing was written";
 }
 
-TEST_F(PhoneBookTest, BrokenEntryFileIsNotAnEntry) {
+TEST_F(EntryBookTest, BrokenEntryFileIsNotAnEntry) {
     std::filesystem::create_directories(folder);
     for (const char* text : {"", "just options\n", "#: local-number \"#777\"\n", "#: options 0xZZ\n#: own-options\n"}) {
         { std::ofstream(book.EntryPath("CDMA")) << text; }
@@ -136,7 +136,7 @@ TEST_F(PhoneBookTest, BrokenEntryFileIsNotAnEntry) {
 
 // Values that would leak an option if quoting failed: the canary then
 // stands as a word of its own and pppd stops on it (exit status 2).
-TEST_F(PhoneBookTest, RealPppdParsesEveryFileWithHostileButAcceptedValues) {
+TEST_F(EntryBookTest, RealPppdParsesEveryFileWithHostileButAcceptedValues) {
     const std::vector<std::string> hostile = {
         "x\" nb-leak-canary \"", "x\\\" nb-leak-canary #", "x # nb-leak-canary", "x' nb-leak-canary '",
         "\\", "\"", "#", "x\\", " nb-leak-canary"};
@@ -157,7 +157,7 @@ TEST_F(PhoneBookTest, RealPppdParsesEveryFileWithHostileButAcceptedValues) {
     }
 }
 
-TEST_F(PhoneBookTest, RealPppdRejectsALeakSoTheJudgeWorks) {
+TEST_F(EntryBookTest, RealPppdRejectsALeakSoTheJudgeWorks) {
     ASSERT_EQ(book.SetEntryProperties("CDMA", cardEntry()), kRasOk);
     { std::ofstream(book.EntryPath("CDMA"), std::ios::app) << "nb-leak-canary\n"; }
     std::string skip;
