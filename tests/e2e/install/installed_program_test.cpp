@@ -1,7 +1,7 @@
-// The program as the package installs it, run from a scratch copy of the
-// unpacked package with a home of its own: it comes up on the simulated
-// card from its installed data, ends on SIGTERM, and names the group a
-// refused port needs.
+// The program as the package installs it (its test build in the place of
+// the installed one), run from a scratch copy of the unpacked package with a
+// home of its own: it comes up on the simulated card from its installed
+// data, ends on SIGTERM, and names the group a refused port needs.
 #include "child_process.h"
 
 #include <algorithm>
@@ -51,6 +51,9 @@ protected:
         dir_ = name;
         const Captured copy = Capture({"cp", "-a", kUnpackedRoot.string(), (dir_ / "root").string()});
         ASSERT_TRUE(WIFEXITED(copy.status) && WEXITSTATUS(copy.status) == 0) << copy.output;
+        // The installed program keeps no event or message-box log: its test
+        // build stands in for it, in the tree as the package lays it out.
+        fs::copy_file(NB3150_TEST_EXE, program(), fs::copy_options::overwrite_existing);
         for (const char* sub : {"home", "cfg", "data", "run"}) fs::create_directory(dir_ / sub);
         fs::permissions(dir_ / "run", fs::perms::owner_all);
     }

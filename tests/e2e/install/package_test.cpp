@@ -81,6 +81,28 @@ TEST(Package, LaysOutProgramDataAndDesktopFiles) {
     EXPECT_EQ(fs::status(kRoot / "usr/bin/nb3150").permissions() & exec, exec);
 }
 
+std::string readBytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+// The variables that let a test watch and work the program's windows, and
+// the command feed's own log word, are only in its test build.
+TEST(Package, InstalledProgramHoldsNoTestHook) {
+    const std::string installed = readBytes(kRoot / "usr/bin/nb3150");
+    const std::string testBuild = readBytes(NB3150_TEST_EXE);
+    ASSERT_FALSE(installed.empty());
+    for (const char* hook : {"NB3150_TEST_EVENT_LOG", "NB3150_TEST_MESSAGEBOX_LOG", "NB3150_TEST_COMMANDS",
+                             "NB3150_TEST_DIAL_SETUP", "NB3150_TEST_HEARTBEAT_LOG", "NB3150_TEST_NO_COMMAND_PAUSES",
+                             "NB3150_TEST_PROBE_PAUSE_MS", "NB3150_TEST_PIN_ANSWERS", "feed-miss "}) {
+        EXPECT_EQ(installed.find(hook), std::string::npos) << hook;
+        EXPECT_NE(testBuild.find(hook), std::string::npos) << hook;
+    }
+    EXPECT_EQ(installed.find("NB3150_TEST_"), std::string::npos);
+}
+
 // Width, height and colour type from a PNG's header chunk.
 std::array<unsigned, 3> pngHeader(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
