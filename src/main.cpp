@@ -1,8 +1,8 @@
 #include "gui/shell/card_app.h"
 #include "core/remote/command_line.h"
 #include "gui/shell/remote_client.h"
-#include "gui/shell/test_command_feed.h"
-#include "gui/shell/test_hooks.h"
+#include "gui/testhooks/test_command_feed.h"
+#include "gui/testhooks/test_hooks.h"
 #include "gui/skin/message_box.h"
 #include "gui/skin/translation.h"
 

@@ -20,7 +20,7 @@
 #include "gui/shell/simulate_mode.h"
 #include "gui/shell/startup_sequence.h"
 #include "gui/shell/termination_signal.h"
-#include "gui/shell/test_hooks.h"
+#include "gui/testhooks/test_hooks.h"
 #include "core/store/db_table.h"
 #include "gui/skin/cjk_font.h"
 #include "gui/skin/message_box.h"

@@ -5,7 +5,7 @@
 
 #include "core/card/signal_history.h"
 #include "core/messages.h"
-#include "gui/shell/test_hooks.h"
+#include "gui/testhooks/test_hooks.h"
 #include "gui/shell/tray_icon.h"
 #include "gui/shell/tray_menu.h"
 #include "core/hub/tray_tip.h"

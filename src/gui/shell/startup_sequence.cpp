@@ -10,7 +10,7 @@
 #include "core/messages.h"
 #include "gui/pages/pin_dlg.h"
 #include "gui/shell/splash_dlg.h"
-#include "gui/shell/test_hooks.h"
+#include "gui/testhooks/test_hooks.h"
 #include "gui/skin/message_box.h"
 #include "gui/skin/skin_view.h"
 

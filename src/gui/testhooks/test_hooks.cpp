@@ -1,4 +1,4 @@
-#include "gui/shell/test_hooks.h"
+#include "gui/testhooks/test_hooks.h"
 
 #include "gui/skin/message_box.h"
 

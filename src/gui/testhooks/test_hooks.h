@@ -1,7 +1,8 @@
 #pragma once
-// Hooks for the end-to-end tests and the start-up benchmark. Each is off
-// unless its environment variable is set, and none changes what the program
-// does for a user:
+// Hooks for the end-to-end tests and the start-up benchmark, in the test
+// build nb3150-test only (test_hooks.cpp); the installed nb3150 links
+// test_hooks_off.cpp, where none reads a variable. Even there each is off
+// unless its environment variable is set:
 //
 //   NB3150_TEST_EVENT_LOG=FILE        appends one line per milestone of the
 //                                     main window ("activity 10", "page 8",

@@ -1,6 +1,6 @@
-#include "gui/shell/test_command_feed.h"
+#include "gui/testhooks/test_command_feed.h"
 
-#include "gui/shell/test_hooks.h"
+#include "gui/testhooks/test_hooks.h"
 #include "gui/skin/skin_object.h"
 
 #include <QAbstractButton>
