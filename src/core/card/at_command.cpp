@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <thread>
 #include <vector>
 
 namespace nb {
@@ -33,7 +32,26 @@ int TransactionLink::Send(std::string_view text) {
     std::memcpy(line, text.data(), text.size());
     line[text.size()] = '\r';
     line[text.size() + 1] = '\n';
-    return port->Write(line, static_cast<int>(text.size()) + 2);
+    const int sent = port->Write(line, static_cast<int>(text.size()) + 2);
+    if (sent == 1) ++written;
+    return sent;
+}
+
+int TransactionLink::SendWhileOnLine(std::string_view text) {
+    std::lock_guard g(lineLock_);
+    return onLine_ ? Send(text) : 0;
+}
+
+void TransactionLink::TakeLine() {
+    std::lock_guard g(lineLock_);
+    written = 0;
+    onLine_ = true;
+}
+
+int TransactionLink::LeaveLine() {
+    std::lock_guard g(lineLock_);
+    onLine_ = false;
+    return written.load();
 }
 
 int TransactionLink::FindToken(std::string_view token) const {
@@ -62,10 +80,11 @@ CAtCommand::~CAtCommand() {
 void CAtCommand::Init(HWND owner) { link_->owner = owner; }
 
 void CAtCommand::Cancel() {
+    // The pause the card has always had after a cancel, now kept by the
+    // queue instead of the caller.
+    link_->restMs = 50;
     link_->done = 1;
     link_->event.Set();
-    // Time for the worker to unregister before the caller goes on.
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
 }
 
 } // namespace nb

@@ -1,35 +1,35 @@
 #pragma once
 // Base of every card transaction. A transaction registers its own client,
-// writes one command line and searches its own copy of the replies.
+// writes its commands and searches its own copy of the replies.
 //
 // The client, its buffer and event live in a shared TransactionLink so that
-// a worker that outlives its transaction object (an owner that gave up on
-// it) still touches only memory it holds itself.
+// a run that outlives its transaction object (an owner that gave up on it)
+// still touches only memory it holds itself.
 //
-// How a transaction runs (CAtProbe is the smallest example):
-//   auto link = link_;                      // the worker's own reference
+// Every run takes its turn on the port's command queue (command_queue.h):
 //   auto result = result_;                  // shared_ptr to the result fields
-//   link->done = 0;
-//   worker_ = Worker::Start([link, result] {
-//       link->buffer.Clear();
-//       link->Register();
-//       link->Send("AT+...");
+//   worker_ = link_->port->Queue().Submit(link_, [result](TransactionLink& link) {
+//       link.buffer.Clear();
+//       link.Register();
+//       link.Send("AT+...");
 //       for (;;) {
-//           if (link->Wait(limit) != WaitResult::Signalled) { ...no answer; Unregister; done = 1; return; }
-//           if (link->done) { link->Unregister(); return; }      // cancelled
-//           if (link->FindToken("OK") >= 0) { ...; done = 1; Unregister; PostMessage(link->owner, ...); return; }
+//           if (link.Wait(limit) != WaitResult::Signalled) { ...no answer; Unregister; done = 1; return; }
+//           if (link.done) { link.Unregister(); return; }      // cancelled
+//           if (link.FindToken("OK") >= 0) { ...; done = 1; Unregister; PostMessage(link.owner, ...); return; }
 //       }
 //   });
-// The lambda never captures `this`: an owner may Cancel, Detach and destroy
-// the transaction while the worker still runs. Results the owner reads go
-// in the shared state and are read after the worker ended or its message
+// The body never captures `this`: an owner may Cancel, Detach and destroy
+// the transaction while the run still waits or runs. Results the owner reads
+// go in the shared state and are read after the run ended or its message
 // arrived. Destroying the transaction cancels a run still in progress.
 #include "core/card/modem_port.h"
 #include "core/platform/window_message.h"
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <string_view>
 
 namespace nb {
@@ -52,13 +52,28 @@ struct TransactionLink {
     AutoResetEvent event;
     PortClient client;
     HWND owner = kNoWindow;
-    // 0 while a run is in progress, 1 when finished or cancelled.
+    // 0 while a run waits or is in progress, 1 when finished or cancelled.
     std::atomic<int> done{1};
+    // Commands Send wrote in the run that holds the line.
+    std::atomic<int> written{0};
+    // A pause the queue keeps after the run before the next one starts.
+    std::atomic<int> restMs{0};
+    // Set by runs that take other short commands while they hold the line
+    // (a call takes the volume): writes `command` for the run; -1 when the
+    // run is not holding the line. Set before the run is queued.
+    std::function<int(TransactionLink&, std::string_view command)> interject;
 
     // Writes text + CR LF; 1 or 0 as the port's Write. A text longer than
     // kMaxCommand, or holding a control byte that would end the line early
     // and start another command, is refused with 0 and nothing written.
     int Send(std::string_view text);
+    // Send from outside the run's body (a window's hang-up, a key tone):
+    // nothing is written (0) unless the run holds the line.
+    int SendWhileOnLine(std::string_view text);
+    // The queue's marks of the run taking and leaving the line; LeaveLine
+    // returns the commands written meanwhile.
+    void TakeLine();
+    int LeaveLine();
     // Offset of the CR LF that introduces `token`, or -1.
     int FindToken(std::string_view token) const;
     // The event's waits, failed once the buffer has overflowed: bytes are
@@ -67,6 +82,10 @@ struct TransactionLink {
     WaitResult WaitForever();
     void Register() { port->Register(client); }
     void Unregister() { port->Unregister(client); }
+
+private:
+    std::mutex lineLock_;
+    bool onLine_ = false;
 };
 
 // FindToken over a snapshot: the token counts only with two bytes before
@@ -85,7 +104,8 @@ public:
     // Sets the window that receives the transaction's messages.
     void Init(HWND owner);
     virtual void Start() = 0;
-    // Default for the family: done := 1, wake the worker, pause 50 ms.
+    // Default for the family: done := 1 and the run woken; the line rests
+    // 50 ms before the next run starts.
     virtual void Cancel();
 
     int Send(std::string_view text) { return link_->Send(text); }

@@ -18,7 +18,7 @@ public:
 
     // Does nothing: the probe is started by StartProbe.
     void Start() override {}
-    // Clears the buffer and the result and starts a run; the caller waits
+    // Clears the buffer and the result and queues a run; the caller waits
     // on the worker and reads result() once it has ended.
     Worker StartProbe();
     // 1 = the card answered "OK", 0 = no answer (also before the first run).

@@ -11,7 +11,9 @@ void answerCall(TransactionLink& link, CCallCommand::State& state, const Transac
     link.Register();
     PostMessage(link.owner, UM_ANSWER_RESULT, 100, 0);
     ReplyWait wait(link, timing);
-    link.Send("AT$QCCAV");
+    // Hung up while it waited for the line: the call is never answered.
+    if (!CCallCommand::Place(link, state, "AT$QCCAV"))
+        return CCallCommand::ReportEnd(link, state, UM_ANSWER_RESULT, CallEndArea{});
 
     bool connected = false;
     CallEndArea area;
@@ -30,12 +32,12 @@ void answerCall(TransactionLink& link, CCallCommand::State& state, const Transac
             wait.SetChunkLimit(std::chrono::milliseconds(0));
             bytes = wait.Snapshot(n);
         }
-        if (state.dtmfPending) {
-            if (const int p = FindTokenIn(bytes, n, "OK"); p >= 0) {
-                link.buffer.Consume(p + 6);
-                state.dtmfPending = 0;
-                bytes = wait.Snapshot(n);
-            }
+        // Answers to the commands written during the call; only the END
+        // line ends it.
+        for (int p; CCallCommand::Awaiting(state) && (p = FindTokenIn(bytes, n, "OK")) >= 0;) {
+            link.buffer.Consume(p + 6);
+            CCallCommand::TakeAnswered(state);
+            bytes = wait.Snapshot(n);
         }
         // Hanging up or connected: only the END line ends the call.
         if (const int i = FindCallEnd(bytes, n, area); i >= 0) {
@@ -51,8 +53,7 @@ CCallAnswerer::CCallAnswerer(CModemPort& port) : CCallCommand(port, kTiming) {}
 
 void CCallAnswerer::Start() {
     link_->buffer.Clear();
-    state_->hangUpRequested = 0;
-    state_->dtmfPending = 0;
+    resetCall();
     startRun([state = state_, timing = timing_](TransactionLink& link) { answerCall(link, *state, timing); });
 }
 

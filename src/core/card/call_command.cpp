@@ -4,10 +4,35 @@
 #include <string>
 
 namespace nb {
+namespace {
+
+int sendInCall(TransactionLink& link, CCallCommand::State& state, std::string_view command,
+               CCallCommand::InCall kind) {
+    std::lock_guard g(state.lock);
+    const int written = link.SendWhileOnLine(command);
+    if (written == 1) state.awaiting.push_back(kind);
+    return written;
+}
+
+} // namespace
+
+CCallCommand::CCallCommand(CModemPort& port, TransactionTiming defaults) : CTimedCommand(port, defaults) {
+    // The volume set during a call is the call's to write.
+    link_->interject = [state = state_](TransactionLink& link, std::string_view command) {
+        return link.done.load() != 0 ? -1 : sendInCall(link, *state, command, InCall::Other);
+    };
+}
+
+void CCallCommand::resetCall() {
+    std::lock_guard g(state_->lock);
+    state_->hangUpRequested = 0;
+    state_->awaiting.clear();
+}
 
 void CCallCommand::HangUp() {
+    std::lock_guard g(state_->lock);
     state_->hangUpRequested = 1;
-    link_->Send("AT+CHV");
+    if (link_->SendWhileOnLine("AT+CHV") == 1) state_->awaiting.push_back(InCall::HangUp);
 }
 
 int CCallCommand::SendDtmf(std::string_view code) {
@@ -15,12 +40,27 @@ int CCallCommand::SendDtmf(std::string_view code) {
                        std::all_of(code.begin(), code.end(), [](char c) { return c >= '0' && c <= '9'; }) &&
                        std::stoi(std::string(code)) <= 11;
     if (!known) return 0;
-    // Marked before the write: the card's OK may wake the worker before
-    // Send returns, and an unmarked OK would be left for ever.
-    state_->dtmfPending = 1;
-    const int written = link_->Send("AT+DTMF=" + std::string(code));
-    if (!written) state_->dtmfPending = 0;
-    return written;
+    return sendInCall(*link_, *state_, "AT+DTMF=" + std::string(code), InCall::Tone);
+}
+
+bool CCallCommand::Place(TransactionLink& link, State& state, std::string_view command) {
+    std::lock_guard g(state.lock);
+    if (state.hangUpRequested) return false;
+    link.Send(command);
+    return true;
+}
+
+std::optional<CCallCommand::InCall> CCallCommand::TakeAnswered(State& state) {
+    std::lock_guard g(state.lock);
+    if (state.awaiting.empty()) return std::nullopt;
+    const InCall kind = state.awaiting.front();
+    state.awaiting.pop_front();
+    return kind;
+}
+
+bool CCallCommand::Awaiting(State& state) {
+    std::lock_guard g(state.lock);
+    return !state.awaiting.empty();
 }
 
 void CCallCommand::ReportEnd(TransactionLink& link, State& state, UINT message, const CallEndArea& area) {

@@ -16,13 +16,41 @@ bool dialable(std::string_view number) {
                        [](char c) { return (c >= '0' && c <= '9') || c == '*' || c == '#' || c == '+'; });
 }
 
+// Takes the "OK"s in the snapshot that answer commands written during the
+// call; true when the run has ended (one answered the hang-up, or the run was
+// cancelled in a tone's pause).
+bool takeInCallAnswers(TransactionLink& link, CCallCommand::State& state, ReplyWait& wait,
+                       const TransactionTiming& timing, const std::uint8_t*& bytes, int& n) {
+    for (int p; (p = FindTokenIn(bytes, n, "OK")) >= 0;) {
+        // Nothing awaits it and no hang-up was asked for: not the call's.
+        if (!state.hangUpRequested && !CCallCommand::Awaiting(state)) return false;
+        link.buffer.Consume(p + 6);
+        bytes = wait.Snapshot(n);
+        const auto answered = CCallCommand::TakeAnswered(state);
+        if (!answered || *answered == CCallCommand::InCall::HangUp) {
+            CCallCommand::ReportEnd(link, state, UM_CALL_RESULT, CallEndArea{});
+            return true;
+        }
+        if (*answered != CCallCommand::InCall::Tone || state.hangUpRequested) continue;
+        if (!wait.Pause(timing.pause)) {
+            link.Unregister();
+            return true;
+        }
+        PostMessage(link.owner, UM_CALL_RESULT, 4, 0);
+        bytes = wait.Snapshot(n);
+    }
+    return false;
+}
+
 void followCall(TransactionLink& link, CCallCommand::State& state, const TransactionTiming& timing,
                 const std::string& number) {
     link.buffer.Clear();
     link.Register();
     PostMessage(link.owner, UM_CALL_RESULT, 100, 0);
     ReplyWait wait(link, timing);
-    link.Send("at+cdv" + number);
+    // Hung up while it waited for the line: the call is never placed.
+    if (!CCallCommand::Place(link, state, "at+cdv" + number))
+        return CCallCommand::ReportEnd(link, state, UM_CALL_RESULT, CallEndArea{});
 
     Phase phase = Phase::WaitingForOk;
     CallEndArea area;
@@ -39,13 +67,15 @@ void followCall(TransactionLink& link, CCallCommand::State& state, const Transac
                 link.buffer.Consume(i + kCallEndLength);
                 return CCallCommand::ReportEnd(link, state, UM_CALL_RESULT, area);
             }
-            if (const int p = FindTokenIn(bytes, n, "OK"); p >= 0) {
+            if (phase == Phase::WaitingForOk) {
+                // The first OK is still the dial's own.
+                const int p = FindTokenIn(bytes, n, "OK");
+                if (p < 0) continue;
                 link.buffer.Consume(p + 6);
-                return CCallCommand::ReportEnd(link, state, UM_CALL_RESULT, CallEndArea{});
+                phase = Phase::WaitingForBegin;
+                bytes = wait.Snapshot(n);
             }
-            continue;
-        }
-        if (phase == Phase::WaitingForOk) {
+        } else if (phase == Phase::WaitingForOk) {
             const int p = FindTokenIn(bytes, n, "OK");
             if (p < 0) continue;
             // A call line may even come before the OK; consuming the OK
@@ -62,7 +92,7 @@ void followCall(TransactionLink& link, CCallCommand::State& state, const Transac
             }
             bytes = wait.Snapshot(n);  // a BEGIN may have come in the same chunk
         }
-        if (phase == Phase::WaitingForBegin) {
+        if (!state.hangUpRequested && phase == Phase::WaitingForBegin) {
             if (const int i = FindCallBegin(bytes, n); i >= 0) {
                 link.buffer.Consume(i + kCallBeginLength);
                 PostMessage(link.owner, UM_CALL_RESULT, 2, 0);
@@ -76,15 +106,7 @@ void followCall(TransactionLink& link, CCallCommand::State& state, const Transac
                 continue;
             }
         }
-        if (state.dtmfPending) {
-            if (const int p = FindTokenIn(bytes, n, "OK"); p >= 0) {
-                link.buffer.Consume(p + 6);
-                state.dtmfPending = 0;
-                if (!wait.Pause(timing.pause)) return link.Unregister();
-                PostMessage(link.owner, UM_CALL_RESULT, 4, 0);
-                bytes = wait.Snapshot(n);
-            }
-        }
+        if (takeInCallAnswers(link, state, wait, timing, bytes, n)) return;
         if (const int i = FindCallEnd(bytes, n, area); i >= 0) {
             link.buffer.Consume(i + kCallEndLength);
             return CCallCommand::ReportEnd(link, state, UM_CALL_RESULT, area);
@@ -104,8 +126,7 @@ int CCallDialer::SetNumber(std::string_view number) {
 
 void CCallDialer::Start() {
     if (number_.empty()) return;
-    state_->hangUpRequested = 0;
-    state_->dtmfPending = 0;
+    resetCall();
     startRun([state = state_, timing = timing_, number = number_](TransactionLink& link) {
         followCall(link, *state, timing, number);
     });

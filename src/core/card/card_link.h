@@ -33,7 +33,7 @@ public:
     virtual void AbandonSignalPoll() = 0;
 
     virtual void SetVolume(int level) = 0;
-    // "AT+CHV" straight to the port, no reply awaited.
+    // "AT+CHV" in its turn on the port's queue, no reply awaited.
     virtual void RejectCall() = 0;
     virtual void ClosePort() = 0;
     // Looks for the card's modem again; true when found (and recorded).

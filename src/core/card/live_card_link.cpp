@@ -1,12 +1,11 @@
 #include "core/card/live_card_link.h"
 
+#include "services/line_command.h"
 #include "core/card/set_volume.h"
 #include "core/card/signal_history.h"
 #include "core/card/status_replies.h"
 #include "core/card/card_port_name.h"
 #include "core/messages.h"
-
-#include <thread>
 
 namespace nb {
 
@@ -64,11 +63,7 @@ void CLiveCardLink::AbandonSignalPoll() {
 
 void CLiveCardLink::SetVolume(int level) { nb::SetVolume(level, port_); }
 
-void CLiveCardLink::RejectCall() {
-    static constexpr std::uint8_t kHangUp[] = {'A', 'T', '+', 'C', 'H', 'V', '\r', '\n'};
-    port_.Write(kHangUp, sizeof kHangUp);
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-}
+void CLiveCardLink::RejectCall() { QueueLineCommand(port_, "AT+CHV", std::chrono::milliseconds(50)); }
 
 void CLiveCardLink::ClosePort() { port_.Close(); }
 

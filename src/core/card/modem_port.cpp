@@ -1,6 +1,8 @@
 #include "core/card/modem_port.h"
 
 #include "core/card/client_list.h"
+#include "modem/command_queue.h"
+#include "modem/final_result_count.h"
 #include "core/card/serial_line.h"
 #include "core/card/traffic_log.h"
 #include "core/platform/debug.h"
@@ -9,7 +11,9 @@
 
 #include <atomic>
 #include <cerrno>
+#include <condition_variable>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <poll.h>
 #include <pthread.h>
@@ -38,6 +42,8 @@ struct CModemPort::Impl {
     // line turned out to be dead.
     int deliverQueued();
 
+    void countResults(const std::uint8_t* bytes, int n);
+
     std::mutex stateLock;  // Open and Close, one at a time
     std::mutex writeLock;  // writes one at a time; the line is not closed under one
     SerialLine line;
@@ -49,7 +55,22 @@ struct CModemPort::Impl {
     std::atomic<HWND> notifyWindow{kNoWindow};
     // Readable once Close has begun: ends the reader's wait and a writer's.
     int wakeFd = -1;
+    mutable std::mutex resultsLock;
+    mutable std::condition_variable resultsSeen;
+    FinalResultCount results;
+    std::unique_ptr<CommandQueue> queue;
 };
+
+void CModemPort::Impl::countResults(const std::uint8_t* bytes, int n) {
+    std::uint64_t before;
+    {
+        std::lock_guard g(resultsLock);
+        before = results.Count();
+        results.Feed(bytes, n);
+        if (results.Count() == before) return;
+    }
+    resultsSeen.notify_all();
+}
 
 void CModemPort::Impl::readerLoop(int wake) {
     pthread_setname_np(pthread_self(), "PortReader");
@@ -79,6 +100,7 @@ int CModemPort::Impl::deliverQueued() {
     // A card that never stops talking must not keep Close waiting.
     while (n > 0 && running.load()) {
         LogTraffic(kReceivedMarker, chunk, n);
+        countResults(chunk, n);
         clients.Deliver(chunk, n);
         total += n;
         n = line.ReadChunk(chunk, false);
@@ -98,9 +120,13 @@ void CModemPort::Impl::readerFailed(int& failures, int wake) {
     ::poll(fds, 1, kFailurePauseMs);
 }
 
-CModemPort::CModemPort(unsigned baud) : impl_(new Impl(baud)) {}
+CModemPort::CModemPort(unsigned baud) : impl_(new Impl(baud)) {
+    impl_->queue = std::make_unique<CommandQueue>(*this);
+}
 
 CModemPort::~CModemPort() {
+    // Runs still waiting hold links that unregister from this port.
+    impl_->queue.reset();
     Close();
     delete impl_;
 }
@@ -188,6 +214,18 @@ void CModemPort::SetNotifyWindow(HWND window) { impl_->notifyWindow = window; }
 int CModemPort::LastOpenError() const { return impl_->lastOpenError.load(); }
 
 int CModemPort::ClientCount() const { return impl_->clients.Size(); }
+
+CommandQueue& CModemPort::Queue() { return *impl_->queue; }
+
+std::uint64_t CModemPort::FinalResults() const {
+    std::lock_guard g(impl_->resultsLock);
+    return impl_->results.Count();
+}
+
+bool CModemPort::WaitForFinalResults(std::uint64_t count, std::chrono::milliseconds limit) const {
+    std::unique_lock g(impl_->resultsLock);
+    return impl_->resultsSeen.wait_for(g, limit, [&] { return impl_->results.Count() >= count; });
+}
 
 CModemPort& TheModemPort() {
     static CModemPort port(115200);

@@ -1,14 +1,18 @@
 #pragma once
 // The one serial port to the card. A reader thread copies every chunk the
 // card sends into the buffer of every registered client and then wakes each
-// client; nothing is routed by content.
+// client; nothing is routed by content. The transactions on the port take
+// their turns through its command queue.
 #include "core/card/port_client.h"
 #include "core/platform/window_message.h"
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 
 namespace nb {
+
+class CommandQueue;
 
 class CModemPort {
 public:
@@ -31,6 +35,12 @@ public:
     int LastOpenError() const;
     // Number of registered clients.
     int ClientCount() const;
+    // The line of transactions on this port.
+    CommandQueue& Queue();
+    // Final results ("OK", "ERROR") received since the port was made.
+    std::uint64_t FinalResults() const;
+    // True once FinalResults() reaches `count`, false when `limit` passed first.
+    bool WaitForFinalResults(std::uint64_t count, std::chrono::milliseconds limit) const;
 
 private:
     struct Impl;

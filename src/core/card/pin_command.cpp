@@ -1,8 +1,10 @@
 #include "core/card/pin_command.h"
 
+#include "modem/command_queue.h"
 #include "core/card/pin_replies.h"
 
 #include <algorithm>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -29,6 +31,19 @@ int parseSettled(TransactionLink& link, std::chrono::milliseconds settle, Parse 
     return parse(bytes.data(), n);
 }
 
+// Runs `step` on the port's queue and waits for it; its result, or -1 when
+// it could not be queued.
+int runStep(const std::shared_ptr<TransactionLink>& link, std::function<int(TransactionLink&)> step) {
+    auto result = std::make_shared<int>(-1);
+    Worker run = link->port->Queue().Submit(link, [result, step = std::move(step)](TransactionLink& l) {
+        *result = step(l);
+        l.done = 1;
+    });
+    if (!run.Started()) return -1;
+    run.Join();
+    return *result;
+}
+
 } // namespace
 
 CPinCommand::CPinCommand(CModemPort& port) : CAtCommand(port) {}
@@ -44,33 +59,37 @@ void CPinCommand::ClearPin() { wipe(pin_); }
 
 int CPinCommand::VerifyPin() {
     if (!usablePin(pin_)) return -3;
-    TransactionLink& link = *link_;
-    link.buffer.Clear();
-    link.Register();
-    std::string command = "AT+RLOCK=1," + pin_;
-    link.Send(command);
-    wipe(command);
-    int result = -1;
-    if (link.Wait(timing_.wait) != WaitResult::TimedOut)
-        result = parseSettled(link, timing_.settle,
-                              [](const std::uint8_t* b, int n) { return IsPinAccepted(b, n) ? 1 : -3; });
-    link.Unregister();
+    auto command = std::make_shared<std::string>("AT+RLOCK=1," + pin_);
+    const int result = runStep(link_, [command, timing = timing_](TransactionLink& link) {
+        link.buffer.Clear();
+        link.Register();
+        link.Send(*command);
+        wipe(*command);
+        int verified = -1;
+        if (link.Wait(timing.wait) != WaitResult::TimedOut)
+            verified = parseSettled(link, timing.settle,
+                                    [](const std::uint8_t* b, int n) { return IsPinAccepted(b, n) ? 1 : -3; });
+        link.Unregister();
+        return verified;
+    });
+    wipe(*command);
     return result;
 }
 
 int CPinCommand::QueryPinAttempts() {
-    TransactionLink& link = *link_;
-    link.buffer.Clear();
-    link.Register();
-    link.Send("AT+RLOCK=0");
-    int result;
-    switch (link.Wait(timing_.wait)) {
-    case WaitResult::TimedOut: result = -1; break;
-    case WaitResult::Failed: result = -2; break;
-    default: result = parseSettled(link, timing_.settle, ParsePinAttempts);
-    }
-    link.Unregister();
-    return result;
+    return runStep(link_, [timing = timing_](TransactionLink& link) {
+        link.buffer.Clear();
+        link.Register();
+        link.Send("AT+RLOCK=0");
+        int result;
+        switch (link.Wait(timing.wait)) {
+        case WaitResult::TimedOut: result = -1; break;
+        case WaitResult::Failed: result = -2; break;
+        default: result = parseSettled(link, timing.settle, ParsePinAttempts);
+        }
+        link.Unregister();
+        return result;
+    });
 }
 
 } // namespace nb

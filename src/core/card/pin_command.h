@@ -1,6 +1,7 @@
 #pragma once
-// The RUIM PIN commands, run on the caller's thread (the PIN dialog's).
-// The PIN is never written to the debug channel or kept after a run.
+// The RUIM PIN commands. Each takes its turn on the port's queue and the
+// caller waits for it. The PIN is never written to the debug channel or
+// kept after a run.
 #include "core/card/at_command.h"
 
 #include <chrono>

@@ -1,16 +1,19 @@
 #include "core/card/set_volume.h"
 
+#include "modem/command_queue.h"
+#include "services/line_command.h"
+
 #include <string>
-#include <thread>
 
 namespace nb {
 
 int SetVolume(int level, CModemPort& port, std::chrono::milliseconds pause) {
     if (level < 0 || level > 4) return 0;
-    const std::string line = "AT+VOL=" + std::to_string(level) + "\r\n";
-    const int written = port.Write(reinterpret_cast<const std::uint8_t*>(line.data()), static_cast<int>(line.size()));
-    std::this_thread::sleep_for(pause);
-    return written;
+    const std::string command = "AT+VOL=" + std::to_string(level);
+    // A call holds the line for as long as it lasts; it takes the volume.
+    const int taken = port.Queue().Interject(command);
+    if (taken >= 0) return taken;
+    return QueueLineCommand(port, command, pause);
 }
 
 } // namespace nb

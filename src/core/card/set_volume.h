@@ -1,12 +1,15 @@
 #pragma once
-// "AT+VOL=%d" straight to the port; no answer is awaited.
+// "AT+VOL=%d"; no answer is awaited. During a call the call's run writes it
+// at once; otherwise it takes its turn on the port's queue, and the line
+// rests for `pause` after it.
 #include "core/card/modem_port.h"
 
 #include <chrono>
 
 namespace nb {
 
-// Result of the port write (1 or 0); a level outside 0..4 is not sent (0).
+// 1 when written during a call or queued, 0 when the write failed or it
+// could not be queued; a level outside 0..4 is not sent (0).
 int SetVolume(int level, CModemPort& port = TheModemPort(),
               std::chrono::milliseconds pause = std::chrono::milliseconds(500));
 

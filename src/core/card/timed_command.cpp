@@ -1,20 +1,21 @@
 #include "core/card/timed_command.h"
 
+#include "modem/command_queue.h"
+
 namespace nb {
 
 void CTimedCommand::startRun(std::function<void(TransactionLink&)> body) {
     if (link_.use_count() > 1) {
-        // A worker of an earlier run (given up on, not ended yet) still
-        // holds the link: it keeps it, and this run gets a fresh one.
+        // An earlier run (given up on, not ended yet, or still waiting for
+        // its turn) holds the link: it keeps it, and this run gets a fresh one.
         link_->done = 1;
         link_->event.Set();
         auto fresh = std::make_shared<TransactionLink>(*link_->port);
         fresh->owner = link_->owner;
+        fresh->interject = link_->interject;
         link_ = std::move(fresh);
     }
-    link_->done = 0;
-    worker_ = Worker::Start([link = link_, body = std::move(body)] { body(*link); });
-    if (!worker_.Started()) link_->done = 1;
+    worker_ = link_->port->Queue().Submit(link_, std::move(body));
 }
 
 } // namespace nb

@@ -1,5 +1,6 @@
 #pragma once
-// Base of the transactions that run on a worker thread with a time limit.
+// Base of the transactions that run on the port's command queue with a time
+// limit.
 #include "core/card/at_command.h"
 #include "core/platform/worker.h"
 #include "core/card/transaction_timing.h"
@@ -17,8 +18,8 @@ public:
 protected:
     CTimedCommand(CModemPort& port, TransactionTiming defaults)
         : CAtCommand(port), timing_(defaults) {}
-    // Clears done and starts `body` on the run's link. Bodies capture their
-    // state by value, never `this`.
+    // Puts a run of `body` on the port's queue (done := 0 until it ends).
+    // Bodies capture their state by value, never `this`.
     void startRun(std::function<void(TransactionLink&)> body);
 
     TransactionTiming timing_;

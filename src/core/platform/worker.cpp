@@ -24,6 +24,20 @@ Worker Worker::Start(std::function<void()> body) {
     return w;
 }
 
+Worker Worker::Queued(Completion& completion) {
+    Worker w;
+    w.state_ = std::make_shared<State>();
+    completion.state_ = w.state_;
+    return w;
+}
+
+void Worker::Completion::Finish() {
+    if (!state_) return;
+    std::lock_guard g(state_->lock);
+    state_->finished = true;
+    state_->cv.notify_all();
+}
+
 Worker& Worker::operator=(Worker&& other) noexcept {
     if (this != &other) {
         release();
@@ -57,6 +71,9 @@ bool Worker::WaitFor(std::chrono::milliseconds limit) {
 
 void Worker::Join() {
     if (thread_.joinable()) thread_.join();
+    if (!state_) return;
+    std::unique_lock g(state_->lock);
+    state_->cv.wait(g, [this] { return state_->finished; });
 }
 
 void Worker::Detach() {
