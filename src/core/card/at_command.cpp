@@ -1,5 +1,7 @@
 #include "core/card/at_command.h"
 
+#include "core/card/command_queue.h"
+
 #include "core/platform/debug.h"
 
 #include <algorithm>
@@ -45,6 +47,7 @@ int TransactionLink::SendWhileOnLine(std::string_view text) {
 void TransactionLink::TakeLine() {
     std::lock_guard g(lineLock_);
     written = 0;
+    restMs = 0;
     onLine_ = true;
 }
 
@@ -85,6 +88,7 @@ void CAtCommand::Cancel() {
     link_->restMs = 50;
     link_->done = 1;
     link_->event.Set();
+    link_->port->Queue().Withdraw(*link_);
 }
 
 } // namespace nb

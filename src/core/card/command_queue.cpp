@@ -1,9 +1,10 @@
-#include "modem/command_queue.h"
+#include "core/card/command_queue.h"
 
 #include "core/card/at_command.h"
 #include "core/card/modem_port.h"
 
 #include <algorithm>
+#include <iterator>
 #include <pthread.h>
 #include <system_error>
 
@@ -59,6 +60,21 @@ Worker CommandQueue::Submit(std::shared_ptr<TransactionLink> link, Body body) {
     run.link->done = 1;
     run.completion.Finish();
     return worker;
+}
+
+void CommandQueue::Withdraw(const TransactionLink& link) {
+    std::deque<Run> dropped;
+    {
+        std::lock_guard g(lock_);
+        auto keep = std::stable_partition(waiting_.begin(), waiting_.end(),
+                                          [&](const Run& run) { return run.link.get() != &link; });
+        std::move(keep, waiting_.end(), std::back_inserter(dropped));
+        waiting_.erase(keep, waiting_.end());
+    }
+    for (Run& run : dropped) {
+        run.link.reset();
+        run.completion.Finish();
+    }
 }
 
 int CommandQueue::Interject(std::string_view command) {

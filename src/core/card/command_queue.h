@@ -43,6 +43,9 @@ public:
     // started with the first run; without one the run is dropped at once
     // (done := 1, and the worker returned is empty).
     Worker Submit(std::shared_ptr<TransactionLink> link, Body body);
+    // Drops the runs of `link` still waiting for their turn: they end now,
+    // without starting. (A cancelled link's runs are dropped anyway.)
+    void Withdraw(const TransactionLink& link);
     // Hands `command` to the run holding the line if it takes other commands
     // (see TransactionLink::interject): 1 written, 0 the write failed, -1 not
     // taken (queue it as a run of its own).

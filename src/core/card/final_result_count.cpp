@@ -1,4 +1,4 @@
-#include "modem/final_result_count.h"
+#include "core/card/final_result_count.h"
 
 #include <algorithm>
 #include <array>

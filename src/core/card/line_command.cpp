@@ -1,7 +1,7 @@
-#include "services/line_command.h"
+#include "core/card/line_command.h"
 
 #include "core/card/at_command.h"
-#include "modem/command_queue.h"
+#include "core/card/command_queue.h"
 
 #include <memory>
 

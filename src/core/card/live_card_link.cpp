@@ -1,6 +1,6 @@
 #include "core/card/live_card_link.h"
 
-#include "services/line_command.h"
+#include "core/card/line_command.h"
 #include "core/card/set_volume.h"
 #include "core/card/signal_history.h"
 #include "core/card/status_replies.h"

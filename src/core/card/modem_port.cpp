@@ -1,8 +1,8 @@
 #include "core/card/modem_port.h"
 
 #include "core/card/client_list.h"
-#include "modem/command_queue.h"
-#include "modem/final_result_count.h"
+#include "core/card/command_queue.h"
+#include "core/card/final_result_count.h"
 #include "core/card/serial_line.h"
 #include "core/card/traffic_log.h"
 #include "core/platform/debug.h"

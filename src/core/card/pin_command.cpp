@@ -1,6 +1,6 @@
 #include "core/card/pin_command.h"
 
-#include "modem/command_queue.h"
+#include "core/card/command_queue.h"
 #include "core/card/pin_replies.h"
 
 #include <algorithm>

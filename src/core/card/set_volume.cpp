@@ -1,7 +1,7 @@
 #include "core/card/set_volume.h"
 
-#include "modem/command_queue.h"
-#include "services/line_command.h"
+#include "core/card/command_queue.h"
+#include "core/card/line_command.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 #include "core/card/timed_command.h"
 
-#include "modem/command_queue.h"
+#include "core/card/command_queue.h"
 
 namespace nb {
 

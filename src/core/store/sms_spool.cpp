@@ -15,7 +15,7 @@ namespace {
 
 
 // The fields a kept row carries, in the order of a line.
-constexpr std::array<std::string ContactRecord::*, 4> kFields = {
+constexpr std::array<std::string ContactRecord::*, 4> kSpooledFields = {
     &ContactRecord::MobilePhone, &ContactRecord::FirstName, &ContactRecord::SmsTime, &ContactRecord::Notes};
 
 bool unescape(const std::string& text, std::string& out) {
@@ -68,12 +68,12 @@ std::string CSmsSpool::Path() const {
 bool CSmsSpool::FromLine(const std::string& line, ContactRecord& row) {
     ContactRecord parsed;
     std::size_t from = 0;
-    for (std::size_t i = 0; i < kFields.size(); ++i) {
+    for (std::size_t i = 0; i < kSpooledFields.size(); ++i) {
         const std::size_t tab = line.find('\t', from);
-        const bool last = i + 1 == kFields.size();
+        const bool last = i + 1 == kSpooledFields.size();
         if (last != (tab == std::string::npos)) return false;
         const std::string field = line.substr(from, last ? std::string::npos : tab - from);
-        if (!unescape(field, parsed.*kFields[i])) return false;
+        if (!unescape(field, parsed.*kSpooledFields[i])) return false;
         from = tab + 1;
     }
     row = std::move(parsed);

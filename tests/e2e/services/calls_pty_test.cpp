@@ -1,6 +1,8 @@
 #include "card_fixture.h"
 #include "core/card/call_answerer.h"
 #include "core/card/call_dialer.h"
+#include "core/card/set_volume.h"
+#include "core/card/volume_query.h"
 #include "core/messages.h"
 
 #include <cstring>
@@ -109,6 +111,65 @@ TEST_F(DialerOverPty, RejectedCallEndsWithoutConnecting) {
     Raw("\r\nVOICE CALL : END : 000000\r\n");
     ASSERT_TRUE(WaitForMessage(UM_CALL_RESULT, 3));
     EXPECT_EQ(wParams(Messages(UM_CALL_RESULT)), (std::vector<WPARAM>{100, 3}));
+}
+
+TEST_F(DialerOverPty, AKeyTonesLateOkIsNotTakenForTheHangUpsAnswer) {
+    Start(SilentCard());
+    dial();
+    Raw("\r\nOK\r\n\r\nVOICE CALL : BEGIN\r\n");
+    ASSERT_TRUE(WaitForMessage(UM_CALL_RESULT, 2));
+    EXPECT_EQ(dialer.SendDtmf(DtmfCode('5')), 1);
+    dialer.HangUp();
+    ASSERT_TRUE(WaitForLine("AT+CHV"));
+    Raw("\r\nOK\r\n");  // the tone's
+    Settle(300ms);
+    EXPECT_EQ(recorder.Count(UM_CALL_RESULT), 2);
+    Raw("\r\nOK\r\n\r\nVOICE CALL : END : 000007\r\n");
+    ASSERT_TRUE(WaitForMessage(UM_CALL_RESULT, 3));
+    EXPECT_STREQ(reinterpret_cast<const char*>(Messages(UM_CALL_RESULT).back().lParam), "000007");
+    EXPECT_EQ(card->ReceivedLines(), (std::vector<std::string>{"at+cdv13800138000", "AT+DTMF=5", "AT+CHV"}));
+}
+
+TEST_F(DialerOverPty, TheDialsOwnOkIsNotTakenForTheHangUpsAnswer) {
+    Start(SilentCard());
+    dial();
+    dialer.HangUp();
+    ASSERT_TRUE(WaitForLine("AT+CHV"));
+    Raw("\r\nOK\r\n");
+    Settle(300ms);
+    EXPECT_EQ(wParams(Messages(UM_CALL_RESULT)), (std::vector<WPARAM>{100}));
+    Raw("\r\nOK\r\n");
+    ASSERT_TRUE(WaitForMessage(UM_CALL_RESULT, 3));
+}
+
+TEST_F(DialerOverPty, AVolumeSetDuringTheCallIsWrittenAtOnceAndItsOkEndsNothing) {
+    Start();
+    dial();
+    Control("answer");
+    ASSERT_TRUE(WaitForMessage(UM_CALL_RESULT, 2));
+    EXPECT_EQ(SetVolume(3, port, 0ms), 1);
+    ASSERT_TRUE(WaitForLine("AT+VOL=3"));
+    Settle(300ms);
+    EXPECT_EQ(wParams(Messages(UM_CALL_RESULT)), (std::vector<WPARAM>{100, 2}));
+    dialer.HangUp();
+    ASSERT_TRUE(WaitForMessage(UM_CALL_RESULT, 3));
+    EXPECT_EQ(card->ReceivedLines(), (std::vector<std::string>{"at+cdv13800138000", "AT+VOL=3", "AT+CHV"}));
+}
+
+TEST_F(DialerOverPty, ACallHungUpWhileItWaitsForTheLineIsNeverPlaced) {
+    Start(SilentCard());
+    CVolumeQuery volume(port);
+    volume.Start();
+    ASSERT_TRUE(WaitForLine("AT+VOL?"));
+    dialer.Init(hwnd());
+    ASSERT_EQ(dialer.SetNumber("10086"), 1);
+    dialer.Start();
+    dialer.HangUp();
+    Raw("\r\n+VOL: 2\r\n\r\nOK\r\n");
+    ASSERT_TRUE(WaitForMessage(UM_CALL_RESULT, 3));
+    EXPECT_EQ(wParams(Messages(UM_CALL_RESULT)), (std::vector<WPARAM>{100, 3}));
+    Settle();
+    EXPECT_EQ(card->ReceivedLines(), std::vector<std::string>{"AT+VOL?"});
 }
 
 TEST_F(DialerOverPty, NumbersThatWouldBreakTheCommandAreRefused) {

@@ -86,15 +86,18 @@ TEST_F(CardFixture, LateReplyToATimedOutQueryDoesNotAnswerTheNextOne) {
     volume.Start();
     CRuimLockQuery ruim(port);
     Worker r = ruim.StartThread();
-    ASSERT_TRUE(WaitForLine("AT+VOL?"));
-    ASSERT_TRUE(WaitForLine("AT+RLOCK?"));
+    Settle(300ms);
+    EXPECT_EQ(card->ReceivedLines(), std::vector<std::string>{"AT+CSQ?"});
     Raw("\r\n+CSQ: 31, 99\r\n\r\nOK\r\n");
+    ASSERT_TRUE(WaitForLine("AT+VOL?"));
     Settle(300ms);
     EXPECT_EQ(recorder.posted.size(), 0u);
-    EXPECT_TRUE(r.Running());
-    Raw("\r\n+RLOCK: READY, PIN had verified\r\n\r\nOK\r\n\r\n+VOL: 3\r\n\r\nOK\r\n");
+    Raw("\r\n+VOL: 3\r\n\r\nOK\r\n");
     ASSERT_TRUE(WaitForMessage(UM_VOLUME));
     EXPECT_EQ(Messages(UM_VOLUME).front().lParam, 3);
+    ASSERT_TRUE(WaitForLine("AT+RLOCK?"));
+    EXPECT_TRUE(r.Running());
+    Raw("\r\n+RLOCK: READY, PIN had verified\r\n\r\nOK\r\n");
     ASSERT_TRUE(r.WaitFor(10s));
     EXPECT_EQ(ClassifyRuimState(ruim.Result()).result, kRuimUsable);
 }
