@@ -2,6 +2,7 @@
 #include "../../tests/e2e/modem/pty_pair.h"
 #include "../../tests/unit/card/test_client.h"
 #include "core/card/at_probe.h"
+#include "core/card/command_queue.h"
 #include "core/card/client_list.h"
 
 #include <benchmark/benchmark.h>
@@ -77,7 +78,20 @@ private:
     std::thread thread_;
 };
 
-void ProbeRoundTrip(benchmark::State& state) {
+// As a share of the wire time of the 10 bytes ("AT" CR LF, CR LF "OK" CR LF)
+// at 115200 baud, 10 bits each.
+void countWireShare(benchmark::State& state) {
+    constexpr double kWireSeconds = 10.0 * 10.0 / 115200.0;
+    state.counters["x_wire_time"] =
+        benchmark::Counter(kWireSeconds, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+// One probe after the other against a card that answers at once; `start`
+// begins an exchange on the probe's link, setting `result`, and hands back
+// the worker to wait for.
+template <class StartProbe>
+void probeRoundTrips(benchmark::State& state, StartProbe start) {
+    std::atomic<int> result{0};
     test::PtyPair pty;
     CModemPort port;
     if (!pty.ok() || port.Open(pty.slavePath()) != 1) {
@@ -87,20 +101,35 @@ void ProbeRoundTrip(benchmark::State& state) {
     InstantCard card(pty.master());
     CAtProbe probe(port);
     for (auto _ : state) {
-        Worker worker = probe.StartProbe();
+        result = 0;
+        Worker worker = start(probe.link(), result);
         worker.WaitFor(std::chrono::seconds(5));
-        if (probe.result() != 1) {
+        if (result != 1) {
             state.SkipWithError("the probe got no answer");
             break;
         }
     }
-    // As a share of the wire time of 10 bytes at 115200 baud, 10 bits each.
-    constexpr double kWireSeconds = 10.0 * 10.0 / 115200.0;
-    state.counters["x_wire_time"] =
-        benchmark::Counter(kWireSeconds, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    countWireShare(state);
     port.Close();
 }
+
+// Through the port's command queue and its one worker.
+void ProbeRoundTrip(benchmark::State& state) {
+    probeRoundTrips(state, [](const std::shared_ptr<TransactionLink>& link, std::atomic<int>& result) {
+        return link->port->Queue().Submit(link, [&result](TransactionLink& l) { CAtProbe::Run(l, result); });
+    });
+}
 BENCHMARK(ProbeRoundTrip)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// The same exchange on a thread of its own, as every one ran before the
+// queue: the figure to compare with.
+void ProbeRoundTripThreadPerExchange(benchmark::State& state) {
+    probeRoundTrips(state, [](const std::shared_ptr<TransactionLink>& link, std::atomic<int>& result) {
+        link->done = 0;
+        return Worker::Start([link, &result] { CAtProbe::Run(*link, result); });
+    });
+}
+BENCHMARK(ProbeRoundTripThreadPerExchange)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 } // namespace
 } // namespace nb

@@ -23,6 +23,8 @@ public:
     Worker StartProbe();
     // 1 = the card answered "OK", 0 = no answer (also before the first run).
     int result() const { return result_->load(); }
+    // One probe's exchange on `link`, wherever it runs; sets `result`.
+    static void Run(TransactionLink& link, std::atomic<int>& result);
 
 private:
     std::shared_ptr<std::atomic<int>> result_ = std::make_shared<std::atomic<int>>(0);

@@ -150,8 +150,10 @@ TEST_F(SmsSendPageTest, SeveralRecipientsEachGetTheirOwnOutcomeAndCancelStopsThe
     const auto rows = Rows(SmsSendTable);
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].MobilePhone, "10010");
+    // Two sends began, none for 10000; the second once the line stopped
+    // waiting for the answer the first was owed.
+    EXPECT_TRUE(tap.WaitFor("AT+FSET=200\r\nAT+FSET=200\r\n"));
     Settle();
-    // Two sends began, none for 10000.
     const std::string written = tap.Written();
     std::size_t starts = 0;
     for (auto at = written.find("AT+FSET=200"); at != std::string::npos; at = written.find("AT+FSET=200", at + 1)) ++starts;
