@@ -155,7 +155,7 @@ void BM_MessageReadOverPty(benchmark::State& state) {
         std::remove(folder.File().c_str());
         state.ResumeTiming();
         reader.Start();
-        if (!reader.WaitFor(10s) || reader.record().dataLength != 140) state.SkipWithError("no message");
+        if (!reader.WaitFor(10s) || reader.recordBytes().empty()) state.SkipWithError("no message");
     }
     const int commands = 13 + 10 + 9;       // AT+FSET=204, at+smsc?, at+smsr with CR LF
     const int answers = 21 + 18;            // +FSET and +SMSC answers

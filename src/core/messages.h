@@ -1,7 +1,9 @@
 #pragma once
 // The window messages of the program. Values are fixed: every sender and
-// receiver uses them by name, and tests check the whole table.
+// receiver uses them by name, and tests check the whole table. A message
+// named with a struct of message_events.h carries that value (PostEvent).
 #include "core/platform/window_message.h"
+#include "core/message_events.h"
 
 #include <array>
 #include <string_view>
@@ -9,9 +11,9 @@
 namespace nb {
 
 // To the main window.
-inline constexpr UINT UM_RING = WM_USER + 5;             // wParam: address of caller-number text
+inline constexpr UINT UM_RING = WM_USER + 5;             // RingEvent
 inline constexpr UINT UM_NEW_SMS = WM_USER + 6;
-inline constexpr UINT UM_ACTIVITY = WM_USER + 11;        // wParam kind 1,2,3,4,6; lParam 10 begins, 11 ends
+inline constexpr UINT UM_ACTIVITY = WM_USER + 11;        // ActivityEvent
 inline constexpr UINT UM_SMS_COUNT = WM_USER + 12;       // wParam: messages still to read
 inline constexpr UINT UM_SMS_TO = WM_USER + 13;          // wParam: address of number text
 inline constexpr UINT UM_NET_STATE = WM_USER + 19;       // sent
@@ -22,7 +24,7 @@ inline constexpr UINT UM_CALL_TO = WM_USER + 26;         // wParam number, lPara
 inline constexpr UINT UM_BOOK_CLOSED = WM_USER + 27;
 inline constexpr UINT UM_SHOW_HISTORY = WM_USER + 28;    // wParam list 1..6
 inline constexpr UINT UM_SPEED = WM_USER + 32;           // wParam: address of SpeedInfo
-inline constexpr UINT UM_SMS_READ = WM_USER + 41;        // wParam 100 started, 2 count, 3 record, 4 no room, 5 refused
+inline constexpr UINT UM_SMS_READ = WM_USER + 41;        // SmsReadEvent
 inline constexpr UINT UM_VOLUME = WM_USER + 44;          // lParam: level
 inline constexpr UINT UM_MISSED_CALL = WM_USER + 45;
 inline constexpr UINT UM_SAVE_SETTINGS = WM_USER + 46;
@@ -50,11 +52,11 @@ inline constexpr UINT UM_SMS_COMPOSE = WM_USER + 73;
 inline constexpr UINT UM_DISCONNECT = WM_USER + 130;
 
 // From transactions to the window that started them.
-inline constexpr UINT UM_SMS_SEND_RESULT = WM_USER + 1;  // 100 started, 1 writing, 2 sent, 3 failed, 4 unsupported
-inline constexpr UINT UM_CALL_RESULT = WM_USER + 3;      // 100 dialling, 2 connected, 3 ended, 4 DTMF ack
-inline constexpr UINT UM_ANSWER_RESULT = WM_USER + 4;    // 100 answering, 2 connected, 3 ended
-inline constexpr UINT UM_TIMED_OUT = WM_USER + 8;        // 0 volume, 1 send, 2 read, 4 answer
-inline constexpr UINT UM_WAIT_FAILED = WM_USER + 9;      // 1 send, 2 read, 3 dial, 4 answer
+inline constexpr UINT UM_SMS_SEND_RESULT = WM_USER + 1;  // SmsSendEvent
+inline constexpr UINT UM_CALL_RESULT = WM_USER + 3;      // CallEvent
+inline constexpr UINT UM_ANSWER_RESULT = WM_USER + 4;    // CallEvent
+inline constexpr UINT UM_TIMED_OUT = WM_USER + 8;        // TransactionEndEvent
+inline constexpr UINT UM_WAIT_FAILED = WM_USER + 9;      // TransactionEndEvent
 
 // Inside one subsystem.
 inline constexpr UINT UM_SPLASH_STEP = WM_USER + 43;     // sent; lParam: index of progress text

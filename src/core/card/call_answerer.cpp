@@ -1,6 +1,7 @@
 #include "core/card/call_answerer.h"
 
 #include "core/card/run_steps.h"
+#include "core/message_events.h"
 #include "core/messages.h"
 
 namespace nb {
@@ -9,7 +10,7 @@ namespace {
 void answerCall(TransactionLink& link, CCallCommand::State& state, const TransactionTiming& timing) {
     link.buffer.Clear();
     link.Register();
-    PostMessage(link.owner, UM_ANSWER_RESULT, 100, 0);
+    PostEvent(link.owner, UM_ANSWER_RESULT, CallEvent{CallStep::Started});
     ReplyWait wait(link, timing);
     // Hung up while it waited for the line: the call is never answered.
     if (!CCallCommand::Place(link, state, "AT$QCCAV"))
@@ -21,13 +22,13 @@ void answerCall(TransactionLink& link, CCallCommand::State& state, const Transac
     for (;;) {
         link.buffer.Consume(SettledCallBytes(n));
         const Wake w = wait.Next();
-        if (w != Wake::Data) return EndOnWait(link, w, 4);
+        if (w != Wake::Data) return EndOnWait(link, w, Transaction::Answer);
         const std::uint8_t* bytes = wait.Snapshot(n);
         if (!state.hangUpRequested && !connected) {
             const int i = FindCallBegin(bytes, n);
             if (i < 0) continue;
             link.buffer.Consume(i + kCallBeginLength);
-            PostMessage(link.owner, UM_ANSWER_RESULT, 2, 0);
+            PostEvent(link.owner, UM_ANSWER_RESULT, CallEvent{CallStep::Connected});
             connected = true;
             wait.SetChunkLimit(std::chrono::milliseconds(0));
             bytes = wait.Snapshot(n);

@@ -1,8 +1,8 @@
 #pragma once
 // Answers a ringing call ("AT$QCCAV") and follows it until it ends. Posts
-// UM_ANSWER_RESULT (100 answering, 2 connected, 3 ended with the address of
-// the end area), UM_TIMED_OUT (4) when the card is silent for 5 s before the
-// call connects, or UM_WAIT_FAILED (4).
+// UM_ANSWER_RESULT (a CallEvent: answering, connected, ended with the end
+// area), UM_TIMED_OUT (answer) when the card is silent for 5 s before the
+// call connects, or UM_WAIT_FAILED (answer).
 #include "core/card/call_command.h"
 
 #include <chrono>

@@ -1,5 +1,7 @@
 #include "core/card/call_command.h"
 
+#include "core/message_events.h"
+
 #include <algorithm>
 #include <string>
 
@@ -64,11 +66,10 @@ bool CCallCommand::Awaiting(State& state) {
 }
 
 void CCallCommand::ReportEnd(TransactionLink& link, State& state, UINT message, const CallEndArea& area) {
-    state.endArea = area;
     link.Unregister();
     link.done = 1;
     state.hangUpRequested = 0;
-    PostMessage(link.owner, message, 3, reinterpret_cast<LPARAM>(state.endArea.data()));
+    PostEvent(link.owner, message, CallEvent{CallStep::Ended, std::string(area.data())});
 }
 
 } // namespace nb

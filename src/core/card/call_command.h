@@ -1,8 +1,7 @@
 #pragma once
-// What the dialer and the answerer share: the hang-up request, the commands
-// written during the call (key tones, the volume, the hang-up), and the end
-// area whose address goes with the "call ended" message. All live in state
-// shared with the run and stay valid until the next run.
+// What the dialer and the answerer share: the hang-up request and the
+// commands written during the call (key tones, the volume, the hang-up), in
+// state shared with the run, and the report of the call's end.
 //
 // The card answers every command with "OK", in the order written; so each
 // "OK" the call sees answers the oldest command still awaiting one, and a
@@ -36,7 +35,6 @@ public:
         // keeps the line's order.
         std::mutex lock;
         std::deque<InCall> awaiting;  // written during the call, not yet answered
-        CallEndArea endArea{};
     };
 
     // The run's first command, written unless a hang-up came first (false).
@@ -45,8 +43,8 @@ public:
     // record; none when nothing awaits an answer.
     static std::optional<InCall> TakeAnswered(State& state);
     static bool Awaiting(State& state);
-    // Ends a run: keeps the end area, unregisters, marks it done and posts
-    // `message` (wParam 3, lParam the address of the end area).
+    // Ends a run: unregisters, marks it done and posts `message` (a
+    // CallEvent: ended, with the end area's text).
     static void ReportEnd(TransactionLink& link, State& state, UINT message, const CallEndArea& area);
 
 protected:

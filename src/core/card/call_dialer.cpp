@@ -1,6 +1,7 @@
 #include "core/card/call_dialer.h"
 
 #include "core/card/run_steps.h"
+#include "core/message_events.h"
 #include "core/messages.h"
 
 #include <algorithm>
@@ -36,7 +37,7 @@ bool takeInCallAnswers(TransactionLink& link, CCallCommand::State& state, ReplyW
             link.Unregister();
             return true;
         }
-        PostMessage(link.owner, UM_CALL_RESULT, 4, 0);
+        PostEvent(link.owner, UM_CALL_RESULT, CallEvent{CallStep::DtmfAcknowledged});
         bytes = wait.Snapshot(n);
     }
     return false;
@@ -46,7 +47,7 @@ void followCall(TransactionLink& link, CCallCommand::State& state, const Transac
                 const std::string& number) {
     link.buffer.Clear();
     link.Register();
-    PostMessage(link.owner, UM_CALL_RESULT, 100, 0);
+    PostEvent(link.owner, UM_CALL_RESULT, CallEvent{CallStep::Started});
     ReplyWait wait(link, timing);
     // Hung up while it waited for the line: the call is never placed.
     if (!CCallCommand::Place(link, state, "at+cdv" + number))
@@ -60,7 +61,7 @@ void followCall(TransactionLink& link, CCallCommand::State& state, const Transac
         if (phase != Phase::WaitingForOk) link.buffer.Consume(SettledCallBytes(n));
         const Wake w = wait.Next();
         // Without a limit a wait only ends by a failure or a cancel.
-        if (w != Wake::Data) return EndOnWait(link, w == Wake::Cancelled ? w : Wake::Failed, 3);
+        if (w != Wake::Data) return EndOnWait(link, w == Wake::Cancelled ? w : Wake::Failed, Transaction::Dial);
         const std::uint8_t* bytes = wait.Snapshot(n);
         if (state.hangUpRequested) {
             if (const int i = FindCallEnd(bytes, n, area); i >= 0) {
@@ -85,7 +86,7 @@ void followCall(TransactionLink& link, CCallCommand::State& state, const Transac
             link.buffer.Consume(p + 6);
             if (end >= 0 && end < p) return CCallCommand::ReportEnd(link, state, UM_CALL_RESULT, area);
             if (begin >= 0 && begin < p) {
-                PostMessage(link.owner, UM_CALL_RESULT, 2, 0);
+                PostEvent(link.owner, UM_CALL_RESULT, CallEvent{CallStep::Connected});
                 phase = Phase::Connected;
             } else {
                 phase = Phase::WaitingForBegin;
@@ -95,7 +96,7 @@ void followCall(TransactionLink& link, CCallCommand::State& state, const Transac
         if (!state.hangUpRequested && phase == Phase::WaitingForBegin) {
             if (const int i = FindCallBegin(bytes, n); i >= 0) {
                 link.buffer.Consume(i + kCallBeginLength);
-                PostMessage(link.owner, UM_CALL_RESULT, 2, 0);
+                PostEvent(link.owner, UM_CALL_RESULT, CallEvent{CallStep::Connected});
                 phase = Phase::Connected;
                 bytes = wait.Snapshot(n);
             } else if (const int e = FindCallEnd(bytes, n, area); e >= 0) {

@@ -1,7 +1,7 @@
 #pragma once
 // Dials a number ("at+cdv" + number) and follows the call until it ends.
-// Posts UM_CALL_RESULT (100 dialling, 2 connected, 4 DTMF acknowledged,
-// 3 ended with the address of the end area) or UM_WAIT_FAILED (3).
+// Posts UM_CALL_RESULT (a CallEvent: dialling, connected, DTMF acknowledged,
+// ended with the end area) or UM_WAIT_FAILED (dial).
 #include "core/card/call_command.h"
 
 #include <chrono>

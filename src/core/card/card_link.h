@@ -11,9 +11,9 @@ class CardLink {
 public:
     virtual ~CardLink() = default;
 
-    // Count-only message read; answers UM_SMS_READ (2, count) to `owner`.
+    // Count-only message read; answers UM_SMS_READ (the count) to `owner`.
     virtual void StartMessageCount(HWND owner) = 0;
-    // Answers UM_VOLUME (0, level) or UM_TIMED_OUT (0, 0) to `owner`.
+    // Answers UM_VOLUME (0, level) or UM_TIMED_OUT (volume query) to `owner`.
     virtual void StartVolumeQuery(HWND owner) = 0;
     // Starts the unsolicited-event monitor for `owner`.
     virtual void StartMonitor(HWND owner) = 0;

@@ -1,8 +1,10 @@
 #include "core/card/event_monitor.h"
 
 #include "core/card/unsolicited_lines.h"
+#include "core/message_events.h"
 #include "core/messages.h"
 
+#include <string>
 #include <vector>
 
 namespace nb {
@@ -12,23 +14,15 @@ constexpr int kRingConsumed = 8;  // the next line's CR LF stays
 constexpr std::string_view kMissedCall = "MISSED_CALL : ";
 constexpr std::string_view kNewMessage = "SMSR";
 
-// The next slot, zero-filled: the text a new UM_RING will point to.
-CEventMonitor::CallerText& nextSlot(CEventMonitor::State& state) {
-    auto& slot = state.callers[state.next];
-    state.next = (state.next + 1) % CEventMonitor::State::kSlots;
-    slot.fill('\0');
-    return slot;
-}
-
-void postRing(HWND owner, const CEventMonitor::CallerText& text) {
-    PostMessage(owner, UM_RING, reinterpret_cast<WPARAM>(text.data()), 0);
+void postRing(HWND owner, std::string callerNumber) {
+    PostEvent(owner, UM_RING, RingEvent{std::move(callerNumber)});
 }
 
 // Every event in the buffer, earliest first. Handling one drops the bytes
 // before it, so taking them in order loses none (a missed call handled
 // first would drop a new-message line that came before it). What no line
 // can still use goes too: the monitor sees every other exchange as well.
-void handleWake(TransactionLink& link, CEventMonitor::State& state) {
+void handleWake(TransactionLink& link) {
     enum class Event { None, Ring, CallerId, MissedCall, NewMessage };
     std::vector<std::uint8_t> copy;
     for (;;) {
@@ -58,13 +52,11 @@ void handleWake(TransactionLink& link, CEventMonitor::State& state) {
             return;
         case Event::Ring:
             link.buffer.Consume(found[0] + kRingConsumed);
-            postRing(link.owner, nextSlot(state));
+            postRing(link.owner, {});
             break;
         case Event::CallerId: {
             link.buffer.Consume(found[1] + callerLength);
-            auto& slot = nextSlot(state);
-            slot = caller;
-            postRing(link.owner, slot);
+            postRing(link.owner, std::string(caller.data()));
             break;
         }
         case Event::MissedCall:
@@ -79,7 +71,7 @@ void handleWake(TransactionLink& link, CEventMonitor::State& state) {
     }
 }
 
-void listen(TransactionLink& link, CEventMonitor::State& state) {
+void listen(TransactionLink& link) {
     RaiseCurrentThreadPriority();
     link.buffer.Clear();
     link.Register();
@@ -91,7 +83,7 @@ void listen(TransactionLink& link, CEventMonitor::State& state) {
             return;
         }
         if (link.done.load()) return link.Unregister();
-        handleWake(link, state);
+        handleWake(link);
     }
 }
 
@@ -101,7 +93,7 @@ CEventMonitor::CEventMonitor(CModemPort& port) : CAtCommand(port) {}
 
 void CEventMonitor::Start() {
     link_->done = 0;
-    worker_ = Worker::Start([link = link_, state = state_] { listen(*link, *state); });
+    worker_ = Worker::Start([link = link_] { listen(*link); });
     if (!worker_.Started()) link_->done = 1;
 }
 

@@ -14,11 +14,11 @@ Wake AwaitAnswer(TransactionLink& link, ReplyWait& wait, const AnswerParser& par
     return w;
 }
 
-void EndOnWait(TransactionLink& link, Wake wake, WPARAM which) {
+void EndOnWait(TransactionLink& link, Wake wake, Transaction which) {
     link.Unregister();
     if (wake == Wake::Cancelled) return;
     link.done = 1;
-    PostMessage(link.owner, wake == Wake::TimedOut ? UM_TIMED_OUT : UM_WAIT_FAILED, which, 0);
+    PostEvent(link.owner, wake == Wake::TimedOut ? UM_TIMED_OUT : UM_WAIT_FAILED, TransactionEndEvent{which});
 }
 
 } // namespace nb

@@ -3,6 +3,7 @@
 #include "core/card/run_steps.h"
 #include "core/card/sms_record_parser.h"
 #include "core/card/sms_replies.h"
+#include "core/message_events.h"
 #include "core/messages.h"
 
 #include <cstring>
@@ -10,12 +11,12 @@
 namespace nb {
 namespace {
 
-constexpr WPARAM kRead = 2;
+constexpr Transaction kRead = Transaction::MessageRead;
 
-void endWith(TransactionLink& link, WPARAM what, LPARAM value) {
+void endWith(TransactionLink& link, SmsReadEvent event) {
     link.Unregister();
     link.done = 1;
-    PostMessage(link.owner, UM_SMS_READ, what, value);
+    PostEvent(link.owner, UM_SMS_READ, std::move(event));
 }
 
 void readMessage(TransactionLink& link, CSmsReader::State& state, const TransactionTiming& timing, bool countOnly,
@@ -24,7 +25,7 @@ void readMessage(TransactionLink& link, CSmsReader::State& state, const Transact
     state.bytes.clear();
     link.buffer.Clear();
     link.Register();
-    PostMessage(link.owner, UM_SMS_READ, 100, 0);
+    PostEvent(link.owner, UM_SMS_READ, SmsReadEvent{SmsReadStep::Started});
     ReplyWait wait(link, timing);
 
     ReplyMatch m;
@@ -37,12 +38,13 @@ void readMessage(TransactionLink& link, CSmsReader::State& state, const Transact
     if (w != Wake::Data) return EndOnWait(link, w, kRead);
     const int count = m.value;
     state.count = count;
-    if (countOnly || count <= 0) return endWith(link, 2, count);
-    PostMessage(link.owner, UM_SMS_READ, 2, count);
+    const SmsReadEvent counted{SmsReadStep::Count, count};
+    if (countOnly || count <= 0) return endWith(link, counted);
+    PostEvent(link.owner, UM_SMS_READ, counted);
 
     // Nowhere to keep it: the message stays on the card.
     CSpoolSlot slot;
-    if (const int error = slot.Reserve(spoolFile)) return endWith(link, 4, error);
+    if (const int error = slot.Reserve(spoolFile)) return endWith(link, {SmsReadStep::NoRoom, count, error});
     state.slot = slot.Offset();
 
     SmsRecord record;
@@ -65,11 +67,15 @@ void readMessage(TransactionLink& link, CSmsReader::State& state, const Transact
     slot.Finish();
     if (w != Wake::Data) return EndOnWait(link, w, kRead);
     if (parse.status == RecordStatus::Refused) {
-        state.refusal = parse.refusal;
-        return endWith(link, 5, reinterpret_cast<LPARAM>(&state.bytes));
+        SmsReadEvent refused{SmsReadStep::Refused, count};
+        refused.bytes = state.bytes;
+        refused.refusal = parse.refusal;
+        return endWith(link, std::move(refused));
     }
-    state.record = record;
-    endWith(link, 3, reinterpret_cast<LPARAM>(&state.record));
+    SmsReadEvent read{SmsReadStep::Record, count};
+    read.record = record;
+    read.bytes = state.bytes;
+    endWith(link, std::move(read));
 }
 
 } // namespace

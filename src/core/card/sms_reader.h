@@ -1,18 +1,16 @@
 #pragma once
 // Reads the next stored message: "AT+FSET=204", "at+smsc?", "at+smsr".
-// Posts UM_SMS_READ (100 started; 2 with the count; 3 with the address of
-// the record; 4 with an errno: the spool has no room, so the message was
-// left on the card; 5 with the address of the record's bytes: the record
-// was refused), UM_TIMED_OUT (2) or UM_WAIT_FAILED (2) to the owner.
+// Posts UM_SMS_READ (an SmsReadEvent: started; the count; the record; no
+// room in the spool, so the message was left on the card; a record that was
+// refused), UM_TIMED_OUT or UM_WAIT_FAILED (message read) to the owner.
 //
 // The card drops the message it hands over, so before it is asked the
 // reader makes room in the spool (sms_spool_slot.h) and puts the record's
 // bytes there as they arrive; the owner flushes the spool once the read
 // has ended.
 //
-// What is posted with wParam 3 and 5 lives in state shared with the worker
-// and stays unchanged until the next run, so the owner reads it before it
-// starts the reader again.
+// The last run's slot and bytes stay readable until the next run starts, so
+// the owner can flush the spool after a read that ended early.
 #include "core/card/sms_record.h"
 #include "core/store/sms_spool_slot.h"
 #include "core/card/timed_command.h"
@@ -38,20 +36,15 @@ public:
     void Start() override;
 
     int count() const { return state_->count.load(); }
-    const SmsRecord& record() const { return state_->record; }
     // The last record fetched or refused, as it came from its BEL, and the
     // slot of the spool that holds it.
     const std::string& recordBytes() const { return state_->bytes; }
     long long slot() const { return state_->slot; }
-    // Why the last record was refused (as written; Tr it in "SmsRecordParser" to show it).
-    std::string_view refusal() const { return state_->refusal; }
 
     struct State {
         std::atomic<int> count{0};
-        SmsRecord record;
         std::string bytes;
         long long slot = -1;
-        std::string_view refusal;
     };
 
 private:

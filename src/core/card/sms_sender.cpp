@@ -2,17 +2,20 @@
 
 #include "core/card/run_steps.h"
 #include "core/card/sms_replies.h"
+#include "core/message_events.h"
 #include "core/messages.h"
 
 namespace nb {
 namespace {
 
-constexpr WPARAM kSend = 1;
+constexpr Transaction kSend = Transaction::MessageSend;
 
-void endWith(TransactionLink& link, WPARAM outcome) {
+void report(TransactionLink& link, SmsSendStep step) { PostEvent(link.owner, UM_SMS_SEND_RESULT, SmsSendEvent{step}); }
+
+void endWith(TransactionLink& link, SmsSendStep outcome) {
     link.Unregister();
     link.done = 1;
-    PostMessage(link.owner, UM_SMS_SEND_RESULT, outcome, 0);
+    report(link, outcome);
 }
 
 std::optional<ReplyMatch> parseOk(const std::uint8_t* bytes, int n) {
@@ -24,7 +27,7 @@ std::optional<ReplyMatch> parseOk(const std::uint8_t* bytes, int n) {
 void sendMessage(TransactionLink& link, const SmsSendBlock& block, const TransactionTiming& timing) {
     link.buffer.Clear();
     link.Register();
-    PostMessage(link.owner, UM_SMS_SEND_RESULT, 100, 0);
+    report(link, SmsSendStep::Started);
     ReplyWait wait(link, timing);
 
     ReplyMatch m;
@@ -35,7 +38,7 @@ void sendMessage(TransactionLink& link, const SmsSendBlock& block, const Transac
     link.Send("AT+SMSG=1");
     w = AwaitAnswer(link, wait, parseOk, m);
     if (w != Wake::Data) return EndOnWait(link, w, kSend);
-    PostMessage(link.owner, UM_SMS_SEND_RESULT, 1, 0);
+    report(link, SmsSendStep::Writing);
     WriteSmsBlock([&link](const std::uint8_t* bytes, int n) { return link.port->Write(bytes, n); }, block);
 
     for (;;) {
@@ -48,9 +51,9 @@ void sendMessage(TransactionLink& link, const SmsSendBlock& block, const Transac
             if (w != Wake::Data) return EndOnWait(link, w, kSend);
         } while (m.value < 1 || m.value > 6);
         switch (m.value) {
-        case 1: return endWith(link, 2);
-        case 2: return endWith(link, 3);
-        case 6: return endWith(link, 4);
+        case 1: return endWith(link, SmsSendStep::Sent);
+        case 2: return endWith(link, SmsSendStep::Failed);
+        case 6: return endWith(link, SmsSendStep::Unsupported);
         default: break;  // 3, 4, 5: still sending; ask again
         }
     }

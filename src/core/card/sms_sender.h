@@ -1,8 +1,8 @@
 #pragma once
 // Sends one message: "AT+FSET=200", "AT+SMSG=1", the block, then
 // "at+smss?" until the card reports an outcome. Posts UM_SMS_SEND_RESULT
-// (100 started, 1 writing, 2 sent, 3 failed, 4 not supported), UM_TIMED_OUT
-// (1) or UM_WAIT_FAILED (1) to the owner; lParam is always 0.
+// (an SmsSendEvent: started, writing, sent, failed, not supported),
+// UM_TIMED_OUT or UM_WAIT_FAILED (message send) to the owner.
 #include "core/card/sms_send_block.h"
 #include "core/card/timed_command.h"
 

@@ -2,6 +2,7 @@
 
 #include "core/card/query_run.h"
 #include "core/card/status_replies.h"
+#include "core/message_events.h"
 #include "core/messages.h"
 
 namespace nb {
@@ -18,7 +19,7 @@ void CVolumeQuery::Start() {
         if (w == Wake::Data) volume->store(level);
         link.done = 1;
         if (w == Wake::Data) PostMessage(link.owner, UM_VOLUME, 0, level);
-        else PostMessage(link.owner, UM_TIMED_OUT, 0, 0);
+        else PostEvent(link.owner, UM_TIMED_OUT, TransactionEndEvent{Transaction::VolumeQuery});
     });
 }
 

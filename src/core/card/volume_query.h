@@ -1,5 +1,5 @@
 #pragma once
-// "AT+VOL?": posts UM_VOLUME (0, level) or UM_TIMED_OUT (0, 0) to the owner.
+// "AT+VOL?": posts UM_VOLUME (0, level) or UM_TIMED_OUT (volume query) to the owner.
 #include "core/card/timed_command.h"
 
 #include <atomic>

@@ -7,6 +7,7 @@
 #include "core/platform/alert.h"
 #include "core/platform/debug.h"
 #include "core/platform/translate.h"
+#include "core/message_events.h"
 #include "core/messages.h"
 #include "core/store/net_time_table.h"
 
@@ -16,9 +17,6 @@
 namespace nb {
 namespace {
 
-constexpr WPARAM kDialupActivity = 6;
-constexpr LPARAM kActivityBegins = 10;
-constexpr LPARAM kActivityEnds = 11;
 constexpr std::size_t kMaxNumberChars = 14;
 
 std::string disconnectedText() { return Tr("DialupSession", "已断开连接！"); }
@@ -100,7 +98,8 @@ void DialupSession::status(const std::string& text, bool toPrompt) {
 }
 
 void DialupSession::reportActivity(bool busy) {
-    PostMessage(setup_.owner, UM_ACTIVITY, kDialupActivity, busy ? kActivityBegins : kActivityEnds);
+    PostEvent(setup_.owner, UM_ACTIVITY,
+              ActivityEvent{ActivityKind::Dialup, busy ? ActivityPhase::Begins : ActivityPhase::Ends});
 }
 
 bool DialupSession::OnShow() {

@@ -2,18 +2,18 @@
 
 namespace nb {
 
-std::optional<int> ActivityAfterReport(WPARAM kind, LPARAM phase) {
+std::optional<int> ActivityAfterReport(const ActivityEvent& report) {
     int busy = 0;
-    switch (kind) {
-    case 1: busy = kActivitySmsSend; break;
-    case 2: busy = kActivitySmsRead; break;
-    case 3: busy = kActivityOutgoingCall; break;
-    case 4: busy = kActivityAnsweredCall; break;
-    case 6: busy = kActivityDialup; break;
+    switch (report.kind) {
+    case ActivityKind::MessageSend: busy = kActivitySmsSend; break;
+    case ActivityKind::MessageRead: busy = kActivitySmsRead; break;
+    case ActivityKind::OutgoingCall: busy = kActivityOutgoingCall; break;
+    case ActivityKind::IncomingCall: busy = kActivityAnsweredCall; break;
+    case ActivityKind::Dialup: busy = kActivityDialup; break;
     default: return std::nullopt;
     }
-    if (phase == kActivityBegins) return busy;
-    if (phase == kActivityEnds) return kActivityIdle;
+    if (report.phase == ActivityPhase::Begins) return busy;
+    if (report.phase == ActivityPhase::Ends) return kActivityIdle;
     return std::nullopt;
 }
 

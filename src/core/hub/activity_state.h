@@ -2,7 +2,7 @@
 // What the card is busy with, and which page the main window shows. The
 // values are the ones pages report and tests see; most user actions wait
 // for kIdle.
-#include "core/platform/window_message.h"
+#include "core/message_events.h"
 
 #include <optional>
 
@@ -30,12 +30,8 @@ enum Page : int {
     kPageHistoryChooser = 9,
 };
 
-// UM_ACTIVITY phases.
-inline constexpr LPARAM kActivityBegins = 10;
-inline constexpr LPARAM kActivityEnds = 11;
-
 // The state a UM_ACTIVITY report leads to; nothing for a kind or phase
 // that no page sends.
-std::optional<int> ActivityAfterReport(WPARAM kind, LPARAM phase);
+std::optional<int> ActivityAfterReport(const ActivityEvent& report);
 
 } // namespace nb

@@ -1,6 +1,7 @@
 #include "core/platform/window_message.h"
 
 #include <future>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <unordered_map>
@@ -56,26 +57,30 @@ bool IsWindow(HWND hwnd) {
     return findWindow(hwnd, e);
 }
 
-bool PostMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+namespace {
+
+using Delivery = std::function<LRESULT(MessageTarget&)>;
+
+bool post(HWND hwnd, Delivery deliver) {
     Entry e{};
     if (!findWindow(hwnd, e)) return false;
     // The target is looked up again on its own thread: it may be gone by then.
-    e.dispatcher->Post([hwnd, msg, wParam, lParam] {
+    e.dispatcher->Post([hwnd, deliver = std::move(deliver)] {
         Entry now{};
-        if (findWindow(hwnd, now)) now.target->HandleMessage(msg, wParam, lParam);
+        if (findWindow(hwnd, now)) deliver(*now.target);
     });
     return true;
 }
 
-LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+LRESULT send(HWND hwnd, const Delivery& deliver) {
     Entry e{};
     if (!findWindow(hwnd, e)) return 0;
-    if (e.dispatcher->IsCurrentThread()) return e.target->HandleMessage(msg, wParam, lParam);
+    if (e.dispatcher->IsCurrentThread()) return deliver(*e.target);
     auto done = std::make_shared<std::promise<LRESULT>>();
     auto result = done->get_future();
-    e.dispatcher->Post([hwnd, msg, wParam, lParam, done] {
+    e.dispatcher->Post([hwnd, deliver, done] {
         Entry now{};
-        done->set_value(findWindow(hwnd, now) ? now.target->HandleMessage(msg, wParam, lParam) : 0);
+        done->set_value(findWindow(hwnd, now) ? deliver(*now.target) : 0);
     });
     try {
         return result.get();
@@ -83,6 +88,26 @@ LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         return 0;  // the dispatcher went away with the task unrun
     }
 }
+
+Delivery numbers(UINT msg, WPARAM wParam, LPARAM lParam) {
+    return [msg, wParam, lParam](MessageTarget& target) { return target.HandleMessage(msg, wParam, lParam); };
+}
+
+Delivery value(UINT msg, std::any event) {
+    return [msg, event = std::move(event)](MessageTarget& target) { return target.HandleEvent(msg, event); };
+}
+
+} // namespace
+
+bool PostMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) { return post(hwnd, numbers(msg, wParam, lParam)); }
+
+LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    return send(hwnd, numbers(msg, wParam, lParam));
+}
+
+bool PostEvent(HWND hwnd, UINT msg, std::any event) { return post(hwnd, value(msg, std::move(event))); }
+
+LRESULT SendEvent(HWND hwnd, UINT msg, std::any event) { return send(hwnd, value(msg, std::move(event))); }
 
 UINT RegisterWindowMessage(std::string_view name) {
     auto& r = registry();

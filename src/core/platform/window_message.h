@@ -3,6 +3,11 @@
 // A handle names a registered MessageTarget; delivery looks the handle up on
 // the target's own thread, so a message to a window destroyed meanwhile is
 // dropped instead of reaching freed memory.
+//
+// A message carries either two plain numbers (PostMessage) or one value
+// (PostEvent): a small struct that the posted task owns, so nothing a
+// message carries points back into the sender.
+#include <any>
 #include <cstdint>
 #include <functional>
 #include <string_view>
@@ -24,6 +29,9 @@ class MessageTarget {
 public:
     virtual ~MessageTarget() = default;
     virtual LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) = 0;
+    // A message that carries a value; it lives until the handler returns.
+    // A target ignores values it does not take.
+    virtual LRESULT HandleEvent(UINT /*msg*/, const std::any& /*event*/) { return 0; }
 };
 
 // Runs tasks on one thread (the UI thread, or a test's pump loop).
@@ -46,6 +54,10 @@ bool PostMessage(HWND hwnd, UINT msg, WPARAM wParam = 0, LPARAM lParam = 0);
 // Runs the handler and returns its result; from another thread it waits for
 // the target's thread. Returns 0 for an unknown or vanished window.
 LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wParam = 0, LPARAM lParam = 0);
+
+// The same for a message that carries a value, handed to HandleEvent.
+bool PostEvent(HWND hwnd, UINT msg, std::any event);
+LRESULT SendEvent(HWND hwnd, UINT msg, std::any event);
 
 // Stable value in 0xC000..0xFFFF for a name, as the registered messages of
 // the desktop are.

@@ -18,7 +18,7 @@
 namespace nb {
 namespace {
 
-constexpr WPARAM kCallKind = 3;
+constexpr ActivityKind kCallKind = ActivityKind::OutgoingCall;
 constexpr int kCallTickMs = 800;
 
 } // namespace
@@ -138,14 +138,6 @@ void CCallPage::HangUp() {
 
 LRESULT CCallPage::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
-    case UM_CALL_RESULT:
-        OnCallResult(wParam);
-        break;
-    case UM_WAIT_FAILED:
-        // The dialer has given up on the line; without this the call would
-        // seem to go on and the main window would stay busy for good.
-        if (wParam == 3 && calling_) EndCall(tr("通话因为内部错误而中止!"));
-        break;
     case UM_HANGUP:
         HangUp();
         break;
@@ -162,25 +154,37 @@ LRESULT CCallPage::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     return 0;
 }
 
-void CCallPage::OnCallResult(WPARAM result) {
-    switch (result) {
-    case 100: {
+LRESULT CCallPage::HandleEvent(UINT msg, const std::any& event) {
+    if (const auto* call = std::any_cast<CallEvent>(&event); call && msg == UM_CALL_RESULT) {
+        OnCallResult(call->step);
+    } else if (const auto* end = std::any_cast<TransactionEndEvent>(&event);
+               end && msg == UM_WAIT_FAILED && end->which == Transaction::Dial && calling_) {
+        // The dialer has given up on the line; without this the call would
+        // seem to go on and the main window would stay busy for good.
+        EndCall(tr("通话因为内部错误而中止!"));
+    }
+    return 0;
+}
+
+void CCallPage::OnCallResult(CallStep step) {
+    switch (step) {
+    case CallStep::Started: {
         SetStatus(tr("开始呼叫"));
-        ReportActivity(kCallKind, 10);
+        ReportActivity(kCallKind, ActivityPhase::Begins);
         recordKey_.clear();
         PhoneCallTable.AddRecord(CallRow(dialled_, std::time(nullptr)), recordKey_);
         break;
     }
-    case 2:
+    case CallStep::Connected:
         connected_ = true;
         durationField_->clear();
         duration_->Start(kCallTickMs);
         SetStatus(tr("呼叫已接通！"));
         break;
-    case 3:
+    case CallStep::Ended:
         EndCall(tr("呼叫已挂断！"));
         break;
-    default:
+    case CallStep::DtmfAcknowledged:
         break;
     }
 }
@@ -189,7 +193,7 @@ void CCallPage::EndCall(const QString& status) {
     connected_ = false;
     SetCalling(false);
     SetStatus(status);
-    ReportActivity(kCallKind, 11);
+    ReportActivity(kCallKind, ActivityPhase::Ends);
     duration_->Stop();
     if (const auto seconds = duration_->Elapsed()) RecordCallDuration(PhoneCallTable, recordKey_, *seconds);
     recordKey_.clear();

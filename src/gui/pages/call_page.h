@@ -25,6 +25,7 @@ public:
     CCallPage(HWND mainWindow, CModemPort& port, const QString& skinFile = {}, QWidget* parent = nullptr);
 
     LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
+    LRESULT HandleEvent(UINT msg, const std::any& event) override;
     void Prepare() override;
 
     // What the controls do.
@@ -46,7 +47,7 @@ protected:
 
 private:
     void SetCalling(bool calling);
-    void OnCallResult(WPARAM result);
+    void OnCallResult(CallStep step);
     void EndCall(const QString& status);
 
     QLineEdit* number_;

@@ -16,7 +16,7 @@
 namespace nb {
 namespace {
 
-constexpr WPARAM kIncomingKind = 4;
+constexpr ActivityKind kIncomingKind = ActivityKind::IncomingCall;
 constexpr int kIncomingTickMs = 1000;
 
 } // namespace
@@ -121,15 +121,6 @@ LRESULT CIncomingCallPage::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam)
         answerer_.Start();
         break;
     }
-    case UM_ANSWER_RESULT:
-        OnAnswerResult(wParam);
-        break;
-    case UM_TIMED_OUT:
-        if (wParam == 4 && answering_) EndCall(tr("无法接通！"));
-        break;
-    case UM_WAIT_FAILED:
-        if (wParam == 4 && answering_) EndCall(tr("通话因为内部错误而中止!"));
-        break;
     case UM_HANGUP:
         if (answering_) answerer_.HangUp();
         break;
@@ -139,27 +130,38 @@ LRESULT CIncomingCallPage::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam)
     return 0;
 }
 
-void CIncomingCallPage::OnAnswerResult(WPARAM result) {
-    switch (result) {
-    case 100:
-        ReportActivity(kIncomingKind, 10);
+LRESULT CIncomingCallPage::HandleEvent(UINT msg, const std::any& event) {
+    if (const auto* call = std::any_cast<CallEvent>(&event); call && msg == UM_ANSWER_RESULT) {
+        OnAnswerResult(call->step);
+    } else if (const auto* end = std::any_cast<TransactionEndEvent>(&event);
+               end && end->which == Transaction::Answer && answering_) {
+        if (msg == UM_TIMED_OUT) EndCall(tr("无法接通！"));
+        else if (msg == UM_WAIT_FAILED) EndCall(tr("通话因为内部错误而中止!"));
+    }
+    return 0;
+}
+
+void CIncomingCallPage::OnAnswerResult(CallStep step) {
+    switch (step) {
+    case CallStep::Started:
+        ReportActivity(kIncomingKind, ActivityPhase::Begins);
         break;
-    case 2:
+    case CallStep::Connected:
         SetStatus(tr("通话！"));
         SetConnected(true);
         duration_->Start(kIncomingTickMs);
         durationField_->setText(QStringLiteral("00:00:00"));
         break;
-    case 3:
+    case CallStep::Ended:
         EndCall(tr("通话结束！"));
         break;
-    default:
+    case CallStep::DtmfAcknowledged:
         break;
     }
 }
 
 void CIncomingCallPage::EndCall(const QString& status) {
-    ReportActivity(kIncomingKind, 11);
+    ReportActivity(kIncomingKind, ActivityPhase::Ends);
     SetStatus(status);
     answering_ = false;
     SetConnected(false);

@@ -25,6 +25,7 @@ public:
                       QWidget* parent = nullptr);
 
     LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
+    LRESULT HandleEvent(UINT msg, const std::any& event) override;
     void Prepare() override;
 
     bool answering() const { return answering_; }
@@ -42,7 +43,7 @@ protected:
 
 private:
     void SetConnected(bool connected);
-    void OnAnswerResult(WPARAM result);
+    void OnAnswerResult(CallStep step);
     void EndCall(const QString& status);
 
     QLineEdit* number_;

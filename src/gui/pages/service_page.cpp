@@ -49,8 +49,8 @@ QString CServicePage::status() const { return status_->text(); }
 
 void CServicePage::SetStatus(const QString& text) { status_->setText(text); }
 
-void CServicePage::ReportActivity(WPARAM kind, LPARAM phase) const {
-    PostMessage(mainWindow_, UM_ACTIVITY, kind, phase);
+void CServicePage::ReportActivity(ActivityKind kind, ActivityPhase phase) const {
+    PostEvent(mainWindow_, UM_ACTIVITY, ActivityEvent{kind, phase});
 }
 
 QString RequestText(std::uintptr_t address) {

@@ -3,6 +3,7 @@
 // frame, its window handle, the main window it reports to, a caption and a
 // status line, and the main skin's page style.
 #include "gui/shell/qt_dispatcher.h"
+#include "core/message_events.h"
 #include "core/hub/page.h"
 
 #include <QCoreApplication>
@@ -36,7 +37,7 @@ protected:
 
     HWND mainWindow() const { return mainWindow_; }
     // UM_ACTIVITY to the main window.
-    void ReportActivity(WPARAM kind, LPARAM phase) const;
+    void ReportActivity(ActivityKind kind, ActivityPhase phase) const;
     void SetStatus(const QString& text);
     QLabel* statusLine() const { return status_; }
     // The caption sits at the top; pages add their controls below it.

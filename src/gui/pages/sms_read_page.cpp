@@ -19,7 +19,7 @@
 namespace nb {
 namespace {
 
-constexpr WPARAM kReadKind = 2;
+constexpr ActivityKind kReadKind = ActivityKind::MessageRead;
 
 } // namespace
 
@@ -99,35 +99,8 @@ void CSmsReadPage::Reply() {
     PostMessage(mainWindow(), UM_SMS_TO, reinterpret_cast<WPARAM>(replyNumber_.c_str()), 0);
 }
 
-LRESULT CSmsReadPage::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+LRESULT CSmsReadPage::HandleMessage(UINT msg, WPARAM, LPARAM) {
     switch (msg) {
-    case UM_SMS_READ:
-        if (wParam == 100) {
-            SetStatus({});
-            ReportActivity(kReadKind, 10);
-        } else if (wParam == 2) {
-            OnCount(lParam);
-        } else if (wParam == 3 && lParam != 0) {
-            OnRecord(*reinterpret_cast<const SmsRecord*>(lParam));
-        } else if (wParam == 4) {
-            OnNoRoom(static_cast<int>(lParam));
-        } else if (wParam == 5 && lParam != 0) {
-            OnRefused(*reinterpret_cast<const std::string*>(lParam));
-        }
-        break;
-    case UM_TIMED_OUT:
-        if (wParam != kReadKind) break;
-        SetStatus(WeightedSignal() > kGoodSignal ? tr("短信接收因超时关闭！")
-                                                 : tr("短信接收可能因信号差失败！"));
-        EndRead();
-        StoreKept();
-        break;
-    case UM_WAIT_FAILED:
-        if (wParam != kReadKind) break;
-        SetStatus(tr("短信接收因错误关闭！"));
-        EndRead();
-        StoreKept();
-        break;
     case UM_NEW_SMS:
         remaining_ = 1;
         SetStatus(tr("新收到短消息"));
@@ -141,19 +114,49 @@ LRESULT CSmsReadPage::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     return 0;
 }
 
-void CSmsReadPage::OnCount(LPARAM count) {
+LRESULT CSmsReadPage::HandleEvent(UINT msg, const std::any& event) {
+    if (const auto* read = std::any_cast<SmsReadEvent>(&event); read && msg == UM_SMS_READ) {
+        OnRead(*read);
+    } else if (const auto* end = std::any_cast<TransactionEndEvent>(&event);
+               end && end->which == Transaction::MessageRead) {
+        if (msg == UM_TIMED_OUT)
+            SetStatus(WeightedSignal() > kGoodSignal ? tr("短信接收因超时关闭！") : tr("短信接收可能因信号差失败！"));
+        else if (msg == UM_WAIT_FAILED)
+            SetStatus(tr("短信接收因错误关闭！"));
+        else
+            return 0;
+        EndRead();
+        StoreKept();
+    }
+    return 0;
+}
+
+void CSmsReadPage::OnRead(const SmsReadEvent& read) {
+    switch (read.step) {
+    case SmsReadStep::Started:
+        SetStatus({});
+        ReportActivity(kReadKind, ActivityPhase::Begins);
+        break;
+    case SmsReadStep::Count: OnCount(read.count); break;
+    case SmsReadStep::Record: OnRecord(read.record); break;
+    case SmsReadStep::NoRoom: OnNoRoom(read.error); break;
+    case SmsReadStep::Refused: OnRefused(read.bytes, read.refusal); break;
+    }
+}
+
+void CSmsReadPage::OnCount(int count) {
     // The count includes the message about to be fetched.
-    const LPARAM left = count - 1;
+    const int left = count - 1;
     if (count <= 0)
         SetStatus(tr("RUIM卡上无短信！"));
     else if (count == 1)
         SetStatus(tr("这是RUIM卡上的最后一条短信"));  // the one being fetched
     else
-        SetStatus(tr("RUIM卡上有 %n 条短信", nullptr, static_cast<int>(left)));
+        SetStatus(tr("RUIM卡上有 %n 条短信", nullptr, left));
     // With one message the read goes on to fetch it: the card stays busy
     // until it has come, so nothing else starts talking to the card.
     if (count <= 0) EndRead();
-    remaining_ = static_cast<int>(left);
+    remaining_ = left;
     PostMessage(mainWindow(), UM_SMS_COUNT, static_cast<WPARAM>(left), 0);
 }
 
@@ -174,13 +177,12 @@ void CSmsReadPage::OnRecord(const SmsRecord& record) {
     EndRead();
 }
 
-void CSmsReadPage::OnRefused(const std::string& bytes) {
+void CSmsReadPage::OnRefused(const std::string& bytes, const std::string& refusal) {
     // The sender and the time as far as they can be read.
     const ReceivedRecord kept = ReadReceivedRecord(bytes, {});
     number_->setText(QString::fromStdString(kept.quarantined.number));
     time_->setText(QString::fromStdString(kept.quarantined.time));
-    OnUndecodable(QCoreApplication::translate("SmsRecordParser", std::string(reader_.refusal()).c_str()),
-                  QMessageBox::Critical);
+    OnUndecodable(QCoreApplication::translate("SmsRecordParser", refusal.c_str()), QMessageBox::Critical);
 }
 
 void CSmsReadPage::OnUndecodable(const QString& why, QMessageBox::Icon icon) {
@@ -223,7 +225,7 @@ void CSmsReadPage::StoreKept() {
 
 void CSmsReadPage::EndRead() {
     busy_ = false;
-    ReportActivity(kReadKind, 11);
+    ReportActivity(kReadKind, ActivityPhase::Ends);
 }
 
 } // namespace nb

@@ -26,6 +26,7 @@ public:
     CSmsReadPage(HWND mainWindow, CModemPort& port, const QString& skinFile = {}, QWidget* parent = nullptr);
 
     LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
+    LRESULT HandleEvent(UINT msg, const std::any& event) override;
     // The page is opened afresh: empty fields, one message assumed waiting.
     void Prepare() override;
 
@@ -42,9 +43,10 @@ public:
     CSmsReader& reader() { return reader_; }
 
 private:
-    void OnCount(LPARAM count);
+    void OnRead(const SmsReadEvent& read);
+    void OnCount(int count);
     void OnRecord(const SmsRecord& record);
-    void OnRefused(const std::string& bytes);
+    void OnRefused(const std::string& bytes, const std::string& refusal);
     void OnUndecodable(const QString& why, QMessageBox::Icon icon);
     void OnNoRoom(int error);
     void EndRead();

@@ -20,7 +20,7 @@
 namespace nb {
 namespace {
 
-constexpr WPARAM kSendKind = 1;
+constexpr ActivityKind kSendKind = ActivityKind::MessageSend;
 
 const char* const kBadNumber = QT_TRANSLATE_NOOP("CSmsSendPage", "无效的电话号码!");
 
@@ -237,17 +237,6 @@ QString CSmsSendPage::Summary() const {
 
 LRESULT CSmsSendPage::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
-    case UM_SMS_SEND_RESULT:
-        OnSendResult(wParam);
-        break;
-    case UM_TIMED_OUT:
-        if (wParam == kSendKind)
-            EndSend(WeightedSignal() > kGoodSignal ? tr("短信发送因超时关闭！请重发！")
-                                                   : tr("短信发送可能因信号差失败！"));
-        break;
-    case UM_WAIT_FAILED:
-        if (wParam == kSendKind) EndSend(tr("短信发送因错误关闭！请重发！"));
-        break;
     case UM_SMS_TO:
         Address(RequestText(wParam), std::nullopt);
         break;
@@ -265,16 +254,30 @@ LRESULT CSmsSendPage::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     return 0;
 }
 
-void CSmsSendPage::OnSendResult(WPARAM result) {
-    switch (result) {
-    case 100:
+LRESULT CSmsSendPage::HandleEvent(UINT msg, const std::any& event) {
+    if (const auto* result = std::any_cast<SmsSendEvent>(&event); result && msg == UM_SMS_SEND_RESULT) {
+        OnSendResult(result->step);
+    } else if (const auto* end = std::any_cast<TransactionEndEvent>(&event);
+               end && end->which == Transaction::MessageSend) {
+        if (msg == UM_TIMED_OUT)
+            EndSend(WeightedSignal() > kGoodSignal ? tr("短信发送因超时关闭！请重发！")
+                                                   : tr("短信发送可能因信号差失败！"));
+        else if (msg == UM_WAIT_FAILED)
+            EndSend(tr("短信发送因错误关闭！请重发！"));
+    }
+    return 0;
+}
+
+void CSmsSendPage::OnSendResult(SmsSendStep step) {
+    switch (step) {
+    case SmsSendStep::Started:
         // The card stays the page's from the first part to the last.
         if (queue_.First()) {
             SetStatus({});
-            ReportActivity(kSendKind, 10);
+            ReportActivity(kSendKind, ActivityPhase::Begins);
         }
         break;
-    case 1:
+    case SmsSendStep::Writing:
         if (queue_.Count() > 1)
             SetStatus(tr("正在发送短信！") + QStringLiteral(" (%1/%2) %3")
                                                .arg(queue_.Place())
@@ -283,18 +286,16 @@ void CSmsSendPage::OnSendResult(WPARAM result) {
         else
             SetStatus(tr("正在发送短信！"));
         break;
-    case 2:
+    case SmsSendStep::Sent:
         StoreSent(queue_.Current());
         EndSend(tr("短信发送成功！"), true);
         break;
-    case 3:
+    case SmsSendStep::Failed:
         EndSend(WeightedSignal() > kGoodSignal ? tr("短信发送失败！")
                                                : tr("短信发送可能因信号差失败！"));
         break;
-    case 4:
+    case SmsSendStep::Unsupported:
         EndSend(tr("本设备不支持短信业务！"));
-        break;
-    default:
         break;
     }
 }
@@ -308,7 +309,7 @@ void CSmsSendPage::EndSend(const QString& status, bool sent) {
     busy_ = false;
     cancel_->hide();
     SetStatus(Summary());
-    ReportActivity(kSendKind, 11);
+    ReportActivity(kSendKind, ActivityPhase::Ends);
 }
 
 void CSmsSendPage::StoreSent(const SmsJob& job) {

@@ -39,6 +39,7 @@ public:
     CSmsSendPage(HWND mainWindow, CModemPort& port, const QString& skinFile = {}, QWidget* parent = nullptr);
 
     LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
+    LRESULT HandleEvent(UINT msg, const std::any& event) override;
     void Prepare() override;
     void OnHidden() override;
 
@@ -62,7 +63,7 @@ public:
     CSmsSender& sender() { return sender_; }
 
 private:
-    void OnSendResult(WPARAM result);
+    void OnSendResult(SmsSendStep step);
     // The part on the line has ended; the next one starts, or the sends end.
     void EndSend(const QString& status, bool sent = false);
     void StartCurrent();

@@ -34,8 +34,6 @@ const char* const kSaveFailed = QT_TRANSLATE_NOOP("nb::CMainDlg", "程序的设�
 const char* const kSkinNextStart = QT_TRANSLATE_NOOP("nb::CMainDlg", "皮肤设置将在程序下一次启动时生效！");
 const char* const kPortLost = QT_TRANSLATE_NOOP("nb::CMainDlg", "通信端口已经失效！程序将退出！");
 const char* const kNoAnswer = QT_TRANSLATE_NOOP("nb::CMainDlg", "呼叫无应答！");
-constexpr WPARAM kSmsSendKind = 1;  // UM_ACTIVITY of the message send page
-constexpr WPARAM kSmsReadKind = 2;  // and of the message read page
 const char* const kRemoteBusy = QT_TRANSLATE_NOOP("nb::CMainDlg", "设备正忙，请稍后再试");
 const char* const kDisconnected = QT_TRANSLATE_NOOP("nb::CMainDlg", "已断开连接！");
 
@@ -141,7 +139,7 @@ void CMainDlg::DeferMessages(bool defer) {
     if (defer) return;
     auto pending = std::move(deferred_);
     deferred_.clear();
-    for (const auto& [msg, w, l] : pending) HandleMessage(msg, w, l);
+    for (const auto& handle : pending) handle();
 }
 
 void CMainDlg::EnterNoCard() {
@@ -196,28 +194,15 @@ bool CMainDlg::AddTrayIcon() {
 LRESULT CMainDlg::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     if (ending_) return 0;
     if (deferring_) {
-        deferred_.emplace_back(msg, wParam, lParam);
+        deferred_.emplace_back([this, msg, wParam, lParam] { HandleMessage(msg, wParam, lParam); });
         return 0;
     }
     switch (msg) {
-    case UM_RING:
-        OnRing(reinterpret_cast<const char*>(wParam));
-        break;
     case UM_NEW_SMS:
         OnNewMessage();
         break;
     case UM_SMS_ARRIVED:
         OnMessageArrived(lParam ? *reinterpret_cast<const MessagePair*>(lParam) : MessagePair{});
-        break;
-    case UM_ACTIVITY:
-        if (auto next = ActivityAfterReport(wParam, lParam)) SetActivity(*next);
-        if (wParam == kSmsReadKind && lParam == kActivityEnds && backgroundRead_) {
-            // The read brought nothing to tell of: the count has to do.
-            backgroundRead_ = false;
-            notifier_.OnNewMessage(messagesWaiting_ + 1);
-        }
-        if (wParam == kSmsSendKind && lParam == kActivityEnds && remoteVerb_ == RemoteVerb::SendSms) EndRemoteSend();
-        if (wParam == kSmsReadKind && lParam == kActivityEnds) RefreshUnread();
         break;
     case UM_UNREAD_CHANGED:
         RefreshUnread();
@@ -279,27 +264,9 @@ LRESULT CMainDlg::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     case UM_SPEED:
         if (CSpeedWindowLink* speed = SpeedWindow()) PostMessage(speed->Handle(), UM_SPEED_SHOW, wParam, 0);
         break;
-    case UM_SMS_READ:
-        if (wParam != 2) break;
-        SetMessagesWaiting(lParam);
-        skin_->SetVisible(QStringLiteral("SMS_GET"), lParam >= 1);
-        parts_.card->StartVolumeQuery(handle());
-        SetActivity(kActivityVolumeQuery);
-        break;
     case UM_VOLUME:
         volume_ = static_cast<int>(lParam);
         SetActivity(kActivityIdle);
-        break;
-    case UM_TIMED_OUT:
-    case UM_WAIT_FAILED:
-        // A start-up count or volume query the card never answered must
-        // not leave the window busy for good.
-        if (wParam == 2 && activity_ == kActivityStartupCount) {
-            parts_.card->StartVolumeQuery(handle());
-            SetActivity(kActivityVolumeQuery);
-        } else if (wParam == 0 && activity_ == kActivityVolumeQuery) {
-            SetActivity(kActivityIdle);
-        }
         break;
     case UM_MISSED_CALL:
         OnMissedCall();
@@ -334,6 +301,49 @@ LRESULT CMainDlg::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         break;
     }
     return 0;
+}
+
+LRESULT CMainDlg::HandleEvent(UINT msg, const std::any& event) {
+    if (ending_) return 0;
+    if (deferring_) {
+        deferred_.emplace_back([this, msg, event] { HandleEvent(msg, event); });
+        return 0;
+    }
+    if (const auto* ring = std::any_cast<RingEvent>(&event); ring && msg == UM_RING) {
+        OnRing(ring->callerNumber);
+    } else if (const auto* report = std::any_cast<ActivityEvent>(&event); report && msg == UM_ACTIVITY) {
+        OnActivity(*report);
+    } else if (const auto* read = std::any_cast<SmsReadEvent>(&event); read && msg == UM_SMS_READ) {
+        // Only the count of the start-up read concerns the main window.
+        if (read->step != SmsReadStep::Count) return 0;
+        SetMessagesWaiting(read->count);
+        skin_->SetVisible(QStringLiteral("SMS_GET"), read->count >= 1);
+        parts_.card->StartVolumeQuery(handle());
+        SetActivity(kActivityVolumeQuery);
+    } else if (const auto* end = std::any_cast<TransactionEndEvent>(&event);
+               end && (msg == UM_TIMED_OUT || msg == UM_WAIT_FAILED)) {
+        // A start-up count or volume query the card never answered must
+        // not leave the window busy for good.
+        if (end->which == Transaction::MessageRead && activity_ == kActivityStartupCount) {
+            parts_.card->StartVolumeQuery(handle());
+            SetActivity(kActivityVolumeQuery);
+        } else if (end->which == Transaction::VolumeQuery && activity_ == kActivityVolumeQuery) {
+            SetActivity(kActivityIdle);
+        }
+    }
+    return 0;
+}
+
+void CMainDlg::OnActivity(const ActivityEvent& report) {
+    if (auto next = ActivityAfterReport(report)) SetActivity(*next);
+    if (report.phase != ActivityPhase::Ends) return;
+    if (report.kind == ActivityKind::MessageRead && backgroundRead_) {
+        // The read brought nothing to tell of: the count has to do.
+        backgroundRead_ = false;
+        notifier_.OnNewMessage(messagesWaiting_ + 1);
+    }
+    if (report.kind == ActivityKind::MessageSend && remoteVerb_ == RemoteVerb::SendSms) EndRemoteSend();
+    if (report.kind == ActivityKind::MessageRead) RefreshUnread();
 }
 
 void CMainDlg::SetActivity(int state) {
@@ -461,11 +471,9 @@ void CMainDlg::Forward(int page, UINT msg, WPARAM wParam, LPARAM lParam) {
 // ---------------------------------------------------------------- calls
 
 
-void CMainDlg::OnRing(const char* callerText) {
+void CMainDlg::OnRing(const std::string& raw) {
     if (activity_ == kActivityAnsweredCall) return;
     if (ring_.QuietAfterMissed()) return;
-    // The monitor reuses its text; take the number now.
-    const std::string raw = callerText ? std::string(callerText) : std::string();
     // A notice tells of the call; without one the window comes forward.
     const bool told = notifier_.WillTell();
     if (!told) Restore();

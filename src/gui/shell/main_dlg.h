@@ -9,6 +9,7 @@
 #include "core/card/card_link.h"
 #include "core/remote/desktop_notifier.h"
 #include "gui/shell/hub_windows.h"
+#include "core/message_events.h"
 #include "gui/pages/page_host.h"
 #include "core/remote/remote_command.h"
 #include "core/remote/remote_status.h"
@@ -22,10 +23,10 @@
 #include <QTimer>
 #include <QWidget>
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
-#include <tuple>
 #include <vector>
 
 namespace nb::ui {
@@ -61,6 +62,7 @@ public:
 
     HWND handle() const { return registration_.handle(); }
     LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
+    LRESULT HandleEvent(UINT msg, const std::any& event) override;
 
     // --- start-up, in the order the start-up sequence calls them
     // Loads the main skin and applies "CDMA_MAIN"; a skin that cannot be
@@ -163,7 +165,8 @@ private:
     void OpenPage(int page);
     bool OpenerBlockedByConnection();
     void Forward(int page, UINT msg, WPARAM wParam, LPARAM lParam);
-    void OnRing(const char* callerText);
+    void OnActivity(const ActivityEvent& report);
+    void OnRing(const std::string& raw);
     void OnCallerName(WPARAM lookup);
     void OnNewMessage();
     void OnMessageArrived(const MessagePair& message);
@@ -243,7 +246,7 @@ private:
     bool deferring_ = false;
     bool missedShown_ = false;  // the home screen shows a missed call
     std::optional<QPoint> hiddenAt_;  // where the window was when it went to the tray
-    std::vector<std::tuple<UINT, WPARAM, LPARAM>> deferred_;
+    std::vector<std::function<void()>> deferred_;
     CDesktopNotifier notifier_;
     bool backgroundRead_ = false;  // the read page reads a new message for its notice
     MessagePair noticeMessage_;    // UM_SMS_COMPOSE of a notice's reply points here

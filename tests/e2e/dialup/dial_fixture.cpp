@@ -1,5 +1,7 @@
 #include "dial_fixture.h"
 
+#include "event_numbers.h"
+
 #include "core/dialup/entry_properties.h"
 #include "core/messages.h"
 
@@ -22,6 +24,11 @@ bool EndedBySigterm(int waitStatus) {
 LRESULT MessageLog::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     messages.push_back({msg, wParam, lParam});
     return 0;
+}
+
+LRESULT MessageLog::HandleEvent(UINT msg, const std::any& event) {
+    const EventNumbers n = NumbersOf(event);
+    return HandleMessage(msg, n.wParam, n.lParam);
 }
 
 std::vector<MessageLog::Message> MessageLog::Of(UINT msg) const {

@@ -25,6 +25,7 @@ public:
         LPARAM lParam;
     };
     LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
+    LRESULT HandleEvent(UINT msg, const std::any& event) override;
     std::vector<Message> messages;
     std::vector<Message> Of(UINT msg) const;
 };

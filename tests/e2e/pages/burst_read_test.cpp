@@ -19,7 +19,8 @@ using namespace std::chrono_literals;
 
 class RingCount final : public MessageTarget {
 public:
-    LRESULT HandleMessage(UINT msg, WPARAM, LPARAM) override {
+    LRESULT HandleMessage(UINT, WPARAM, LPARAM) override { return 0; }
+    LRESULT HandleEvent(UINT msg, const std::any&) override {
         if (msg == UM_RING) ++rings;
         return 0;
     }

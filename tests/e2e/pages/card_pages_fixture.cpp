@@ -1,5 +1,6 @@
 #include "card_pages_fixture.h"
 
+#include "event_numbers.h"
 #include "core/card/modem_port.h"
 #include "core/messages.h"
 #include "gui/skin/message_box.h"
@@ -8,8 +9,11 @@
 
 namespace nb::test {
 
-LRESULT ActivityLog::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
-    if (msg == UM_ACTIVITY) activity.push_back(std::to_string(wParam) + "," + std::to_string(lParam));
+LRESULT ActivityLog::HandleMessage(UINT, WPARAM, LPARAM) { return 0; }
+
+LRESULT ActivityLog::HandleEvent(UINT msg, const std::any& event) {
+    const EventNumbers n = NumbersOf(event);
+    if (msg == UM_ACTIVITY) activity.push_back(std::to_string(n.wParam) + "," + std::to_string(n.lParam));
     return 0;
 }
 

@@ -20,6 +20,7 @@ namespace nb::test {
 class ActivityLog final : public MessageTarget {
 public:
     LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
+    LRESULT HandleEvent(UINT msg, const std::any& event) override;
     HWND handle() const { return registration_.handle(); }
     // "kind,phase" of every UM_ACTIVITY, in order.
     std::vector<std::string> activity;

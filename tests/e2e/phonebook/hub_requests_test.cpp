@@ -136,7 +136,7 @@ protected:
         // The start-up of a usable card: the count, then the volume.
         hub->StartMessageCount();
         hub->ShowHomeScreen();
-        hub->HandleMessage(UM_SMS_READ, 2, 0);
+        hub->HandleEvent(UM_SMS_READ, SmsReadEvent{SmsReadStep::Count, 0});
         hub->HandleMessage(UM_VOLUME, 0, 2);
         ASSERT_EQ(hub->activity(), kActivityIdle);
     }
@@ -255,16 +255,16 @@ TEST_F(HubRequestsTest, RequestsAreDroppedWhileACallOrADialUpRuns) {
     Add(SmsGetTable, Row("13900000001", "你好"));
     Add(PhoneReceptNoTable, Row("01062345678"));
     auto& inbox = OpenHistory<CSmsInboxDlg>(2);
-    for (WPARAM kind : {WPARAM{3}, WPARAM{6}}) {  // an outgoing call, a dial-up
-        hub->HandleMessage(UM_ACTIVITY, kind, 10);
+    for (ActivityKind kind : {ActivityKind::OutgoingCall, ActivityKind::Dialup}) {
+        hub->HandleEvent(UM_ACTIVITY, ActivityEvent{kind, ActivityPhase::Begins});
         ASSERT_NE(hub->activity(), kActivityIdle);
         Choose(inbox, kHistoryReply);
         Choose(inbox, kHistoryCall);
         Settle();
-        EXPECT_EQ(hub->currentPage(), kPageHome) << "kind " << kind;
+        EXPECT_EQ(hub->currentPage(), kPageHome) << "kind " << static_cast<int>(kind);
         EXPECT_EQ(windows->sendPage->number(), QString());
         EXPECT_EQ(windows->callPage->number(), QString());
-        hub->HandleMessage(UM_ACTIVITY, kind, 11);
+        hub->HandleEvent(UM_ACTIVITY, ActivityEvent{kind, ActivityPhase::Ends});
     }
     // The list is as it was.
     EXPECT_EQ(inbox.List().Rows().RowCount(), 1);

@@ -49,7 +49,7 @@ TEST_F(DialerOverPty, ConnectDtmfAndFarEndHangUp) {
     ASSERT_TRUE(WaitForMessage(UM_CALL_RESULT, 3));
     const auto results = Messages(UM_CALL_RESULT);
     EXPECT_EQ(wParams(results), (std::vector<WPARAM>{100, 2, 4, 4, 3}));
-    EXPECT_EQ(std::strlen(reinterpret_cast<const char*>(results.back().lParam)), 6u);
+    EXPECT_EQ(results.back().text.size(), 6u);
     EXPECT_EQ(card->ReceivedLines(),
               (std::vector<std::string>{"at+cdv13800138000", "AT+DTMF=11", "AT+DTMF=10"}));
     EXPECT_EQ(port.ClientCount(), 0);
@@ -71,7 +71,7 @@ TEST_F(DialerOverPty, ALongConnectedCallKeepsItsBufferSmallAndStillSeesTheEnd) {
     EXPECT_LT(dialer.link()->buffer.Count(), 64);
     Raw("ND : 000042\r\n");
     ASSERT_TRUE(WaitForMessage(UM_CALL_RESULT, 3));
-    EXPECT_STREQ(reinterpret_cast<const char*>(Messages(UM_CALL_RESULT).back().lParam), "000042");
+    EXPECT_EQ(Messages(UM_CALL_RESULT).back().text, "000042");
 }
 
 TEST_F(DialerOverPty, BeginInTheSameChunkAsOkIsRecognised) {
@@ -231,7 +231,7 @@ TEST_F(AnswererOverPty, NoLimitOnceConnected) {
     EXPECT_EQ(recorder.Count(UM_TIMED_OUT), 0);
     Raw("\r\nVOICE CALL : END : 000003\r\n");
     ASSERT_TRUE(WaitForMessage(UM_ANSWER_RESULT, 3));
-    EXPECT_STREQ(reinterpret_cast<const char*>(Messages(UM_ANSWER_RESULT).back().lParam), "000003");
+    EXPECT_EQ(Messages(UM_ANSWER_RESULT).back().text, "000003");
 }
 
 } // namespace

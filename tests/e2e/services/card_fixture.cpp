@@ -1,5 +1,6 @@
 #include "card_fixture.h"
 
+#include "event_numbers.h"
 #include "core/messages.h"
 
 #include <algorithm>
@@ -8,9 +9,15 @@
 namespace nb::test {
 
 LRESULT Recorder::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
-    Posted p{msg, wParam, lParam, {}, std::nullopt};
-    if (msg == UM_RING && wParam != 0) p.text = reinterpret_cast<const char*>(wParam);
-    if (msg == UM_SMS_READ && wParam == 3) p.record = *reinterpret_cast<const SmsRecord*>(lParam);
+    posted.push_back({msg, wParam, lParam, {}, std::nullopt});
+    return 0;
+}
+
+LRESULT Recorder::HandleEvent(UINT msg, const std::any& event) {
+    const EventNumbers n = NumbersOf(event);
+    Posted p{msg, n.wParam, n.lParam, TextOf(event), std::nullopt, event};
+    if (const auto* read = std::any_cast<SmsReadEvent>(&event); read && read->step == SmsReadStep::Record)
+        p.record = read->record;
     posted.push_back(std::move(p));
     return 0;
 }

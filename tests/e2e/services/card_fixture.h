@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <any>
 #include <atomic>
 #include <chrono>
 #include <memory>
@@ -23,8 +24,9 @@ struct Posted {
     UINT msg;
     WPARAM wParam;
     LPARAM lParam;
-    std::string text;                // UM_RING: the caller text at delivery
-    std::optional<SmsRecord> record; // UM_SMS_READ 3: the record at delivery
+    std::string text;                // UM_RING: the caller text; UM_CALL_RESULT: the end area
+    std::optional<SmsRecord> record; // UM_SMS_READ 3: the record
+    std::any event{};                // the whole value, for what the rest leaves out
     bool operator==(const Posted& o) const {
         return msg == o.msg && wParam == o.wParam && lParam == o.lParam;
     }
@@ -33,6 +35,7 @@ struct Posted {
 class Recorder : public MessageTarget {
 public:
     LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
+    LRESULT HandleEvent(UINT msg, const std::any& event) override;
     std::vector<Posted> posted;
     int Count(UINT msg) const;
 };

@@ -1,10 +1,11 @@
 #include "card_fixture.h"
-#include "../../unit/store/temp_dir.h"
+#include "../../unit/storage/temp_dir.h"
 #include "core/platform/alert.h"
 #include "core/card/sms_count_query.h"
 #include "core/card/sms_reader.h"
 #include "core/store/sms_spool.h"
 #include "core/card/sms_text.h"
+#include "core/message_events.h"
 #include "core/messages.h"
 
 #include <mutex>
@@ -51,7 +52,7 @@ TEST_P(ReaderOverPty, FetchesTheOldestMessage) {
     ASSERT_EQ(posted.size(), 3u);
     EXPECT_EQ(posted[0], (Posted{UM_SMS_READ, 100, 0, {}, {}}));
     EXPECT_EQ(posted[1], (Posted{UM_SMS_READ, 2, 2, {}, {}}));
-    EXPECT_EQ(posted[2].lParam, reinterpret_cast<LPARAM>(&reader.record()));
+    ASSERT_TRUE(posted[2].record);
     const SmsRecord& r = *posted[2].record;
     EXPECT_EQ(SmsSender(r), "13800138000");
     EXPECT_EQ(DecodeSmsText(r), "你好");
@@ -131,9 +132,9 @@ TEST_F(ReaderOverPty, ARefusedRecordEndsTheReadWithItsBytesWithoutABoxOfItsOwn) 
                              ",\x00\x40\x0c" "200309291405" ",\x00\x08\x02\x00" "A\r\nOK\r\n", 45);
     Raw(record);
     ASSERT_TRUE(WaitForMessage(UM_SMS_READ, 5));
-    EXPECT_EQ(Messages(UM_SMS_READ).back().lParam, reinterpret_cast<LPARAM>(&reader.recordBytes()));
+    EXPECT_EQ(Messages(UM_SMS_READ).back().text, record);
     EXPECT_EQ(reader.recordBytes(), record);
-    EXPECT_EQ(reader.refusal(), "未支持的短信属性数据类型！");
+    EXPECT_EQ(std::any_cast<SmsReadEvent>(Messages(UM_SMS_READ).back().event).refusal, "未支持的短信属性数据类型！");
     EXPECT_EQ(spool.Waiting().at(0).bytes, record);
     std::lock_guard g(lock);
     EXPECT_TRUE(alerts.empty()) << "the page that owns the reader tells the user";

@@ -23,7 +23,7 @@ bool FakeSendPage::PressSend() {
     }
     busy = true;
     draft = false;
-    PostMessage(main_, UM_ACTIVITY, 1, kActivityBegins);
+    PostEvent(main_, UM_ACTIVITY, ActivityEvent{ActivityKind::MessageSend, ActivityPhase::Begins});
     return true;
 }
 
@@ -31,7 +31,7 @@ void FakeSendPage::Finish(bool cardSent, const std::string& line) {
     busy = false;
     sent = cardSent;
     status = line;
-    PostMessage(main_, UM_ACTIVITY, 1, kActivityEnds);
+    PostEvent(main_, UM_ACTIVITY, ActivityEvent{ActivityKind::MessageSend, ActivityPhase::Ends});
 }
 
 LRESULT FakeDialupPage::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -108,7 +108,7 @@ void DeskHubTest::TearDown() {
 void DeskHubTest::ReachIdle(int messagesOnCard) {
     dlg->StartMessageCount();
     dlg->ShowHomeScreen();
-    Deliver(UM_SMS_READ, 2, messagesOnCard);
+    DeliverEvent(UM_SMS_READ, SmsReadEvent{SmsReadStep::Count, messagesOnCard});
     Deliver(UM_VOLUME, 0, 2);
     ASSERT_EQ(dlg->activity(), kActivityIdle);
     now += 10;
@@ -119,7 +119,7 @@ void DeskHubTest::Pump() {
 }
 
 void DeskHubTest::Ring(const char* number) {
-    Deliver(UM_RING, reinterpret_cast<WPARAM>(number));
+    DeliverEvent(UM_RING, RingEvent{number ? number : ""});
     WaitForCallerName(*dlg);
 }
 

@@ -96,6 +96,7 @@ protected:
     // Start-up of a usable card: count, volume, idle, past the ring grace.
     void ReachIdle(int messagesOnCard = 0);
     LRESULT Deliver(UINT msg, WPARAM w = 0, LPARAM l = 0) { return dlg->HandleMessage(msg, w, l); }
+    LRESULT DeliverEvent(UINT msg, const std::any& event) { return dlg->HandleEvent(msg, event); }
     void Pump();
     // UM_RING with the caller's number, and the wait for the caller's name.
     void Ring(const char* number);

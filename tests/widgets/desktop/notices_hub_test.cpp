@@ -27,9 +27,9 @@ protected:
     }
     // What the read page reports for a read that brought `message`.
     void PageReads(const MessagePair* message) {
-        Deliver(UM_ACTIVITY, 2, kActivityBegins);
+        DeliverEvent(UM_ACTIVITY, ActivityEvent{ActivityKind::MessageRead, ActivityPhase::Begins});
         if (message) Deliver(UM_SMS_ARRIVED, 0, reinterpret_cast<LPARAM>(message));
-        Deliver(UM_ACTIVITY, 2, kActivityEnds);
+        DeliverEvent(UM_ACTIVITY, ActivityEvent{ActivityKind::MessageRead, ActivityPhase::Ends});
     }
 };
 
@@ -63,13 +63,13 @@ TEST_F(NoticesHubTest, ANewMessageIsReadUnseenAndAnnouncedWithItsSenderAndFirstW
 TEST_F(NoticesHubTest, AMessageThatCannotBeReadNowIsAnnouncedByTheCount) {
     ReachIdle(1);
     // The card is busy sending: no read can start.
-    Deliver(UM_ACTIVITY, 1, kActivityBegins);
+    DeliverEvent(UM_ACTIVITY, ActivityEvent{ActivityKind::MessageSend, ActivityPhase::Begins});
     Deliver(UM_NEW_SMS);
     EXPECT_FALSE(ReadPageAskedToRead());
     ASSERT_EQ(notices->shown.size(), 1u);
     EXPECT_EQ(notices->shown[0], (DesktopNotice{"新短信", "RUIM卡上有 2 条未读短信", NoticeSubject::MessagesWaiting,
                                                 "", {NoticeAction::View}}));
-    Deliver(UM_ACTIVITY, 1, kActivityEnds);
+    DeliverEvent(UM_ACTIVITY, ActivityEvent{ActivityKind::MessageSend, ActivityPhase::Ends});
 
     // A read that ends without a message (timed out) falls back to the count.
     Deliver(UM_NEW_SMS);

@@ -34,7 +34,7 @@ TEST_F(DeskHubTest, StatusFollowsTheWindow) {
     Deliver(UM_SMS_COUNT, static_cast<WPARAM>(-1));  // the read page's "none left" after an empty card
     EXPECT_EQ(dlg->messagesWaiting(), 0);
 
-    Deliver(UM_ACTIVITY, 3, kActivityBegins);
+    DeliverEvent(UM_ACTIVITY, ActivityEvent{ActivityKind::OutgoingCall, ActivityPhase::Begins});
     SetConnected(true);
     const std::string busy = StatusText(*dlg);
     EXPECT_NE(busy.find("activity: outgoing-call\nconnected: yes\n"), std::string::npos) << busy;
@@ -63,7 +63,7 @@ TEST_F(DeskHubTest, RequestsObeyTheIdleRules) {
          {{kSend, busy}, {kDial, busy}, {kConnect, busy}, {kDisconnect, "没有连接网络"}}},
         {"outgoing call", [&] {
              ReachIdle();
-             Deliver(UM_ACTIVITY, 3, kActivityBegins);
+             DeliverEvent(UM_ACTIVITY, ActivityEvent{ActivityKind::OutgoingCall, ActivityPhase::Begins});
          },
          {{kSend, busy}, {kDial, busy}, {kConnect, busy}}},
         {"connected", [&] {

@@ -26,7 +26,7 @@ protected:
         Click("1016");
         ASSERT_TRUE(QTest::qWaitFor([&] { return !main.Of(UM_ACTIVITY).empty(); }, 10000));
     }
-    void Connect() { page.HandleMessage(UM_CALL_RESULT, 2, 0); }
+    void Connect() { page.HandleEvent(UM_CALL_RESULT, CallEvent{CallStep::Connected}); }
 
     CCallPage page{main.handle(), TheModemPort()};
 };
@@ -101,7 +101,7 @@ TEST_F(CallPageTest, KeysSendDtmfWhileConnectedAndLeaveTheNumberAlone) {
     EXPECT_TRUE(tap.WaitFor("AT+DTMF=8\r\nAT+DTMF=10\r\n"));
     EXPECT_EQ(page.number(), QStringLiteral("552"));
     EXPECT_EQ(tap.Written().find("AT+DTMF=7"), std::string::npos);
-    page.HandleMessage(UM_CALL_RESULT, 4, 0);
+    page.HandleEvent(UM_CALL_RESULT, CallEvent{CallStep::DtmfAcknowledged});
     EXPECT_TRUE(page.connected());
 }
 
@@ -114,7 +114,7 @@ TEST_F(CallPageTest, HangUpOnlyWhileCallingAndTheEndIsReported) {
     Connect();
     page.HandleMessage(UM_HANGUP, 0, 0);
     EXPECT_TRUE(tap.WaitFor("AT+CHV\r\n"));
-    page.HandleMessage(UM_CALL_RESULT, 3, 0);
+    page.HandleEvent(UM_CALL_RESULT, CallEvent{CallStep::Ended});
     EXPECT_FALSE(page.calling());
     EXPECT_FALSE(page.connected());
     EXPECT_EQ(page.status(), QStringLiteral("呼叫已挂断！"));
@@ -129,7 +129,7 @@ TEST_F(CallPageTest, HangUpOnlyWhileCallingAndTheEndIsReported) {
 
 TEST_F(CallPageTest, AFailedDialerEndsTheCallInsteadOfHangingOnForGood) {
     DialOnPad({"1018"});
-    page.HandleMessage(UM_WAIT_FAILED, 3, 0);
+    page.HandleEvent(UM_WAIT_FAILED, TransactionEndEvent{Transaction::Dial});
     EXPECT_FALSE(page.calling());
     EXPECT_EQ(page.status(), QStringLiteral("通话因为内部错误而中止!"));
     Settle();
@@ -155,7 +155,7 @@ TEST_F(CallPageTest, DurationCountsHoursMinutesAndSecondsWithinTheDay) {
 
     // The call's row keeps its whole length, days included.
     now = 1000000 + 86400 + 3723;
-    page.HandleMessage(UM_CALL_RESULT, 3, 0);
+    page.HandleEvent(UM_CALL_RESULT, CallEvent{CallStep::Ended});
     const auto rows = Rows(PhoneCallTable);
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].Notes, "25:02:03");
@@ -163,7 +163,7 @@ TEST_F(CallPageTest, DurationCountsHoursMinutesAndSecondsWithinTheDay) {
 
 TEST_F(CallPageTest, ACallThatNeverConnectedKeepsNoLength) {
     DialOnPad({"1018"});
-    page.HandleMessage(UM_CALL_RESULT, 3, 0);
+    page.HandleEvent(UM_CALL_RESULT, CallEvent{CallStep::Ended});
     const auto rows = Rows(PhoneCallTable);
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].Notes, "");

@@ -46,13 +46,13 @@ TEST_F(IncomingCallPageTest, ShowsTheCallerFollowsTheCallAndReportsItsEnd) {
     EXPECT_EQ(page.number(), QStringLiteral("13800138000"));
     EXPECT_EQ(main.Of(UM_ACTIVITY), (std::vector<Received>{{UM_ACTIVITY, 4, 10}}));
 
-    page.HandleMessage(UM_ANSWER_RESULT, 2, 0);
+    page.HandleEvent(UM_ANSWER_RESULT, CallEvent{CallStep::Connected});
     EXPECT_EQ(page.status(), QStringLiteral("通话！"));
     EXPECT_EQ(page.duration(), QStringLiteral("00:00:00"));
     now += 3723;
     page.HandleMessage(UM_HANGUP, 0, 0);
     EXPECT_TRUE(tap.WaitFor("AT+CHV\r\n"));
-    page.HandleMessage(UM_ANSWER_RESULT, 3, 0);
+    page.HandleEvent(UM_ANSWER_RESULT, CallEvent{CallStep::Ended});
     EXPECT_EQ(page.status(), QStringLiteral("通话结束！"));
     EXPECT_EQ(page.duration(), QStringLiteral("01:02:03"));
     EXPECT_FALSE(page.answering());
@@ -73,7 +73,7 @@ TEST_F(IncomingCallPageTest, ThePadAndTheKeyboardSendTonesOnlyWhileTheCallIsThro
     QTest::keyClick(&page, '5');
     page.PressKey('6');
 
-    page.HandleMessage(UM_ANSWER_RESULT, 2, 0);
+    page.HandleEvent(UM_ANSWER_RESULT, CallEvent{CallStep::Connected});
     EXPECT_TRUE(hash->isEnabled());
     QTest::mouseClick(hash, Qt::LeftButton);
     EXPECT_TRUE(tap.WaitFor("AT+DTMF=11\r\n"));
@@ -83,7 +83,7 @@ TEST_F(IncomingCallPageTest, ThePadAndTheKeyboardSendTonesOnlyWhileTheCallIsThro
     EXPECT_EQ(written.find("AT+DTMF=5"), std::string::npos);
     EXPECT_EQ(written.find("AT+DTMF=6"), std::string::npos);
 
-    page.HandleMessage(UM_ANSWER_RESULT, 3, 0);
+    page.HandleEvent(UM_ANSWER_RESULT, CallEvent{CallStep::Ended});
     EXPECT_FALSE(hash->isEnabled());
 }
 
@@ -119,9 +119,9 @@ TEST_F(IncomingCallPageTest, AnAnswerThatNeverConnectsEndsWithItsReason) {
     for (const auto& [msg, status] : cases) {
         main.received.clear();
         Answer();
-        page.HandleMessage(msg, 2, 0);  // another transaction's number: not ours
+        page.HandleEvent(msg, TransactionEndEvent{Transaction::MessageRead});  // another transaction: not ours
         EXPECT_TRUE(page.answering());
-        page.HandleMessage(msg, 4, 0);
+        page.HandleEvent(msg, TransactionEndEvent{Transaction::Answer});
         EXPECT_EQ(page.status(), QString::fromUtf8(status));
         EXPECT_EQ(page.duration(), QString());
         EXPECT_FALSE(page.answering());

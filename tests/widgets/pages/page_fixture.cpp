@@ -1,5 +1,6 @@
 #include "page_fixture.h"
 
+#include "event_numbers.h"
 #include "core/platform/text_codec.h"
 #include "core/card/signal_history.h"
 #include "core/messages.h"
@@ -21,6 +22,12 @@ namespace nb::test {
 LRESULT RecordingWindow::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     received.push_back({msg, wParam, lParam});
     if (msg == UM_SMS_TO) smsToTexts.emplace_back(wParam ? reinterpret_cast<const char*>(wParam) : "");
+    return 0;
+}
+
+LRESULT RecordingWindow::HandleEvent(UINT msg, const std::any& event) {
+    const EventNumbers n = NumbersOf(event);
+    received.push_back({msg, n.wParam, n.lParam});
     return 0;
 }
 

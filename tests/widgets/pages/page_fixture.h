@@ -27,6 +27,7 @@ struct Received {
 class RecordingWindow final : public MessageTarget {
 public:
     LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
+    LRESULT HandleEvent(UINT msg, const std::any& event) override;
     HWND handle() const { return registration_.handle(); }
     std::vector<Received> Of(UINT msg) const;
     // The text UM_SMS_TO pointed at when it arrived.

@@ -67,7 +67,7 @@ TEST_P(PageShots, CallPages) {
     call.HandleMessage(UM_CALL_TO, reinterpret_cast<WPARAM>(number.c_str()), 0);
     std::time_t now = 1000;
     call.clock().SetClock([&] { return now; });
-    call.HandleMessage(UM_CALL_RESULT, 2, 0);
+    call.HandleEvent(UM_CALL_RESULT, CallEvent{CallStep::Connected});
     now += 83;
     call.clock().Refresh();
     Shoot(call, "call");
@@ -77,7 +77,7 @@ TEST_P(PageShots, CallPages) {
     incoming.clock().SetClock([&] { return now; });
     CallerPair caller{"李 雷", "13912345678"};
     incoming.HandleMessage(UM_ANSWER, reinterpret_cast<WPARAM>(&caller), 0);
-    incoming.HandleMessage(UM_ANSWER_RESULT, 2, 0);
+    incoming.HandleEvent(UM_ANSWER_RESULT, CallEvent{CallStep::Connected});
     now += 317;
     incoming.clock().Refresh();
     Shoot(incoming, "incoming");
@@ -87,14 +87,14 @@ TEST_P(PageShots, MessagePages) {
     CSmsSendPage send(main.handle(), TheModemPort(), skinFile, &view);
     MessagePair pair{"13912345678", "明天上午十点在公司门口见，记得带上合同。"};
     send.HandleMessage(UM_SMS_COMPOSE, 0, reinterpret_cast<LPARAM>(&pair));
-    send.HandleMessage(UM_SMS_SEND_RESULT, 1, 0);
+    send.HandleEvent(UM_SMS_SEND_RESULT, SmsSendEvent{SmsSendStep::Writing});
     Shoot(send, "send");
 
     CSmsReadPage read(main.handle(), TheModemPort(), skinFile, &view);
     AddContact("张", "伟", "13800138000");
-    read.HandleMessage(UM_SMS_READ, 2, 3);
+    read.HandleEvent(UM_SMS_READ, SmsReadEvent{SmsReadStep::Count, 3});
     const SmsRecord record = MakeRecord("13800138000", "你好！周末一起去爬山吧？天气预报说周六晴，早上八点出发。");
-    read.HandleMessage(UM_SMS_READ, 3, reinterpret_cast<LPARAM>(&record));
+    read.HandleEvent(UM_SMS_READ, SmsReadEvent{.step = SmsReadStep::Record, .record = record});
     Shoot(read, "read");
 }
 

@@ -47,7 +47,7 @@ protected:
         ASSERT_EQ(slot.Reserve(CSmsSpool(Folder()).Path()), 0);
         slot.Fill(reinterpret_cast<const std::uint8_t*>(bytes.data()), static_cast<int>(bytes.size()));
         slot.Finish();
-        page.HandleMessage(UM_SMS_READ, 3, reinterpret_cast<LPARAM>(&record));
+        page.HandleEvent(UM_SMS_READ, SmsReadEvent{.step = SmsReadStep::Record, .record = record});
     }
     // One read with the card on the line: it answers the mode and the count,
     // then `answer` to "at+smsr"; waits until the page is idle again.
@@ -86,7 +86,7 @@ protected:
 
 TEST_F(SmsReadPageTest, CountZeroEndsTheReadAndHidesTheIndicator) {
     Open();
-    page.HandleMessage(UM_SMS_READ, 2, 0);
+    page.HandleEvent(UM_SMS_READ, SmsReadEvent{SmsReadStep::Count, 0});
     EXPECT_EQ(page.status(), QStringLiteral("RUIM卡上无短信！"));
     EXPECT_EQ(page.remaining(), -1);
     EXPECT_FALSE(page.busy());
@@ -106,7 +106,7 @@ TEST_F(SmsReadPageTest, CountZeroEndsTheReadAndHidesTheIndicator) {
 TEST_F(SmsReadPageTest, CountOneStillFetchesShowsAndStoresThatMessage) {
     AddContact("李", "雷", "13800138000");
     Open();
-    page.HandleMessage(UM_SMS_READ, 2, 1);
+    page.HandleEvent(UM_SMS_READ, SmsReadEvent{SmsReadStep::Count, 1});
     EXPECT_EQ(page.status(), QStringLiteral("这是RUIM卡上的最后一条短信"));
     EXPECT_EQ(page.remaining(), 0);
     // The message still comes: the card stays busy until it has.
@@ -131,7 +131,7 @@ TEST_F(SmsReadPageTest, CountOneStillFetchesShowsAndStoresThatMessage) {
 
 TEST_F(SmsReadPageTest, ACountAboveOneTellsHowManyAreLeft) {
     Open();
-    page.HandleMessage(UM_SMS_READ, 2, 3);
+    page.HandleEvent(UM_SMS_READ, SmsReadEvent{SmsReadStep::Count, 3});
     EXPECT_EQ(page.status(), QStringLiteral("RUIM卡上有 2 条短信"));
     EXPECT_TRUE(page.busy());
     Deliver(MakeRecord("10086", "8-bit 文字", '2'));
@@ -147,11 +147,11 @@ TEST_F(SmsReadPageTest, ACountAboveOneTellsHowManyAreLeft) {
 
 TEST_F(SmsReadPageTest, AnUnknownCodingIsToldOnceAndKeptAsUndecodable) {
     Open();
-    page.HandleMessage(UM_SMS_READ, 2, 3);
+    page.HandleEvent(UM_SMS_READ, SmsReadEvent{SmsReadStep::Count, 3});
     Deliver(MakeRecord("10086", "first"));
     ASSERT_EQ(Rows(SmsGetTable).size(), 1u);
     Click("1010");
-    page.HandleMessage(UM_SMS_READ, 2, 2);
+    page.HandleEvent(UM_SMS_READ, SmsReadEvent{SmsReadStep::Count, 2});
     Deliver(MakeRecord("10010", "????", '7', "200401020304"));
     EXPECT_EQ(boxes, std::vector<QString>{QStringLiteral("不支持的短信编码方式！")});
     EXPECT_FALSE(page.busy());
@@ -170,7 +170,7 @@ TEST_F(SmsReadPageTest, AnUnknownCodingIsToldOnceAndKeptAsUndecodable) {
 
 TEST_F(SmsReadPageTest, AMessageWithoutANumberIsShownAndStored) {
     Open();
-    page.HandleMessage(UM_SMS_READ, 2, 1);
+    page.HandleEvent(UM_SMS_READ, SmsReadEvent{SmsReadStep::Count, 1});
     Deliver(MakeRecord("", "无号码"));
     EXPECT_EQ(page.text(), QStringLiteral("无号码"));
     const auto rows = Rows(SmsGetTable);
@@ -186,7 +186,7 @@ TEST_F(SmsReadPageTest, AMessageWithoutANumberIsShownAndStored) {
 TEST_F(SmsReadPageTest, ReplyHandsTheNumberToTheMainWindow) {
     Open();
     Click("1012");  // busy: nothing
-    page.HandleMessage(UM_SMS_READ, 2, 1);
+    page.HandleEvent(UM_SMS_READ, SmsReadEvent{SmsReadStep::Count, 1});
     Deliver(MakeRecord("13912345678", "回电"));
     Click("1012");
     Settle();
@@ -202,9 +202,9 @@ TEST_F(SmsReadPageTest, AReadThatFailsSaysWhy) {
     for (const auto& [msg, signal, status] : cases) {
         SetWeightedSignal(signal);
         Open();
-        page.HandleMessage(msg, 1, 0);  // the send page's number: not ours
+        page.HandleEvent(msg, TransactionEndEvent{Transaction::MessageSend});  // the send page's: not ours
         EXPECT_TRUE(page.busy());
-        page.HandleMessage(msg, 2, 0);
+        page.HandleEvent(msg, TransactionEndEvent{Transaction::MessageRead});
         EXPECT_EQ(page.status(), QString::fromUtf8(status));
         EXPECT_FALSE(page.busy());
         Settle();
@@ -216,10 +216,10 @@ TEST_F(SmsReadPageTest, AMessageTheTableCannotTakeIsKeptToldOnceAndStoredLater) 
     // The table refuses every row, as a full disk would.
     Sql("CREATE TRIGGER refuse BEFORE INSERT ON sms_get BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END;");
     Open();
-    page.HandleMessage(UM_SMS_READ, 2, 3);
+    page.HandleEvent(UM_SMS_READ, SmsReadEvent{SmsReadStep::Count, 3});
     Deliver(MakeRecord("10086", "第一条\t带制表符"));
     Click("1010");
-    page.HandleMessage(UM_SMS_READ, 2, 2);
+    page.HandleEvent(UM_SMS_READ, SmsReadEvent{SmsReadStep::Count, 2});
     Deliver(MakeRecord("10010", "第二条\\n"));
     EXPECT_EQ(boxes.size(), 1u);
     EXPECT_TRUE(Rows(SmsGetTable).empty());
@@ -231,7 +231,7 @@ TEST_F(SmsReadPageTest, AMessageTheTableCannotTakeIsKeptToldOnceAndStoredLater) 
 
     Sql("DROP TRIGGER refuse;");
     Click("1010");
-    page.HandleMessage(UM_SMS_READ, 2, 1);
+    page.HandleEvent(UM_SMS_READ, SmsReadEvent{SmsReadStep::Count, 1});
     Deliver(MakeRecord("10000", "第三条"));
     EXPECT_EQ(boxes.size(), 1u);
     const auto rows = Rows(SmsGetTable);

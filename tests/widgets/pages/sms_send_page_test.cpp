@@ -47,10 +47,10 @@ TEST_F(SmsSendPageTest, AConfirmedSendIsStoredOnceWithTheRecipientsName) {
     AddContact("张", "伟", "13912345678");
     Type(QStringLiteral("13912345678"), QStringLiteral("你好，明天见"));
     StartSend();
-    page.HandleMessage(UM_SMS_SEND_RESULT, 1, 0);
+    page.HandleEvent(UM_SMS_SEND_RESULT, SmsSendEvent{SmsSendStep::Writing});
     EXPECT_EQ(page.status(), QStringLiteral("正在发送短信！"));
     EXPECT_TRUE(Rows(SmsSendTable).empty());
-    page.HandleMessage(UM_SMS_SEND_RESULT, 2, 0);
+    page.HandleEvent(UM_SMS_SEND_RESULT, SmsSendEvent{SmsSendStep::Sent});
     EXPECT_EQ(page.status(), QStringLiteral("短信发送成功！"));
     EXPECT_FALSE(page.busy());
     Settle();
@@ -70,27 +70,27 @@ TEST_F(SmsSendPageTest, AConfirmedSendIsStoredOnceWithTheRecipientsName) {
 
 struct Outcome {
     UINT msg;
-    WPARAM wParam;
+    std::any event;
     int signal;
     const char* status;
 };
 
 TEST_F(SmsSendPageTest, EveryFailureIsWordedByTheSignalAndNothingIsStored) {
     const Outcome outcomes[] = {
-        {UM_SMS_SEND_RESULT, 3, 31, "短信发送失败！"},
-        {UM_SMS_SEND_RESULT, 3, 21, "短信发送可能因信号差失败！"},
-        {UM_SMS_SEND_RESULT, 4, 31, "本设备不支持短信业务！"},
-        {UM_TIMED_OUT, 1, 22, "短信发送因超时关闭！请重发！"},
-        {UM_TIMED_OUT, 1, 5, "短信发送可能因信号差失败！"},
-        {UM_WAIT_FAILED, 1, 31, "短信发送因错误关闭！请重发！"},
+        {UM_SMS_SEND_RESULT, SmsSendEvent{SmsSendStep::Failed}, 31, "短信发送失败！"},
+        {UM_SMS_SEND_RESULT, SmsSendEvent{SmsSendStep::Failed}, 21, "短信发送可能因信号差失败！"},
+        {UM_SMS_SEND_RESULT, SmsSendEvent{SmsSendStep::Unsupported}, 31, "本设备不支持短信业务！"},
+        {UM_TIMED_OUT, TransactionEndEvent{Transaction::MessageSend}, 22, "短信发送因超时关闭！请重发！"},
+        {UM_TIMED_OUT, TransactionEndEvent{Transaction::MessageSend}, 5, "短信发送可能因信号差失败！"},
+        {UM_WAIT_FAILED, TransactionEndEvent{Transaction::MessageSend}, 31, "短信发送因错误关闭！请重发！"},
     };
     Type(QStringLiteral("10086"), QStringLiteral("CXYE"));
     for (const Outcome& o : outcomes) {
         main.received.clear();
         SetWeightedSignal(o.signal);
         StartSend();
-        page.HandleMessage(o.msg, o.wParam, 0);
-        EXPECT_EQ(page.status(), QString::fromUtf8(o.status)) << o.msg << " " << o.wParam << " " << o.signal;
+        page.HandleEvent(o.msg, o.event);
+        EXPECT_EQ(page.status(), QString::fromUtf8(o.status)) << o.msg << " " << o.signal;
         EXPECT_FALSE(page.busy());
         Settle();
         EXPECT_EQ(main.Of(UM_ACTIVITY).back(), (Received{UM_ACTIVITY, 1, 11}));
@@ -116,10 +116,10 @@ TEST_F(SmsSendPageTest, ALongTextGoesInPartsEachStoredAndOnlyAnOverlongOneIsRefu
 
     text->setPlainText(QString(71, QLatin1Char('a')));
     StartSend();
-    page.HandleMessage(UM_SMS_SEND_RESULT, 2, 0);
+    page.HandleEvent(UM_SMS_SEND_RESULT, SmsSendEvent{SmsSendStep::Sent});
     EXPECT_TRUE(page.busy());  // the second part is on its way
-    page.HandleMessage(UM_SMS_SEND_RESULT, 100, 0);
-    page.HandleMessage(UM_SMS_SEND_RESULT, 2, 0);
+    page.HandleEvent(UM_SMS_SEND_RESULT, SmsSendEvent{SmsSendStep::Started});
+    page.HandleEvent(UM_SMS_SEND_RESULT, SmsSendEvent{SmsSendStep::Sent});
     EXPECT_FALSE(page.busy());
     EXPECT_EQ(page.status(), QStringLiteral("短信发送成功！"));
     EXPECT_TRUE(page.LastSendSucceeded());
@@ -137,12 +137,12 @@ TEST_F(SmsSendPageTest, SeveralRecipientsEachGetTheirOwnOutcomeAndCancelStopsThe
     StartSend();
     auto* cancel = page.findChild<QPushButton*>(QStringLiteral("cancel"));
     EXPECT_FALSE(cancel->isHidden());
-    page.HandleMessage(UM_SMS_SEND_RESULT, 1, 0);
+    page.HandleEvent(UM_SMS_SEND_RESULT, SmsSendEvent{SmsSendStep::Writing});
     EXPECT_EQ(page.status(), QStringLiteral("正在发送短信！ (1/3) 10086"));
-    page.HandleMessage(UM_SMS_SEND_RESULT, 3, 0);
+    page.HandleEvent(UM_SMS_SEND_RESULT, SmsSendEvent{SmsSendStep::Failed});
     ASSERT_TRUE(page.busy());
     QTest::mouseClick(cancel, Qt::LeftButton);
-    page.HandleMessage(UM_SMS_SEND_RESULT, 2, 0);
+    page.HandleEvent(UM_SMS_SEND_RESULT, SmsSendEvent{SmsSendStep::Sent});
     EXPECT_FALSE(page.busy());
     EXPECT_TRUE(cancel->isHidden());
     EXPECT_EQ(page.status(), QStringLiteral("10086：短信发送失败！\n10010：短信发送成功！\n10000：已取消，没有发送"));
@@ -184,7 +184,7 @@ TEST_F(SmsSendPageTest, TheFieldsTakeSeveralNumbersAndRefuseABadOneBeforeSending
 TEST_F(SmsSendPageTest, LeavingAfterASendClearsWhileTypingKeeps) {
     Type(QStringLiteral("10086"), QStringLiteral("查询话费"));
     StartSend();
-    page.HandleMessage(UM_SMS_SEND_RESULT, 2, 0);
+    page.HandleEvent(UM_SMS_SEND_RESULT, SmsSendEvent{SmsSendStep::Sent});
     page.OnHidden();
     EXPECT_EQ(page.number(), QString());
     EXPECT_EQ(page.text(), QString());

@@ -22,7 +22,8 @@ TEST(ActivityTable, EveryReportKindAndPhase) {
         {1, 12, std::nullopt},           {2, 0, std::nullopt},
     };
     for (const Row& r : rows)
-        EXPECT_EQ(ActivityAfterReport(r.kind, r.phase), r.next) << "kind " << r.kind << " phase " << r.phase;
+        EXPECT_EQ(ActivityAfterReport({static_cast<ActivityKind>(r.kind), static_cast<ActivityPhase>(r.phase)}), r.next)
+            << "kind " << r.kind << " phase " << r.phase;
 }
 
 using HubActivity = HubTest;
@@ -32,11 +33,11 @@ TEST_F(HubActivity, StartUpCountThenVolumeThenIdle) {
     EXPECT_EQ(dlg->activity(), kActivityStartupCount);
     EXPECT_EQ(card->countStarts, 1);
 
-    Deliver(UM_SMS_READ, 100, 0);  // only the count concerns the main window
+    DeliverEvent(UM_SMS_READ, SmsReadEvent{SmsReadStep::Started});  // only the count concerns the main window
     EXPECT_EQ(dlg->activity(), kActivityStartupCount);
     EXPECT_EQ(card->volumeStarts, 0);
 
-    Deliver(UM_SMS_READ, 2, 3);
+    DeliverEvent(UM_SMS_READ, SmsReadEvent{SmsReadStep::Count, 3});
     EXPECT_EQ(dlg->activity(), kActivityVolumeQuery);
     EXPECT_EQ(card->volumeStarts, 1);
     EXPECT_TRUE(Shown("SMS_GET"));
@@ -50,7 +51,7 @@ TEST_F(HubActivity, CountOfZeroHidesTheMessageIndicator) {
     Deliver(UM_SMS_COUNT, 2);
     ASSERT_TRUE(Shown("SMS_GET"));
     dlg->StartMessageCount();
-    Deliver(UM_SMS_READ, 2, 0);
+    DeliverEvent(UM_SMS_READ, SmsReadEvent{SmsReadStep::Count, 0});
     EXPECT_FALSE(Shown("SMS_GET"));
     Deliver(UM_SMS_COUNT, 1);
     EXPECT_TRUE(Shown("SMS_GET"));
@@ -60,40 +61,40 @@ TEST_F(HubActivity, CountOfZeroHidesTheMessageIndicator) {
 
 TEST_F(HubActivity, UnansweredStartUpQueriesDoNotLeaveTheWindowBusy) {
     dlg->StartMessageCount();
-    Deliver(UM_TIMED_OUT, 2);
+    DeliverEvent(UM_TIMED_OUT, TransactionEndEvent{Transaction::MessageRead});
     EXPECT_EQ(dlg->activity(), kActivityVolumeQuery);
     EXPECT_EQ(card->volumeStarts, 1);
-    Deliver(UM_TIMED_OUT, 0);
+    DeliverEvent(UM_TIMED_OUT, TransactionEndEvent{Transaction::VolumeQuery});
     EXPECT_EQ(dlg->activity(), kActivityIdle);
     EXPECT_EQ(dlg->volume(), -1);
 
     dlg->StartMessageCount();
-    Deliver(UM_WAIT_FAILED, 2);
+    DeliverEvent(UM_WAIT_FAILED, TransactionEndEvent{Transaction::MessageRead});
     EXPECT_EQ(dlg->activity(), kActivityVolumeQuery);
 }
 
 TEST_F(HubActivity, TimeOutsOfOtherWorkChangeNothing) {
     ReachIdle();
-    Report(2, 10);
-    Deliver(UM_TIMED_OUT, 0);
-    Deliver(UM_TIMED_OUT, 2);
+    Report(ActivityEvent{ActivityKind::MessageRead, ActivityPhase::Begins});
+    DeliverEvent(UM_TIMED_OUT, TransactionEndEvent{Transaction::VolumeQuery});
+    DeliverEvent(UM_TIMED_OUT, TransactionEndEvent{Transaction::MessageRead});
     EXPECT_EQ(dlg->activity(), kActivitySmsRead);
 }
 
 TEST_F(HubActivity, PageReportsSetTheState) {
     ReachIdle();
-    Report(3, 10);
+    Report(ActivityEvent{ActivityKind::OutgoingCall, ActivityPhase::Begins});
     EXPECT_EQ(dlg->activity(), kActivityOutgoingCall);
-    Report(9, 11);  // no page reports kind 9
+    Report(ActivityEvent{static_cast<ActivityKind>(9), ActivityPhase::Ends});  // no page reports kind 9
     EXPECT_EQ(dlg->activity(), kActivityOutgoingCall);
-    Report(3, 11);
+    Report(ActivityEvent{ActivityKind::OutgoingCall, ActivityPhase::Ends});
     EXPECT_EQ(dlg->activity(), kActivityIdle);
 }
 
 TEST_F(HubActivity, MessagesDuringStartUpWaitAndKeepTheirOrder) {
     dlg->DeferMessages(true);
     dlg->StartMessageCount();
-    Deliver(UM_SMS_READ, 2, 1);
+    DeliverEvent(UM_SMS_READ, SmsReadEvent{SmsReadStep::Count, 1});
     Deliver(UM_VOLUME, 0, 4);
     EXPECT_EQ(dlg->activity(), kActivityStartupCount);
     EXPECT_EQ(card->volumeStarts, 0);
@@ -105,7 +106,7 @@ TEST_F(HubActivity, MessagesDuringStartUpWaitAndKeepTheirOrder) {
 
 TEST_F(HubActivity, PostedMessagesArriveThroughTheEventLoop) {
     dlg->StartMessageCount();
-    ASSERT_TRUE(PostMessage(dlg->handle(), UM_SMS_READ, 2, 0));
+    ASSERT_TRUE(PostEvent(dlg->handle(), UM_SMS_READ, SmsReadEvent{SmsReadStep::Count, 0}));
     ASSERT_TRUE(PostMessage(dlg->handle(), UM_VOLUME, 0, 1));
     Pump();
     EXPECT_EQ(dlg->activity(), kActivityIdle);
@@ -155,7 +156,7 @@ TEST_F(HubActivity, SignalPollFeedsTheMeterOnlyWhenIdleWithACard) {
     Pump();
     EXPECT_EQ(card->polls, 5);
 
-    Report(1, 10);
+    Report(ActivityEvent{ActivityKind::MessageSend, ActivityPhase::Begins});
     dlg->OnSignalTimer();
     Pump();
     EXPECT_EQ(card->polls, 5);

@@ -58,7 +58,7 @@ TEST_F(Ending, TheWindowComesBackFromTheTrayWhereItWas) {
 TEST_F(Ending, TrayIsIgnoredDuringADial) {
     ReachIdle();
     dlg->show();
-    Report(6, 10);
+    Report(ActivityEvent{ActivityKind::Dialup, ActivityPhase::Begins});
     Tray(kTrayLeftButtonDown);
     Tray(kTrayRightButtonDown);  // would open the menu
     EXPECT_FALSE(dlg->hiddenToTray());
@@ -112,13 +112,13 @@ TEST_F(Ending, WithoutATraySystemCloseIsTheWayOut) {
 
 TEST_F(Ending, CloseDuringADialOnlyTellsTheDialupPage) {
     ReachIdle();
-    Report(6, 10);
+    Report(ActivityEvent{ActivityKind::Dialup, ActivityPhase::Begins});
     dlg->RequestClose();
     Pump();
     EXPECT_EQ(ended, -1);
     EXPECT_EQ(Page(kPageDialup)->Messages(), std::vector<UINT>{UM_CLOSE_WHILE_DIALLING});
     EXPECT_EQ(card->monitorStops, 0);
-    Report(6, 11);
+    Report(ActivityEvent{ActivityKind::Dialup, ActivityPhase::Ends});
     dlg->RequestClose();
     EXPECT_EQ(ended, 0);
 }
@@ -148,10 +148,10 @@ TEST_F(Ending, CloseWhileConnectedHangsUpQuietlyInsteadOfClosingThePort) {
 TEST_F(Ending, PortFailureTellsOnceAndEndsWhateverTheWindowDoes) {
     ReachIdle();
     dlg->OpenPhoneBook();
-    Report(3, 10);
+    Report(ActivityEvent{ActivityKind::OutgoingCall, ActivityPhase::Begins});
     Deliver(UM_PORT_FAILED);
     Deliver(UM_PORT_FAILED);
-    Deliver(UM_RING);
+    DeliverEvent(UM_RING, RingEvent{});
     EXPECT_EQ(ended, 1);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0], QStringLiteral("通信端口已经失效！程序将退出！"));

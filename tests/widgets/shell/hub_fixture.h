@@ -62,18 +62,19 @@ protected:
         dlg->StartMonitor();
         dlg->StartSignalPoll();
         dlg->AddTrayIcon();
-        Deliver(UM_SMS_READ, 2, 0);
+        DeliverEvent(UM_SMS_READ, SmsReadEvent{SmsReadStep::Count, 0});
         Deliver(UM_VOLUME, 0, volume);
         ASSERT_EQ(dlg->activity(), kActivityIdle);
         now += 10;
     }
 
     LRESULT Deliver(UINT msg, WPARAM w = 0, LPARAM l = 0) { return dlg->HandleMessage(msg, w, l); }
+    LRESULT DeliverEvent(UINT msg, const std::any& event) { return dlg->HandleEvent(msg, event); }
     void Ring(const char* callerText) {
-        Deliver(UM_RING, reinterpret_cast<WPARAM>(callerText));
+        DeliverEvent(UM_RING, RingEvent{callerText ? callerText : ""});
         WaitForCallerName(*dlg);
     }
-    void Report(WPARAM kind, LPARAM phase) { Deliver(UM_ACTIVITY, kind, phase); }
+    void Report(const ActivityEvent& report) { DeliverEvent(UM_ACTIVITY, report); }
     void Pump() {
         for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
     }

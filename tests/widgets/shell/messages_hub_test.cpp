@@ -43,8 +43,8 @@ TEST_F(MessagesHubTest, TheUnreadCountShowsOnTheTileTheTrayAndTheStatus) {
 
     // A read that stores a message shown on the page ends with a recount.
     Receive("13900139000", "three");
-    Report(2, kActivityBegins);
-    Report(2, kActivityEnds);
+    Report(ActivityEvent{ActivityKind::MessageRead, ActivityPhase::Begins});
+    Report(ActivityEvent{ActivityKind::MessageRead, ActivityPhase::Ends});
     EXPECT_EQ(dlg->unread(), 2);
 
     MarkRead(SmsGetTable.FilePath(), {2, 3});

@@ -47,7 +47,7 @@ TEST_F(Openers, EachOpensItsPageWhenIdle) {
 
 TEST_F(Openers, NothingOpensWhileTheCardIsBusy) {
     ReachIdle();
-    Report(2, 10);
+    Report(ActivityEvent{ActivityKind::MessageRead, ActivityPhase::Begins});
     for (const Opener& o : kOpeners) {
         (dlg.get()->*o.open)();
         EXPECT_EQ(dlg->currentPage(), kPageHome) << o.name;
@@ -130,10 +130,10 @@ TEST_F(Openers, SkinButtonsReachTheOpeners) {
 TEST_F(Openers, GoingHomeWaitsForIdle) {
     ReachIdle();
     dlg->OpenCall();
-    Report(3, 10);
+    Report(ActivityEvent{ActivityKind::OutgoingCall, ActivityPhase::Begins});
     dlg->GoHome();
     EXPECT_EQ(dlg->currentPage(), kPageCall);
-    Report(3, 11);
+    Report(ActivityEvent{ActivityKind::OutgoingCall, ActivityPhase::Ends});
     dlg->GoHome();
     EXPECT_EQ(dlg->currentPage(), kPageHome);
 }
@@ -166,10 +166,10 @@ TEST_F(Openers, ForwardedRequestsReachTheirPageWithTheirParameters) {
 
 TEST_F(Openers, ForwardingIsDroppedUnlessIdleWithACardAndOffline) {
     ReachIdle();
-    Report(3, 10);
+    Report(ActivityEvent{ActivityKind::OutgoingCall, ActivityPhase::Begins});
     Deliver(UM_SMS_TO, 1);
     Deliver(UM_CALL_TO, 1);
-    Report(3, 11);
+    Report(ActivityEvent{ActivityKind::OutgoingCall, ActivityPhase::Ends});
     Page(kPageDialup)->connected = true;
     Deliver(UM_NET_STATE);
     Deliver(UM_SMS_REPLY, 0, 1);
@@ -205,9 +205,9 @@ TEST_F(Openers, HistoryListAskedForTwiceIsOnlyShownAgain) {
 
 TEST_F(Openers, HistoryListsWaitForIdleAndKnowOnlySixLists) {
     ReachIdle();
-    Report(1, 10);
+    Report(ActivityEvent{ActivityKind::MessageSend, ActivityPhase::Begins});
     Deliver(UM_SHOW_HISTORY, 2);
-    Report(1, 11);
+    Report(ActivityEvent{ActivityKind::MessageSend, ActivityPhase::Ends});
     Deliver(UM_SHOW_HISTORY, 0);
     Deliver(UM_SHOW_HISTORY, 7);
     EXPECT_TRUE(windows->historyCreated.empty());
@@ -259,7 +259,7 @@ TEST_F(Openers, AlwaysOnTopIsASetting) {
 
 TEST_F(Openers, VolumeStaysWithinItsBounds) {
     dlg->StartMessageCount();
-    Deliver(UM_SMS_READ, 2, 0);
+    DeliverEvent(UM_SMS_READ, SmsReadEvent{SmsReadStep::Count, 0});
     Deliver(UM_VOLUME, 0, -1);  // no level known yet
     dlg->VolumeUp();
     EXPECT_EQ(card->volumesSent, std::vector<int>{0});
@@ -277,10 +277,10 @@ TEST_F(Openers, VolumeChangesOnlyWhenIdleOrInACall) {
     const std::pair<WPARAM, bool> rows[] = {{3, true}, {4, true}, {1, false}, {2, false}, {6, false}};
     for (const auto& [kind, allowed] : rows) {
         card->volumesSent.clear();
-        Report(kind, 10);
+        Report(ActivityEvent{static_cast<ActivityKind>(kind), ActivityPhase::Begins});
         dlg->VolumeUp();
         EXPECT_EQ(card->volumesSent.size(), allowed ? 1u : 0u) << "kind " << kind;
-        Report(kind, 11);
+        Report(ActivityEvent{static_cast<ActivityKind>(kind), ActivityPhase::Ends});
     }
 }
 

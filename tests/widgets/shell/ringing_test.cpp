@@ -22,7 +22,7 @@ protected:
 
 TEST_F(Ringing, RingsRightAfterStartUpNeitherRingNorEnterRinging) {
     dlg->StartMessageCount();
-    Deliver(UM_SMS_READ, 2, 0);
+    DeliverEvent(UM_SMS_READ, SmsReadEvent{SmsReadStep::Count, 0});
     Deliver(UM_VOLUME, 0, 2);
     dlg->OpenCall();
     now += 3;  // exactly 3 s is still within the grace
@@ -237,7 +237,7 @@ TEST_F(Ringing, AWithheldCallerIsAnUnknownNumber) {
 
 TEST_F(Ringing, HangUpGoesToThePageThatHoldsTheCall) {
     ReachIdle();
-    Report(3, 10);
+    Report(ActivityEvent{ActivityKind::OutgoingCall, ActivityPhase::Begins});
     dlg->HangUp();
     Pump();
     EXPECT_EQ(Page(kPageCall)->Messages(), std::vector<UINT>{UM_HANGUP});
