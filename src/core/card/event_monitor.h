@@ -2,7 +2,7 @@
 // The one permanent listener: turns the card's unsolicited lines (RING,
 // "CNI:", "MISSED_CALL : ", "SMSR") into UM_RING, UM_MISSED_CALL and
 // UM_NEW_SMS for the owner. It sends nothing. The line searches are
-// FindRingLine and FindCallerIdLine (services/unsolicited_lines.h).
+// FindRingLine and FindCallerIdLine (core/card/unsolicited_lines.h).
 // UM_RING carries its caller number (message_events.h).
 #include "core/card/at_command.h"
 #include "core/platform/worker.h"

@@ -1,5 +1,5 @@
 #include "card_fixture.h"
-#include "../../unit/storage/temp_dir.h"
+#include "../../unit/store/temp_dir.h"
 #include "core/platform/alert.h"
 #include "core/card/sms_count_query.h"
 #include "core/card/sms_reader.h"
