@@ -126,7 +126,7 @@ TEST_F(DialerOverPty, AKeyTonesLateOkIsNotTakenForTheHangUpsAnswer) {
     EXPECT_EQ(recorder.Count(UM_CALL_RESULT), 2);
     Raw("\r\nOK\r\n\r\nVOICE CALL : END : 000007\r\n");
     ASSERT_TRUE(WaitForMessage(UM_CALL_RESULT, 3));
-    EXPECT_STREQ(reinterpret_cast<const char*>(Messages(UM_CALL_RESULT).back().lParam), "000007");
+    EXPECT_EQ(Messages(UM_CALL_RESULT).back().text, "000007");
     EXPECT_EQ(card->ReceivedLines(), (std::vector<std::string>{"at+cdv13800138000", "AT+DTMF=5", "AT+CHV"}));
 }
 
