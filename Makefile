@@ -49,7 +49,7 @@ test-asan: deps
 test-tsan: deps
 	cmake -S . -B $(BUILD)-tsan $(CHECKED_FLAGS) -DNB_SANITIZE=thread
 	cmake --build $(BUILD)-tsan -j $(JOBS) --target test_modem test_modem_pty test_services test_services_pty
-	cd $(BUILD)-tsan && $(SAN_ENV) ctest --output-on-failure $(RETRY) -j $(JOBS) --timeout 900 -L 'area:(card|modem|services)'
+	cd $(BUILD)-tsan && $(SAN_ENV) ctest --output-on-failure $(RETRY) -j $(JOBS) --timeout 900 -L 'area:(card|modem|services)$$'
 
 clean:
 	rm -rf $(BUILD) $(BUILD)-asan $(BUILD)-tsan

@@ -41,7 +41,7 @@ int TransactionLink::Send(std::string_view text) {
 
 int TransactionLink::SendWhileOnLine(std::string_view text) {
     std::lock_guard g(lineLock_);
-    return onLine_ ? Send(text) : 0;
+    return onLine_ ? Send(text) : -1;
 }
 
 void TransactionLink::TakeLine() {

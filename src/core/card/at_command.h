@@ -68,7 +68,7 @@ struct TransactionLink {
     // and start another command, is refused with 0 and nothing written.
     int Send(std::string_view text);
     // Send from outside the run's body (a window's hang-up, a key tone):
-    // nothing is written (0) unless the run holds the line.
+    // nothing is written (-1) unless the run holds the line.
     int SendWhileOnLine(std::string_view text);
     // The queue's marks of the run taking and leaving the line; LeaveLine
     // returns the commands written meanwhile.

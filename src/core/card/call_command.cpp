@@ -21,7 +21,7 @@ int sendInCall(TransactionLink& link, CCallCommand::State& state, std::string_vi
 CCallCommand::CCallCommand(CModemPort& port, TransactionTiming defaults) : CTimedCommand(port, defaults) {
     // The volume set during a call is the call's to write.
     link_->interject = [state = state_](TransactionLink& link, std::string_view command) {
-        return link.done.load() != 0 ? -1 : sendInCall(link, *state, command, InCall::Other);
+        return sendInCall(link, *state, command, InCall::Other);
     };
 }
 
@@ -42,7 +42,7 @@ int CCallCommand::SendDtmf(std::string_view code) {
                        std::all_of(code.begin(), code.end(), [](char c) { return c >= '0' && c <= '9'; }) &&
                        std::stoi(std::string(code)) <= 11;
     if (!known) return 0;
-    return sendInCall(*link_, *state_, "AT+DTMF=" + std::string(code), InCall::Tone);
+    return std::max(sendInCall(*link_, *state_, "AT+DTMF=" + std::string(code), InCall::Tone), 0);
 }
 
 bool CCallCommand::Place(TransactionLink& link, State& state, std::string_view command) {
