@@ -65,25 +65,25 @@ DbConnection::~DbConnection() { sqlite3_close_v2(db_); }
 int DbConnection::Changes() const { return sqlite3_changes(db_); }
 long long DbConnection::LastInsertId() const { return sqlite3_last_insert_rowid(db_); }
 
-int WithDatabase(const std::string& path, OnStoreFailure onFailure,
-                 const std::function<int(DbConnection&)>& body) {
-    StoreError failure;
+StoreError CaughtStoreFailure(const std::string& path) {
     try {
-        DbConnection db(path);
-        return body(db);
+        throw;
     } catch (const StoreError& e) {
-        failure = e;
+        DebugOut("db: " + e.message);
+        return e;
     } catch (const ConnectionSetupFailed&) {
         DebugOut("db: no connection object for " + path);
-        return -1;
+        return {SQLITE_CANTOPEN, {}};
     } catch (const std::bad_alloc&) {
         DebugOut("db: out of memory");
-        return -2;
+        return {SQLITE_NOMEM, {}};
     }
-    DebugOut("db: " + failure.message);
-    if (onFailure == OnStoreFailure::Quiet) return -1;
-    ReportStoreFailure(failure);
-    return -1;
+}
+
+int WithDatabase(const std::string& path, OnStoreFailure onFailure,
+                 const std::function<int(DbConnection&)>& body) {
+    const Result<int> result = InDatabase(path, body);
+    return result ? result.value() : StoreCode(result.failure(), onFailure);
 }
 
 } // namespace nb

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <type_traits>
 
 struct sqlite3;
 
@@ -35,11 +36,24 @@ struct ConnectionSetupFailed {};
 StoreError LastError(sqlite3* db, int rc);
 void Execute(sqlite3* db, const char* sql, bool ignoreErrors = false);
 
-enum class OnStoreFailure { Return, Quiet };
+// The failure that the exception being handled stands for; any other
+// exception goes on.
+StoreError CaughtStoreFailure(const std::string& path);
 
-// Runs `body` on a fresh connection to `path` and gives back its result.
-// A connection that cannot be made gives -1 silently; a store failure is
-// reported, then gives -1; a quiet one only gives -1.
+// Runs `body` on a fresh connection to `path`: its value, or the store's
+// failure (without text when no connection could be made or memory ran out).
+template <class Body>
+auto InDatabase(const std::string& path, Body&& body) -> Result<std::invoke_result_t<Body&, DbConnection&>> {
+    try {
+        DbConnection db(path);
+        return body(db);
+    } catch (...) {
+        return CaughtStoreFailure(path);
+    }
+}
+
+// InDatabase for a body that gives a table operation's integer, with a
+// failure converted by StoreCode.
 int WithDatabase(const std::string& path, OnStoreFailure onFailure,
                  const std::function<int(DbConnection&)>& body);
 

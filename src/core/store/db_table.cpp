@@ -6,6 +6,7 @@
 #include "core/store/db_statement.h"
 #include "core/platform/debug.h"
 
+#include <optional>
 #include <string_view>
 
 namespace nb {
@@ -39,14 +40,23 @@ void BindWritten(DbStatement& st, const ContactRecord& r) {
         st.Bind(static_cast<int>(i + 1), r.*kWrittenColumns[i].field);
 }
 
-// Reads the first row of `sql` with `value` bound into `record`: 1 found,
-// -1 none (record untouched).
-int ReadFirst(DbConnection& db, const std::string& sql, std::string_view value, ContactRecord& record) {
+// The first row of `sql` with `value` bound, if any.
+std::optional<ContactRecord> ReadFirst(DbConnection& db, const std::string& sql, std::string_view value) {
     DbStatement st(db.Handle(), sql);
     st.Bind(1, value);
-    if (!st.Step()) return -1;
+    if (!st.Step()) return std::nullopt;
+    ContactRecord record;
     ReadRow(st, record);
-    return 1;
+    return record;
+}
+
+// What an operation on an object without a table gives: -1, shown to nobody.
+Failure noTable() { return {}; }
+
+// The integer of a look-up: 1 with `record` filled when found, -1 when not.
+int foundCode(const Result<std::optional<ContactRecord>>& found, ContactRecord& record, OnStoreFailure onFailure) {
+    if (found && found.value()) record = *found.value();
+    return StoreCode(found, found && found.value() ? 1 : -1, onFailure);
 }
 
 } // namespace
@@ -78,94 +88,38 @@ std::string CDbTable::FilePath() const {
     return directory_ + "/" + fileName_;
 }
 
-int CDbTable::AddRecord(const ContactRecord& record, std::string& newKey) { return add(record, newKey, false); }
-
-int CDbTable::AddRecordOnce(const ContactRecord& record, std::string& newKey) { return add(record, newKey, true); }
-
-int CDbTable::add(const ContactRecord& record, std::string& newKey, bool once) {
-    if (table_.empty()) return -1;
-    const int result = WithDatabase(FilePath(), OnStoreFailure::Return, [&](DbConnection& db) {
-        if (once) {
-            DbStatement same(db.Handle(), "SELECT ContactId FROM " + table_ +
-                                              " WHERE MobilePhone = ?1 AND SmsTime = ?2 AND Notes = ?3 LIMIT 1");
-            same.Bind(1, record.MobilePhone);
-            same.Bind(2, record.SmsTime);
-            same.Bind(3, record.Notes);
-            if (same.Step()) {
-                newKey = same.Text(0);
-                return 0;
-            }
-        }
-        std::string sql = "INSERT INTO " + table_ + " (";
-        std::string values;
-        for (size_t i = 0; i < kWrittenColumns.size(); ++i) {
-            if (i) { sql += ", "; values += ", "; }
-            sql += kWrittenColumns[i].name;
-            values += "?";
-        }
-        sql += ") VALUES (" + values + ")";
-        DbStatement st(db.Handle(), sql);
-        BindWritten(st, record);
-        st.Step();
-        newKey = std::to_string(db.LastInsertId());
-        return 1;
-    });
-    if (result == 1) AnnounceStoredRow(table_, newKey);
-    return result;
+int CDbTable::AddRecord(const ContactRecord& record, std::string& newKey) {
+    const Result<std::string> added = Add(record);
+    if (added) newKey = added.value();
+    return StoreCode(added, 1);
 }
 
-int CDbTable::FindByNumber(const std::string& number, ContactRecord& record) { return find(number, record, false); }
+int CDbTable::AddRecordOnce(const ContactRecord& record, std::string& newKey) {
+    const Result<Once> added = AddOnce(record);
+    if (added) newKey = added.value().key;
+    return StoreCode(added, added && added.value().appended ? 1 : 0);
+}
 
-int CDbTable::LookUpNumber(const std::string& number, ContactRecord& record) { return find(number, record, true); }
+int CDbTable::FindByNumber(const std::string& number, ContactRecord& record) {
+    return foundCode(Find(number), record, OnStoreFailure::Return);
+}
 
-int CDbTable::find(const std::string& number, ContactRecord& record, bool quiet) {
-    // Empty columns are common; a withheld number must not take their owner's name.
-    if (table_.empty() || number.empty()) return -1;
-    return WithDatabase(FilePath(), quiet ? OnStoreFailure::Quiet : OnStoreFailure::Return, [&](DbConnection& db) {
-        const std::string select = SelectColumns(table_);
-        // Mobile numbers first, then work, then home; the first match wins.
-        for (const char* column : {"MobilePhone", "WorkPhone", "HomePhone"}) {
-            std::string sql = select + " WHERE " + column + " = ?1 ORDER BY ContactId LIMIT 1";
-            if (ReadFirst(db, sql, number, record) == 1) return 1;
-        }
-        return -1;
-    });
+int CDbTable::LookUpNumber(const std::string& number, ContactRecord& record) {
+    return foundCode(Find(number), record, OnStoreFailure::Quiet);
 }
 
 int CDbTable::GetRecord(const std::string& key, ContactRecord& record) {
-    if (table_.empty()) return -1;
-    return WithDatabase(FilePath(), OnStoreFailure::Return, [&](DbConnection& db) {
-        return ReadFirst(db, SelectColumns(table_) + " WHERE ContactId = ?1", key, record);
-    });
+    return foundCode(Get(key), record, OnStoreFailure::Return);
 }
 
 int CDbTable::UpdateRecord(const ContactRecord& record) {
-    if (table_.empty()) return -1;
-    const int result = WithDatabase(FilePath(), OnStoreFailure::Return, [&](DbConnection& db) {
-        std::string sql = "UPDATE " + table_ + " SET ";
-        for (size_t i = 0; i < kWrittenColumns.size(); ++i) {
-            if (i) sql += ", ";
-            sql += std::string(kWrittenColumns[i].name) + " = ?" + std::to_string(i + 1);
-        }
-        sql += " WHERE ContactId = ?" + std::to_string(kWrittenColumns.size() + 1);
-        DbStatement st(db.Handle(), sql);
-        BindWritten(st, record);
-        st.Bind(static_cast<int>(kWrittenColumns.size() + 1), record.ContactId);
-        st.Step();
-        return db.Changes() > 0 ? 1 : -1;
-    });
-    if (result == 1) AnnounceStoredRow(table_, record.ContactId);
-    return result;
+    const Result<bool> updated = Update(record);
+    return StoreCode(updated, updated && updated.value() ? 1 : -1);
 }
 
 int CDbTable::DeleteRecord(const std::string& key) {
-    if (table_.empty()) return -1;
-    return WithDatabase(FilePath(), OnStoreFailure::Return, [&](DbConnection& db) {
-        DbStatement st(db.Handle(), "DELETE FROM " + table_ + " WHERE ContactId = ?1");
-        st.Bind(1, key);
-        st.Step();
-        return db.Changes() > 0 ? 1 : -1;
-    });
+    const Result<bool> deleted = Delete(key);
+    return StoreCode(deleted, deleted && deleted.value() ? 1 : -1);
 }
 
 int CDbTable::LoadAll(std::vector<ContactRecord>& rows, int& count) {
@@ -181,8 +135,103 @@ int CDbTable::LoadAll(std::vector<ContactRecord>& rows, int& count) {
 
 int CDbTable::VisitAll(const std::function<void(std::size_t rows)>& expect,
                        const std::function<void(ContactRecord&)>& visit) {
-    if (table_.empty()) return -1;
-    return WithDatabase(FilePath(), OnStoreFailure::Return, [&](DbConnection& db) {
+    const Result<std::size_t> visited = Visit(expect, visit);
+    return StoreCode(visited, visited && visited.value() > 0 ? 1 : -1);
+}
+
+int CDbTable::DeleteAll() { return StoreCode(Clear(), 1); }
+
+Result<std::string> CDbTable::Add(const ContactRecord& record) {
+    Result<Once> added = add(record, false);
+    if (!added) return added.failure();
+    return std::move(added.value().key);
+}
+
+Result<CDbTable::Once> CDbTable::AddOnce(const ContactRecord& record) { return add(record, true); }
+
+Result<CDbTable::Once> CDbTable::add(const ContactRecord& record, bool once) {
+    if (table_.empty()) return noTable();
+    Result<Once> result = InDatabase(FilePath(), [&](DbConnection& db) {
+        if (once) {
+            DbStatement same(db.Handle(), "SELECT ContactId FROM " + table_ +
+                                              " WHERE MobilePhone = ?1 AND SmsTime = ?2 AND Notes = ?3 LIMIT 1");
+            same.Bind(1, record.MobilePhone);
+            same.Bind(2, record.SmsTime);
+            same.Bind(3, record.Notes);
+            if (same.Step()) return Once{same.Text(0), false};
+        }
+        std::string sql = "INSERT INTO " + table_ + " (";
+        std::string values;
+        for (size_t i = 0; i < kWrittenColumns.size(); ++i) {
+            if (i) { sql += ", "; values += ", "; }
+            sql += kWrittenColumns[i].name;
+            values += "?";
+        }
+        sql += ") VALUES (" + values + ")";
+        DbStatement st(db.Handle(), sql);
+        BindWritten(st, record);
+        st.Step();
+        return Once{std::to_string(db.LastInsertId()), true};
+    });
+    if (result && result.value().appended) AnnounceStoredRow(table_, result.value().key);
+    return result;
+}
+
+Result<std::optional<ContactRecord>> CDbTable::Find(const std::string& number) {
+    // Empty columns are common; a withheld number must not take their owner's name.
+    if (table_.empty()) return noTable();
+    if (number.empty()) return std::optional<ContactRecord>();
+    return InDatabase(FilePath(), [&](DbConnection& db) -> std::optional<ContactRecord> {
+        const std::string select = SelectColumns(table_);
+        // Mobile numbers first, then work, then home; the first match wins.
+        for (const char* column : {"MobilePhone", "WorkPhone", "HomePhone"}) {
+            std::string sql = select + " WHERE " + column + " = ?1 ORDER BY ContactId LIMIT 1";
+            if (auto found = ReadFirst(db, sql, number)) return found;
+        }
+        return std::nullopt;
+    });
+}
+
+Result<std::optional<ContactRecord>> CDbTable::Get(const std::string& key) {
+    if (table_.empty()) return noTable();
+    return InDatabase(FilePath(), [&](DbConnection& db) {
+        return ReadFirst(db, SelectColumns(table_) + " WHERE ContactId = ?1", key);
+    });
+}
+
+Result<bool> CDbTable::Update(const ContactRecord& record) {
+    if (table_.empty()) return noTable();
+    Result<bool> result = InDatabase(FilePath(), [&](DbConnection& db) {
+        std::string sql = "UPDATE " + table_ + " SET ";
+        for (size_t i = 0; i < kWrittenColumns.size(); ++i) {
+            if (i) sql += ", ";
+            sql += std::string(kWrittenColumns[i].name) + " = ?" + std::to_string(i + 1);
+        }
+        sql += " WHERE ContactId = ?" + std::to_string(kWrittenColumns.size() + 1);
+        DbStatement st(db.Handle(), sql);
+        BindWritten(st, record);
+        st.Bind(static_cast<int>(kWrittenColumns.size() + 1), record.ContactId);
+        st.Step();
+        return db.Changes() > 0;
+    });
+    if (result && result.value()) AnnounceStoredRow(table_, record.ContactId);
+    return result;
+}
+
+Result<bool> CDbTable::Delete(const std::string& key) {
+    if (table_.empty()) return noTable();
+    return InDatabase(FilePath(), [&](DbConnection& db) {
+        DbStatement st(db.Handle(), "DELETE FROM " + table_ + " WHERE ContactId = ?1");
+        st.Bind(1, key);
+        st.Step();
+        return db.Changes() > 0;
+    });
+}
+
+Result<std::size_t> CDbTable::Visit(const std::function<void(std::size_t rows)>& expect,
+                                    const std::function<void(ContactRecord&)>& visit) {
+    if (table_.empty()) return noTable();
+    return InDatabase(FilePath(), [&](DbConnection& db) {
         // A whole-table read: mapping the file spares a copy of every page
         // through the page cache, which this connection would not keep.
         Execute(db.Handle(), "PRAGMA mmap_size=268435456");
@@ -192,22 +241,22 @@ int CDbTable::VisitAll(const std::function<void(std::size_t rows)>& expect,
         if (counted.Step() && counted.Integer(0) > 0) expect(static_cast<std::size_t>(counted.Integer(0)));
         DbStatement st(db.Handle(), SelectColumns(table_) + " ORDER BY ContactId");
         ContactRecord row;
-        bool any = false;
+        std::size_t visited = 0;
         while (st.Step()) {
             ReadRow(st, row);
             visit(row);
-            any = true;
+            ++visited;
         }
-        return any ? 1 : -1;
+        return visited;
     });
 }
 
-int CDbTable::DeleteAll() {
-    if (table_.empty()) return -1;
-    return WithDatabase(FilePath(), OnStoreFailure::Return, [&](DbConnection& db) {
+Result<bool> CDbTable::Clear() {
+    if (table_.empty()) return noTable();
+    return InDatabase(FilePath(), [&](DbConnection& db) {
         DbStatement st(db.Handle(), "DELETE FROM " + table_);
         st.Step();
-        return 1;
+        return true;
     });
 }
 

@@ -1,10 +1,16 @@
 #pragma once
 // Access to the six contact-shaped tables of "db1.mdb". Every operation opens
 // its own connection and closes it before returning; nothing is cached.
-// Results: 1 success, -1 nothing found or failure, -2 no statement could be
-// made. Store failures are reported through ReportStoreFailure (store_error.h).
+// Each comes in two forms: one giving back a Result with the store's failure
+// (Add, Find, ...), and the integer form the windows and the hub use, made
+// from it by StoreCode: 1 success, -1 nothing found or failure, -2 no
+// statement could be made, a store failure reported through
+// ReportStoreFailure (store_error.h).
+#include "core/platform/result.h"
+
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -68,13 +74,28 @@ public:
                  const std::function<void(ContactRecord&)>& visit);
     int DeleteAll();
 
+    // The forms with the store's failure: nothing is reported. A refused
+    // table name gives a failure without text.
+    Result<std::string> Add(const ContactRecord& record);  // the new key
+    struct Once {
+        std::string key;  // of the row appended, or of the same row stored already
+        bool appended = false;
+    };
+    Result<Once> AddOnce(const ContactRecord& record);
+    Result<std::optional<ContactRecord>> Find(const std::string& number);
+    Result<std::optional<ContactRecord>> Get(const std::string& key);
+    Result<bool> Update(const ContactRecord& record);  // false: no such row
+    Result<bool> Delete(const std::string& key);       // false: no such row
+    Result<std::size_t> Visit(const std::function<void(std::size_t rows)>& expect,
+                              const std::function<void(ContactRecord&)>& visit);  // the rows visited
+    Result<bool> Clear();
+
     const std::string& Directory() const { return directory_; }
     const std::string& TableName() const { return table_; }
     std::string FilePath() const;
 
 private:
-    int add(const ContactRecord& record, std::string& newKey, bool once);
-    int find(const std::string& number, ContactRecord& record, bool quiet);
+    Result<Once> add(const ContactRecord& record, bool once);
 
     std::string directory_;
     std::string fileName_ = kDatabaseFileName;

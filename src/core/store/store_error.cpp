@@ -2,6 +2,8 @@
 
 #include "core/platform/alert.h"
 
+#include <sqlite3.h>
+
 #include <mutex>
 
 namespace nb {
@@ -29,6 +31,12 @@ void ReportStoreFailure(const StoreError& error) {
     }
     if (h) h(error);
     else Alert(error.message, AlertIcon::Stop);
+}
+
+int StoreCode(const StoreError& failure, OnStoreFailure onFailure) {
+    if (failure.message.empty()) return failure.code == SQLITE_NOMEM ? -2 : -1;
+    if (onFailure == OnStoreFailure::Return) ReportStoreFailure(failure);
+    return -1;
 }
 
 } // namespace nb

@@ -54,6 +54,40 @@ TEST_F(DbFailureTest, AFileOfRandomBytesIsReportedAndLeftAsItWas) {
     EXPECT_EQ(ReadWholeFile(DbPath()), junk);
 }
 
+// The forms with a Result hand the store's text to the caller and show
+// nothing; found, not found and failed stay apart.
+TEST_F(DbFailureTest, TheResultFormsGiveTheStoresTextWithoutReportingIt) {
+    const std::string key = Add(Contact("a", "1"));
+    const Result<std::optional<ContactRecord>> found = contacts.Find("1");
+    ASSERT_TRUE(found);
+    ASSERT_TRUE(found.value());
+    EXPECT_EQ(found.value()->ContactId, key);
+    const Result<std::optional<ContactRecord>> none = contacts.Find("2");
+    ASSERT_TRUE(none);
+    EXPECT_FALSE(none.value());
+
+    Raw("DROP TABLE Contacts");
+    failures.clear();
+    const Result<std::optional<ContactRecord>> failed = contacts.Find("1");
+    ASSERT_FALSE(failed);
+    EXPECT_NE(failed.failure().message.find("no such table"), std::string::npos) << failed.failure().message;
+    const Result<std::string> added = contacts.Add(Contact("b", "2"));
+    ASSERT_FALSE(added);
+    EXPECT_EQ(added.failure().code, failed.failure().code);
+    EXPECT_TRUE(failures.empty());
+    // The integer form of the same look-up reports it.
+    ContactRecord record;
+    EXPECT_EQ(contacts.FindByNumber("1", record), -1);
+    EXPECT_EQ(failures.size(), 1u);
+    // An object without a table fails without text, shown to nobody.
+    CDbTable refused(dir.Path(), "sqlite_master");
+    const Result<bool> cleared = refused.Clear();
+    ASSERT_FALSE(cleared);
+    EXPECT_EQ(cleared.failure().message, "");
+    EXPECT_EQ(refused.DeleteAll(), -1);
+    EXPECT_EQ(failures.size(), 1u);
+}
+
 TEST_F(DbFailureTest, AMissingTableIsReported) {
     Add(Contact("a", "1"));
     Raw("DROP TABLE Contacts");
