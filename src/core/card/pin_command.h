@@ -3,6 +3,7 @@
 // caller waits for it. The PIN is never written to the debug channel or
 // kept after a run.
 #include "core/card/at_command.h"
+#include "core/platform/result.h"
 
 #include <chrono>
 #include <string>
@@ -25,11 +26,14 @@ public:
     void SetPin(std::string pin);
     void ClearPin();
 
-    // 1 accepted, -1 no answer in time, -3 an answer but not the acceptance
-    // (also for a PIN that is not 4..8 digits, which is never sent).
+    // Accepted, or the card's failure (card_result.h): Unexpected with its
+    // answer, also for a PIN that is not 4..8 digits, which is never sent.
+    Result<bool> Verify();
+    // Attempts left (0 or more), or the card's failure.
+    Result<int> PinAttempts();
+    // The integer forms: 1 accepted (attempts left), -1 no answer in time,
+    // -2 the wait failed, -3 an answer but not the acceptance (not readable).
     int VerifyPin();
-    // Attempts left (0 or more), -1 no answer in time, -2 the wait failed,
-    // -3 the answer cannot be read.
     int QueryPinAttempts();
 
 private:

@@ -13,14 +13,4 @@ Wake RunQuery(TransactionLink& link, const TransactionTiming& timing, std::strin
     return w;
 }
 
-int QueryStatus(Wake wake) {
-    switch (wake) {
-    case Wake::Data: return 1;
-    case Wake::TimedOut: return -2;
-    case Wake::Failed: return -1;
-    case Wake::Cancelled: break;
-    }
-    return 0;
-}
-
 } // namespace nb

@@ -11,7 +11,4 @@ namespace nb {
 Wake RunQuery(TransactionLink& link, const TransactionTiming& timing, std::string_view command,
               const ReplyWait::Search& found);
 
-// QueryResult status for the way a query's wait ended.
-int QueryStatus(Wake wake);
-
 } // namespace nb

@@ -5,9 +5,11 @@
 // that gives up and lets the thread go leaves nothing dangling.
 #include "core/card/query_result.h"
 #include "core/card/timed_command.h"
+#include "core/platform/result.h"
 
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -21,6 +23,10 @@ public:
     // Clears the result and starts a run; the returned worker is the
     // thread to wait for.
     Worker StartThread();
+    // The last run's answer: the text, or the card's failure (card_result.h);
+    // none while a run is on, or when it was cancelled.
+    std::optional<nb::Result<std::string>> Answer() const;
+    // Answer() as the windows read it.
     QueryResult Result() const;
     // Posts `msg` (tag, status) to the owner when a run ends; a cancelled
     // run posts nothing. 0: no report.
@@ -31,7 +37,7 @@ public:
 
     struct State {
         mutable std::mutex lock;
-        QueryResult result;
+        std::optional<nb::Result<std::string>> answer;
     };
 
 protected:

@@ -1,4 +1,5 @@
 #include "card_fixture.h"
+#include "core/card/card_result.h"
 #include "core/card/pin_command.h"
 
 namespace nb {
@@ -51,6 +52,24 @@ TEST_F(PinOverPty, SilentCardGivesNoAnswer) {
     EXPECT_EQ(pin.VerifyPin(), -1);
     EXPECT_EQ(pin.QueryPinAttempts(), -1);
     EXPECT_EQ(port.ClientCount(), 0);
+}
+
+// The forms with a Result name the card's fault; a refusal keeps no text,
+// so no PIN the card might echo.
+TEST_F(PinOverPty, TheResultFormsNameTheCardsFault) {
+    pin.SetPin("9999");
+    const Result<bool> refused = pin.Verify();
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(FaultOf(refused.failure()), CardFault::Unexpected);
+    EXPECT_EQ(refused.failure().message, "");
+    const Result<int> left = pin.PinAttempts();
+    ASSERT_TRUE(left);
+    EXPECT_EQ(left.value(), 2);
+    Control("silent on");
+    pin.SetTiming({300ms, 10ms});
+    const Result<int> silent = pin.PinAttempts();
+    ASSERT_FALSE(silent);
+    EXPECT_EQ(FaultOf(silent.failure()), CardFault::NoAnswer);
 }
 
 } // namespace

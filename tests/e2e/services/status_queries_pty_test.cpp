@@ -1,4 +1,5 @@
 #include "card_fixture.h"
+#include "core/card/card_result.h"
 #include "core/card/ruim_check.h"
 #include "core/card/ruim_lock_query.h"
 #include "core/card/set_volume.h"
@@ -71,6 +72,28 @@ TEST_F(CardFixture, ChunkGapJustUnderTheLimitSucceedsJustOverTimesOut) {
         EXPECT_EQ(query.Result().status, status) << gap.count();
         EXPECT_EQ(port.ClientCount(), 0);
     }
+}
+
+// A query's answer is its text or the card's fault; none while it runs.
+TEST_F(CardFixture, AQueryAnswersWithItsTextOrTheCardsFault) {
+    Start(SilentCard());
+    CSignalQuery query(port);
+    query.SetTiming({300ms});
+    Worker w = query.StartThread();
+    ASSERT_TRUE(w.WaitFor(10s));
+    const std::optional<Result<std::string>> silent = query.Answer();
+    ASSERT_TRUE(silent && !*silent);
+    EXPECT_EQ(FaultOf(silent->failure()), CardFault::NoAnswer);
+    EXPECT_EQ(query.Result().status, -2);
+    card->ClearReceivedLines();
+    w = query.StartThread();
+    EXPECT_FALSE(query.Answer());
+    ASSERT_TRUE(WaitForLine("AT+CSQ?"));
+    Raw("\r\n+CSQ: 12, 99\r\n\r\nOK\r\n");
+    ASSERT_TRUE(w.WaitFor(10s));
+    const std::optional<Result<std::string>> answered = query.Answer();
+    ASSERT_TRUE(answered && *answered);
+    EXPECT_EQ(answered->value(), "12");
 }
 
 TEST_F(CardFixture, LateReplyToATimedOutQueryDoesNotAnswerTheNextOne) {
