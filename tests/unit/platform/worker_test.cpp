@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <memory>
+#include <thread>
 
 namespace nb {
 namespace {
@@ -51,6 +52,23 @@ TEST(Worker, EmptyWorkerIsNotRunning) {
     Worker w;
     EXPECT_FALSE(w.Started());
     EXPECT_FALSE(w.Running());
+    EXPECT_TRUE(w.WaitFor(0ms));
+}
+
+TEST(Worker, AQueuedWorkerEndsWhenItsCompletionFinishes) {
+    Worker::Completion completion;
+    Worker w = Worker::Queued(completion);
+    EXPECT_TRUE(w.Started());
+    EXPECT_TRUE(w.Running());
+    EXPECT_FALSE(w.WaitFor(20ms));
+    std::thread finisher([&completion] {
+        std::this_thread::sleep_for(20ms);
+        completion.Finish();
+    });
+    w.Join();
+    EXPECT_FALSE(w.Running());
+    finisher.join();
+    w.Detach();  // nothing to let go
     EXPECT_TRUE(w.WaitFor(0ms));
 }
 
