@@ -56,7 +56,8 @@ struct TransactionLink {
     std::atomic<int> done{1};
     // Commands Send wrote in the run that holds the line.
     std::atomic<int> written{0};
-    // A pause the queue keeps after the run before the next one starts.
+    // A pause the queue keeps after the run before the next one starts;
+    // asked for during the run.
     std::atomic<int> restMs{0};
     // Set by runs that take other short commands while they hold the line
     // (a call takes the volume): writes `command` for the run; -1 when the

@@ -9,9 +9,10 @@ namespace nb {
 
 int QueueLineCommand(CModemPort& port, std::string command, std::chrono::milliseconds pause) {
     auto link = std::make_shared<TransactionLink>(port);
-    link->restMs = static_cast<int>(pause.count());
-    Worker run = port.Queue().Submit(link, [command = std::move(command)](TransactionLink& l) {
+    const int restMs = static_cast<int>(pause.count());
+    Worker run = port.Queue().Submit(link, [command = std::move(command), restMs](TransactionLink& l) {
         l.Send(command);
+        l.restMs = restMs;
         l.done = 1;
     });
     return run.Started() ? 1 : 0;

@@ -3,6 +3,7 @@
 #include "card_fixture.h"
 #include "core/card/at_probe.h"
 #include "core/card/command_queue.h"
+#include "core/card/set_volume.h"
 #include "core/card/signal_query.h"
 #include "core/card/simple_command.h"
 #include "core/card/volume_query.h"
@@ -118,6 +119,19 @@ TEST_F(CardFixture, AnAnswerThatNeverComesHoldsTheNextCommandOnlyForAWhile) {
     Raw("\r\nOK\r\n");
     ASSERT_TRUE(two.WaitFor(5s));
     EXPECT_EQ(second.ok(), 1);
+}
+
+TEST_F(CardFixture, TheLineKeepsTheRestACommandAskedForBeforeTheNextRun) {
+    Start();
+    ASSERT_EQ(SetVolume(2, port, 600ms), 1);
+    CAtProbe probe(port);
+    Worker run = probe.StartProbe();
+    ASSERT_TRUE(WaitForLine("AT+VOL=2"));
+    Settle(300ms);
+    EXPECT_EQ(card->ReceivedLines(), Lines{"AT+VOL=2"});
+    ASSERT_TRUE(run.WaitFor(5s));
+    EXPECT_EQ(probe.result(), 1);
+    EXPECT_EQ(card->ReceivedLines(), (Lines{"AT+VOL=2", "AT"}));
 }
 
 TEST_F(CardFixture, OneLongLivedWorkerRunsEveryExchange) {
