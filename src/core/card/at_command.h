@@ -96,8 +96,8 @@ int FindTokenIn(const std::uint8_t* bytes, int n, std::string_view token);
 class CAtCommand {
 public:
     explicit CAtCommand(CModemPort& port = TheModemPort());
-    // Ends a run still in progress: done := 1 and the event closed, so its
-    // worker wakes, unregisters and leaves.
+    // Ends a run still in progress or waiting: done := 1 and the event
+    // closed, so it wakes, unregisters and leaves, or never starts.
     virtual ~CAtCommand();
     CAtCommand(const CAtCommand&) = delete;
     CAtCommand& operator=(const CAtCommand&) = delete;

@@ -1,5 +1,5 @@
 #pragma once
-// What a status query's worker found.
+// What a status query's run found.
 #include <string>
 
 namespace nb {

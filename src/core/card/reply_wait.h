@@ -1,5 +1,5 @@
 #pragma once
-// The wait of a transaction's worker: for the next chunk, within the chunk
+// The wait of a transaction's run: for the next chunk, within the chunk
 // limit and what is left of the run's overall limit.
 #include "core/card/at_command.h"
 #include "core/card/transaction_timing.h"

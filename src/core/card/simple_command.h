@@ -18,7 +18,7 @@ public:
     void SetCommand(std::string command) { command_ = std::move(command); }
     void Start() override {}
     Worker StartThread();
-    // 1 when "OK" came, read after the thread has ended.
+    // 1 when "OK" came, read after the run has ended.
     int ok() const { return ok_->load(); }
 
 private:

@@ -14,7 +14,7 @@ public:
 
     void Start() override {}
     Worker StartThread();
-    // Read after the thread has ended.
+    // Read after the run has ended.
     int count() const { return count_->load(); }
 
 private:

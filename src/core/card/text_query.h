@@ -1,8 +1,8 @@
 #pragma once
 // A status query answered by a text: one command, one parser. The caller
-// waits for the thread, or for the report message it asked for, and then
-// reads Result(); the worker keeps its result in shared state, so a caller
-// that gives up and lets the thread go leaves nothing dangling.
+// waits for the run, or for the report message it asked for, and then
+// reads Result(); the run keeps its result in shared state, so a caller
+// that gives up and lets the run go leaves nothing dangling.
 #include "core/card/query_result.h"
 #include "core/card/timed_command.h"
 #include "core/platform/result.h"
@@ -20,8 +20,8 @@ public:
     using Parser = bool (*)(const std::uint8_t* bytes, int n, std::string& text);
 
     void Start() override {}
-    // Clears the result and starts a run; the returned worker is the
-    // thread to wait for.
+    // Clears the result and queues a run; the returned worker is the run
+    // to wait for.
     Worker StartThread();
     // The last run's answer: the text, or the card's failure (card_result.h);
     // none while a run is on, or when it was cancelled.

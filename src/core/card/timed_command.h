@@ -12,7 +12,7 @@ public:
     void SetTiming(const TransactionTiming& timing) { timing_ = timing; }
     const TransactionTiming& timing() const { return timing_; }
     // Waits for the run that Start() began; true when it has ended. (Queries
-    // started by StartThread hand their worker to the caller instead.)
+    // started by StartThread hand their run's worker to the caller instead.)
     bool WaitFor(std::chrono::milliseconds limit) { return worker_.WaitFor(limit); }
 
 protected:
