@@ -43,6 +43,13 @@ bool takeInCallAnswers(TransactionLink& link, CCallCommand::State& state, ReplyW
     return false;
 }
 
+// The "OK"s before `end` are about to be consumed with what precedes a
+// call line: each still answers the oldest awaiting command.
+void takeAnswersBefore(CCallCommand::State& state, const std::uint8_t* bytes, int end) {
+    for (int from = 0, p; (p = FindTokenIn(bytes + from, end - from, "OK")) >= 0; from += p + 4)
+        CCallCommand::TakeAnswered(state);
+}
+
 void followCall(TransactionLink& link, CCallCommand::State& state, const TransactionTiming& timing,
                 const std::string& number) {
     link.buffer.Clear();
@@ -95,6 +102,7 @@ void followCall(TransactionLink& link, CCallCommand::State& state, const Transac
         }
         if (!state.hangUpRequested && phase == Phase::WaitingForBegin) {
             if (const int i = FindCallBegin(bytes, n); i >= 0) {
+                takeAnswersBefore(state, bytes, i + 2);
                 link.buffer.Consume(i + kCallBeginLength);
                 PostEvent(link.owner, UM_CALL_RESULT, CallEvent{CallStep::Connected});
                 phase = Phase::Connected;
@@ -104,6 +112,8 @@ void followCall(TransactionLink& link, CCallCommand::State& state, const Transac
                 link.buffer.Consume(e + kCallEndLength);
                 return CCallCommand::ReportEnd(link, state, UM_CALL_RESULT, area);
             } else {
+                // A volume set while the call is being placed is answered now.
+                if (takeInCallAnswers(link, state, wait, timing, bytes, n)) return;
                 continue;
             }
         }

@@ -156,6 +156,25 @@ TEST_F(DialerOverPty, AVolumeSetDuringTheCallIsWrittenAtOnceAndItsOkEndsNothing)
     EXPECT_EQ(card->ReceivedLines(), (std::vector<std::string>{"at+cdv13800138000", "AT+VOL=3", "AT+CHV"}));
 }
 
+TEST_F(DialerOverPty, AVolumeSetWhileTheCallIsPlacedKeepsTheTonesAnswersInStep) {
+    Start(SilentCard());
+    dial();
+    Raw("\r\nOK\r\n");
+    EXPECT_EQ(SetVolume(1, port, 0ms), 1);
+    ASSERT_TRUE(WaitForLine("AT+VOL=1"));
+    Raw("\r\nOK\r\n\r\nVOICE CALL : BEGIN\r\n");
+    ASSERT_TRUE(WaitForMessage(UM_CALL_RESULT, 2));
+    EXPECT_EQ(dialer.SendDtmf(DtmfCode('1')), 1);
+    ASSERT_TRUE(WaitForLine("AT+DTMF=1"));
+    Raw("\r\nOK\r\n");
+    ASSERT_TRUE(WaitForMessage(UM_CALL_RESULT, 4));
+    dialer.HangUp();
+    ASSERT_TRUE(WaitForLine("AT+CHV"));
+    Raw("\r\nOK\r\n");
+    ASSERT_TRUE(WaitForMessage(UM_CALL_RESULT, 3));
+    EXPECT_EQ(wParams(Messages(UM_CALL_RESULT)), (std::vector<WPARAM>{100, 2, 4, 3}));
+}
+
 TEST_F(DialerOverPty, ACallHungUpWhileItWaitsForTheLineIsNeverPlaced) {
     Start(SilentCard());
     CVolumeQuery volume(port);
