@@ -3,6 +3,9 @@
 // is a copy the message owns: a receiver reads it while it handles the
 // message and keeps what it needs; nothing here points into the sender.
 // Codes keep the numbers of the message table, so logs and tests read alike.
+//
+// Besides these, messages carry the program's own small values: MessagePair
+// (a number and a text), CallerPair (a ringing caller) and SpeedInfo.
 #include "core/card/sms_record.h"
 
 #include <string>
@@ -88,6 +91,29 @@ enum class ActivityPhase {
 struct ActivityEvent {
     ActivityKind kind = ActivityKind::MessageSend;
     ActivityPhase phase = ActivityPhase::Begins;
+};
+
+// UM_SMS_TO, UM_BOOK_SMS, UM_HISTORY_CALL, UM_SHOW_CONVERSATIONS and
+// UM_ADD_CONTACT: the number a request is about.
+struct NumberRequest {
+    std::string number{};
+};
+
+// UM_CALL_TO: a number to call, and the extension to dial once through.
+struct CallRequest {
+    std::string number{};
+    std::string extension{};
+};
+
+// UM_CONVERSATION_SENT: how a reply from the conversations went.
+struct SendOutcome {
+    bool sent = false;
+    std::string text{};  // the status line of the send
+};
+
+// UM_PROMPT_TEXT: what the dial prompt shows.
+struct PromptText {
+    std::string text{};
 };
 
 } // namespace nb

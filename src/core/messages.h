@@ -15,15 +15,15 @@ inline constexpr UINT UM_RING = WM_USER + 5;             // RingEvent
 inline constexpr UINT UM_NEW_SMS = WM_USER + 6;
 inline constexpr UINT UM_ACTIVITY = WM_USER + 11;        // ActivityEvent
 inline constexpr UINT UM_SMS_COUNT = WM_USER + 12;       // wParam: messages still to read
-inline constexpr UINT UM_SMS_TO = WM_USER + 13;          // wParam: address of number text
+inline constexpr UINT UM_SMS_TO = WM_USER + 13;          // NumberRequest
 inline constexpr UINT UM_NET_STATE = WM_USER + 19;       // sent
 inline constexpr UINT UM_SHOW_MAIN = WM_USER + 20;
 inline constexpr UINT UM_TRAY = WM_USER + 21;            // wParam icon id, lParam mouse message
-inline constexpr UINT UM_BOOK_SMS = WM_USER + 25;        // wParam: address of number text
-inline constexpr UINT UM_CALL_TO = WM_USER + 26;         // wParam number, lParam extension
+inline constexpr UINT UM_BOOK_SMS = WM_USER + 25;        // NumberRequest
+inline constexpr UINT UM_CALL_TO = WM_USER + 26;         // CallRequest
 inline constexpr UINT UM_BOOK_CLOSED = WM_USER + 27;
 inline constexpr UINT UM_SHOW_HISTORY = WM_USER + 28;    // wParam list 1..6
-inline constexpr UINT UM_SPEED = WM_USER + 32;           // wParam: address of SpeedInfo
+inline constexpr UINT UM_SPEED = WM_USER + 32;           // SpeedInfo
 inline constexpr UINT UM_SMS_READ = WM_USER + 41;        // SmsReadEvent
 inline constexpr UINT UM_VOLUME = WM_USER + 44;          // lParam: level
 inline constexpr UINT UM_MISSED_CALL = WM_USER + 45;
@@ -32,23 +32,23 @@ inline constexpr UINT UM_PORT_FAILED = WM_USER + 47;
 inline constexpr UINT UM_SIGNAL_POLLED = WM_USER + 48;   // wParam poll number, lParam query status
 inline constexpr UINT UM_CALLER_NAME = WM_USER + 49;     // wParam lookup number
 inline constexpr UINT UM_HISTORY_CLOSED = WM_USER + 63;  // wParam list 1..6
-inline constexpr UINT UM_SMS_RESEND = WM_USER + 70;      // lParam: address of MessagePair
-inline constexpr UINT UM_SMS_FORWARD = WM_USER + 71;
-inline constexpr UINT UM_SMS_REPLY = WM_USER + 72;
-inline constexpr UINT UM_HISTORY_CALL = WM_USER + 75;    // lParam: address of number text
-inline constexpr UINT UM_SMS_ARRIVED = WM_USER + 141;    // sent; lParam: address of the MessagePair just read
+inline constexpr UINT UM_SMS_RESEND = WM_USER + 70;      // MessagePair
+inline constexpr UINT UM_SMS_FORWARD = WM_USER + 71;     // MessagePair
+inline constexpr UINT UM_SMS_REPLY = WM_USER + 72;       // MessagePair
+inline constexpr UINT UM_HISTORY_CALL = WM_USER + 75;    // NumberRequest
+inline constexpr UINT UM_SMS_ARRIVED = WM_USER + 141;    // sent; MessagePair just read
 
 // From the main window to its pages and windows.
 inline constexpr UINT UM_HANGUP = WM_USER + 14;
-inline constexpr UINT UM_ANSWER = WM_USER + 15;          // wParam: address of name/number pair
+inline constexpr UINT UM_ANSWER = WM_USER + 15;          // CallerPair
 inline constexpr UINT UM_SMS_READ_SHOW = WM_USER + 29;
 inline constexpr UINT UM_QUIET_HANGUP = WM_USER + 30;
-inline constexpr UINT UM_SPEED_SHOW = WM_USER + 33;      // wParam: address of SpeedInfo
+inline constexpr UINT UM_SPEED_SHOW = WM_USER + 33;      // SpeedInfo
 inline constexpr UINT UM_CLOSE_WHILE_DIALLING = WM_USER + 61;
 // UM_CLOSE_WHILE_DIALLING's answer when the dial is over and only the port
 // is still coming back: the close goes on.
 inline constexpr LRESULT kCloseMayGoOn = 2;
-inline constexpr UINT UM_SMS_COMPOSE = WM_USER + 73;
+inline constexpr UINT UM_SMS_COMPOSE = WM_USER + 73;     // MessagePair
 inline constexpr UINT UM_DISCONNECT = WM_USER + 130;
 
 // From transactions to the window that started them.
@@ -63,17 +63,16 @@ inline constexpr UINT UM_SPLASH_STEP = WM_USER + 43;     // sent; lParam: index 
 inline constexpr UINT UM_DIAL_ERROR = WM_USER + 40;
 inline constexpr UINT UM_NET_LOST = WM_USER + 60;        // lParam 100 status failed, 200 disconnected;
                                                          // the page passes it on to the main window
-inline constexpr UINT UM_PROMPT_TEXT = WM_USER + 90;     // sent; lParam: address of text
+inline constexpr UINT UM_PROMPT_TEXT = WM_USER + 90;     // sent; PromptText
 inline constexpr UINT UM_PORT_BACK = WM_USER + 142;      // wParam: how far the port's return has come
 
 // Messages and contacts beyond the first windows.
 inline constexpr UINT UM_UNREAD_CHANGED = WM_USER + 150;       // to the main window: recount the unread
-inline constexpr UINT UM_SHOW_CONVERSATIONS = WM_USER + 151;   // wParam: address of a number text, or 0
+inline constexpr UINT UM_SHOW_CONVERSATIONS = WM_USER + 151;   // NumberRequest (empty: none)
 inline constexpr UINT UM_CONVERSATIONS_CLOSED = WM_USER + 152;
-inline constexpr UINT UM_ADD_CONTACT = WM_USER + 153;          // wParam: address of a number text
-inline constexpr UINT UM_CONVERSATION_SEND = WM_USER + 154;    // lParam: address of MessagePair
-inline constexpr UINT UM_CONVERSATION_SENT = WM_USER + 155;    // to the conversations: wParam 1 sent, 0 not;
-                                                               // lParam: address of the outcome text
+inline constexpr UINT UM_ADD_CONTACT = WM_USER + 153;          // NumberRequest
+inline constexpr UINT UM_CONVERSATION_SEND = WM_USER + 154;    // MessagePair
+inline constexpr UINT UM_CONVERSATION_SENT = WM_USER + 155;    // to the conversations: SendOutcome
 
 // The dial progress of the dial-up layer, registered by name.
 inline constexpr std::string_view kRasDialEventName = "RasDialEvent";

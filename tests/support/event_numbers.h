@@ -35,6 +35,8 @@ inline std::string TextOf(const std::any& event) {
     if (const auto* ring = std::any_cast<RingEvent>(&event)) return ring->callerNumber;
     if (const auto* call = std::any_cast<CallEvent>(&event)) return call->endArea;
     if (const auto* read = std::any_cast<SmsReadEvent>(&event)) return read->bytes;
+    if (const auto* request = std::any_cast<NumberRequest>(&event)) return request->number;
+    if (const auto* call = std::any_cast<CallRequest>(&event)) return call->number;
     return {};
 }
 

@@ -270,10 +270,10 @@ void DialupSession::OnTick() {
     }
     const TickResult r = TrafficTick(tick_, now, lastRead_);
     view_.ShowFigures(r.texts);
-    speed_ = r.speed;
-    speed_.bytesSent = lastRead_.bytesSent;
-    speed_.bytesReceived = lastRead_.bytesReceived;
-    PostMessage(setup_.owner, UM_SPEED, reinterpret_cast<WPARAM>(&speed_));
+    SpeedInfo speed = r.speed;
+    speed.bytesSent = lastRead_.bytesSent;
+    speed.bytesReceived = lastRead_.bytesReceived;
+    PostEvent(setup_.owner, UM_SPEED, speed);
     // Ticks after the counters went would count nothing but the interval
     // restarting; the hang-up closes the record with what was read last.
     if (read) recorder_.Tick(read->bytesSent, read->bytesReceived, lastReadAt_);

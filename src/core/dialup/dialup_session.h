@@ -122,7 +122,6 @@ private:
     CNetRecorder recorder_;
     CConnectionMonitor monitor_;
     TrafficTickState tick_;
-    SpeedInfo speed_;
     CAllowanceWatch allowance_;
     CReconnectSchedule reconnect_;
     bool allowanceBegun_ = false;

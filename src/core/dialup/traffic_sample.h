@@ -12,7 +12,7 @@ struct TrafficSample {
     std::uint32_t bytesReceived = 0;
 };
 
-// Passed by address with UM_SPEED; receivers copy what they need at once.
+// What UM_SPEED and UM_SPEED_SHOW carry.
 struct SpeedInfo {
     std::int32_t receiveSpeed = 0;   // kilobytes per second, truncated
     std::int32_t sendSpeed = 0;

@@ -1,7 +1,6 @@
 #pragma once
 // The ringing caller's name and number, in that order, as the main window
-// hands them to the incoming-call page with UM_ANSWER (wParam = address).
-// The page copies both before the main window clears them.
+// hands them to the incoming-call page with UM_ANSWER.
 #include "core/platform/translate.h"
 
 #include <string>

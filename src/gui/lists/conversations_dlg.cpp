@@ -235,17 +235,19 @@ std::string CConversationsDlg::CurrentNumber() {
 void CConversationsDlg::Reply() {
     const QString text = replyText_->toPlainText();
     if (text.isEmpty() || currentKey_.empty()) return;
-    reply_ = {CurrentNumber(), text.toStdString()};
     send_->setEnabled(false);
     status_->setText(tr("正在发送短信！"));
-    PostMessage(mainWindow_, UM_CONVERSATION_SEND, 0, reinterpret_cast<LPARAM>(&reply_));
+    PostEvent(mainWindow_, UM_CONVERSATION_SEND, MessagePair{CurrentNumber(), text.toStdString()});
 }
 
-LRESULT CConversationsDlg::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
-    if (msg != UM_CONVERSATION_SENT) return 0;
+LRESULT CConversationsDlg::HandleMessage(UINT, WPARAM, LPARAM) { return 0; }
+
+LRESULT CConversationsDlg::HandleEvent(UINT msg, const std::any& event) {
+    const auto* outcome = std::any_cast<SendOutcome>(&event);
+    if (!outcome || msg != UM_CONVERSATION_SENT) return 0;
     send_->setEnabled(true);
-    if (const auto* text = reinterpret_cast<const std::string*>(lParam)) status_->setText(q(*text));
-    if (wParam == 1) {
+    status_->setText(q(outcome->text));
+    if (outcome->sent) {
         replyText_->clear();
         Reload();
     }

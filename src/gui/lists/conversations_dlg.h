@@ -31,8 +31,9 @@ public:
     HWND Handle() const override { return registration_.handle(); }
     // Opens the thread of `number` (empty: keeps the one shown).
     void ShowNumber(const std::string& number) override;
-    // UM_CONVERSATION_SENT: the outcome of a reply.
     LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
+    // UM_CONVERSATION_SENT: the outcome of a reply.
+    LRESULT HandleEvent(UINT msg, const std::any& event) override;
 
     void Reload();
     void Search(const QString& query);
@@ -63,7 +64,6 @@ private:
     std::vector<std::size_t> shown_;
     std::vector<ConversationItem> items_;
     std::string currentKey_;
-    MessagePair reply_;  // UM_CONVERSATION_SEND points here
     QLineEdit* search_;
     QListWidget* threadList_;
     QLabel* title_;

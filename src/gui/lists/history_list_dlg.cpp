@@ -100,24 +100,19 @@ void CHistoryListDlg::OnCommand(std::uint32_t command, int row) {
     const std::string text = list_->Cell(row, kind_.textColumn);
     switch (command) {
     case kHistoryResend:
-        pair_ = {number, text};
-        Post(UM_SMS_RESEND, reinterpret_cast<LPARAM>(&pair_));
+        PostEvent(mainWindow_, UM_SMS_RESEND, MessagePair{number, text});
         break;
     case kHistoryForward:
-        pair_ = {std::string(), text};
-        Post(UM_SMS_FORWARD, reinterpret_cast<LPARAM>(&pair_));
+        PostEvent(mainWindow_, UM_SMS_FORWARD, MessagePair{std::string(), text});
         break;
     case kHistoryReply:
-        pair_ = {number, std::string()};
-        Post(UM_SMS_REPLY, reinterpret_cast<LPARAM>(&pair_));
+        PostEvent(mainWindow_, UM_SMS_REPLY, MessagePair{number, std::string()});
         break;
     case kHistoryCall:
-        currentNumber_ = number;
-        Post(UM_HISTORY_CALL, reinterpret_cast<LPARAM>(currentNumber_.c_str()));
+        PostEvent(mainWindow_, UM_HISTORY_CALL, NumberRequest{number});
         break;
     case kHistoryConversation:
-        currentNumber_ = number;
-        PostMessage(mainWindow_, UM_SHOW_CONVERSATIONS, reinterpret_cast<WPARAM>(currentNumber_.c_str()));
+        PostEvent(mainWindow_, UM_SHOW_CONVERSATIONS, NumberRequest{number});
         break;
     case kHistoryAddContact:
         AddNumberToContacts(this, number, skinFile_);
@@ -134,8 +129,6 @@ void CHistoryListDlg::OnCommand(std::uint32_t command, int row) {
 }
 
 void CHistoryListDlg::OnRowStored(const std::string& key) { list_->ShowStored(table_, key, kind_.cells); }
-
-void CHistoryListDlg::Post(UINT message, LPARAM address) { PostMessage(mainWindow_, message, 0, address); }
 
 void CHistoryListDlg::ShowDetail() {
     const int row = list_->FirstSelected();

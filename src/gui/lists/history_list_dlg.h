@@ -54,9 +54,7 @@ public:
 
     CRecordList& List() { return *list_; }
     CDbTable& Table() { return table_; }
-    // The texts whose addresses go to the main window; they live as long as
-    // the window does.
-    const MessagePair& Pair() const { return pair_; }
+    // The number of the row the last menu was for.
     const std::string& CurrentNumber() const { return currentNumber_; }
 
     // A right click at a point of the list's viewport; no row there, no menu.
@@ -81,14 +79,12 @@ protected:
 
 private:
     void OnRowStored(const std::string& key);
-    void Post(UINT message, LPARAM address);
 
     HistoryListKind kind_;
     HWND mainWindow_;
     QString skinFile_;
     CDbTable table_;
     CRecordList* list_;
-    MessagePair pair_;
     std::string currentNumber_;
     MenuRunner runMenu_;
     StoredRowSubscription stored_;

@@ -238,8 +238,7 @@ void CPhoneBookDlg::SendMessage() {
     if (row < 0) return;
     std::string mobile = list_->Cell(row, kMobileColumn);
     if (mobile.empty()) return;
-    number_ = std::move(mobile);
-    PostMessage(mainWindow_, UM_BOOK_SMS, reinterpret_cast<WPARAM>(number_.c_str()), 0);
+    PostEvent(mainWindow_, UM_BOOK_SMS, NumberRequest{std::move(mobile)});
 }
 
 void CPhoneBookDlg::Dial() {
@@ -250,10 +249,7 @@ void CPhoneBookDlg::Dial() {
     const std::string text = list_->Cell(row, column);
     if (text.empty()) return;
     NumberAndExtension split = SplitExtension(text);
-    number_ = std::move(split.number);
-    extension_ = std::move(split.extension);
-    PostMessage(mainWindow_, UM_CALL_TO, reinterpret_cast<WPARAM>(number_.c_str()),
-                reinterpret_cast<LPARAM>(extension_.c_str()));
+    PostEvent(mainWindow_, UM_CALL_TO, CallRequest{std::move(split.number), std::move(split.extension)});
 }
 
 void CPhoneBookDlg::Sort(int column) {

@@ -51,10 +51,6 @@ public:
     void SetCardFileChooser(CardFileChooser chooser) { chooseCardFile_ = std::move(chooser); }
 
     CRecordList& List() { return *list_; }
-    // The texts whose addresses go to the main window; they live as long as
-    // the window does.
-    const std::string& NumberText() const { return number_; }
-    const std::string& ExtensionText() const { return extension_; }
 
     // Commands of the window, by their menu ids.
     void OnCommand(std::uint32_t command);
@@ -91,8 +87,6 @@ private:
     QPushButton* exportButton_;
     QLineEdit* search_;
     QPoint menuPoint_;  // screen position of the last context menu
-    std::string number_;
-    std::string extension_;
     MenuRunner runMenu_;
     FileChooser chooseFile_;
     CardFileChooser chooseCardFile_;

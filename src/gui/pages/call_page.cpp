@@ -136,26 +136,18 @@ void CCallPage::HangUp() {
     if (calling_) dialer_.HangUp();
 }
 
-LRESULT CCallPage::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
-    switch (msg) {
-    case UM_HANGUP:
-        HangUp();
-        break;
-    case UM_CALL_TO:
-        number_->setText(RequestText(wParam));
-        SetStatus(tr("拨打电话"));
-        break;
-    case UM_HISTORY_CALL:
-        number_->setText(RequestText(static_cast<std::uintptr_t>(lParam)));
-        break;
-    default:
-        break;
-    }
+LRESULT CCallPage::HandleMessage(UINT msg, WPARAM, LPARAM) {
+    if (msg == UM_HANGUP) HangUp();
     return 0;
 }
 
 LRESULT CCallPage::HandleEvent(UINT msg, const std::any& event) {
-    if (const auto* call = std::any_cast<CallEvent>(&event); call && msg == UM_CALL_RESULT) {
+    if (const auto* request = std::any_cast<CallRequest>(&event); request && msg == UM_CALL_TO) {
+        number_->setText(QString::fromStdString(request->number));
+        SetStatus(tr("拨打电话"));
+    } else if (const auto* number = std::any_cast<NumberRequest>(&event); number && msg == UM_HISTORY_CALL) {
+        number_->setText(QString::fromStdString(number->number));
+    } else if (const auto* call = std::any_cast<CallEvent>(&event); call && msg == UM_CALL_RESULT) {
         OnCallResult(call->step);
     } else if (const auto* end = std::any_cast<TransactionEndEvent>(&event);
                end && msg == UM_WAIT_FAILED && end->which == Transaction::Dial && calling_) {

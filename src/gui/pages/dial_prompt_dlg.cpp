@@ -32,9 +32,12 @@ CDialPromptDlg::CDialPromptDlg(const QString& skinFile, QWidget* parent)
     setFixedSize(320, 96);
 }
 
-LRESULT CDialPromptDlg::HandleMessage(UINT msg, WPARAM, LPARAM lParam) {
-    if (msg != UM_PROMPT_TEXT || lParam == 0) return 0;
-    text_->setText(QString::fromStdString(*reinterpret_cast<const std::string*>(lParam)));
+LRESULT CDialPromptDlg::HandleMessage(UINT, WPARAM, LPARAM) { return 0; }
+
+LRESULT CDialPromptDlg::HandleEvent(UINT msg, const std::any& event) {
+    const auto* prompt = std::any_cast<PromptText>(&event);
+    if (msg != UM_PROMPT_TEXT || !prompt) return 0;
+    text_->setText(QString::fromStdString(prompt->text));
     // Shown at once: the clean-up that follows keeps the window thread busy.
     if (isVisible()) text_->repaint();
     return 1;

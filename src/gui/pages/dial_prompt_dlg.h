@@ -1,8 +1,7 @@
 #pragma once
 // Shows the dial's progress while it runs: one line of text, replaced by
-// every UM_PROMPT_TEXT (lParam: the address of a UTF-8 std::string, copied
-// at once). It has no buttons and cannot be closed by the user; the dial-up
-// page ends it.
+// every UM_PROMPT_TEXT (a PromptText). It has no buttons and cannot be
+// closed by the user; the dial-up page ends it.
 #include "gui/shell/qt_dispatcher.h"
 
 #include <QCoreApplication>
@@ -20,6 +19,7 @@ public:
 
     HWND Handle() const { return registration_.handle(); }
     LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
+    LRESULT HandleEvent(UINT msg, const std::any& event) override;
 
     // Modal until End; each run starts with an empty text.
     int Run();

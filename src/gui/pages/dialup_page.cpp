@@ -287,7 +287,7 @@ bool CDialupPage::ConfirmLowSignal() {
 }
 
 void CDialupPage::SetPromptText(const std::string& text) {
-    SendMessage(prompt_.Handle(), UM_PROMPT_TEXT, 0, reinterpret_cast<LPARAM>(&text));
+    SendEvent(prompt_.Handle(), UM_PROMPT_TEXT, PromptText{text});
 }
 
 void CDialupPage::ShowAllowance(const std::string& remaining) {

@@ -64,7 +64,7 @@ CIncomingCallPage::CIncomingCallPage(HWND mainWindow, CModemPort& port, const QS
     addContact_->setFocusPolicy(Qt::NoFocus);
     addContact_->hide();
     connect(addContact_, &QPushButton::clicked, this, [this] {
-        PostMessage(this->mainWindow(), UM_ADD_CONTACT, reinterpret_cast<WPARAM>(callerNumber_.c_str()));
+        PostEvent(this->mainWindow(), UM_ADD_CONTACT, NumberRequest{callerNumber_});
     });
     form->addWidget(addContact_, 0, 3);
 
@@ -107,31 +107,26 @@ void CIncomingCallPage::Prepare() {
     SetConnected(false);
 }
 
-LRESULT CIncomingCallPage::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
-    switch (msg) {
-    case UM_ANSWER: {
-        const auto* caller = reinterpret_cast<const CallerPair*>(wParam);
-        if (answering_ || !caller) break;
-        name_->setText(QString::fromStdString(caller->name));
-        number_->setText(QString::fromStdString(ShownCallerNumber(caller->number)));
-        callerNumber_ = caller->number;
-        addContact_->setVisible(caller->name.empty() && !caller->number.empty());
-        recordKey_ = caller->recordKey;
-        answering_ = true;
-        answerer_.Start();
-        break;
-    }
-    case UM_HANGUP:
-        if (answering_) answerer_.HangUp();
-        break;
-    default:
-        break;
-    }
+LRESULT CIncomingCallPage::HandleMessage(UINT msg, WPARAM, LPARAM) {
+    if (msg == UM_HANGUP && answering_) answerer_.HangUp();
     return 0;
 }
 
+void CIncomingCallPage::OnAnswer(const CallerPair& caller) {
+    if (answering_) return;
+    name_->setText(QString::fromStdString(caller.name));
+    number_->setText(QString::fromStdString(ShownCallerNumber(caller.number)));
+    callerNumber_ = caller.number;
+    addContact_->setVisible(caller.name.empty() && !caller.number.empty());
+    recordKey_ = caller.recordKey;
+    answering_ = true;
+    answerer_.Start();
+}
+
 LRESULT CIncomingCallPage::HandleEvent(UINT msg, const std::any& event) {
-    if (const auto* call = std::any_cast<CallEvent>(&event); call && msg == UM_ANSWER_RESULT) {
+    if (const auto* caller = std::any_cast<CallerPair>(&event); caller && msg == UM_ANSWER) {
+        OnAnswer(*caller);
+    } else if (const auto* call = std::any_cast<CallEvent>(&event); call && msg == UM_ANSWER_RESULT) {
         OnAnswerResult(call->step);
     } else if (const auto* end = std::any_cast<TransactionEndEvent>(&event);
                end && end->which == Transaction::Answer && answering_) {

@@ -6,6 +6,7 @@
 // starts and ends (UM_ACTIVITY kind 4). Once the call is through, its pad
 // and the keyboard's digits send DTMF tones.
 #include "core/card/call_answerer.h"
+#include "core/hub/caller_pair.h"
 #include "gui/pages/call_duration.h"
 #include "gui/pages/service_page.h"
 
@@ -43,6 +44,7 @@ protected:
 
 private:
     void SetConnected(bool connected);
+    void OnAnswer(const CallerPair& caller);
     void OnAnswerResult(CallStep step);
     void EndCall(const QString& status);
 
@@ -56,7 +58,7 @@ private:
     bool connected_ = false;
     QWidget* pad_;
     QPushButton* addContact_;
-    std::string callerNumber_;  // UM_ADD_CONTACT points here
+    std::string callerNumber_;
 };
 
 } // namespace nb

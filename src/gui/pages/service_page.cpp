@@ -53,8 +53,4 @@ void CServicePage::ReportActivity(ActivityKind kind, ActivityPhase phase) const 
     PostEvent(mainWindow_, UM_ACTIVITY, ActivityEvent{kind, phase});
 }
 
-QString RequestText(std::uintptr_t address) {
-    return address ? QString::fromUtf8(reinterpret_cast<const char*>(address)) : QString();
-}
-
 } // namespace nb

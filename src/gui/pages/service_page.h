@@ -53,7 +53,4 @@ private:
 // Above this weighted signal a failed transfer is not put down to the signal.
 inline constexpr int kGoodSignal = 21;
 
-// The text a request points at (wParam or lParam): NUL-terminated UTF-8; empty for none.
-QString RequestText(std::uintptr_t address);
-
 } // namespace nb

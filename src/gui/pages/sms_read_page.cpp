@@ -95,8 +95,7 @@ void CSmsReadPage::Reply() {
     if (busy_) return;
     const QString number = number_->text();
     if (number.isEmpty()) return;
-    replyNumber_ = number.toStdString();
-    PostMessage(mainWindow(), UM_SMS_TO, reinterpret_cast<WPARAM>(replyNumber_.c_str()), 0);
+    PostEvent(mainWindow(), UM_SMS_TO, NumberRequest{number.toStdString()});
 }
 
 LRESULT CSmsReadPage::HandleMessage(UINT msg, WPARAM, LPARAM) {
@@ -172,8 +171,7 @@ void CSmsReadPage::OnRecord(const SmsRecord& record) {
     // Read in the background for a desktop notice, it is not shown yet.
     if (isVisible()) MarkShown(SmsGetTable.FilePath(), number, *text);
     // Told of once it is stored.
-    read_ = {number, *text};
-    SendMessage(mainWindow(), UM_SMS_ARRIVED, 0, reinterpret_cast<LPARAM>(&read_));
+    SendEvent(mainWindow(), UM_SMS_ARRIVED, MessagePair{number, *text});
     EndRead();
 }
 

@@ -59,8 +59,6 @@ private:
     QLineEdit* time_;
     QPlainTextEdit* text_;
     CSmsReader reader_;
-    std::string replyNumber_;  // what UM_SMS_TO points at; lives as long as the page
-    MessagePair read_;         // what UM_SMS_ARRIVED points at
     int remaining_ = 1;
     bool busy_ = false;
     bool toldKept_ = false;

@@ -235,27 +235,17 @@ QString CSmsSendPage::Summary() const {
     return lines.join(QLatin1Char('\n'));
 }
 
-LRESULT CSmsSendPage::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
-    switch (msg) {
-    case UM_SMS_TO:
-        Address(RequestText(wParam), std::nullopt);
-        break;
-    case UM_SMS_COMPOSE:
-        if (const auto* pair = reinterpret_cast<const MessagePair*>(lParam)) {
-            // An empty pair takes back what the command line put on the page.
-            if (pair->number.empty() && pair->text.empty()) ClearFields();
-            else if (pair->text.empty()) Address(QString::fromStdString(pair->number), std::nullopt);  // a reply
-            else Address(QString::fromStdString(pair->number), QString::fromStdString(pair->text));
-        }
-        break;
-    default:
-        break;
-    }
-    return 0;
-}
+LRESULT CSmsSendPage::HandleMessage(UINT, WPARAM, LPARAM) { return 0; }
 
 LRESULT CSmsSendPage::HandleEvent(UINT msg, const std::any& event) {
-    if (const auto* result = std::any_cast<SmsSendEvent>(&event); result && msg == UM_SMS_SEND_RESULT) {
+    if (const auto* request = std::any_cast<NumberRequest>(&event); request && msg == UM_SMS_TO) {
+        Address(QString::fromStdString(request->number), std::nullopt);
+    } else if (const auto* pair = std::any_cast<MessagePair>(&event); pair && msg == UM_SMS_COMPOSE) {
+        // An empty pair takes back what the command line put on the page.
+        if (pair->number.empty() && pair->text.empty()) ClearFields();
+        else if (pair->text.empty()) Address(QString::fromStdString(pair->number), std::nullopt);  // a reply
+        else Address(QString::fromStdString(pair->number), QString::fromStdString(pair->text));
+    } else if (const auto* result = std::any_cast<SmsSendEvent>(&event); result && msg == UM_SMS_SEND_RESULT) {
         OnSendResult(result->step);
     } else if (const auto* end = std::any_cast<TransactionEndEvent>(&event);
                end && end->which == Transaction::MessageSend) {

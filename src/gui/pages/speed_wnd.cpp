@@ -44,9 +44,12 @@ bool CSpeedWnd::event(QEvent* event) {
     return true;
 }
 
-LRESULT CSpeedWnd::HandleMessage(UINT msg, WPARAM wParam, LPARAM) {
-    if (msg != UM_SPEED_SHOW || wParam == 0) return 0;
-    latest_ = *reinterpret_cast<const SpeedInfo*>(wParam);
+LRESULT CSpeedWnd::HandleMessage(UINT, WPARAM, LPARAM) { return 0; }
+
+LRESULT CSpeedWnd::HandleEvent(UINT msg, const std::any& event) {
+    const auto* speed = std::any_cast<SpeedInfo>(&event);
+    if (msg != UM_SPEED_SHOW || !speed) return 0;
+    latest_ = *speed;
     sampled_ = true;
     graph_.AddSample(latest_);
     repaint();

@@ -19,8 +19,9 @@ public:
     QWidget* Widget() override { return this; }
     HWND Handle() const override { return registration_.handle(); }
     void ClearGraph() override;
-    // UM_SPEED_SHOW: wParam is the address of a SpeedInfo, copied at once.
     LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
+    // UM_SPEED_SHOW: the latest SpeedInfo.
+    LRESULT HandleEvent(UINT msg, const std::any& event) override;
 
     const CSpeedGraph& graph() const { return graph_; }
     // On hover: the rates and the session's totals of the latest sample.

@@ -201,40 +201,15 @@ LRESULT CMainDlg::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     case UM_NEW_SMS:
         OnNewMessage();
         break;
-    case UM_SMS_ARRIVED:
-        OnMessageArrived(lParam ? *reinterpret_cast<const MessagePair*>(lParam) : MessagePair{});
-        break;
     case UM_UNREAD_CHANGED:
         RefreshUnread();
-        break;
-    case UM_SHOW_CONVERSATIONS:
-        OpenConversations(wParam ? std::string(reinterpret_cast<const char*>(wParam)) : std::string());
         break;
     case UM_CONVERSATIONS_CLOSED:
         conversations_.reset();
         break;
-    case UM_CONVERSATION_SEND:
-        if (lParam) SendFromConversation(*reinterpret_cast<const MessagePair*>(lParam));
-        break;
-    case UM_ADD_CONTACT:
-        if (wParam) parts_.windows->AddToContacts(reinterpret_cast<const char*>(wParam), this);
-        break;
     case UM_SMS_COUNT:
         SetMessagesWaiting(static_cast<std::intptr_t>(wParam));
         skin_->SetVisible(QStringLiteral("SMS_GET"), static_cast<std::intptr_t>(wParam) > 0);
-        break;
-    case UM_SMS_TO:
-    case UM_BOOK_SMS:
-        Forward(kPageSmsSend, UM_SMS_TO, wParam, lParam);
-        break;
-    case UM_SMS_RESEND:
-    case UM_SMS_FORWARD:
-    case UM_SMS_REPLY:
-        Forward(kPageSmsSend, UM_SMS_COMPOSE, wParam, lParam);
-        break;
-    case UM_CALL_TO:
-    case UM_HISTORY_CALL:
-        Forward(kPageCall, msg, wParam, lParam);
         break;
     case UM_NET_STATE:
         OnNetState();
@@ -260,9 +235,6 @@ LRESULT CMainDlg::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         // Only the list that is current can close; a late notice of an
         // earlier one must not orphan the list shown now.
         if (static_cast<int>(wParam) == currentHistory_) DestroyHistoryList();
-        break;
-    case UM_SPEED:
-        if (CSpeedWindowLink* speed = SpeedWindow()) PostMessage(speed->Handle(), UM_SPEED_SHOW, wParam, 0);
         break;
     case UM_VOLUME:
         volume_ = static_cast<int>(lParam);
@@ -309,8 +281,35 @@ LRESULT CMainDlg::HandleEvent(UINT msg, const std::any& event) {
         deferred_.emplace_back([this, msg, event] { HandleEvent(msg, event); });
         return 0;
     }
+    switch (msg) {
+    case UM_SMS_TO:
+    case UM_BOOK_SMS:
+        Forward(kPageSmsSend, UM_SMS_TO, event);
+        return 0;
+    case UM_SMS_RESEND:
+    case UM_SMS_FORWARD:
+    case UM_SMS_REPLY:
+        Forward(kPageSmsSend, UM_SMS_COMPOSE, event);
+        return 0;
+    case UM_CALL_TO:
+    case UM_HISTORY_CALL:
+        Forward(kPageCall, msg, event);
+        return 0;
+    case UM_SPEED:
+        if (CSpeedWindowLink* speed = SpeedWindow()) PostEvent(speed->Handle(), UM_SPEED_SHOW, event);
+        return 0;
+    default:
+        break;
+    }
     if (const auto* ring = std::any_cast<RingEvent>(&event); ring && msg == UM_RING) {
         OnRing(ring->callerNumber);
+    } else if (const auto* request = std::any_cast<NumberRequest>(&event)) {
+        if (msg == UM_SHOW_CONVERSATIONS) OpenConversations(request->number);
+        else if (msg == UM_ADD_CONTACT && !request->number.empty())
+            parts_.windows->AddToContacts(request->number.c_str(), this);
+    } else if (const auto* message = std::any_cast<MessagePair>(&event)) {
+        if (msg == UM_SMS_ARRIVED) OnMessageArrived(*message);
+        else if (msg == UM_CONVERSATION_SEND) SendFromConversation(*message);
     } else if (const auto* report = std::any_cast<ActivityEvent>(&event); report && msg == UM_ACTIVITY) {
         OnActivity(*report);
     } else if (const auto* read = std::any_cast<SmsReadEvent>(&event); read && msg == UM_SMS_READ) {
@@ -459,13 +458,12 @@ void CMainDlg::GoHome() {
     pages_.SetCurrent(kPageHome);
 }
 
-void CMainDlg::Forward(int page, UINT msg, WPARAM wParam, LPARAM lParam) {
+void CMainDlg::Forward(int page, UINT msg, const std::any& request) {
     if (connected_ || activity_ != kActivityIdle || noCard_) return;
     if (page == kPageSmsSend) OpenSmsSend();
     else OpenCall();
-    // Delivered at once: the texts live in the requesting window, which a
-    // close notice already queued behind the request could destroy first.
-    SendMessage(pages_.HandleOf(page), msg, wParam, lParam);
+    // Delivered at once, as the page just opened shows it.
+    SendEvent(pages_.HandleOf(page), msg, request);
 }
 
 // ---------------------------------------------------------------- calls
@@ -525,8 +523,8 @@ void CMainDlg::Answer() {
     skin_->SetVisible(QStringLiteral("back3_s"), true);
     pages_.HideCurrent();
     pages_.Show(kPageIncomingCall);
-    answered_ = CallerPair{ring_.callerName(), ring_.callerNumber(), RecordCall(true)};
-    SendMessage(pages_.HandleOf(kPageIncomingCall), UM_ANSWER, reinterpret_cast<WPARAM>(&answered_));
+    SendEvent(pages_.HandleOf(kPageIncomingCall), UM_ANSWER,
+              CallerPair{ring_.callerName(), ring_.callerNumber(), RecordCall(true)});
     StopRingSound();
     ring_.ClearCaller();
     SetActivity(kActivityAnsweredCall);
@@ -613,12 +611,10 @@ void CMainDlg::OnNoticeAction(const DesktopNotice& notice, NoticeAction action) 
     activateWindow();
     switch (action) {
     case NoticeAction::Reply:
-        noticeMessage_ = {notice.number, {}};
-        Forward(kPageSmsSend, UM_SMS_COMPOSE, 0, reinterpret_cast<LPARAM>(&noticeMessage_));
+        Forward(kPageSmsSend, UM_SMS_COMPOSE, MessagePair{notice.number, {}});
         break;
     case NoticeAction::CallBack:
-        noticeNumber_ = notice.number;
-        Forward(kPageCall, UM_HISTORY_CALL, 0, reinterpret_cast<LPARAM>(noticeNumber_.c_str()));
+        Forward(kPageCall, UM_HISTORY_CALL, NumberRequest{notice.number});
         break;
     case NoticeAction::View:
         if (notice.subject == NoticeSubject::Message) ShowHistory(kListReceivedMessages);
@@ -1038,14 +1034,12 @@ void CMainDlg::RemoteSendSms(const RemoteRequest& request, RemoteAnswer answer) 
         answer({1, tr(kRemoteBusy).toStdString()});
         return;
     }
-    remoteMessage_ = {request.number, request.text};
     const HWND target = pages_.HandleOf(kPageSmsSend);
-    SendMessage(target, UM_SMS_COMPOSE, 0, reinterpret_cast<LPARAM>(&remoteMessage_));
+    SendEvent(target, UM_SMS_COMPOSE, MessagePair{request.number, request.text});
     if (!page->PressSend()) {
         const std::string why = page->StatusLine();
         // What did not go is no draft of the user's.
-        remoteMessage_ = {};
-        SendMessage(target, UM_SMS_COMPOSE, 0, reinterpret_cast<LPARAM>(&remoteMessage_));
+        SendEvent(target, UM_SMS_COMPOSE, MessagePair{});
         answer({1, why.empty() ? tr("短信没有发送").toStdString() : why});
         return;
     }
@@ -1060,14 +1054,11 @@ void CMainDlg::EndRemoteSend() {
 }
 
 void CMainDlg::RemoteDial(const std::string& number, const RemoteAnswer& answer) {
-    const std::size_t n = std::min(number.size(), kRemoteNumberMax);
-    std::copy_n(number.begin(), n, remoteDialNumber_.begin());
-    remoteDialNumber_[n] = '\0';
     // The user presses "拨打" there.
     Restore();
     raise();
     activateWindow();
-    Forward(kPageCall, UM_CALL_TO, reinterpret_cast<WPARAM>(remoteDialNumber_.data()), 0);
+    Forward(kPageCall, UM_CALL_TO, CallRequest{number.substr(0, kRemoteNumberMax)});
     if (pages_.current() != kPageCall) {
         answer({1, tr(kRemoteBusy).toStdString()});
         return;

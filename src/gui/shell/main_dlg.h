@@ -22,7 +22,6 @@
 
 #include <QTimer>
 #include <QWidget>
-#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -164,7 +163,7 @@ private:
     void ShowCaller(const std::string& number, const std::string& name, bool phone);
     void OpenPage(int page);
     bool OpenerBlockedByConnection();
-    void Forward(int page, UINT msg, WPARAM wParam, LPARAM lParam);
+    void Forward(int page, UINT msg, const std::any& request);
     void OnActivity(const ActivityEvent& report);
     void OnRing(const std::string& raw);
     void OnCallerName(WPARAM lookup);
@@ -222,10 +221,8 @@ private:
     CRingTracker ring_;
     CCallerNameLookup names_;
     bool noticeAfterName_ = false;  // the ring's notice waits for the caller's name
-    CallerPair answered_;  // handed to the incoming-call page
     std::unique_ptr<QWidget> phoneBook_;
     std::unique_ptr<CConversationsLink> conversations_;
-    std::string conversationOutcome_;  // UM_CONVERSATION_SENT points here
     std::unique_ptr<QWidget> historyList_;
     std::unique_ptr<CSpeedWindowLink> speed_;
     std::unique_ptr<TrayLink> tray_;
@@ -249,16 +246,12 @@ private:
     std::vector<std::function<void()>> deferred_;
     CDesktopNotifier notifier_;
     bool backgroundRead_ = false;  // the read page reads a new message for its notice
-    MessagePair noticeMessage_;    // UM_SMS_COMPOSE of a notice's reply points here
-    std::string noticeNumber_;     // UM_HISTORY_CALL of its call-back
     int messagesWaiting_ = 0;
     int unread_ = 0;
     int lastSignal_ = -1;
     // The command-line request being carried out; one at a time.
     RemoteAnswer remoteAnswer_;
     RemoteVerb remoteVerb_ = RemoteVerb::Status;
-    MessagePair remoteMessage_;                        // UM_SMS_COMPOSE points here
-    std::array<char, kRemoteNumberMax + 1> remoteDialNumber_{};  // UM_CALL_TO points here
     std::unique_ptr<CSleepWatch> sleep_;
     QtWindowRegistration registration_{*this};
 };

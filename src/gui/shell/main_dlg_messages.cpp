@@ -45,10 +45,8 @@ void CMainDlg::OpenConversations(const std::string& number) {
 
 void CMainDlg::SendFromConversation(const MessagePair& message) {
     const RemoteAnswer tell = [this](const RemoteReply& reply) {
-        conversationOutcome_ = reply.text;
         if (conversations_)
-            PostMessage(conversations_->Handle(), UM_CONVERSATION_SENT, reply.code == 0 ? 1 : 0,
-                        reinterpret_cast<LPARAM>(&conversationOutcome_));
+            PostEvent(conversations_->Handle(), UM_CONVERSATION_SENT, SendOutcome{reply.code == 0, reply.text});
     };
     if (const std::optional<std::string> why = RemoteRefusal(RemoteVerb::SendSms)) {
         tell({1, *why});

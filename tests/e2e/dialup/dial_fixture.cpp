@@ -28,7 +28,8 @@ LRESULT MessageLog::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
 
 LRESULT MessageLog::HandleEvent(UINT msg, const std::any& event) {
     const EventNumbers n = NumbersOf(event);
-    return HandleMessage(msg, n.wParam, n.lParam);
+    messages.push_back({msg, n.wParam, n.lParam, event});
+    return 0;
 }
 
 std::vector<MessageLog::Message> MessageLog::Of(UINT msg) const {

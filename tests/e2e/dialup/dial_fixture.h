@@ -23,6 +23,7 @@ public:
         UINT msg;
         WPARAM wParam;
         LPARAM lParam;
+        std::any event{};  // what a message with a value carried
     };
     LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
     LRESULT HandleEvent(UINT msg, const std::any& event) override;

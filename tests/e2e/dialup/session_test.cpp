@@ -163,7 +163,7 @@ TEST_F(SessionTest, ConnectsTicksRecordsHangsUpAndAsksForMessages) {
     queue.Pump();
     const auto speed = log.Of(UM_SPEED);
     ASSERT_EQ(speed.size(), static_cast<std::size_t>(kTicksPerRecord));
-    EXPECT_NE(speed.back().wParam, 0u);
+    EXPECT_NE(std::any_cast<SpeedInfo>(&speed.back().event), nullptr);
 
     s.HangUp();
     EXPECT_FALSE(s.connected());

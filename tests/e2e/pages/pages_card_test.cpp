@@ -50,7 +50,7 @@ TEST_F(CardPagesTest, DialFarEndAnswersDtmfAndHangUp) {
 
 TEST_F(CardPagesTest, ClosingDuringACallHangsItUpBeforeTheHandlerReturns) {
     auto page = std::make_unique<CCallPage>(main.handle(), TheModemPort());
-    page->HandleMessage(UM_CALL_TO, reinterpret_cast<WPARAM>("13800138000"), 0);
+    page->HandleEvent(UM_CALL_TO, CallRequest{"13800138000"});
     Click(*page, "1016");
     ASSERT_TRUE(card.WaitForLine("at+cdv13800138000", 10s));
     Control("answer");
@@ -69,7 +69,7 @@ TEST_F(CardPagesTest, RingAnswerAndTheFarEndHangsUp) {
     Control("ring 13800138000");
     page.Prepare();
     CallerPair caller{"韩 梅梅", "13800138000"};
-    SendMessage(page.Handle(), UM_ANSWER, reinterpret_cast<WPARAM>(&caller));
+    SendEvent(page.Handle(), UM_ANSWER, caller);
     ASSERT_TRUE(card.WaitForLine("AT$QCCAV", 10s));
     ASSERT_TRUE(Until([&] { return page.status() == QStringLiteral("通话！"); }));
     EXPECT_EQ(page.name(), QStringLiteral("韩 梅梅"));

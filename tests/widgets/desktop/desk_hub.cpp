@@ -4,10 +4,9 @@
 
 namespace nb::test {
 
-LRESULT FakeSendPage::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
-    RecordingPage::HandleMessage(msg, wParam, lParam);
-    if (msg == UM_SMS_COMPOSE) {
-        const auto* pair = reinterpret_cast<const MessagePair*>(lParam);
+LRESULT FakeSendPage::HandleEvent(UINT msg, const std::any& event) {
+    RecordingPage::HandleEvent(msg, event);
+    if (const auto* pair = std::any_cast<MessagePair>(&event); pair && msg == UM_SMS_COMPOSE) {
         number = pair->number;
         text = pair->text;
         draft = !number.empty() || !text.empty();

@@ -19,7 +19,7 @@ namespace nb::test {
 class FakeSendPage final : public RecordingPage, public CSmsSendRemote {
 public:
     FakeSendPage(HWND mainWindow, QWidget* parent) : RecordingPage(parent), main_(mainWindow) {}
-    LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
+    LRESULT HandleEvent(UINT msg, const std::any& event) override;
     bool HoldsDraft() const override { return draft; }
     bool PressSend() override;
     std::string StatusLine() const override { return status; }

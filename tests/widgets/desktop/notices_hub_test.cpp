@@ -28,7 +28,7 @@ protected:
     // What the read page reports for a read that brought `message`.
     void PageReads(const MessagePair* message) {
         DeliverEvent(UM_ACTIVITY, ActivityEvent{ActivityKind::MessageRead, ActivityPhase::Begins});
-        if (message) Deliver(UM_SMS_ARRIVED, 0, reinterpret_cast<LPARAM>(message));
+        if (message) DeliverEvent(UM_SMS_ARRIVED, *message);
         DeliverEvent(UM_ACTIVITY, ActivityEvent{ActivityKind::MessageRead, ActivityPhase::Ends});
     }
 };
@@ -128,7 +128,7 @@ TEST_F(NoticesHubTest, EachActionOpensItsPage) {
     ASSERT_FALSE(windows->call->received.empty());
     const Delivered& call = windows->call->received.back();
     EXPECT_EQ(call.msg, UM_HISTORY_CALL);
-    EXPECT_STREQ(reinterpret_cast<const char*>(call.lParam), "13900000002");
+    EXPECT_EQ(TextOf(call.event), "13900000002");
 
     notices->Choose(0, NoticeAction::View);
     notices->Choose(3, NoticeAction::View);

@@ -162,7 +162,7 @@ TEST_F(DeskHubTest, DialFillsTheDialPadOnly) {
     ASSERT_EQ(windows->call->received.size(), 1u);
     const Delivered& d = windows->call->received[0];
     EXPECT_EQ(d.msg, UM_CALL_TO);
-    EXPECT_STREQ(reinterpret_cast<const char*>(d.wParam), "10086");
+    EXPECT_EQ(TextOf(d.event), "10086");
     EXPECT_EQ(dlg->activity(), kActivityIdle) << "nothing is dialled";
 }
 

@@ -33,13 +33,13 @@ class MainWindowStub : public MessageTarget {
 public:
     LRESULT HandleMessage(UINT msg, WPARAM, LPARAM) override {
         if (msg == UM_NET_STATE) ++netStates;
-        if (msg == UM_SPEED) ++speeds;
         if (msg == UM_PORT_FAILED) ++portFailures;
         return 0;
     }
     LRESULT HandleEvent(UINT msg, const std::any& event) override {
         if (const auto* report = std::any_cast<ActivityEvent>(&event); report && msg == UM_ACTIVITY)
             activity.push_back(static_cast<LPARAM>(report->phase));
+        if (msg == UM_SPEED) ++speeds;
         return 0;
     }
     std::vector<LPARAM> activity;

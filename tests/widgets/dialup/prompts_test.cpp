@@ -34,7 +34,7 @@ TEST(DialPromptDlgTest, ShowsEachTextAtOnceAndOnlyItsOwnerEndsIt) {
     QTimer::singleShot(0, [&] {
         for (const char* text : {"已打开端口！", "已连接设备！", "正在验证用户和口令..."}) {
             const std::string t = text;
-            SendMessage(prompt.Handle(), UM_PROMPT_TEXT, 0, reinterpret_cast<LPARAM>(&t));
+            SendEvent(prompt.Handle(), UM_PROMPT_TEXT, PromptText{t});
             seen << prompt.Text();
         }
         // Escape and the close request leave a dial's prompt up.
@@ -48,7 +48,7 @@ TEST(DialPromptDlgTest, ShowsEachTextAtOnceAndOnlyItsOwnerEndsIt) {
     EXPECT_EQ(result, 1);
     EXPECT_EQ(seen, (QStringList{"已打开端口！", "已连接设备！", "正在验证用户和口令..."}));
     EXPECT_FALSE(prompt.IsRunning());
-    EXPECT_EQ(prompt.HandleMessage(UM_PROMPT_TEXT, 0, 0), 0) << "no text, nothing shown";
+    EXPECT_EQ(prompt.HandleEvent(UM_PROMPT_TEXT, std::any{}), 0) << "no text, nothing shown";
 }
 
 } // namespace

@@ -78,7 +78,7 @@ TEST(SpeedWndTest, SamplesArriveByMessageAndFillTwentyEightBars) {
     const int speeds[] = {2, 5, 9, 14, 19, 12, 7, 3, 1, 6, 11, 17, 22, 15};
     for (int i = 0; i < 30; ++i) {
         const SpeedInfo info = Speed(speeds[i % 14], speeds[(i + 5) % 14] / 2, 3600 + 754 + i);
-        ASSERT_TRUE(PostMessage(window.Handle(), UM_SPEED_SHOW, reinterpret_cast<WPARAM>(&info)));
+        ASSERT_TRUE(PostEvent(window.Handle(), UM_SPEED_SHOW, info));
         ASSERT_TRUE(test::PumpUntil([&] { return window.graph().connectedTime() == info.connectedTime; }));
     }
     EXPECT_EQ(window.graph().count(), 28);
@@ -88,7 +88,7 @@ TEST(SpeedWndTest, SamplesArriveByMessageAndFillTwentyEightBars) {
 
     window.ClearGraph();
     EXPECT_EQ(window.graph().count(), 0);
-    EXPECT_EQ(window.HandleMessage(UM_SPEED_SHOW, 0, 0), 0) << "no record, nothing added";
+    EXPECT_EQ(window.HandleEvent(UM_SPEED_SHOW, std::any{}), 0) << "no record, nothing added";
 }
 
 TEST(SpeedWndTest, DraggingMovesTheWindow) {
@@ -122,7 +122,7 @@ TEST(SpeedWndTest, TheScaleNamesAFullBarAndTheTipGivesTheRatesAndTheSessionsTota
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     EXPECT_EQ(window.TipText(), QStringLiteral("尚无数据\n满格 19 KB/s"));
     const SpeedInfo info{12, 3, 3723, 1234999, 4567000};
-    ASSERT_EQ(window.HandleMessage(UM_SPEED_SHOW, reinterpret_cast<WPARAM>(&info), 0), 1);
+    ASSERT_EQ(window.HandleEvent(UM_SPEED_SHOW, info), 1);
     const QString tip = QStringLiteral("接收 12 KB/s，发送 3 KB/s\n本次已接收 4567 KB，已发送 1234 KB\n连接时间 01:02:03\n满格 19 KB/s");
     EXPECT_EQ(window.TipText(), tip);
     QHelpEvent hover(QEvent::ToolTip, QPoint(50, 50), window.mapToGlobal(QPoint(50, 50)));

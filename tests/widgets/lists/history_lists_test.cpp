@@ -34,7 +34,7 @@ protected:
         RecordingWindow::Settle();
         return main.received;
     }
-    static const MessagePair& PairAt(LPARAM address) { return *reinterpret_cast<const MessagePair*>(address); }
+    static const MessagePair& PairOf(const Received& posted) { return std::any_cast<const MessagePair&>(posted.event); }
 };
 
 struct CallKind {
@@ -155,11 +155,10 @@ TEST_F(HistoryTest, CallListReplyAndCallBackGoToTheMainWindowWithTheRowsNumber) 
     const auto posted = Posted();
     ASSERT_EQ(posted.size(), 2u);
     EXPECT_EQ(posted[0].msg, UM_SMS_REPLY);
-    EXPECT_EQ(posted[0].wParam, 0u);
-    EXPECT_EQ(PairAt(posted[0].lParam).number, "13900000001");
-    EXPECT_EQ(PairAt(posted[0].lParam).text, "");
+    EXPECT_EQ(PairOf(posted[0]).number, "13900000001");
+    EXPECT_EQ(PairOf(posted[0]).text, "");
     EXPECT_EQ(posted[1].msg, UM_HISTORY_CALL);
-    EXPECT_EQ(TextAt(posted[1].lParam), "0108888");
+    EXPECT_EQ(TextOf(posted[1].event), "0108888");
 }
 
 TEST_F(HistoryTest, DeleteTakesEverySelectedRowAndClearTakesAll) {
@@ -262,9 +261,8 @@ TEST_F(HistoryTest, MessageListsOfferTheirItemsAndHandOverNumberAndText) {
         const auto posted = Posted();
         ASSERT_EQ(posted.size(), 1u);
         EXPECT_EQ(posted[0].msg, c.msg);
-        EXPECT_EQ(posted[0].lParam, reinterpret_cast<LPARAM>(&c.window->Pair()));
-        EXPECT_EQ(PairAt(posted[0].lParam).number, c.number);
-        EXPECT_EQ(PairAt(posted[0].lParam).text, c.text);
+        EXPECT_EQ(PairOf(posted[0]).number, c.number);
+        EXPECT_EQ(PairOf(posted[0]).text, c.text);
     }
     main.received.clear();
     inbox.SetMenuRunner(Choose(kHistoryCall));
@@ -272,14 +270,14 @@ TEST_F(HistoryTest, MessageListsOfferTheirItemsAndHandOverNumberAndText) {
     auto posted = Posted();
     ASSERT_EQ(posted.size(), 1u);
     EXPECT_EQ(posted[0].msg, UM_HISTORY_CALL);
-    EXPECT_EQ(TextAt(posted[0].lParam), "13900000001");
+    EXPECT_EQ(TextOf(posted[0].event), "13900000001");
     main.received.clear();
     inbox.SetMenuRunner(Choose(kHistoryConversation));
     RightClick(inbox.List(), CellPoint(inbox.List(), 0, 1));
     posted = Posted();
     ASSERT_EQ(posted.size(), 1u);
     EXPECT_EQ(posted[0].msg, UM_SHOW_CONVERSATIONS);
-    EXPECT_EQ(TextAt(static_cast<std::intptr_t>(posted[0].wParam)), "13900000001");
+    EXPECT_EQ(TextOf(posted[0].event), "13900000001");
 
     // Their closing codes: 1 sent, 2 received; also by the cancel key.
     main.received.clear();

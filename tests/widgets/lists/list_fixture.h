@@ -95,8 +95,6 @@ protected:
             return command;
         };
     }
-    // The text a posted address points at.
-    static std::string TextAt(std::intptr_t address) { return reinterpret_cast<const char*>(address); }
 
     // Runs `act` on the next modal dialog of type Dialog once it is up.
     template <class Dialog>

@@ -288,8 +288,7 @@ TEST_F(PhoneBookTest, SendHandsTheSelectedEntrysMobileToTheMainWindow) {
     RightClick(list, CellPoint(list, 1, 0));
     const auto sent = Posted(UM_BOOK_SMS);
     ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(TextAt(static_cast<std::intptr_t>(sent[0].wParam)), "13900000001");
-    EXPECT_EQ(sent[0].lParam, 0);
+    EXPECT_EQ(TextOf(sent[0].event), "13900000001");
 }
 
 TEST_F(PhoneBookTest, DialSplitsTheNumberUnderThePointerAtItsExtension) {
@@ -315,8 +314,9 @@ TEST_F(PhoneBookTest, DialSplitsTheNumberUnderThePointerAtItsExtension) {
         RightClick(list, CellPoint(list, row, cases[row].column));
         const auto calls = Posted(UM_CALL_TO);
         ASSERT_EQ(calls.size(), 1u) << cases[row].text;
-        EXPECT_EQ(TextAt(static_cast<std::intptr_t>(calls[0].wParam)), cases[row].number);
-        EXPECT_EQ(TextAt(calls[0].lParam), cases[row].extension);
+        const auto& call = std::any_cast<const CallRequest&>(calls[0].event);
+        EXPECT_EQ(call.number, cases[row].number);
+        EXPECT_EQ(call.extension, cases[row].extension);
     }
     // The e-mail column, and an empty number cell: nothing.
     main.received.clear();

@@ -171,11 +171,11 @@ TEST_F(CallPageTest, ACallThatNeverConnectedKeepsNoLength) {
 
 TEST_F(CallPageTest, RequestsFillTheNumberWithoutDiallingAndOpeningResets) {
     const std::string number = "13912345678";
-    page.HandleMessage(UM_CALL_TO, reinterpret_cast<WPARAM>(number.c_str()), 0);
+    page.HandleEvent(UM_CALL_TO, CallRequest{number.c_str()});
     EXPECT_EQ(page.number(), QStringLiteral("13912345678"));
     EXPECT_EQ(page.status(), QStringLiteral("拨打电话"));
     const std::string history = "95588";
-    page.HandleMessage(UM_HISTORY_CALL, 0, reinterpret_cast<LPARAM>(history.c_str()));
+    page.HandleEvent(UM_HISTORY_CALL, NumberRequest{history.c_str()});
     EXPECT_EQ(page.number(), QStringLiteral("95588"));
     Settle();
     EXPECT_EQ(tap.Written(), "");

@@ -24,7 +24,7 @@ protected:
     void Answer(const std::string& recordKey = {}) {
         CallerPair caller{"李 雷", "13800138000", recordKey};
         page.Prepare();
-        page.HandleMessage(UM_ANSWER, reinterpret_cast<WPARAM>(&caller), 0);
+        page.HandleEvent(UM_ANSWER, caller);
         caller = {};  // the main window clears its pair right after
         ASSERT_TRUE(tap.WaitFor("AT$QCCAV\r\n"));
         ASSERT_TRUE(QTest::qWaitFor([&] { return !main.Of(UM_ACTIVITY).empty(); }, 10000));
@@ -90,7 +90,7 @@ TEST_F(IncomingCallPageTest, ThePadAndTheKeyboardSendTonesOnlyWhileTheCallIsThro
 TEST_F(IncomingCallPageTest, AWithheldCallerIsAnUnknownNumber) {
     CallerPair withheld{"", ""};
     page.Prepare();
-    page.HandleMessage(UM_ANSWER, reinterpret_cast<WPARAM>(&withheld), 0);
+    page.HandleEvent(UM_ANSWER, withheld);
     EXPECT_EQ(page.number(), QStringLiteral("未知号码"));
     EXPECT_EQ(page.name(), QString());
     EXPECT_TRUE(page.findChild<QPushButton*>(QStringLiteral("addContact"))->isHidden());
@@ -100,7 +100,7 @@ TEST_F(IncomingCallPageTest, ACallerThePhoneBookDoesNotKnowCanBeAddedToIt) {
     auto* add = page.findChild<QPushButton*>(QStringLiteral("addContact"));
     CallerPair stranger{"", "13912345678"};
     page.Prepare();
-    page.HandleMessage(UM_ANSWER, reinterpret_cast<WPARAM>(&stranger), 0);
+    page.HandleEvent(UM_ANSWER, stranger);
     stranger = {};
     ASSERT_FALSE(add->isHidden());
     main.received.clear();
@@ -108,7 +108,7 @@ TEST_F(IncomingCallPageTest, ACallerThePhoneBookDoesNotKnowCanBeAddedToIt) {
     Settle();
     const auto asked = main.Of(UM_ADD_CONTACT);
     ASSERT_EQ(asked.size(), 1u);
-    EXPECT_STREQ(reinterpret_cast<const char*>(asked[0].wParam), "13912345678");
+    EXPECT_EQ(asked[0].text, "13912345678");
 }
 
 TEST_F(IncomingCallPageTest, AnAnswerThatNeverConnectsEndsWithItsReason) {

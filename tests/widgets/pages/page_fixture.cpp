@@ -21,13 +21,13 @@ namespace nb::test {
 
 LRESULT RecordingWindow::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     received.push_back({msg, wParam, lParam});
-    if (msg == UM_SMS_TO) smsToTexts.emplace_back(wParam ? reinterpret_cast<const char*>(wParam) : "");
     return 0;
 }
 
 LRESULT RecordingWindow::HandleEvent(UINT msg, const std::any& event) {
     const EventNumbers n = NumbersOf(event);
-    received.push_back({msg, n.wParam, n.lParam});
+    received.push_back({msg, n.wParam, n.lParam, TextOf(event)});
+    if (msg == UM_SMS_TO) smsToTexts.push_back(TextOf(event));
     return 0;
 }
 

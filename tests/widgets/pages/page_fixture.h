@@ -21,7 +21,8 @@ struct Received {
     UINT msg;
     WPARAM wParam;
     LPARAM lParam;
-    bool operator==(const Received&) const = default;
+    std::string text{};  // the number or text a message with a value carried
+    bool operator==(const Received& o) const { return msg == o.msg && wParam == o.wParam && lParam == o.lParam; }
 };
 
 class RecordingWindow final : public MessageTarget {
@@ -30,7 +31,7 @@ public:
     LRESULT HandleEvent(UINT msg, const std::any& event) override;
     HWND handle() const { return registration_.handle(); }
     std::vector<Received> Of(UINT msg) const;
-    // The text UM_SMS_TO pointed at when it arrived.
+    // The numbers UM_SMS_TO carried.
     std::vector<std::string> smsToTexts;
     std::vector<Received> received;
 

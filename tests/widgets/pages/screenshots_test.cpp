@@ -64,7 +64,7 @@ protected:
 TEST_P(PageShots, CallPages) {
     CCallPage call(main.handle(), TheModemPort(), skinFile, &view);
     const std::string number = "13800138000";
-    call.HandleMessage(UM_CALL_TO, reinterpret_cast<WPARAM>(number.c_str()), 0);
+    call.HandleEvent(UM_CALL_TO, CallRequest{number.c_str()});
     std::time_t now = 1000;
     call.clock().SetClock([&] { return now; });
     call.HandleEvent(UM_CALL_RESULT, CallEvent{CallStep::Connected});
@@ -76,7 +76,7 @@ TEST_P(PageShots, CallPages) {
     incoming.answerer().SetTiming({600s});
     incoming.clock().SetClock([&] { return now; });
     CallerPair caller{"李 雷", "13912345678"};
-    incoming.HandleMessage(UM_ANSWER, reinterpret_cast<WPARAM>(&caller), 0);
+    incoming.HandleEvent(UM_ANSWER, caller);
     incoming.HandleEvent(UM_ANSWER_RESULT, CallEvent{CallStep::Connected});
     now += 317;
     incoming.clock().Refresh();
@@ -86,7 +86,7 @@ TEST_P(PageShots, CallPages) {
 TEST_P(PageShots, MessagePages) {
     CSmsSendPage send(main.handle(), TheModemPort(), skinFile, &view);
     MessagePair pair{"13912345678", "明天上午十点在公司门口见，记得带上合同。"};
-    send.HandleMessage(UM_SMS_COMPOSE, 0, reinterpret_cast<LPARAM>(&pair));
+    send.HandleEvent(UM_SMS_COMPOSE, pair);
     send.HandleEvent(UM_SMS_SEND_RESULT, SmsSendEvent{SmsSendStep::Writing});
     Shoot(send, "send");
 

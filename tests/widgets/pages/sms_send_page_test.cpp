@@ -106,9 +106,9 @@ TEST_F(SmsSendPageTest, ALongTextGoesInPartsEachStoredAndOnlyAnOverlongOneIsRefu
     text->setPlainText(QString(140, QChar(0x4E2D)));
     EXPECT_EQ(counter->text(), QStringLiteral("3 条短信"));
 
-    page.HandleMessage(UM_SMS_TO, reinterpret_cast<WPARAM>("10086"), 0);
+    page.HandleEvent(UM_SMS_TO, NumberRequest{"10086"});
     MessagePair tooLong{"10086", QString(CSmsSendPage::kMaxTextChars + 1, QLatin1Char('a')).toStdString()};
-    page.HandleMessage(UM_SMS_COMPOSE, 0, reinterpret_cast<LPARAM>(&tooLong));
+    page.HandleEvent(UM_SMS_COMPOSE, tooLong);
     ClickSend();
     EXPECT_EQ(page.status(), QStringLiteral("输入的短信长度超过最大限制"));
     Settle();
@@ -165,12 +165,12 @@ TEST_F(SmsSendPageTest, TheFieldsTakeSeveralNumbersAndRefuseABadOneBeforeSending
                      QString(CSmsSendPage::kMaxTextChars + 10, QLatin1Char('x')));
     EXPECT_EQ(page.text().size(), CSmsSendPage::kMaxTextChars);
     // A stored number too long for the card is not cut into someone else's.
-    page.HandleMessage(UM_SMS_TO, reinterpret_cast<WPARAM>("+8613912345678"), 0);
+    page.HandleEvent(UM_SMS_TO, NumberRequest{"+8613912345678"});
     EXPECT_EQ(page.number(), QString());
     EXPECT_EQ(page.status(), QStringLiteral("无效的电话号码!"));
     // A number with blanks from the phone book is refused at the send.
     page.findChild<QPlainTextEdit*>(QStringLiteral("1001"))->setPlainText(QStringLiteral("hi"));
-    page.HandleMessage(UM_SMS_TO, reinterpret_cast<WPARAM>("139 1234 5678"), 0);
+    page.HandleEvent(UM_SMS_TO, NumberRequest{"139 1234 5678"});
     ClickSend();
     EXPECT_EQ(page.status(), QStringLiteral("无效的电话号码!"));
     // One bad number among several: nothing goes to the good ones either.
@@ -209,21 +209,21 @@ TEST_F(SmsSendPageTest, ASecondPressWhileSendingDoesNothing) {
 
 TEST_F(SmsSendPageTest, RequestsFillNumberAndText) {
     MessagePair forward{"", "转发的内容"};
-    page.HandleMessage(UM_SMS_COMPOSE, 0, reinterpret_cast<LPARAM>(&forward));
+    page.HandleEvent(UM_SMS_COMPOSE, forward);
     EXPECT_EQ(page.number(), QString());
     EXPECT_EQ(page.text(), QStringLiteral("转发的内容"));
     // Another text would replace one written for nobody: the user decides.
     MessagePair another{"", "另一条"};
     answer = QMessageBox::No;
-    page.HandleMessage(UM_SMS_COMPOSE, 0, reinterpret_cast<LPARAM>(&another));
+    page.HandleEvent(UM_SMS_COMPOSE, another);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(page.text(), QStringLiteral("转发的内容"));
     answer = QMessageBox::Yes;
-    page.HandleMessage(UM_SMS_COMPOSE, 0, reinterpret_cast<LPARAM>(&another));
+    page.HandleEvent(UM_SMS_COMPOSE, another);
     EXPECT_EQ(page.text(), QStringLiteral("另一条"));
     // A reply names who it goes to.
     MessagePair reply{"13800138000", ""};
-    page.HandleMessage(UM_SMS_COMPOSE, 0, reinterpret_cast<LPARAM>(&reply));
+    page.HandleEvent(UM_SMS_COMPOSE, reply);
     EXPECT_EQ(page.number(), QStringLiteral("13800138000"));
     EXPECT_EQ(page.text(), QStringLiteral("另一条"));
     EXPECT_EQ(boxes.size(), 2u);
@@ -237,36 +237,36 @@ TEST_F(SmsSendPageTest, ADraftStaysWithItsOwnRecipient) {
     const std::string wang = "13912345678";
     Type(QString::fromStdString(li), QStringLiteral("给李雷的"));
     // The phone book asks to write to somebody else: the page starts empty.
-    page.HandleMessage(UM_SMS_TO, reinterpret_cast<WPARAM>(wang.c_str()), 0);
+    page.HandleEvent(UM_SMS_TO, NumberRequest{wang.c_str()});
     EXPECT_EQ(page.number(), QString::fromStdString(wang));
     EXPECT_EQ(page.text(), QString());
     EXPECT_EQ(page.status(), QStringLiteral("写给 13800138000 的短信已保存为草稿"));
     page.findChild<QPlainTextEdit*>(QStringLiteral("1001"))->insertPlainText(QStringLiteral("给王芳的"));
     // Each text comes back for its own recipient, and only for it.
-    page.HandleMessage(UM_SMS_TO, reinterpret_cast<WPARAM>(li.c_str()), 0);
+    page.HandleEvent(UM_SMS_TO, NumberRequest{li.c_str()});
     EXPECT_EQ(page.text(), QStringLiteral("给李雷的"));
     EXPECT_EQ(page.status(), QStringLiteral("已恢复写给 13800138000 的草稿"));
-    page.HandleMessage(UM_SMS_TO, reinterpret_cast<WPARAM>(wang.c_str()), 0);
+    page.HandleEvent(UM_SMS_TO, NumberRequest{wang.c_str()});
     EXPECT_EQ(page.text(), QStringLiteral("给王芳的"));
     // Asked again for the same person, the text stays as it is.
-    page.HandleMessage(UM_SMS_TO, reinterpret_cast<WPARAM>(wang.c_str()), 0);
+    page.HandleEvent(UM_SMS_TO, NumberRequest{wang.c_str()});
     EXPECT_EQ(page.text(), QStringLiteral("给王芳的"));
     // A reply from a list is the same request; a forwarded text that is
     // not the draft puts the draft aside.
     MessagePair reply{li, ""};
-    page.HandleMessage(UM_SMS_COMPOSE, 0, reinterpret_cast<LPARAM>(&reply));
+    page.HandleEvent(UM_SMS_COMPOSE, reply);
     EXPECT_EQ(page.number(), QString::fromStdString(li));
     EXPECT_EQ(page.text(), QStringLiteral("给李雷的"));
     MessagePair resend{li, "旧短信"};
-    page.HandleMessage(UM_SMS_COMPOSE, 0, reinterpret_cast<LPARAM>(&resend));
+    page.HandleEvent(UM_SMS_COMPOSE, resend);
     EXPECT_EQ(page.text(), QStringLiteral("旧短信"));
-    page.HandleMessage(UM_SMS_TO, reinterpret_cast<WPARAM>(wang.c_str()), 0);
+    page.HandleEvent(UM_SMS_TO, NumberRequest{wang.c_str()});
     EXPECT_EQ(page.text(), QStringLiteral("给王芳的"));
     // Two texts kept for one person both come back, the newest first.
-    page.HandleMessage(UM_SMS_TO, reinterpret_cast<WPARAM>(li.c_str()), 0);
+    page.HandleEvent(UM_SMS_TO, NumberRequest{li.c_str()});
     EXPECT_EQ(page.text(), QStringLiteral("旧短信"));
     page.findChild<QPlainTextEdit*>(QStringLiteral("1001"))->clear();
-    page.HandleMessage(UM_SMS_TO, reinterpret_cast<WPARAM>(li.c_str()), 0);
+    page.HandleEvent(UM_SMS_TO, NumberRequest{li.c_str()});
     EXPECT_EQ(page.text(), QStringLiteral("给李雷的"));
     EXPECT_TRUE(boxes.empty()) << "nothing had to be asked";
 }
@@ -274,7 +274,7 @@ TEST_F(SmsSendPageTest, ADraftStaysWithItsOwnRecipient) {
 TEST_F(SmsSendPageTest, ATextWrittenForNobodyTakesTheRecipientChosenForIt) {
     page.findChild<QPlainTextEdit*>(QStringLiteral("1001"))->insertPlainText(QStringLiteral("周末聚会"));
     const std::string wang = "13912345678";
-    page.HandleMessage(UM_SMS_TO, reinterpret_cast<WPARAM>(wang.c_str()), 0);
+    page.HandleEvent(UM_SMS_TO, NumberRequest{wang.c_str()});
     EXPECT_EQ(page.number(), QString::fromStdString(wang));
     EXPECT_EQ(page.text(), QStringLiteral("周末聚会"));
 }

@@ -13,8 +13,12 @@ RecordingPage::RecordingPage(QWidget* parent) : QWidget(parent) { resize(100, 80
 
 LRESULT RecordingPage::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     received.push_back({msg, wParam, lParam});
-    if (msg == UM_ANSWER) {
-        const auto* pair = reinterpret_cast<const CallerPair*>(wParam);
+    return 0;
+}
+
+LRESULT RecordingPage::HandleEvent(UINT msg, const std::any& event) {
+    received.push_back({msg, 0, 0, event});
+    if (const auto* pair = std::any_cast<CallerPair>(&event); pair && msg == UM_ANSWER) {
         answeredName = pair->name;
         answeredNumber = pair->number;
         answeredKey = pair->recordKey;

@@ -1,6 +1,7 @@
 #pragma once
 // Stand-ins for everything the main window drives: the card, the sounds and
 // the windows it creates. Each records what it was asked.
+#include "event_numbers.h"
 #include "gui/shell/qt_dispatcher.h"
 #include "core/card/card_link.h"
 #include "gui/shell/hub_windows.h"
@@ -19,6 +20,7 @@ struct Delivered {
     UINT msg;
     WPARAM wParam;
     LPARAM lParam;
+    std::any event{};  // what a message with a value carried
 };
 
 class FakeCard final : public CardLink {
@@ -77,6 +79,7 @@ public:
     void Prepare() override { ++prepares; }
     void OnHidden() override { ++hideSteps; }
     LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
+    LRESULT HandleEvent(UINT msg, const std::any& event) override;
 
     void SetConnected(bool c) override { connected = c; }
     bool Connected() const override { return connected; }

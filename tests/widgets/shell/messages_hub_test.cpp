@@ -58,9 +58,9 @@ TEST_F(MessagesHubTest, TheUnreadCountShowsOnTheTileTheTrayAndTheStatus) {
 TEST_F(MessagesHubTest, AnUnknownCallerGoesToTheContactDialogAndNoConversationsWindowIsNoHarm) {
     ReachIdle();
     const char* number = "13912345678";
-    Deliver(UM_ADD_CONTACT, reinterpret_cast<WPARAM>(number));
+    DeliverEvent(UM_ADD_CONTACT, NumberRequest{number});
     EXPECT_EQ(windows->contactsAdded, std::vector<std::string>{"13912345678"});
-    Deliver(UM_SHOW_CONVERSATIONS, reinterpret_cast<WPARAM>(number));
+    DeliverEvent(UM_SHOW_CONVERSATIONS, NumberRequest{number});
     EXPECT_EQ(dlg->conversations(), nullptr);
     dlg->OnCommand(kCmdConversations);
     EXPECT_EQ(dlg->conversations(), nullptr);

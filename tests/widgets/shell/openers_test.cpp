@@ -142,38 +142,51 @@ TEST_F(Openers, ForwardedRequestsReachTheirPageWithTheirParameters) {
     ReachIdle();
     struct Row {
         UINT in;
+        std::any request;
         int page;
         UINT out;
     };
+    const MessagePair pair{"1234", "5678"};
     const Row rows[] = {
-        {UM_SMS_TO, kPageSmsSend, UM_SMS_TO},         {UM_BOOK_SMS, kPageSmsSend, UM_SMS_TO},
-        {UM_SMS_RESEND, kPageSmsSend, UM_SMS_COMPOSE}, {UM_SMS_FORWARD, kPageSmsSend, UM_SMS_COMPOSE},
-        {UM_SMS_REPLY, kPageSmsSend, UM_SMS_COMPOSE},  {UM_CALL_TO, kPageCall, UM_CALL_TO},
-        {UM_HISTORY_CALL, kPageCall, UM_HISTORY_CALL},
+        {UM_SMS_TO, NumberRequest{"1234"}, kPageSmsSend, UM_SMS_TO},
+        {UM_BOOK_SMS, NumberRequest{"1234"}, kPageSmsSend, UM_SMS_TO},
+        {UM_SMS_RESEND, pair, kPageSmsSend, UM_SMS_COMPOSE},
+        {UM_SMS_FORWARD, pair, kPageSmsSend, UM_SMS_COMPOSE},
+        {UM_SMS_REPLY, pair, kPageSmsSend, UM_SMS_COMPOSE},
+        {UM_CALL_TO, CallRequest{"1234", "5678"}, kPageCall, UM_CALL_TO},
+        {UM_HISTORY_CALL, NumberRequest{"1234"}, kPageCall, UM_HISTORY_CALL},
     };
     for (const Row& r : rows) {
         RecordingPage* page = Page(r.page);
         page->received.clear();
-        Deliver(r.in, 1234, 5678);
+        DeliverEvent(r.in, r.request);
         Pump();
         EXPECT_EQ(dlg->currentPage(), r.page);
         ASSERT_EQ(page->received.size(), 1u) << r.in;
         EXPECT_EQ(page->received[0].msg, r.out);
-        EXPECT_EQ(page->received[0].wParam, 1234u);
-        EXPECT_EQ(page->received[0].lParam, 5678);
+        const std::any& got = page->received[0].event;
+        if (const auto* message = std::any_cast<MessagePair>(&got)) {
+            EXPECT_EQ(message->number, "1234");
+            EXPECT_EQ(message->text, "5678");
+        } else if (const auto* call = std::any_cast<CallRequest>(&got)) {
+            EXPECT_EQ(call->number, "1234");
+            EXPECT_EQ(call->extension, "5678");
+        } else {
+            EXPECT_EQ(TextOf(got), "1234") << r.in;
+        }
     }
 }
 
 TEST_F(Openers, ForwardingIsDroppedUnlessIdleWithACardAndOffline) {
     ReachIdle();
     Report(ActivityEvent{ActivityKind::OutgoingCall, ActivityPhase::Begins});
-    Deliver(UM_SMS_TO, 1);
-    Deliver(UM_CALL_TO, 1);
+    DeliverEvent(UM_SMS_TO, NumberRequest{"1"});
+    DeliverEvent(UM_CALL_TO, CallRequest{"1"});
     Report(ActivityEvent{ActivityKind::OutgoingCall, ActivityPhase::Ends});
     Page(kPageDialup)->connected = true;
     Deliver(UM_NET_STATE);
-    Deliver(UM_SMS_REPLY, 0, 1);
-    Deliver(UM_HISTORY_CALL, 0, 1);
+    DeliverEvent(UM_SMS_REPLY, MessagePair{"1", {}});
+    DeliverEvent(UM_HISTORY_CALL, NumberRequest{"1"});
     Pump();
     EXPECT_EQ(dlg->currentPage(), kPageHome);
     EXPECT_TRUE(Page(kPageSmsSend)->received.empty());

@@ -1,6 +1,7 @@
 #pragma once
 // A window that keeps every message it receives, for checking what a piece
 // posted to the main window.
+#include "event_numbers.h"
 #include "gui/shell/qt_dispatcher.h"
 
 #include <QCoreApplication>
@@ -13,7 +14,8 @@ struct Received {
     UINT msg;
     WPARAM wParam;
     LPARAM lParam;
-    bool operator==(const Received&) const = default;
+    std::any event{};  // what a message with a value carried
+    bool operator==(const Received& o) const { return msg == o.msg && wParam == o.wParam && lParam == o.lParam; }
 };
 
 class RecordingWindow final : public MessageTarget {
@@ -21,6 +23,12 @@ public:
     LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override
     {
         received.push_back({msg, wParam, lParam});
+        return 0;
+    }
+    LRESULT HandleEvent(UINT msg, const std::any& event) override
+    {
+        const EventNumbers n = NumbersOf(event);
+        received.push_back({msg, n.wParam, n.lParam, event});
         return 0;
     }
     HWND handle() const { return registration_.handle(); }
