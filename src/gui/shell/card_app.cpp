@@ -24,6 +24,8 @@
 #include "core/store/db_table.h"
 #include "gui/skin/cjk_font.h"
 #include "gui/skin/message_box.h"
+#include "gui/skin/screen_fit.h"
+#include "gui/skin/skin_view.h"
 
 #include <QApplication>
 #include <QDir>
@@ -173,6 +175,9 @@ int CCardApp::Run() {
             [&simulated](const std::string& command) { return simulated.Control(command); },
             [&simulated] { return simulated.Plugged(); },
             [&shown] { return shown && shown->activity() == kActivityRinging; }, FirstContactNumber});
+    // Before the first window: a form taller than the screen at the desktop's scale is drawn smaller.
+    ui::FitScaleToScreen(QGuiApplication::primaryScreen(),
+                         ui::SkinFormSize(QString::fromStdString(early.main_skin_file), QStringLiteral("CDMA_MAIN")));
     CMainDlg dlg(std::move(parts));
     shown = &dlg;
     watcher.Start(dlg.handle());

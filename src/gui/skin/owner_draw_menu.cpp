@@ -159,8 +159,38 @@ void COwnerDrawMenu::paintEvent(QPaintEvent* event) {
         if (!r.isValid() || !event->rect().intersects(r)) continue;
         DrawItem(painter, action->data().toUInt(), r, action == activeAction() && action->isEnabled());
     }
+    DrawScrollers(painter);
     painter.setPen(colours_.frame);
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+void COwnerDrawMenu::DrawScrollers(QPainter& painter) const {
+    const QList<QAction*> all = actions();
+    if (all.isEmpty()) return;
+    // The items move under the scrollers: one is there when an item is cut
+    // off at that end.
+    const int inset = style()->pixelMetric(QStyle::PM_MenuPanelWidth, nullptr, this) +
+                      style()->pixelMetric(QStyle::PM_MenuVMargin, nullptr, this);
+    const int height = style()->pixelMetric(QStyle::PM_MenuScrollerHeight, nullptr, this);
+    const QRect inside = rect().adjusted(inset, inset, -inset, -inset);
+    auto drawScroller = [&](QRect strip, bool up) {
+        painter.fillRect(strip, colours_.background);
+        const QPoint c = strip.center();
+        const int h = std::max(2, strip.height() / 3);
+        const int tip = up ? c.y() - h / 2 : c.y() + h / 2;
+        const int base = up ? tip + h : tip - h;
+        const QPolygon arrow({QPoint(c.x(), tip), QPoint(c.x() - h, base), QPoint(c.x() + h, base)});
+        painter.save();
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(colours_.text);
+        painter.drawPolygon(arrow);
+        painter.restore();
+    };
+    if (actionGeometry(all.first()).top() < inside.top())
+        drawScroller(QRect(inside.left(), inside.top(), inside.width(), height), true);
+    if (actionGeometry(all.last()).bottom() > inside.bottom())
+        drawScroller(QRect(inside.left(), inside.bottom() - height + 1, inside.width(), height), false);
 }
 
 std::uint32_t COwnerDrawMenu::TrackReturningCommand(const QPoint& screenPos) {

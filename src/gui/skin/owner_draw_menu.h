@@ -77,6 +77,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // The arrows of a menu taller than the screen, over the items they hide.
+    void DrawScrollers(QPainter& painter) const;
 
 private:
     QList<MenuEntry> entries_;

@@ -39,4 +39,10 @@ int OwnerDrawMenuStyle::pixelMetric(PixelMetric metric, const QStyleOption* opti
     return QProxyStyle::pixelMetric(metric, option, widget);
 }
 
+int OwnerDrawMenuStyle::styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                                  QStyleHintReturn* returnData) const {
+    if (hint == SH_Menu_Scrollable && qobject_cast<const COwnerDrawMenu*>(widget)) return 1;
+    return QProxyStyle::styleHint(hint, option, widget, returnData);
+}
+
 } // namespace nb::ui

@@ -49,15 +49,27 @@ SkinView::SkinView(QWidget* parent) : QWidget(parent) {
 
 SkinView::~SkinView() = default;
 
+std::optional<SkinFile> ReadSkinFile(const QString& path, QString& error, QStringList& faults) {
+    QString why;
+    if (const std::optional<QByteArray> bytes = ReadRegularFileBytes(path, kMaxSkinFileBytes, &why))
+        return ParseSkinFile(*bytes, QFileInfo(path).absolutePath(), error, faults);
+    error = QStringLiteral("cannot be read (%1)").arg(why);
+    return std::nullopt;
+}
+
+QSize SkinFormSize(const QString& path, const QString& formName) {
+    QString error;
+    QStringList faults;
+    const std::optional<SkinFile> file = ReadSkinFile(path, error, faults);
+    const SkinForm* form = file ? file->form(formName) : nullptr;
+    if (!form) form = PlainSkinFile().form(formName);
+    return form ? form->size : QSize();
+}
+
 bool SkinView::LoadSkinFile(const QString& path) {
     QString error;
     QStringList faults;
-    std::optional<SkinFile> parsed;
-    QString why;
-    if (const std::optional<QByteArray> bytes = ReadRegularFileBytes(path, kMaxSkinFileBytes, &why))
-        parsed = ParseSkinFile(*bytes, QFileInfo(path).absolutePath(), error, faults);
-    else
-        error = QStringLiteral("cannot be read (%1)").arg(why);
+    std::optional<SkinFile> parsed = ReadSkinFile(path, error, faults);
     if (!parsed) {
         report(QStringLiteral("%1 %2; drawing the plain form instead").arg(path, error));
         file_ = std::make_unique<SkinFile>(PlainSkinFile());

@@ -1,7 +1,7 @@
 // The built program on a desktop with a real window manager and a tray
 // panel: a locked card's PIN dialog is in front of the splash and takes the
 // keyboard, also after a wrong PIN; the phone book opens on the screen, as
-// a window of the main window.
+// a window of the main window; at 2x the main window still fits the screen.
 #include "app_run.h"
 #include "desktop_session.h"
 
@@ -76,6 +76,36 @@ TEST(DesktopWindows, PinDialogInFrontAndTypedToThenThePhoneBookOnTheScreen) {
     EXPECT_EQ(desk.TransientFor(book), main) << "a window of the main window";
     const std::vector<unsigned long> stack = desk.Stacking();
     EXPECT_GT(StackPlace(stack, book), StackPlace(stack, main)) << "above the always-on-top main window";
+}
+
+// 2x on a 1280 x 800 screen: the 560 and 612 pixel tall forms would be
+// 1120 and 1224 pixels; the program's scale comes down until the whole
+// window is above the panel.
+TEST(DesktopWindows, AtTwiceTheScaleTheMainWindowFitsAboveThePanel) {
+    DesktopSession desk;
+    if (!desk.problem().isEmpty()) GTEST_SKIP() << desk.problem().toStdString();
+    for (const char* skin : {"经典", "夜色"}) {
+        SCOPED_TRACE(skin);
+        AppRun app;
+        std::string settings = app.DefaultSettingsText();
+        settings.replace(settings.find("skin_path=经典"), std::string("skin_path=经典").size(),
+                         std::string("skin_path=") + skin);
+        app.WriteSettings(settings);
+        QProcessEnvironment env = desk.environment();
+        env.insert("QT_QPA_PLATFORM", "xcb");
+        env.insert("QT_SCALE_FACTOR", "2");
+        app.Start({}, env);
+        ASSERT_TRUE(app.WaitForEvent("window", kShowUp));
+        const unsigned long main = desk.WaitForWindow(QStringLiteral("^LUMO NB-3150$"), kShowUp);
+        ASSERT_NE(main, 0u);
+        const QRect screen(0, 0, DesktopSession::kWidth, DesktopSession::kHeight - 28);  // above the panel
+        QRect at;
+        EXPECT_TRUE(PollUntil([&] { return screen.contains(at = desk.Geometry(main)); }, 5s))
+            << "the main window at " << at.x() << "," << at.y() << " size " << at.width() << "x" << at.height();
+        EXPECT_GT(at.height(), 700) << "still larger than at 1x";
+        app.Terminate();
+        EXPECT_EQ(app.WaitForExit(20s), 0);
+    }
 }
 
 } // namespace

@@ -1,7 +1,11 @@
 #include "gui/skin/owner_draw_menu.h"
 
+#include "gui/skin/menu_colours.h"
+
 #include <QAction>
 #include <QPainter>
+#include <QScreen>
+#include <QStyle>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -48,6 +52,29 @@ TEST(MenuMeasure, TextItemsFollowTheRuleWithTheMenuFont) {
     menu.popup(QPoint(10, 10));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu));
     EXPECT_EQ(menu.actionGeometry(menu.actions().at(0)).size(), menu.MeasureItem(32771));
+    menu.close();
+}
+
+// At a large scale on a small screen: one column that scrolls, inside the
+// screen, with an arrow where items are cut off.
+TEST(MenuMeasure, AMenuTallerThanTheScreenScrollsInOneColumn) {
+    COwnerDrawMenu menu;
+    menu.SetTextHeight(15);
+    for (std::uint32_t id = 1; id <= 60; ++id) menu.Append(MF_OWNERDRAW, id, 0, QStringLiteral("第%1项").arg(id));
+    menu.popup(QPoint(10, 10));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu));
+    const QRect screen = menu.screen()->availableGeometry();
+    EXPECT_LE(menu.height(), screen.height());
+    const int left = menu.actionGeometry(menu.actions().first()).left();
+    for (QAction* action : menu.actions()) EXPECT_EQ(menu.actionGeometry(action).left(), left);
+    EXPECT_GT(menu.actionGeometry(menu.actions().last()).bottom(), menu.height()) << "the rest is scrolled to";
+    const QImage shot = menu.grab().toImage();
+    const int scroller = menu.style()->pixelMetric(QStyle::PM_MenuScrollerHeight, nullptr, &menu);
+    bool arrow = false;
+    for (int y = menu.height() - 3 - scroller; y < menu.height() - 3; ++y)
+        arrow = arrow || shot.pixelColor(QPoint(menu.width() / 2, y) * shot.devicePixelRatio()) ==
+                             CurrentMenuColours().text;
+    EXPECT_TRUE(arrow) << "no arrow at the bottom";
     menu.close();
 }
 
