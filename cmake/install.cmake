@@ -33,4 +33,6 @@ install(FILES ${PROJECT_SOURCE_DIR}/packaging/60-nb3150.rules DESTINATION lib/ud
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/etc/ppp/peers/nb3150 DESTINATION /etc/ppp/peers)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/etc/chatscripts/nb3150 DESTINATION /etc/chatscripts)
 install(TARGETS nb3150-dial-setup RUNTIME DESTINATION libexec)
+# The simulated data link of --simulate.
+install(TARGETS nb3150-demo-pppd RUNTIME DESTINATION libexec)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/com.lumo.nb3150.dial-setup.policy DESTINATION share/polkit-1/actions)

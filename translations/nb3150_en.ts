@@ -341,6 +341,10 @@ Copyright (C) LUMO Communications</translation>
 <context>
     <name>CDialupPage</name>
     <message>
+        <source>模拟连接：不经过 pppd，流量是演示数据</source>
+        <translation>Simulated link: no pppd, the traffic is made up</translation>
+    </message>
+    <message>
         <source>连接rerar</source>
         <translation>Dial-up connection</translation>
     </message>

@@ -16,6 +16,9 @@ struct DialupLinks {
     // The card's port as last found (it may be found again while running).
     std::function<std::string()> portPath;
     std::function<std::string()> password;
+    // Set for a simulated link (--simulate): where its stand-in pppd keeps
+    // the interface's byte counters. Empty for a real one, read from /sys.
+    std::string simulatedLinkRoot;
 };
 
 } // namespace nb

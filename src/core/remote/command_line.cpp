@@ -121,7 +121,7 @@ std::string UsageText()
            "                  default $XDG_DATA_HOME/lumo-nb3150\n"
            "  --config FILE   settings file; default $XDG_CONFIG_HOME/lumo-nb3150/settings.ini\n"
            "  --port TTY      serial port of the card, instead of looking for it\n"
-           "  --simulate      run against a simulated card, in a demo program folder\n"
+           "  --simulate      run against a simulated card and data link, in a demo program folder\n"
            "  --help          show this text and exit\n"
            "  --version       show the version and exit\n"
            "  --status        print the card, RUIM, signal, activity, connection and messages\n"

@@ -94,7 +94,7 @@ CDialupPage::CDialupPage(DialupPageSetup setup, QWidget* parent)
     s.signalGoodEnough = [settings = setup_.settings] {
         return SignalGoodEnough(TheSignalHistory().recent10, settings->MinSignalVar, settings->CheckSignalVar);
     };
-    s.sysfsRoot = setup_.sysfsRoot;
+    s.sysfsRoot = Simulated() ? setup_.links.simulatedLinkRoot : setup_.sysfsRoot;
     s.recordSink = setup_.recordSink;
     s.plan = [settings = setup_.settings] { return settings->usage; };
     s.usageFolder = setup_.usageFolder;
@@ -200,6 +200,13 @@ void CDialupPage::BuildControls() {
     layout->setSpacing(5);
     layout->addLayout(top);
     layout->addLayout(form);
+    if (Simulated()) {
+        // Nobody should take the demonstration's figures for a connection.
+        auto* simulated = new QLabel(tr("模拟连接：不经过 pppd，流量是演示数据"), this);
+        simulated->setObjectName(QStringLiteral("simulated"));
+        simulated->setStyleSheet(QStringLiteral("color: #d9822b; font-weight: bold;"));
+        layout->addWidget(simulated);
+    }
     layout->addWidget(status_);
     layout->addWidget(reconnectRow_);
     layout->addWidget(figures);

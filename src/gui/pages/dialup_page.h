@@ -89,6 +89,7 @@ private:
 
     void BuildControls();
     CardEntrySettings EntrySettings() const;
+    bool Simulated() const { return !setup_.links.simulatedLinkRoot.empty(); }
     DialFields TypedFields() const;
 
     DialupPageSetup setup_;

@@ -1,6 +1,7 @@
 #include "gui/shell/card_app.h"
 
 #include "core/dialup/card_entry.h"
+#include "core/dialup/demo_link.h"
 #include "core/dialup/remote_access.h"
 #include "core/card/modem_port.h"
 #include "core/platform/debug.h"
@@ -55,6 +56,16 @@ std::string InstalledData() {
     const std::filesystem::path exe = QCoreApplication::applicationDirPath().toStdString();
     return FindInstalledData({(exe / "../share/lumo-nb3150").lexically_normal().string(),
                               (exe / "data").string(), NB_SOURCE_DATA_DIR});
+}
+
+// The stand-in pppd that --simulate dials through: in ../libexec once
+// installed, beside the program in the build. Never the real pppd, even
+// when the stand-in is missing: the dial then fails and says so.
+std::string DemoPppd() {
+    const std::filesystem::path exe = QCoreApplication::applicationDirPath().toStdString();
+    const std::filesystem::path installed = (exe / "../libexec/nb3150-demo-pppd").lexically_normal();
+    const std::filesystem::path built = exe / "nb3150-demo-pppd";
+    return (::access(installed.c_str(), X_OK) != 0 && ::access(built.c_str(), X_OK) == 0 ? built : installed).string();
 }
 
 // An installed program (its data in ../share beside it) run by an ordinary
@@ -150,7 +161,7 @@ int CCardApp::Run() {
     finder.overridePort = port.empty() ? early.Port : port;
 
     RemoteAccessConfig rasConfig;
-    rasConfig.pppdPath = early.PppdPath;
+    rasConfig.pppdPath = options_.simulate ? DemoPppd() : early.PppdPath;
     // A demonstration never touches the system's dial-up files.
     if (!options_.simulate) rasConfig.systemPeer = SystemPeerFor(installedData);
     CRemoteAccess remoteAccess(rasConfig);
@@ -164,6 +175,7 @@ int CCardApp::Run() {
     links.port = &modemPort;
     links.portPath = [] { return CardPortName(); };
     links.password = [&passwords] { return passwords.Read(); };
+    if (options_.simulate) links.simulatedLinkRoot = DemoLinkRoot();
     parts.windows = std::make_unique<CProgramWindows>(settings, links, programDir);
     parts.sound = std::make_unique<CPlayerSound>();
     parts.settings = &settings;

@@ -333,6 +333,32 @@ TEST_F(UnprivilegedFirstUse, StartsWithDefaultsSendsAMessageAndDialsThroughThePe
     ASSERT_TRUE(waitForEnd(30s));
 }
 
+// --simulate's data session: the shipped stand-in dials the simulated card
+// and keeps its counters in the user's runtime folder, where the program
+// reads its traffic; no pppd runs.
+TEST_F(InstalledProgram, SimulateConnectsThroughTheShippedDemoLink) {
+    ASSERT_TRUE(fs::exists(dir_ / "root/usr/libexec/nb3150-demo-pppd"));
+    start({program().string(), "--simulate"});
+    ASSERT_TRUE(PollUntil([&] { return hasLine(events(), "activity 10"); }, 60s)) << readFile(stderrFile());
+    ASSERT_TRUE(PollUntil([&] { return readFile(stderrFile()).find("--> AT+CSQ?") != std::string::npos; }, 30s));
+    auto request = [&](const char* what) {
+        const fs::path out = dir_ / (std::string(what) + "-out.txt");
+        const pid_t asker = Spawn({program().string(), what}, environment(), out.string(),
+                                  (dir_ / "request-err.txt").string());
+        const std::optional<int> ended = WaitFor(asker, 60s);
+        EXPECT_TRUE(ended && WIFEXITED(*ended) && WEXITSTATUS(*ended) == 0) << what << readFile(dir_ / "request-err.txt");
+        return readFile(out);
+    };
+    request("--connect");
+    const fs::path received = dir_ / "run/nb3150-demo-link/class/net/ppp0/statistics/rx_bytes";
+    EXPECT_TRUE(PollUntil([&] { return request("--status").find("connected: yes") != std::string::npos; }, 60s))
+        << readFile(stderrFile());
+    EXPECT_TRUE(PollUntil([&] { return std::atoll(readFile(received).c_str()) > 0; }, 10s));
+    EXPECT_EQ(readFile(boxes()), "");
+    request("--disconnect");
+    EXPECT_TRUE(PollUntil([&] { return !fs::exists(received.parent_path()); }, 30s)) << "the link went down";
+}
+
 // At rest the program maps nothing of the sound stack, the network or the
 // keyring: a ring, a tone or a secret loads its module when first needed.
 TEST_F(InstalledProgram, AtRestMapsNoSoundNetworkOrKeyringLibrary) {

@@ -63,6 +63,7 @@ TEST(Package, LaysOutProgramDataAndDesktopFiles) {
              "usr/share/man/man1/nb3150.1",
              "usr/lib/udev/rules.d/60-nb3150.rules",
              "usr/libexec/nb3150-dial-setup",
+             "usr/libexec/nb3150-demo-pppd",
              "usr/share/polkit-1/actions/com.lumo.nb3150.dial-setup.policy",
              "etc/ppp/peers/nb3150",
              "etc/chatscripts/nb3150",

@@ -1,6 +1,7 @@
 // The dial-up page through whole dials: the simulated card on a pty, the
 // stand-in pppd running Debian's chat against it.
 #include "cardsim/sim_card.h"
+#include "core/dialup/demo_link.h"
 #include "core/dialup/dial_errors.h"
 #include "gui/pages/dialup_page.h"
 #include "core/dialup/remote_access.h"
@@ -92,6 +93,7 @@ protected:
         s.links.port = &port;
         s.links.portPath = [this] { return card.SlavePath(); };
         s.links.password = [] { return std::string("vnet.mobi"); };
+        s.links.simulatedLinkRoot = simulatedLinkRoot;
         s.settings = &settings;
         s.pageSkinFile = test::ShippedSkinFile(skinName, "main.000");
         s.subSkinFile = test::ShippedSkinFile(skinName, "sub.000");
@@ -156,6 +158,7 @@ protected:
 
     test::TempFolder temp;
     std::string sysfs = temp / "sys";
+    std::string simulatedLinkRoot;  // set: the demo link of --simulate
     cardsim::SimCard card;
     CModemPort port;
     Settings settings;
@@ -170,6 +173,33 @@ private:
     std::vector<std::string> behaviour_;
 };
 
+// --simulate: the stand-in keeps its counters in the demo link's folder
+// (nobody told it another), the page reads them there and says the link
+// is simulated.
+TEST_F(DialupPageTest, ASimulatedLinkSaysSoAndCountsFromTheDemoFolder) {
+    ::unsetenv("NB_FAKE_PPPD_SYSFS");
+    Behave("XDG_RUNTIME_DIR", temp / "runtime");
+    simulatedLinkRoot = DemoLinkRoot();
+    ASSERT_EQ(simulatedLinkRoot, temp / "runtime/nb3150-demo-link");
+    for (const QString& skinName : {QStringLiteral("经典"), QStringLiteral("夜色")}) {
+        CDialupPage& p = Page(FAKE_PPPD_PATH, skinName);
+        p.show();  // the second page comes into a form already shown
+        ASSERT_TRUE(p.OnShow());
+        auto* label = p.findChild<QLabel*>(QStringLiteral("simulated"));
+        ASSERT_NE(label, nullptr);
+        EXPECT_TRUE(label->isVisibleTo(&p));
+        EXPECT_TRUE(label->text().contains(QStringLiteral("模拟")));
+        Dial(p);
+        ASSERT_TRUE(p.Connected()) << p.statusText().toStdString();
+        ASSERT_TRUE(test::PumpUntil([&] { return Text("received") != QStringLiteral("0 KB"); }));
+        ExpectLayoutHolds(p);
+        test::SaveShot(skin, QStringLiteral("dialup_simulated_%1").arg(skinName == QStringLiteral("经典") ? "classic" : "night"));
+        p.HangUp();
+        ASSERT_TRUE(test::PumpUntil([&] { return !p.session().returningPort() && NothingRunning(); }));
+        page.reset();
+    }
+}
+
 TEST_F(DialupPageTest, ConnectsCountsAndHangsUpWithEveryText) {
     CDialupPage& p = Page();
     EXPECT_EQ(p.size(), skin.ObjectRect(QStringLiteral("back3_s")).size());
@@ -183,6 +213,7 @@ TEST_F(DialupPageTest, ConnectsCountsAndHangsUpWithEveryText) {
     EXPECT_EQ(Text("received"), QStringLiteral("0 KB"));
     EXPECT_TRUE(Enabled("dial"));
     EXPECT_FALSE(Enabled("hangup"));
+    EXPECT_EQ(p.findChild<QLabel*>(QStringLiteral("simulated")), nullptr) << "a real link is not labelled simulated";
 
     Dial(p);  // the stored password is the one the stand-in wants
     EXPECT_TRUE(promptShown);

@@ -1,9 +1,11 @@
-// A stand-in for pppd in tests: it reads its options as pppd does, runs the
-// connect script (Debian's chat) on the given tty, prints the log lines
-// pppd prints on the way up, keeps byte counters of a pretend interface
-// under a fake sysfs root, and ends as the test asks.
+// A stand-in for pppd: the simulated data link that --simulate dials
+// through, and the pppd of the dial-up tests. It reads its options as pppd
+// does, runs the connect script (Debian's chat) on the given tty, prints the
+// log lines pppd prints on the way up, and keeps the byte counters of a
+// pretend interface, laid out as sysfs lays them out, under the demo link's
+// folder, where the program in --simulate reads them. It ends on a signal.
 //
-// Behaviour, from the environment:
+// The tests steer it from the environment:
 //   NB_FAKE_PPPD_EXIT=N        end with status N instead of bringing the link up
 //                              (19: the login is refused)
 //   NB_FAKE_PPPD_EXIT_AT=start end with that status at once, before the connect script
@@ -20,6 +22,7 @@
 //                              give the device, noauth or connect (status 2)
 //   NB_FAKE_PPPD_ARGV=FILE     its arguments, one a line, then each options
 //                              file it read after a "--- PATH" line
+#include "core/dialup/demo_link.h"
 #include "core/dialup/option_words.h"
 
 #include <atomic>
@@ -225,12 +228,10 @@ int main(int argc, char** argv) {
     }
     log("CHAP authentication succeeded");
 
-    std::filesystem::path stats;
-    const std::string sysfs = env("NB_FAKE_PPPD_SYSFS");
-    if (!sysfs.empty()) {
-        stats = std::filesystem::path(sysfs) / "class/net" / ifname / "statistics";
-        std::filesystem::create_directories(stats);
-    }
+    const std::string sysfs = env("NB_FAKE_PPPD_SYSFS", nb::DemoLinkRoot().c_str());
+    const std::filesystem::path stats = std::filesystem::path(sysfs) / "class/net" / ifname / "statistics";
+    std::error_code made;
+    std::filesystem::create_directories(stats, made);
     log("local  IP address 10.64.1.2");
     log("remote IP address 10.64.64.64");
 
@@ -248,10 +249,8 @@ int main(int argc, char** argv) {
     for (;;) {
         tx += 120;
         rx += rxStep;
-        if (!stats.empty()) {
-            writeCounter(stats, "tx_bytes", tx);
-            writeCounter(stats, "rx_bytes", rx);
-        }
+        writeCounter(stats, "tx_bytes", tx);
+        writeCounter(stats, "rx_bytes", rx);
         if (gSignal) {
             log("Terminating on signal " + std::to_string(gSignal.load()));
             break;
@@ -264,10 +263,8 @@ int main(int argc, char** argv) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     log("Connection terminated.");
-    if (!stats.empty()) {
-        std::error_code ec;
-        std::filesystem::remove_all(stats.parent_path(), ec);
-    }
+    std::error_code ec;
+    std::filesystem::remove_all(stats.parent_path(), ec);
     hangUpTty(tty);
     end(status);
 }
