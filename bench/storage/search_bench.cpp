@@ -1,8 +1,8 @@
 // Search as the user types in a list of 100 000 received messages: each
 // keystroke's query on its own (the argument is how many characters have
 // been typed), through the path the list takes: the text index with a
-// connection opened and closed per query, or for a query too short for the
-// index the rows the list holds; then the rows that stay.
+// list's kept connection, or for a query too short for the index a pass
+// over the table's shown columns; then the rows that stay.
 #include "core/store/db_table.h"
 #include "core/store/row_search.h"
 
@@ -23,15 +23,13 @@ constexpr int kContacts = 1000;
 
 const char* const kWords[] = {"明天", "开会", "下午", "Lunch", "meeting", "晚饭", "电影", "🍜", "周末", "ok"};
 
-struct Row {
-    long long key;
-    std::string name, number, body;
-};
+// Number, name, text: the cells of a message list, as far as a search looks.
+Cells MessageCells(const ContactRecord& r) { return {r.MobilePhone, r.FirstName, r.Notes}; }
 
 struct SearchFixture {
     std::string dir;
     std::string path;
-    std::vector<Row> rows;  // what the list holds
+    std::vector<int> keys;  // the list's rows
 
     SearchFixture() {
         std::string pattern = (std::filesystem::temp_directory_path() / "nb3150-search-XXXXXX").string();
@@ -58,7 +56,7 @@ struct SearchFixture {
             sqlite3_bind_text(st, 3, text.c_str(), -1, SQLITE_TRANSIENT);
             sqlite3_bind_text(st, 4, "2026-12-18,10:00", -1, SQLITE_STATIC);
             sqlite3_step(st);
-            rows.push_back({i + 1, "张 " + n, number, text});
+            keys.push_back(i + 1);
             sqlite3_reset(st);
         }
         sqlite3_finalize(st);
@@ -87,12 +85,10 @@ void BM_SearchKeystroke(benchmark::State& state, const char* typed) {
     SearchFixture& f = Fixture();
     const std::string_view query = Typed(typed, state.range(0));
     std::vector<std::size_t> found;
-    const auto row = [&f](std::size_t i) {
-        const Row& r = f.rows[i];
-        return RowTexts{r.key, r.name, {r.number}, r.body};
-    };
+    CListReader reader(f.path, "sms_get", {{"MobilePhone", "FirstName", "Notes"}, &MessageCells});
+    const auto none = [](int) -> const Cells* { return nullptr; };
     for (auto _ : state) {
-        MatchingRows(f.path, "sms_get", query, f.rows.size(), row, found);
+        found = MatchingRows(reader, query, f.keys, none, {{1}, {0}, 2});
         benchmark::DoNotOptimize(found.data());
     }
     state.SetLabel(std::string(query));

@@ -449,37 +449,45 @@ CardFile ReadContactFile(std::string_view bytes) {
     return upper(start.substr(0, 11)) == "BEGIN:VCARD" ? ReadVCards(bytes) : ReadCsv(bytes);
 }
 
+void AppendVCard(std::string& out, const ContactRecord& c) {
+    out += "BEGIN:VCARD\r\nVERSION:3.0\r\n";
+    const std::string full = c.LastName + c.FirstName;
+    out += folded("N:" + escapeVCard(c.LastName) + ";" + escapeVCard(c.FirstName) + ";;;");
+    out += folded("FN:" + escapeVCard(full));
+    if (!c.MobilePhone.empty()) out += folded("TEL;TYPE=CELL:" + escapeVCard(c.MobilePhone));
+    if (!c.WorkPhone.empty()) out += folded("TEL;TYPE=WORK:" + escapeVCard(c.WorkPhone));
+    if (!c.HomePhone.empty()) out += folded("TEL;TYPE=HOME:" + escapeVCard(c.HomePhone));
+    if (!c.EmailAddress.empty()) out += folded("EMAIL;TYPE=INTERNET:" + escapeVCard(c.EmailAddress));
+    if (!(c.BusinessStreet + c.BusinessCity + c.BusinessState + c.PostalCode + c.BusinessCountry).empty())
+        out += folded("ADR:;;" + escapeVCard(c.BusinessStreet) + ";" + escapeVCard(c.BusinessCity) + ";" +
+                      escapeVCard(c.BusinessState) + ";" + escapeVCard(c.PostalCode) + ";" +
+                      escapeVCard(c.BusinessCountry));
+    out += "END:VCARD\r\n";
+}
+
+std::string CsvHeading() {
+    std::string out;
+    for (std::size_t k = 0; k < kCsvFields.size(); ++k) out += (k ? "," : "") + std::string(kCsvFields[k].header);
+    return out + "\r\n";
+}
+
+void AppendCsvRow(std::string& out, const ContactRecord& c) {
+    for (std::size_t k = 0; k < kCsvFields.size(); ++k) {
+        if (k) out += ',';
+        out += csvCell(c.*kCsvFields[k].field);
+    }
+    out += "\r\n";
+}
+
 std::string WriteVCards(const std::vector<ContactRecord>& contacts) {
     std::string out;
-    for (const ContactRecord& c : contacts) {
-        out += "BEGIN:VCARD\r\nVERSION:3.0\r\n";
-        const std::string full = c.LastName + c.FirstName;
-        out += folded("N:" + escapeVCard(c.LastName) + ";" + escapeVCard(c.FirstName) + ";;;");
-        out += folded("FN:" + escapeVCard(full));
-        if (!c.MobilePhone.empty()) out += folded("TEL;TYPE=CELL:" + escapeVCard(c.MobilePhone));
-        if (!c.WorkPhone.empty()) out += folded("TEL;TYPE=WORK:" + escapeVCard(c.WorkPhone));
-        if (!c.HomePhone.empty()) out += folded("TEL;TYPE=HOME:" + escapeVCard(c.HomePhone));
-        if (!c.EmailAddress.empty()) out += folded("EMAIL;TYPE=INTERNET:" + escapeVCard(c.EmailAddress));
-        if (!(c.BusinessStreet + c.BusinessCity + c.BusinessState + c.PostalCode + c.BusinessCountry).empty())
-            out += folded("ADR:;;" + escapeVCard(c.BusinessStreet) + ";" + escapeVCard(c.BusinessCity) + ";" +
-                          escapeVCard(c.BusinessState) + ";" + escapeVCard(c.PostalCode) + ";" +
-                          escapeVCard(c.BusinessCountry));
-        out += "END:VCARD\r\n";
-    }
+    for (const ContactRecord& c : contacts) AppendVCard(out, c);
     return out;
 }
 
 std::string WriteCsv(const std::vector<ContactRecord>& contacts) {
-    std::string out;
-    for (std::size_t k = 0; k < kCsvFields.size(); ++k) out += (k ? "," : "") + std::string(kCsvFields[k].header);
-    out += "\r\n";
-    for (const ContactRecord& c : contacts) {
-        for (std::size_t k = 0; k < kCsvFields.size(); ++k) {
-            if (k) out += ',';
-            out += csvCell(c.*kCsvFields[k].field);
-        }
-        out += "\r\n";
-    }
+    std::string out = CsvHeading();
+    for (const ContactRecord& c : contacts) AppendCsvRow(out, c);
     return out;
 }
 

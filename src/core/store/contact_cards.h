@@ -49,6 +49,10 @@ CardFile ReadContactFile(std::string_view bytes);
 
 std::string WriteVCards(const std::vector<ContactRecord>& contacts);
 std::string WriteCsv(const std::vector<ContactRecord>& contacts);
+// The same a record at a time, for a book written as it is read.
+void AppendVCard(std::string& out, const ContactRecord& contact);
+std::string CsvHeading();
+void AppendCsvRow(std::string& out, const ContactRecord& contact);
 
 // What an import would do with the phone book `existing`: each read
 // contact is new, or has a number of an existing entry (compared in

@@ -4,6 +4,7 @@
 #include "core/store/db_connection.h"
 #include "core/store/db_schema.h"
 #include "core/store/db_statement.h"
+#include "core/store/kept_connection.h"
 #include "core/platform/debug.h"
 
 #include <optional>
@@ -181,7 +182,9 @@ Result<std::optional<ContactRecord>> CDbTable::Find(const std::string& number) {
     // Empty columns are common; a withheld number must not take their owner's name.
     if (table_.empty()) return noTable();
     if (number.empty()) return std::optional<ContactRecord>();
-    return InDatabase(FilePath(), [&](DbConnection& db) -> std::optional<ContactRecord> {
+    // Asked at every ring and every stored message: the thread keeps its
+    // connection rather than opening the file each time.
+    return InKeptDatabase(ThreadConnection(), FilePath(), [&](DbConnection& db) -> std::optional<ContactRecord> {
         const std::string select = SelectColumns(table_);
         // Mobile numbers first, then work, then home; the first match wins.
         for (const char* column : {"MobilePhone", "WorkPhone", "HomePhone"}) {

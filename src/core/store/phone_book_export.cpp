@@ -8,49 +8,65 @@
 namespace nb {
 namespace {
 
-constexpr int kFields = kPhoneBookColumns + 1;  // the key first
 constexpr std::size_t kGap = 3;
 
-using Line = std::array<std::string, kFields>;
-
-Line headerLine() {
-    static const char* const names[kFields] = {"ID",       "姓",         "名",       "手机号码", "家庭电话",
-                                               "E_mail地址", "工作电话", "地址",     "邮政编码"};
-    Line line;
-    for (int k = 0; k < kFields; ++k) line[k] = ToGbkLossy(names[k]);
+const ExportLine& headerLine() {
+    static const ExportLine line = [] {
+        static const char* const names[kExportFields] = {"ID",         "姓",       "名",   "手机号码", "家庭电话",
+                                                         "E_mail地址", "工作电话", "地址", "邮政编码"};
+        ExportLine l;
+        for (int k = 0; k < kExportFields; ++k) l[k] = ToGbkLossy(names[k]);
+        return l;
+    }();
     return line;
-}
-
-void appendPadded(std::string& out, const Line& line, const std::array<std::size_t, kFields>& widths) {
-    for (int k = 0; k < kFields; ++k) {
-        out += line[k];
-        out.append(widths[k] - line[k].size() + kGap, ' ');
-    }
-    out += "\r\n";
 }
 
 } // namespace
 
-std::string PhoneBookText(const std::vector<ExportRow>& rows) {
-    std::vector<Line> lines;
-    lines.reserve(rows.size() + 1);
-    lines.push_back(headerLine());
-    for (const ExportRow& row : rows) {
-        Line& line = lines.emplace_back();
-        line[0] = std::to_string(row.key);
-        for (int k = 1; k < kFields; ++k) line[k] = ToGbkLossy(row.cells[k - 1]);
-    }
-    std::array<std::size_t, kFields> widths{};
-    for (const Line& line : lines)
-        for (int k = 0; k < kFields; ++k) widths[k] = std::max(widths[k], line[k].size());
+ExportLine ExportLineOf(int key, const std::vector<std::string>& cells) {
+    ExportLine line;
+    line[0] = std::to_string(key);
+    for (std::size_t k = 1; k < kExportFields && k - 1 < cells.size(); ++k) line[k] = ToGbkLossy(cells[k - 1]);
+    return line;
+}
 
-    const std::size_t dashes = std::accumulate(widths.begin(), widths.end(), std::size_t{0}) + kFields * kGap;
-    std::string out;
-    out.reserve((dashes + 2) * (lines.size() + 1));
-    appendPadded(out, lines[0], widths);
-    out.append(dashes, '-');
+ExportWidths::ExportWidths() { Take(headerLine()); }
+
+void ExportWidths::Take(const ExportLine& line) {
+    for (int k = 0; k < kExportFields; ++k) widths_[k] = std::max(widths_[k], line[k].size());
+}
+
+std::size_t ExportWidths::LineBytes() const {
+    return std::accumulate(widths_.begin(), widths_.end(), std::size_t{0}) + kExportFields * kGap + 2;
+}
+
+void ExportWidths::AppendLine(std::string& out, const ExportLine& line) const {
+    for (int k = 0; k < kExportFields; ++k) {
+        out += line[k];
+        out.append(widths_[k] - line[k].size() + kGap, ' ');
+    }
     out += "\r\n";
-    for (std::size_t i = 1; i < lines.size(); ++i) appendPadded(out, lines[i], widths);
+}
+
+std::string ExportWidths::Heading() const {
+    std::string out;
+    AppendLine(out, headerLine());
+    out.append(LineBytes() - 2, '-');
+    out += "\r\n";
+    return out;
+}
+
+std::string PhoneBookText(const std::vector<ExportRow>& rows) {
+    std::vector<ExportLine> lines;
+    lines.reserve(rows.size());
+    ExportWidths widths;
+    for (const ExportRow& row : rows) {
+        lines.push_back(ExportLineOf(row.key, {row.cells.begin(), row.cells.end()}));
+        widths.Take(lines.back());
+    }
+    std::string out = widths.Heading();
+    out.reserve(widths.LineBytes() * (lines.size() + 2));
+    for (const ExportLine& line : lines) widths.AppendLine(out, line);
     return out;
 }
 

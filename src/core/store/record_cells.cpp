@@ -12,6 +12,18 @@ std::vector<std::string> ContactCells(const ContactRecord& r, AddressForm form) 
             r.EmailAddress, r.WorkPhone, AddressCell(r, form), r.PostalCode};
 }
 
+std::vector<std::string> LoadedContactCells(const ContactRecord& r) { return ContactCells(r, AddressForm::Loaded); }
+
+std::vector<std::string> EditedContactCells(const ContactRecord& r) { return ContactCells(r, AddressForm::Edited); }
+
+ListShape PhoneBookShape() {
+    return {{"LastName", "FirstName", "MobilePhone", "HomePhone", "EmailAddress", "WorkPhone", "BusinessCountry",
+             "BusinessState", "BusinessCity", "BusinessStreet", "PostalCode"},
+            &LoadedContactCells};
+}
+
+ListShape HistoryShape(CellsOf cells) { return {{"MobilePhone", "LastName", "FirstName", "Notes", "SmsTime"}, cells}; }
+
 std::vector<std::string> CallRowCells(const ContactRecord& r) {
     return {r.MobilePhone, ShownName(r), r.SmsTime, r.Notes};
 }

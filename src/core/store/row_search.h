@@ -1,29 +1,32 @@
 #pragma once
 // Which of a list's rows a search leaves: the text index answers queries
-// long enough for it, shorter ones are matched against the rows the list
-// already holds, so every keystroke is answered at once.
+// long enough for it; shorter ones, and those it finds in too many rows, are
+// matched against each stored row's cells in one pass over the table.
+#include "core/store/list_reader.h"
 #include "core/store/search_query.h"
 
-#include <array>
 #include <cstddef>
 #include <functional>
-#include <string>
 #include <string_view>
 #include <vector>
 
 namespace nb {
 
-struct RowTexts {
-    long long key = 0;  // the row's ContactId
-    std::string_view name;
-    std::array<std::string_view, 3> numbers;  // the phone book's three; one for history rows
-    std::string_view body;
+// Which cells of a row a search looks at.
+struct SearchCells {
+    std::vector<int> name;     // joined, in this order
+    std::vector<int> numbers;  // at most three
+    int body = -1;             // -1: none
 };
 
-// Indices (ascending) of the rows among `count` that `query` finds in
-// `table`; `row` gives row i's texts. 1 done, -1 the store failed (reported;
-// `found` is then empty).
-int MatchingRows(const std::string& path, std::string_view table, std::string_view query, std::size_t count,
-                 const std::function<RowTexts(std::size_t)>& row, std::vector<std::size_t>& found);
+// Whether `terms` find the row with these cells.
+bool CellsMatch(const SearchTerms& terms, const Cells& cells, const SearchCells& looked);
+
+// Indices (ascending) of the rows `keys` that `query` finds in the reader's
+// table. `held` gives the cells of a row the list shows other than stored
+// (nullptr for the others): those are matched as shown, and never through
+// the index. Throws StoreError.
+std::vector<std::size_t> MatchingRows(CListReader& reader, std::string_view query, const std::vector<int>& keys,
+                                      const std::function<const Cells*(int key)>& held, const SearchCells& looked);
 
 } // namespace nb

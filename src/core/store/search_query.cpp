@@ -103,15 +103,15 @@ bool TermsMatch(const SearchTerms& terms, std::string_view name, std::span<const
     return false;
 }
 
-int SearchRows(const std::string& path, std::string_view query, const std::vector<std::string_view>& tables,
-               std::vector<SearchHit>& hits, std::size_t limit) {
+void SearchRowsOn(DbConnection& db, std::string_view query, const std::vector<std::string_view>& tables,
+                  std::vector<SearchHit>& hits, std::size_t limit) {
     hits.clear();
     std::vector<int> slots;
     for (std::string_view t : tables)
         for (std::size_t i = 0; i < kContactTables.size(); ++i)
             if (kContactTables[i] == t) slots.push_back(static_cast<int>(i));
     const SearchTerms terms = MakeSearchTerms(query);
-    if (terms.Empty() || slots.empty()) return 1;
+    if (terms.Empty() || slots.empty()) return;
     const std::string& name = terms.name;
     const std::string& number = terms.number;
     const std::string& body = terms.body;
@@ -130,13 +130,18 @@ int SearchRows(const std::string& path, std::string_view query, const std::vecto
     const std::string sql = "SELECT rowid FROM " + std::string(kSearchTable) + " WHERE " + where + " AND " +
                             tableFilter(slots) + " ORDER BY rowid" +
                             (limit ? " LIMIT " + std::to_string(limit) : std::string());
+    DbStatement st(db.Handle(), sql);
+    for (std::size_t i = 0; i < values.size(); ++i) st.Bind(static_cast<int>(i + 1), values[i]);
+    while (st.Step()) {
+        const long long id = st.Integer(0);
+        hits.push_back({kContactTables[static_cast<std::size_t>(id % kSearchTableSlots)], id / kSearchTableSlots});
+    }
+}
+
+int SearchRows(const std::string& path, std::string_view query, const std::vector<std::string_view>& tables,
+               std::vector<SearchHit>& hits, std::size_t limit) {
     const int result = WithDatabase(path, OnStoreFailure::Return, [&](DbConnection& db) {
-        DbStatement st(db.Handle(), sql);
-        for (std::size_t i = 0; i < values.size(); ++i) st.Bind(static_cast<int>(i + 1), values[i]);
-        while (st.Step()) {
-            const long long id = st.Integer(0);
-            hits.push_back({kContactTables[static_cast<std::size_t>(id % kSearchTableSlots)], id / kSearchTableSlots});
-        }
+        SearchRowsOn(db, query, tables, hits, limit);
         return 1;
     });
     if (result != 1) hits.clear();

@@ -9,6 +9,8 @@
 
 namespace nb {
 
+class DbConnection;
+
 struct SearchHit {
     std::string_view table;  // one of kContactTables
     long long key = 0;       // its ContactId
@@ -38,5 +40,8 @@ bool TermsMatch(const SearchTerms& terms, std::string_view name, std::span<const
 // (reported as for every table operation).
 int SearchRows(const std::string& path, std::string_view query, const std::vector<std::string_view>& tables,
                std::vector<SearchHit>& hits, std::size_t limit = 0);
+// The same on an open connection; throws StoreError.
+void SearchRowsOn(DbConnection& db, std::string_view query, const std::vector<std::string_view>& tables,
+                  std::vector<SearchHit>& hits, std::size_t limit = 0);
 
 } // namespace nb

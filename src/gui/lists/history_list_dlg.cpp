@@ -4,6 +4,7 @@
 #include "gui/lists/add_contact.h"
 #include "gui/lists/anchor_placement.h"
 #include "gui/lists/modal_run.h"
+#include "core/store/record_cells.h"
 #include "gui/lists/record_detail_dlg.h"
 #include "gui/lists/shown_values.h"
 #include "gui/skin/message_box.h"
@@ -34,7 +35,7 @@ CHistoryListDlg::CHistoryListDlg(HistoryListKind kind, HWND mainWindow, QPoint a
       skinFile_(skinFile),
       // The program folder, where the process-wide tables were set up.
       table_(ContactsTable.Directory(), kind_.table),
-      list_(new CRecordList(columnsOf(kind_.headers), this)),
+      list_(new CRecordList(columnsOf(kind_.headers), table_, HistoryShape(kind_.cells), this)),
       stored_([this](const std::string& table, const std::string& key) {
           // Later, on the window's thread: the store may be mid-way through its own work.
           if (table == kind_.table)
@@ -61,7 +62,7 @@ CHistoryListDlg::CHistoryListDlg(HistoryListKind kind, HWND mainWindow, QPoint a
     buttons->addWidget(quit);
     QLineEdit* search = MakeSearchField(this);
     connect(search, &QLineEdit::textChanged, this, [this](const QString& query) {
-        list_->Search(table_, query, {{1}, {0}, kind_.textColumn});
+        list_->Search(query, {{1}, {0}, kind_.textColumn});
     });
 
     auto* layout = new QVBoxLayout(this);
@@ -72,7 +73,7 @@ CHistoryListDlg::CHistoryListDlg(HistoryListKind kind, HWND mainWindow, QPoint a
     layout->addLayout(buttons);
 
     list_->Rows().SetColumnDisplay(kind_.timeColumn, [](const std::string& t) { return ShownTime(t); });
-    list_->Load(table_, kind_.cells);
+    list_->Load([this] { RowsLoaded(); });
     if (!skinFile.isEmpty()) ui::ApplyWindowSkin(this, skinFile);
     // Room for every column and the scroll bar.
     resize(static_cast<int>(kind_.headers.size()) * kColumnWidth + 48, 400);
@@ -118,24 +119,24 @@ void CHistoryListDlg::OnCommand(std::uint32_t command, int row) {
         AddNumberToContacts(this, number, skinFile_);
         break;
     case kHistoryDelete:
-        list_->DeleteSelected(table_);
+        list_->DeleteSelected();
         break;
     case kHistoryClear:
-        if (ui::ConfirmDeleteAll(this, windowTitle(), list_->Rows().rowCount())) list_->DeleteAll(table_);
+        if (ui::ConfirmDeleteAll(this, windowTitle(), list_->Rows().rowCount())) list_->DeleteAll();
         break;
     default:
         break;
     }
 }
 
-void CHistoryListDlg::OnRowStored(const std::string& key) { list_->ShowStored(table_, key, kind_.cells); }
+void CHistoryListDlg::OnRowStored(const std::string& key) { list_->ShowStored(key); }
 
 void CHistoryListDlg::ShowDetail() {
     const int row = list_->FirstSelected();
     if (row < 0) return;
     // A row gone from the table meanwhile shows empty fields.
     ContactRecord record;
-    const int key = list_->Rows().Row(row).key;
+    const int key = list_->Rows().Key(row);
     table_.GetRecord(KeyText(key), record);
     DetailShown(key);
     RunOwnedDialog(MakeDetail(record), [](CRecordDetailDlg&) {});

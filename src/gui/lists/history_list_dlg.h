@@ -2,7 +2,7 @@
 // A history window beside the main window: the rows of one history table,
 // each with a detail dialog, and a context menu to reply, forward, resend,
 // call back, delete or clear. The call lists and the two message lists are
-// kinds of it. Loaded once when opened; closing tells the main window, which
+// kinds of it. Read when opened, on the list's worker; closing tells the main window, which
 // then destroys the window.
 #include "core/platform/window_message.h"
 #include "gui/lists/list_menu.h"
@@ -41,7 +41,7 @@ struct HistoryListKind {
     QStringList headers;
     int textColumn;      // the message text's column; -1 when rows have none
     int timeColumn;      // shown in the locale's form
-    std::vector<std::string> (*cells)(const ContactRecord&);
+    CellsOf cells;
 };
 
 class CHistoryListDlg : public QDialog {
@@ -69,6 +69,8 @@ protected:
 
     const QString& SkinFile() const { return skinFile_; }
     HWND MainWindow() const { return mainWindow_; }
+    // Every row of the table is in the list.
+    virtual void RowsLoaded() {}
     // The detail of the row with this key is about to be shown.
     virtual void DetailShown(int) {}
     // The menu for a row whose number is `number`.

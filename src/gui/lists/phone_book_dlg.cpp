@@ -1,15 +1,12 @@
 #include "gui/lists/phone_book_dlg.h"
 
-#include "core/settings/config_file.h"
 #include "core/messages.h"
 #include "gui/lists/anchor_placement.h"
 #include "core/store/contact_cards.h"
 #include "gui/lists/contact_dlg.h"
-#include "core/store/gbk_text.h"
 #include "gui/lists/import_preview_dlg.h"
 #include "gui/lists/modal_run.h"
 #include "core/store/number_split.h"
-#include "core/store/phone_book_export.h"
 #include "core/store/record_cells.h"
 #include "gui/skin/message_box.h"
 #include "gui/skin/window_skin.h"
@@ -23,8 +20,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <numeric>
-#include <unordered_map>
 
 namespace nb {
 namespace {
@@ -82,10 +77,6 @@ QString fileErrorText(CardFileError error) {
     return {};
 }
 
-ListRow bookRow(int key, const ContactRecord& record, AddressForm form) {
-    return {key, ContactCells(record, form)};
-}
-
 QString askExportFile(QWidget* parent) {
     auto* dialog = new QFileDialog(parent, CPhoneBookDlg::tr("导出记录为文本文件"));
     dialog->setAcceptMode(QFileDialog::AcceptSave);
@@ -103,7 +94,7 @@ CPhoneBookDlg::CPhoneBookDlg(HWND mainWindow, QPoint a, QPoint b, const QString&
     : QDialog(parent, Qt::Window | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       mainWindow_(mainWindow),
       skinFile_(skinFile),
-      list_(new CRecordList(bookColumns(), this)) {
+      list_(new CRecordList(bookColumns(), ContactsTable, PhoneBookShape(), this)) {
     setObjectName(QStringLiteral("139"));
     setWindowTitle(tr("电话簿"));
     list_->setObjectName(QStringLiteral("1035"));
@@ -195,14 +186,14 @@ void CPhoneBookDlg::Add() {
     if (!RunContactDialog(record)) return;
     std::string key;
     const int result = ContactsTable.AddRecord(record, key);
-    if (result == 1) list_->Rows().AppendRow(bookRow(KeyOf(key), record, AddressForm::Edited));
+    if (result == 1) list_->Rows().AppendRow(KeyOf(key), EditedContactCells(record), true);
     else if (result == -1) ui::MessageBox(this, tr("该记录未能正确添加！"));
 }
 
 void CPhoneBookDlg::Edit() {
     const int row = list_->FirstSelected();
     if (row < 0) return;
-    const int key = list_->Rows().Row(row).key;
+    const int key = list_->Rows().Key(row);
     ContactRecord record;
     if (ContactsTable.GetRecord(KeyText(key), record) != 1) {
         ui::MessageBox(this, tr("该记录已经不存在了！"));
@@ -215,22 +206,22 @@ void CPhoneBookDlg::Edit() {
         ui::MessageBox(this, tr("该记录已经不存在了！"));
         return;
     }
-    list_->Rows().SetCells(row, bookRow(key, record, AddressForm::Edited).cells);
+    list_->Rows().SetCells(row, EditedContactCells(record));
 }
 
-void CPhoneBookDlg::DeleteSelected() { list_->DeleteSelected(ContactsTable); }
+void CPhoneBookDlg::DeleteSelected() { list_->DeleteSelected(); }
 
 void CPhoneBookDlg::DeleteAll() {
-    if (ui::ConfirmDeleteAll(this, windowTitle(), list_->Rows().rowCount())) list_->DeleteAll(ContactsTable);
+    if (ui::ConfirmDeleteAll(this, windowTitle(), list_->Rows().rowCount())) list_->DeleteAll();
 }
 
 void CPhoneBookDlg::Reload() {
-    list_->Load(ContactsTable, [](const ContactRecord& r) { return ContactCells(r, AddressForm::Loaded); });
+    list_->Load();
     ApplySearch();
 }
 
 void CPhoneBookDlg::ApplySearch() {
-    list_->Search(ContactsTable, search_->text(), {{0, 1}, {kMobileColumn, kHomeColumn, kWorkColumn}, -1});
+    list_->Search(search_->text(), {{0, 1}, {kMobileColumn, kHomeColumn, kWorkColumn}, -1});
 }
 
 void CPhoneBookDlg::SendMessage() {
@@ -254,47 +245,27 @@ void CPhoneBookDlg::Dial() {
 
 void CPhoneBookDlg::Sort(int column) {
     if (column < 0 || column >= kPhoneBookColumns) return;
-    // Every entry read once, in one pass; one that is gone compares as empty.
-    std::vector<ContactRecord> records;
-    int count = 0;
-    ContactsTable.LoadAll(records, count);
-    std::unordered_map<int, const ContactRecord*> byKey;
-    byKey.reserve(records.size());
-    for (const ContactRecord& r : records) byKey.emplace(KeyOf(r.ContactId), &r);
-
-    const CRecordListModel& rows = list_->Rows();
-    std::vector<std::string> sortKeys(static_cast<std::size_t>(rows.RowCount()));
-    for (int i = 0; i < rows.RowCount(); ++i) {
-        const auto found = byKey.find(rows.Row(i).key);
-        if (found != byKey.end())
-            sortKeys[static_cast<std::size_t>(i)] =
-                GbkSortKey(ContactCells(*found->second, AddressForm::Edited)[static_cast<std::size_t>(column)]);
-    }
-    std::vector<int> order(sortKeys.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&](int x, int y) {
-        return sortKeys[static_cast<std::size_t>(x)] < sortKeys[static_cast<std::size_t>(y)];
+    // A row shows its address as loaded; it sorts by it as edited.
+    QPointer<CRecordList> list(list_);
+    list_->Sort(column, &EditedContactCells, [list, column] {
+        if (!list) return;
+        list->horizontalHeader()->setSortIndicatorShown(true);
+        list->horizontalHeader()->setSortIndicator(column, Qt::AscendingOrder);
     });
-    list_->Rows().Reorder(order);
-    list_->horizontalHeader()->setSortIndicatorShown(true);
-    list_->horizontalHeader()->setSortIndicator(column, Qt::AscendingOrder);
+}
+
+void CPhoneBookDlg::ExportTo(CRecordList::ExportForm form, const QString& path) {
+    QPointer<CPhoneBookDlg> alive(this);
+    list_->Export(form, QFile::encodeName(path).toStdString(), [alive](int written) {
+        if (alive && written != 1) ui::MessageBox(alive, tr("地址簿的导出文件创建失败，本次操作无效！"));
+    });
 }
 
 void CPhoneBookDlg::Export() {
     QPointer<CPhoneBookDlg> alive(this);
     const QString path = chooseFile_ ? chooseFile_(this) : askExportFile(this);
     if (!alive || path.isEmpty()) return;
-    const CRecordListModel& rows = list_->Rows();
-    std::vector<ExportRow> lines(static_cast<std::size_t>(rows.RowCount()));
-    for (int i = 0; i < rows.RowCount(); ++i) {
-        ExportRow& line = lines[static_cast<std::size_t>(i)];
-        line.key = rows.Row(i).key;
-        for (int k = 0; k < kPhoneBookColumns; ++k) line.cells[static_cast<std::size_t>(k)] = list_->Cell(i, k);
-    }
-    // Written beside the target and renamed over it: a failed export leaves
-    // no part of a file behind.
-    if (!ReplaceConfigFile(QFile::encodeName(path).toStdString(), PhoneBookText(lines), 0644))
-        ui::MessageBox(this, tr("地址簿的导出文件创建失败，本次操作无效！"));
+    ExportTo(CRecordList::ExportForm::Text, path);
 }
 
 void CPhoneBookDlg::ExportCards(bool vcard) {
@@ -304,12 +275,7 @@ void CPhoneBookDlg::ExportCards(bool vcard) {
     if (!alive || path.isEmpty()) return;
     const QString suffix = vcard ? QStringLiteral(".vcf") : QStringLiteral(".csv");
     if (!path.contains(QLatin1Char('.'))) path += suffix;
-    std::vector<ContactRecord> book;
-    int count = 0;
-    ContactsTable.LoadAll(book, count);
-    const std::string text = vcard ? WriteVCards(book) : WriteCsv(book);
-    if (!ReplaceConfigFile(QFile::encodeName(path).toStdString(), text, 0644))
-        ui::MessageBox(this, tr("地址簿的导出文件创建失败，本次操作无效！"));
+    ExportTo(vcard ? CRecordList::ExportForm::VCard : CRecordList::ExportForm::Csv, path);
 }
 
 void CPhoneBookDlg::Import() {

@@ -78,6 +78,7 @@ public:
 private:
     QPushButton* AddButton(const QString& id, const QString& text);
     bool RunContactDialog(ContactRecord& record);
+    void ExportTo(CRecordList::ExportForm form, const QString& path);
     // The rows the search field's text finds; all for none.
     void ApplySearch();
 

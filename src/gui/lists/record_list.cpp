@@ -1,15 +1,19 @@
 #include "gui/lists/record_list.h"
 
-#include "core/store/row_search.h"
+#include "core/store/db_connection.h"
+#include "core/store/list_export.h"
+#include "core/store/list_order.h"
 
-#include <QHeaderView>
 #include <QCoreApplication>
+#include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QLabel>
 #include <QLineEdit>
 #include <QStyleOptionHeader>
 #include <QStyledItemDelegate>
 #include <algorithm>
 #include <charconv>
+#include <mutex>
 
 namespace nb {
 namespace {
@@ -32,7 +36,33 @@ public:
     }
 };
 
+using HeldRows = std::unordered_map<int, Cells>;
+
+std::function<const Cells*(int)> heldIn(const HeldRows& held) {
+    return [&held](int key) -> const Cells* {
+        const auto found = held.find(key);
+        return found == held.end() ? nullptr : &found->second;
+    };
+}
+
 } // namespace
+
+// The way back from the worker: results reach the list while it lives and
+// are dropped once it is gone.
+struct CRecordList::Delivery {
+    std::mutex lock;
+    CRecordList* list;
+
+    explicit Delivery(CRecordList* l) : list(l) {}
+    void Post(std::function<void()> task) {
+        std::lock_guard guard(lock);
+        if (list) QMetaObject::invokeMethod(list, std::move(task), Qt::QueuedConnection);
+    }
+    void Close() {
+        std::lock_guard guard(lock);
+        list = nullptr;
+    }
+};
 
 QLineEdit* MakeSearchField(QWidget* parent) {
     auto* field = new QLineEdit(parent);
@@ -49,9 +79,15 @@ int KeyOf(const std::string& contactId) {
     return error == std::errc() ? key : 0;
 }
 
-CRecordList::CRecordList(const std::vector<ListColumn>& columns, QWidget* parent)
-    : QTableView(parent), model_(headersOf(columns)) {
+CRecordList::CRecordList(const std::vector<ListColumn>& columns, const CDbTable& table, ListShape shape,
+                         QWidget* parent)
+    : QTableView(parent),
+      model_(headersOf(columns)),
+      reader_(std::make_shared<CListReader>(table.FilePath(), table.TableName(), std::move(shape))),
+      delivery_(std::make_shared<Delivery>(this)),
+      failure_(new QLabel(viewport())) {
     setModel(&model_);
+    model_.SetFetch([this](std::vector<int> keys) { Fetch(std::move(keys)); });
     setItemDelegate(new RowDelegate(this));
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -73,7 +109,13 @@ CRecordList::CRecordList(const std::vector<ListColumn>& columns, QWidget* parent
     header->setSectionsClickable(true);
     for (int c = 0; c < static_cast<int>(columns.size()); ++c) header->resizeSection(c, columns[c].width);
     FitHeadings();
+    failure_->setObjectName(QStringLiteral("storeError"));
+    failure_->setAlignment(Qt::AlignCenter);
+    failure_->setWordWrap(true);
+    failure_->hide();
 }
+
+CRecordList::~CRecordList() { delivery_->Close(); }
 
 void CRecordList::FitHeadings() {
     // A column is never narrower than its heading: translated headings run
@@ -97,61 +139,198 @@ void CRecordList::showEvent(QShowEvent* event) {
     QTableView::showEvent(event);
 }
 
-void CRecordList::Load(CDbTable& table, const RowCells& cells) {
-    // Row by row: a long history never stands in memory as whole records.
-    std::vector<ListRow> rows;
-    if (table.VisitAll([&rows](std::size_t expected) { rows.reserve(expected); },
-                       [&rows, &cells](ContactRecord& r) { rows.push_back({KeyOf(r.ContactId), cells(r)}); }) != 1)
-        rows.clear();
-    model_.SetRows(std::move(rows));
+void CRecordList::resizeEvent(QResizeEvent* event) {
+    QTableView::resizeEvent(event);
+    failure_->setGeometry(viewport()->rect());
 }
 
-void CRecordList::ShowStored(CDbTable& table, const std::string& key, const RowCells& cells) {
-    ContactRecord record;
-    if (key.empty() || table.GetRecord(key, record) != 1 || record.ContactId.empty()) return;
-    const int shown = model_.RowOfKey(KeyOf(key));
-    if (shown >= 0) model_.SetCells(shown, cells(record));
-    else model_.AppendRow({KeyOf(key), cells(record)});
+template <class Result>
+void CRecordList::Run(std::function<Result(CListReader&)> work,
+                      std::function<void(std::optional<Result>, StoreError)> done) {
+    ++busy_;
+    const bool posted =
+        worker_.Post([this, reader = reader_, delivery = delivery_, work = std::move(work), done]() {
+            auto result = std::make_shared<std::optional<Result>>();
+            auto failure = std::make_shared<StoreError>();
+            try {
+                *result = work(*reader);
+            } catch (...) {
+                reader->Reset();
+                *failure = CaughtStoreFailure(reader->Path());
+            }
+            delivery->Post([this, done, result, failure] {
+                --busy_;
+                done(std::move(*result), *failure);
+            });
+        });
+    if (posted) return;
+    --busy_;
+    done(std::nullopt, StoreError{0, "no worker thread"});
 }
 
-void CRecordList::DeleteSelected(CDbTable& table) {
+void CRecordList::ShowFailure(const StoreError& error) {
+    failure_->setText(QString::fromStdString(error.message));
+    failure_->setGeometry(viewport()->rect());
+    failure_->show();
+    failure_->raise();
+}
+
+void CRecordList::LoadEnded() {
+    complete_ = true;
+    auto waiting = std::move(afterLoad_);
+    afterLoad_.clear();
+    for (const auto& then : waiting) then();
+}
+
+QString CRecordList::StoreErrorText() const { return failure_->isHidden() ? QString() : failure_->text(); }
+
+void CRecordList::Load(std::function<void()> loaded) {
+    const std::uint64_t load = ++loads_;
+    complete_ = false;
+    if (loaded) afterLoad_.push_back(std::move(loaded));
+    const auto finish = [this, load](std::optional<std::vector<int>> keys, const StoreError& error) {
+        if (load != loads_) return;
+        if (keys) {
+            failure_->hide();
+            model_.CompleteRows(std::move(*keys));
+        } else {
+            model_.Clear();
+            ShowFailure(error);
+        }
+        LoadEnded();
+    };
+    // The first page is drawn while the keys of the rest are read.
+    auto delivery = delivery_;
+    Run<std::vector<int>>(
+        [this, load, delivery](CListReader& reader) {
+            return reader.Open(CRecordListModel::kPageRows, [&](std::vector<KeyedCells> first) {
+                auto rows = std::make_shared<std::vector<KeyedCells>>(std::move(first));
+                delivery->Post([this, load, rows] {
+                    if (load != loads_) return;
+                    std::vector<int> keys;
+                    keys.reserve(rows->size());
+                    for (const KeyedCells& r : *rows) keys.push_back(r.key);
+                    failure_->hide();
+                    model_.SetRows(std::move(keys), std::move(*rows));
+                });
+            });
+        },
+        finish);
+}
+
+void CRecordList::Fetch(std::vector<int> keys) {
+    const std::uint64_t load = loads_;
+    Run<std::vector<KeyedCells>>([keys](CListReader& reader) { return reader.Read(keys); },
+                                 [this, load, keys](std::optional<std::vector<KeyedCells>> read, const StoreError& e) {
+                                     if (load != loads_) return;
+                                     if (!read) ShowFailure(e);
+                                     model_.TakeCells(keys, read ? std::move(*read) : std::vector<KeyedCells>());
+                                 });
+}
+
+void CRecordList::ShowStored(const std::string& key) {
+    if (key.empty()) return;
+    const int k = KeyOf(key);
+    const std::uint64_t load = loads_;
+    Run<std::vector<KeyedCells>>([k](CListReader& reader) { return reader.Read({k}); },
+                                 [this, k, load](std::optional<std::vector<KeyedCells>> read, const StoreError&) {
+                                     if (!read || read->empty() || load != loads_) return;
+                                     if (model_.RowOfKey(k) >= 0) model_.TakeCells({k}, std::move(*read));
+                                     else model_.AppendRow(k, std::move(read->front().cells), false);
+                                 });
+}
+
+void CRecordList::DeleteSelected() {
     const std::vector<int> selected = SelectedRows();
-    for (int row : selected) table.DeleteRecord(KeyText(model_.Row(row).key));
+    if (selected.empty()) return;
+    std::vector<int> keys;
+    for (int row : selected) keys.push_back(model_.Key(row));
     model_.RemoveRows(selected);
+    Run<int>(
+        [keys](CListReader& reader) {
+            reader.Delete(keys);
+            return 1;
+        },
+        [](std::optional<int> done, const StoreError& e) {
+            if (!done) ReportStoreFailure(e);
+        });
 }
 
-void CRecordList::DeleteAll(CDbTable& table) {
+void CRecordList::DeleteAll() {
+    // Rows of a load still under way are gone as well.
+    ++loads_;
     model_.Clear();
-    table.DeleteAll();
+    failure_->hide();
+    Run<int>(
+        [](CListReader& reader) {
+            reader.DeleteAll();
+            return 1;
+        },
+        [this](std::optional<int> done, const StoreError& e) {
+            if (!done) ReportStoreFailure(e);
+            if (!complete_) LoadEnded();
+        });
 }
 
-void CRecordList::Search(const CDbTable& table, const QString& query, const SearchCells& cells) {
-    const std::string typed = query.toStdString();
+void CRecordList::Search(const QString& query, const SearchCells& cells) {
+    const std::uint64_t search = ++searches_;
     if (query.trimmed().isEmpty()) {
         model_.ClearFilter();
         return;
     }
-    const std::vector<ListRow>& rows = model_.AllRows();
-    const auto cellOf = [](const ListRow& row, int c) -> std::string_view {
-        return c >= 0 && static_cast<std::size_t>(c) < row.cells.size() ? row.cells[static_cast<std::size_t>(c)]
-                                                                         : std::string_view();
-    };
-    std::string name;  // the joined name of the row last asked for
-    const auto texts = [&](std::size_t i) {
-        const ListRow& row = rows[i];
-        RowTexts t;
-        t.key = row.key;
-        name.clear();
-        for (int c : cells.name) name += cellOf(row, c);
-        t.name = name;
-        for (std::size_t n = 0; n < cells.numbers.size() && n < t.numbers.size(); ++n)
-            t.numbers[n] = cellOf(row, cells.numbers[n]);
-        t.body = cellOf(row, cells.body);
-        return t;
-    };
-    std::vector<std::size_t> found;
-    if (MatchingRows(table.FilePath(), table.TableName(), typed, rows.size(), texts, found) == 1)
-        model_.SetFilter(std::move(found));
+    if (!complete_) {
+        afterLoad_.push_back([this, query, cells, search] {
+            if (search == searches_) Search(query, cells);
+        });
+        return;
+    }
+    const std::uint64_t version = model_.Version();
+    Run<std::vector<std::size_t>>(
+        [keys = model_.AllKeys(), held = model_.HeldRows(), typed = query.toStdString(), cells](CListReader& reader) {
+            return MatchingRows(reader, typed, keys, heldIn(held), cells);
+        },
+        [this, search, version, query, cells](std::optional<std::vector<std::size_t>> found, const StoreError& e) {
+            if (search != searches_) return;
+            if (!found) return ReportStoreFailure(e);
+            // Rows came, went or moved meanwhile: asked again of the rows there are now.
+            if (version != model_.Version()) return Search(query, cells);
+            model_.SetFilter(std::move(*found));
+        });
+}
+
+void CRecordList::Sort(int column, CellsOf cellsOf, std::function<void()> sorted) {
+    if (!complete_) {
+        afterLoad_.push_back([this, column, cellsOf, sorted] { Sort(column, cellsOf, sorted); });
+        return;
+    }
+    const std::uint64_t version = model_.Version();
+    Run<std::vector<int>>(
+        [shown = model_.ShownKeys(), column, cellsOf](CListReader& reader) {
+            return SortedOrder(reader, shown, column, cellsOf);
+        },
+        [this, version, column, cellsOf, sorted](std::optional<std::vector<int>> order, const StoreError& e) {
+            if (!order) return ReportStoreFailure(e);
+            if (version != model_.Version()) return Sort(column, cellsOf, sorted);
+            model_.Reorder(*order);
+            if (sorted) sorted();
+        });
+}
+
+void CRecordList::Export(ExportForm form, const std::string& path, std::function<void(int)> written) {
+    if (!complete_) {
+        afterLoad_.push_back([this, form, path, written] { Export(form, path, written); });
+        return;
+    }
+    Run<int>(
+        [form, path, shown = form == ExportForm::Text ? model_.ShownKeys() : std::vector<int>(),
+         held = model_.HeldRows()](CListReader& reader) {
+            if (form == ExportForm::Text) return ExportListText(reader, shown, heldIn(held), path);
+            return ExportCards(reader, form == ExportForm::VCard, path);
+        },
+        [written](std::optional<int> result, const StoreError& e) {
+            if (!result) ReportStoreFailure(e);
+            if (written) written(result ? *result : -1);
+        });
 }
 
 int CRecordList::RowAt(const QPoint& viewportPos) const { return rowAt(viewportPos.y()); }
@@ -172,8 +351,10 @@ std::vector<int> CRecordList::SelectedRows() const {
 
 std::string CRecordList::Cell(int row, int column) const {
     if (row < 0 || row >= model_.RowCount() || column < 0) return {};
-    const std::vector<std::string>& cells = model_.Row(row).cells;
-    return static_cast<std::size_t>(column) < cells.size() ? cells[static_cast<std::size_t>(column)] : std::string();
+    const Cells* cells = model_.CellsAt(row);
+    if (!cells) return {};
+    return static_cast<std::size_t>(column) < cells->size() ? (*cells)[static_cast<std::size_t>(column)]
+                                                             : std::string();
 }
 
 } // namespace nb

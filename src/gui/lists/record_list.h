@@ -1,14 +1,23 @@
 #pragma once
 // A report list of one table's records: grid lines, whole-row selection of
-// several rows, fixed column widths, each row keyed by its record. It keeps
-// the list and the table in step when rows are loaded or deleted.
+// several rows, fixed column widths, each row keyed by its record. Every
+// read and write of the table runs on the list's own worker thread, a page
+// of rows at a time, and ends by an event on the window's thread; a store
+// that fails shows its text in the list.
+#include "core/platform/task_thread.h"
 #include "core/store/db_table.h"
+#include "core/store/list_reader.h"
 #include "gui/lists/record_list_model.h"
+#include "core/store/row_search.h"
+#include "core/store/store_error.h"
 
 #include <QTableView>
 
+class QLabel;
 class QLineEdit;
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,46 +28,51 @@ struct ListColumn {
     int width;
 };
 
-// The texts of one row, UTF-8, one per column.
-using RowCells = std::function<std::vector<std::string>(const ContactRecord&)>;
-
 // The list's integer form of a stored key: its decimal value, 0 for text
 // that is none.
 int KeyOf(const std::string& contactId);
 inline std::string KeyText(int key) { return std::to_string(key); }
-
-// Which cells of a row a search looks at.
-struct SearchCells {
-    std::vector<int> name;     // joined, in this order
-    std::vector<int> numbers;  // at most three
-    int body = -1;             // -1: none
-};
 
 // The search field above a list: it filters as the user types.
 QLineEdit* MakeSearchField(QWidget* parent);
 
 class CRecordList final : public QTableView {
 public:
-    CRecordList(const std::vector<ListColumn>& columns, QWidget* parent);
+    // The list shows `table` of the file at `path`, each row as `shape` makes it.
+    CRecordList(const std::vector<ListColumn>& columns, const CDbTable& table, ListShape shape, QWidget* parent);
+    ~CRecordList() override;
 
     CRecordListModel& Rows() { return model_; }
     const CRecordListModel& Rows() const { return model_; }
 
-    // Every row of the table, in the order the table gives them.
-    void Load(CDbTable& table, const RowCells& cells);
+    // Reads every row of the table anew, in the order the table gives them;
+    // `loaded` runs once all are there.
+    void Load(std::function<void()> loaded = {});
     // The record `key` was stored: its row is refreshed, or added at the
     // end when the list has none yet. A key the table no longer holds
     // changes nothing.
-    void ShowStored(CDbTable& table, const std::string& key, const RowCells& cells);
-    // Deletes the selected rows from the table, then from the list; nothing
-    // is asked. Results of the table are not looked at: a row already gone
-    // from the table leaves the list all the same.
-    void DeleteSelected(CDbTable& table);
+    void ShowStored(const std::string& key);
+    // Deletes the selected rows from the list, then from the table; nothing
+    // is asked. A row already gone from the table leaves the list all the same.
+    void DeleteSelected();
     // Empties the list, then the table.
-    void DeleteAll(CDbTable& table);
-    // Shows only the rows `query` finds in `table`; every row for an empty
-    // query. A store that fails leaves the list as it was.
-    void Search(const CDbTable& table, const QString& query, const SearchCells& cells);
+    void DeleteAll();
+    // Shows only the rows `query` finds; every row for an empty query. A
+    // store that fails leaves the list as it was.
+    void Search(const QString& query, const SearchCells& cells);
+    // Puts the shown rows in ascending order of `column` of the cells
+    // `cellsOf` makes; `sorted` runs once they are.
+    void Sort(int column, CellsOf cellsOf, std::function<void()> sorted);
+    // The shown rows in their order as the phone book's text file, or the
+    // whole table as vCard or CSV; `written` hears 1 done, 0 the file could
+    // not be written, -1 the store failed (reported).
+    enum class ExportForm { Text, VCard, Csv };
+    void Export(ExportForm form, const std::string& path, std::function<void(int)> written);
+
+    // Work started and not yet ended.
+    bool Busy() const { return busy_ > 0; }
+    // The store's text while a read of it failed; empty otherwise.
+    QString StoreErrorText() const;
 
     // The row and column at a point of the viewport; -1 for none.
     int RowAt(const QPoint& viewportPos) const;
@@ -66,7 +80,7 @@ public:
     // The lowest selected row, -1 when none is.
     int FirstSelected() const;
     std::vector<int> SelectedRows() const;
-    // A cell's text (UTF-8); empty outside the list.
+    // A cell's text (UTF-8); empty outside the list or while it is read.
     std::string Cell(int row, int column) const;
     // Widens the columns whose heading does not fit, in the font and padding
     // the list has now.
@@ -74,9 +88,29 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    struct Delivery;
+    // Runs `work` on the worker; `done` gets its result, or the store's
+    // failure, on the window's thread.
+    template <class Result>
+    void Run(std::function<Result(CListReader&)> work, std::function<void(std::optional<Result>, StoreError)> done);
+    void Fetch(std::vector<int> keys);
+    void ShowFailure(const StoreError& error);
+    // Runs what waited for every row of a load to be there.
+    void LoadEnded();
+
     CRecordListModel model_;
+    std::shared_ptr<CListReader> reader_;
+    std::shared_ptr<Delivery> delivery_;
+    TaskThread worker_;
+    QLabel* failure_;
+    int busy_ = 0;
+    std::uint64_t loads_ = 0;     // the load whose rows count
+    std::uint64_t searches_ = 0;  // the search whose rows count
+    bool complete_ = true;        // every row of the last load is there
+    std::vector<std::function<void()>> afterLoad_;
 };
 
 } // namespace nb

@@ -4,6 +4,12 @@
 #include <algorithm>
 
 namespace nb {
+namespace {
+
+// About thirty pages: several screens of rows either way of the one shown.
+constexpr std::size_t kCachedRows = 32 * CRecordListModel::kPageRows;
+
+} // namespace
 
 CRecordListModel::CRecordListModel(QStringList headers, QObject* parent)
     : QAbstractTableModel(parent), headers_(std::move(headers)) {}
@@ -18,19 +24,24 @@ int CRecordListModel::columnCount(const QModelIndex& parent) const {
 
 QVariant CRecordListModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= RowCount()) return {};
-    const ListRow& row = Row(index.row());
+    const int key = Key(index.row());
     switch (role) {
     case Qt::DisplayRole:
     case Qt::ToolTipRole: {  // long texts are cut off in their cell
+        const Cells* cells = CellsOfKey(key);
+        if (!cells) {
+            AskForPage(index.row());
+            return QString();
+        }
         const auto column = static_cast<std::size_t>(index.column());
-        if (column >= row.cells.size()) return QString();
+        if (column >= cells->size()) return QString();
         const CellDisplay display = column < displays_.size() ? displays_[column] : nullptr;
-        return display ? display(row.cells[column]) : QString::fromStdString(row.cells[column]);
+        return display ? display((*cells)[column]) : QString::fromStdString((*cells)[column]);
     }
     case Qt::UserRole:
-        return row.key;
+        return key;
     case Qt::FontRole:
-        if (std::binary_search(boldKeys_.begin(), boldKeys_.end(), row.key)) {
+        if (std::binary_search(boldKeys_.begin(), boldKeys_.end(), key)) {
             QFont bold;
             bold.setBold(true);
             return bold;
@@ -48,6 +59,46 @@ QVariant CRecordListModel::headerData(int section, Qt::Orientation orientation, 
     return {};
 }
 
+const Cells* CRecordListModel::CellsOfKey(int key) const {
+    if (const Cells* own = Held(key)) return own;
+    const auto read = cached_.find(key);
+    return read == cached_.end() ? nullptr : &read->second;
+}
+
+const Cells* CRecordListModel::Held(int key) const {
+    const auto own = held_.find(key);
+    return own == held_.end() ? nullptr : &own->second;
+}
+
+void CRecordListModel::Cache(int key, Cells cells) const {
+    cached_[key] = std::move(cells);
+    cacheOrder_.push_back(key);
+    while (cacheOrder_.size() > kCachedRows) {
+        cached_.erase(cacheOrder_.front());
+        cacheOrder_.pop_front();
+    }
+}
+
+void CRecordListModel::AskForPage(int row) const {
+    if (!fetch_) return;
+    const int first = row / kPageRows * kPageRows;
+    const int end = std::min(first + kPageRows, RowCount());
+    std::vector<int> keys;
+    for (int r = first; r < end; ++r) {
+        const int key = Key(r);
+        if (!CellsOfKey(key) && asked_.insert(key).second) keys.push_back(key);
+    }
+    if (!keys.empty()) fetch_(std::move(keys));
+}
+
+std::vector<int> CRecordListModel::ShownKeys() const {
+    if (!filtered_) return keys_;
+    std::vector<int> keys;
+    keys.reserve(shown_.size());
+    for (std::size_t stored : shown_) keys.push_back(keys_[stored]);
+    return keys;
+}
+
 void CRecordListModel::SetColumnDisplay(int column, CellDisplay display) {
     if (column < 0) return;
     if (displays_.size() <= static_cast<std::size_t>(column)) displays_.resize(static_cast<std::size_t>(column) + 1);
@@ -56,22 +107,65 @@ void CRecordListModel::SetColumnDisplay(int column, CellDisplay display) {
 
 int CRecordListModel::RowOfKey(int key) const {
     for (int r = RowCount() - 1; r >= 0; --r)
-        if (Row(r).key == key) return r;
+        if (Key(r) == key) return r;
     return -1;
 }
 
-void CRecordListModel::SetRows(std::vector<ListRow> rows) {
+void CRecordListModel::SetRows(std::vector<int> keys, std::vector<KeyedCells> read) {
     beginResetModel();
-    rows_ = std::move(rows);
+    keys_ = std::move(keys);
     filtered_ = false;
     shown_.clear();
+    held_.clear();
+    removed_.clear();
+    cached_.clear();
+    cacheOrder_.clear();
+    for (KeyedCells& r : read) Cache(r.key, std::move(r.cells));
+    Changed();
     endResetModel();
+}
+
+void CRecordListModel::CompleteRows(std::vector<int> keys) {
+    const std::size_t had = keys_.size();
+    if (!filtered_ && removed_.empty() && keys.size() >= had && std::equal(keys_.begin(), keys_.end(), keys.begin())) {
+        if (keys.size() == had) return;
+        beginInsertRows({}, static_cast<int>(had), static_cast<int>(keys.size()) - 1);
+        keys_ = std::move(keys);
+        Changed();
+        endInsertRows();
+        return;
+    }
+    // Rows came or went while the list was read.
+    std::vector<int> merged;
+    merged.reserve(keys.size() + had);
+    for (int key : keys)
+        if (removed_.empty() || !removed_.count(key)) merged.push_back(key);
+    for (int key : keys_)
+        if (!std::binary_search(keys.begin(), keys.end(), key)) merged.push_back(key);
+    beginResetModel();
+    keys_ = std::move(merged);
+    filtered_ = false;
+    shown_.clear();
+    removed_.clear();
+    Changed();
+    endResetModel();
+}
+
+void CRecordListModel::TakeCells(const std::vector<int>& asked, std::vector<KeyedCells> read) {
+    for (KeyedCells& r : read) Cache(r.key, std::move(r.cells));
+    for (int key : asked) {
+        asked_.erase(key);
+        // Gone from the table meanwhile: an empty row, not asked for again.
+        if (!CellsOfKey(key)) Cache(key, {});
+    }
+    if (RowCount() > 0) emit dataChanged(index(0, 0), index(RowCount() - 1, columnCount() - 1));
 }
 
 void CRecordListModel::SetFilter(std::vector<std::size_t> kept) {
     beginResetModel();
     shown_ = std::move(kept);
     filtered_ = true;
+    Changed();
     endResetModel();
 }
 
@@ -80,6 +174,7 @@ void CRecordListModel::ClearFilter() {
     beginResetModel();
     shown_.clear();
     filtered_ = false;
+    Changed();
     endResetModel();
 }
 
@@ -88,26 +183,38 @@ void CRecordListModel::SetBoldKeys(std::vector<int> sortedKeys) {
     if (RowCount() > 0) emit dataChanged(index(0, 0), index(RowCount() - 1, columnCount() - 1), {Qt::FontRole});
 }
 
-void CRecordListModel::AppendRow(ListRow row) {
+void CRecordListModel::AppendRow(int key, Cells cells, bool hold) {
     // A row just added is shown whatever the filter.
     beginInsertRows({}, RowCount(), RowCount());
-    rows_.push_back(std::move(row));
-    if (filtered_) shown_.push_back(rows_.size() - 1);
+    keys_.push_back(key);
+    if (filtered_) shown_.push_back(keys_.size() - 1);
+    removed_.erase(key);
+    if (hold) held_[key] = std::move(cells);
+    else Cache(key, std::move(cells));
+    Changed();
     endInsertRows();
 }
 
-void CRecordListModel::SetCells(int row, std::vector<std::string> cells) {
+void CRecordListModel::SetCells(int row, Cells cells) {
     if (row < 0 || row >= RowCount()) return;
-    rows_[Stored(row)].cells = std::move(cells);
+    held_[Key(row)] = std::move(cells);
     emit dataChanged(index(row, 0), index(row, columnCount() - 1));
 }
 
 void CRecordListModel::RemoveRows(const std::vector<int>& ascending) {
+    for (int row : ascending) {
+        const int key = Key(row);
+        removed_.insert(key);
+        held_.erase(key);
+        cached_.erase(key);
+    }
+    Changed();
     if (filtered_) {
         beginResetModel();
         std::vector<std::size_t> gone;
         for (int row : ascending) gone.push_back(shown_[static_cast<std::size_t>(row)]);
-        for (auto it = gone.rbegin(); it != gone.rend(); ++it) rows_.erase(rows_.begin() + static_cast<long>(*it));
+        std::sort(gone.begin(), gone.end());
+        for (auto it = gone.rbegin(); it != gone.rend(); ++it) keys_.erase(keys_.begin() + static_cast<long>(*it));
         std::vector<std::size_t> kept;
         for (std::size_t stored : shown_) {
             const auto before = std::lower_bound(gone.begin(), gone.end(), stored);
@@ -125,7 +232,7 @@ void CRecordListModel::RemoveRows(const std::vector<int>& ascending) {
         const int first = ascending[begin];
         const int last = ascending[end - 1];
         beginRemoveRows({}, first, last);
-        rows_.erase(rows_.begin() + first, rows_.begin() + last + 1);
+        keys_.erase(keys_.begin() + first, keys_.begin() + last + 1);
         endRemoveRows();
         end = begin;
     }
@@ -142,11 +249,12 @@ void CRecordListModel::Reorder(const std::vector<int>& order) {
         for (int from : order) sorted.push_back(shown_[static_cast<std::size_t>(from)]);
         shown_ = std::move(sorted);
     } else {
-        std::vector<ListRow> sorted;
+        std::vector<int> sorted;
         sorted.reserve(order.size());
-        for (int from : order) sorted.push_back(std::move(rows_[static_cast<std::size_t>(from)]));
-        rows_ = std::move(sorted);
+        for (int from : order) sorted.push_back(keys_[static_cast<std::size_t>(from)]);
+        keys_ = std::move(sorted);
     }
+    Changed();
     const QModelIndexList before = persistentIndexList();
     QModelIndexList after;
     after.reserve(before.size());

@@ -27,10 +27,13 @@ CSmsInboxDlg::CSmsInboxDlg(HWND mainWindow, QPoint a, QPoint b, const QString& s
     : CSmsListDlg(QStringLiteral("207"), tr("已收短信"), "sms_get", kClosingCode, mainWindow, a, b, skinFile),
       quarantine_(Table().Directory()) {
     ShowUnread();
+}
+
+void CSmsInboxDlg::RowsLoaded() {
     std::vector<QuarantinedRecord> kept;
     if (quarantine_.LoadAll(kept) != 1) return;
     for (const QuarantinedRecord& record : kept)
-        List().Rows().AppendRow({-KeyOf(record.id), SmsRowCells(AsRow(record))});
+        List().Rows().AppendRow(-KeyOf(record.id), SmsRowCells(AsRow(record)), true);
 }
 
 ContactRecord CSmsInboxDlg::AsRow(const QuarantinedRecord& record) {
@@ -59,7 +62,7 @@ void CSmsInboxDlg::OnCommand(std::uint32_t command, int row) {
     // matches none of them.
     if (command == kHistoryDelete) {
         for (int selected : List().SelectedRows()) {
-            const int key = List().Rows().Row(selected).key;
+            const int key = List().Rows().Key(selected);
             if (isQuarantined(key)) quarantine_.Delete(KeyText(-key));
         }
     } else if (command == kHistoryClear) {
@@ -71,7 +74,7 @@ void CSmsInboxDlg::OnCommand(std::uint32_t command, int row) {
 void CSmsInboxDlg::ShowDetail() {
     const int row = List().FirstSelected();
     if (row < 0) return;
-    const int key = List().Rows().Row(row).key;
+    const int key = List().Rows().Key(row);
     if (!isQuarantined(key)) return CSmsListDlg::ShowDetail();
     // A record deleted meanwhile shows empty fields.
     QuarantinedRecord record;

@@ -24,6 +24,8 @@ protected:
     std::vector<ListMenuItem> MenuFor(const std::string& number) const override;
     void OnCommand(std::uint32_t command, int row) override;
     void DetailShown(int key) override;
+    // Undecodable records follow the messages.
+    void RowsLoaded() override;
 
 private:
     // A quarantined record as a stored row would show it.

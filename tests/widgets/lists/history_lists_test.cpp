@@ -72,7 +72,7 @@ TEST_F(HistoryTest, EachCallListShowsItsOwnTableAndReportsItsClosingCode) {
             EXPECT_EQ(list.horizontalHeader()->sectionSize(c), 130);
         }
         ASSERT_EQ(Rows(list), 1) << k.title;
-        EXPECT_EQ(list.Rows().Row(0).cells,
+        EXPECT_EQ(CellsOf(list, 0),
                   (std::vector<std::string>{std::string("139000000") + k.dialog, "张 三", "03-09-29,14:05:07", ""}));
         EXPECT_EQ(list.model()->index(0, 2).data().toString(), ShownTime("03-09-29,14:05:07"));
         QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("1")), Qt::LeftButton);  // 退出
@@ -130,11 +130,11 @@ TEST_F(HistoryTest, AnOpenListTakesRowsAsTheyAreStoredAndACallsLength) {
     const std::string key = Add(PhoneReceptYesTable, History("13900000002", "李四", "03-09-29,15:00:00"));
     Add(PhoneCallTable, History("10086", "", "03-09-29,15:01:00"));  // another list's
     QTRY_COMPARE(Rows(list), 2);
-    EXPECT_EQ(list.Cell(1, 0), "13900000002");
-    EXPECT_EQ(list.Rows().Row(1).key, std::stoi(key));
+    EXPECT_EQ(Cell(list, 1, 0), "13900000002");
+    EXPECT_EQ(list.Rows().Key(1), std::stoi(key));
 
     RecordCallDuration(PhoneReceptYesTable, key, 3 * 3600 + 25 * 60 + 7);
-    QTRY_COMPARE(list.Cell(1, 3), std::string("03:25:07"));
+    QTRY_COMPARE(Cell(list, 1, 3), std::string("03:25:07"));
     EXPECT_EQ(Rows(list), 2);
     // A row gone before its notice arrived is not brought back.
     RecordCallDuration(PhoneReceptYesTable, "99999", 5);
@@ -234,7 +234,7 @@ TEST_F(HistoryTest, MessageListsOfferTheirItemsAndHandOverNumberAndText) {
     EXPECT_EQ(inbox.windowTitle(), QStringLiteral("已收短信"));
     EXPECT_EQ(outbox.windowTitle(), QStringLiteral("已发短信"));
     ASSERT_EQ(Rows(inbox.List()), 1);
-    EXPECT_EQ(inbox.List().Rows().Row(0).cells,
+    EXPECT_EQ(CellsOf(inbox.List(), 0),
               (std::vector<std::string>{"13900000001", "张 三", "收到的短信", "2003-09-29,14:05"}));
     ASSERT_EQ(Rows(outbox.List()), 1);
 
@@ -325,10 +325,10 @@ TEST_F(HistoryTest, UndecodableRecordsAreListedAfterTheMessagesUntilDeleted) {
     Show(inbox);
     CRecordList& list = inbox.List();
     ASSERT_EQ(Rows(list), 3);
-    EXPECT_EQ(list.Cell(1, 0), "10086");
-    EXPECT_EQ(list.Cell(1, 2), "无法解码的短信 07 04 2C");
-    EXPECT_EQ(list.Cell(1, 3), "2004-01-02,03:04");
-    EXPECT_EQ(list.Cell(2, 0), "");
+    EXPECT_EQ(Cell(list, 1, 0), "10086");
+    EXPECT_EQ(Cell(list, 1, 2), "无法解码的短信 07 04 2C");
+    EXPECT_EQ(Cell(list, 1, 3), "2004-01-02,03:04");
+    EXPECT_EQ(Cell(list, 2, 0), "");
 
     Select(list, {1});
     QString text;

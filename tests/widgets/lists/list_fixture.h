@@ -69,11 +69,36 @@ protected:
         r.Notes = std::move(text);
         return r;
     }
-    static int Rows(const CRecordList& list) { return list.Rows().RowCount(); }
+    // Runs the window's events until the list has ended the work it started.
+    static void Settle(const CRecordList& list) {
+        for (int waited = 0; list.Busy() && waited < 10000; waited += 2) QTest::qWait(2);
+        EXPECT_FALSE(list.Busy()) << "the list's work never ended";
+    }
+    static int Rows(const CRecordList& list) {
+        Settle(list);
+        return list.Rows().RowCount();
+    }
     static std::vector<int> Keys(const CRecordList& list) {
+        Settle(list);
         std::vector<int> keys;
-        for (int i = 0; i < list.Rows().RowCount(); ++i) keys.push_back(list.Rows().Row(i).key);
+        for (int i = 0; i < list.Rows().RowCount(); ++i) keys.push_back(list.Rows().Key(i));
         return keys;
+    }
+    // A row's cells, read as drawing it would read them.
+    static std::vector<std::string> CellsOf(CRecordList& list, int row) {
+        Settle(list);
+        if (row < 0 || row >= list.Rows().RowCount()) return {};
+        if (!list.Rows().CellsAt(row)) {
+            list.model()->data(list.model()->index(row, 0), Qt::DisplayRole);
+            Settle(list);
+        }
+        const Cells* cells = list.Rows().CellsAt(row);
+        return cells ? *cells : std::vector<std::string>();
+    }
+    static std::string Cell(CRecordList& list, int row, int column) {
+        const std::vector<std::string> cells = CellsOf(list, row);
+        return column >= 0 && static_cast<std::size_t>(column) < cells.size() ? cells[static_cast<std::size_t>(column)]
+                                                                               : std::string();
     }
     static QPoint CellPoint(CRecordList& list, int row, int column) {
         return list.visualRect(list.model()->index(row, column)).center();

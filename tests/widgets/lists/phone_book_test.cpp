@@ -82,9 +82,9 @@ TEST_F(PhoneBookTest, LoadsEveryEntryWithItsKeyColumnsAndTheBlankJoinedAddress) 
     }
     ASSERT_EQ(Rows(list), 2);
     EXPECT_EQ(Keys(list), (std::vector<int>{std::stoi(k1), std::stoi(k2)}));
-    EXPECT_EQ(list.Rows().Row(0).cells,
+    EXPECT_EQ(CellsOf(list, 0),
               (std::vector<std::string>{"张", "三", "13900000001", "010-1", "z@s.cn", "020-2", "中国 北京 海淀 中关村", "100080"}));
-    EXPECT_EQ(list.Cell(1, 6), "   ");
+    EXPECT_EQ(Cell(list, 1, 6), "   ");
 
     ContactsTable.DeleteAll();
     QTest::mouseClick(Button(*book, "1031"), Qt::LeftButton);  // 刷新
@@ -99,16 +99,16 @@ TEST_F(PhoneBookTest, AddAppendsWithProvinceAndCityTogetherUntilTheNextLoad) {
     QTest::mouseClick(Button(*book, "1034"), Qt::LeftButton);
     CRecordList& list = book->List();
     ASSERT_EQ(Rows(list), 2);
-    EXPECT_EQ(list.Cell(1, 0), "王");
-    EXPECT_EQ(list.Cell(1, 6), "中国 广东深圳 深南大道");
+    EXPECT_EQ(Cell(list, 1, 0), "王");
+    EXPECT_EQ(Cell(list, 1, 6), "中国 广东深圳 深南大道");
     ContactRecord stored;
-    ASSERT_EQ(ContactsTable.GetRecord(KeyText(list.Rows().Row(1).key), stored), 1);
+    ASSERT_EQ(ContactsTable.GetRecord(KeyText(list.Rows().Key(1)), stored), 1);
     EXPECT_EQ(stored.MobilePhone, "13700000000");
     EXPECT_EQ(stored.BusinessCity, "深圳");
     EXPECT_TRUE(stored.Notes.empty() && stored.CompanyName.empty() && stored.SmsTime.empty());
 
     book->Reload();
-    EXPECT_EQ(list.Cell(1, 6), "中国 广东 深圳 深南大道");
+    EXPECT_EQ(Cell(list, 1, 6), "中国 广东 深圳 深南大道");
 
     // Cancelled: nothing is added.
     WhenModal<CContactDlg>([](CContactDlg& d) { d.reject(); });
@@ -145,9 +145,9 @@ TEST_F(PhoneBookTest, EditRewritesRowAndStoreKeepingTheKey) {
         d.accept();
     });
     QTest::mouseClick(Button(*book, "1050"), Qt::LeftButton);
-    EXPECT_EQ(list.Cell(1, 1), "四");
-    EXPECT_EQ(list.Cell(1, 6), "中国 北京海淀 街");
-    EXPECT_EQ(list.Rows().Row(1).key, std::stoi(key));
+    EXPECT_EQ(Cell(list, 1, 1), "四");
+    EXPECT_EQ(Cell(list, 1, 6), "中国 北京海淀 街");
+    EXPECT_EQ(list.Rows().Key(1), std::stoi(key));
     ContactRecord stored;
     ASSERT_EQ(ContactsTable.GetRecord(key, stored), 1);
     EXPECT_EQ(stored.FirstName, "四");
@@ -184,7 +184,7 @@ TEST_F(PhoneBookTest, EditOfAnEntryThatVanishedSaysItIsGone) {
     book->Edit();
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ(boxes[1], QStringLiteral("该记录已经不存在了！"));
-    EXPECT_EQ(book->List().Cell(0, 0), "李");
+    EXPECT_EQ(Cell(book->List(), 0, 0), "李");
 }
 
 TEST_F(PhoneBookTest, DeleteRemovesExactlyTheSelectedRowsAndDeleteAllEverything) {
@@ -247,11 +247,11 @@ TEST_F(PhoneBookTest, HeaderClickSortsAscendingByThatColumnsText) {
     }
     // Again on the same header: ascending again; the selection stays on its entry.
     Select(list, {0});
-    const int selectedKey = list.Rows().Row(0).key;
+    const int selectedKey = list.Rows().Key(0);
     ClickHeader(list, 4);
     ClickHeader(list, 4);
     EXPECT_EQ(Keys(list), (std::vector<int>{key[1], key[2], key[0]}));
-    EXPECT_EQ(list.Rows().Row(list.FirstSelected()).key, selectedKey);
+    EXPECT_EQ(list.Rows().Key(list.FirstSelected()), selectedKey);
 
     // An entry gone from the store compares as empty: first.
     ContactsTable.DeleteRecord(k0);
@@ -358,7 +358,7 @@ TEST_F(PhoneBookTest, AnyTextIsListedAndExportedWithQuestionMarksOnlyInTheFile) 
     auto book = Open();
     CRecordList& list = book->List();
     ASSERT_EQ(Rows(list), 1);
-    EXPECT_EQ(list.Cell(0, 1), odd);
+    EXPECT_EQ(Cell(list, 0, 1), odd);
     const std::string path = dir + "/odd.txt";
     book->SetFileChooser([&](QWidget*) { return QString::fromStdString(path); });
     book->Export();

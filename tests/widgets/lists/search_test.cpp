@@ -21,9 +21,9 @@ protected:
         ASSERT_NE(field, nullptr);
         field->setText(text);
     }
-    static std::vector<std::string> Column(const CRecordList& list, int column) {
+    static std::vector<std::string> Column(CRecordList& list, int column) {
         std::vector<std::string> cells;
-        for (int i = 0; i < list.Rows().RowCount(); ++i) cells.push_back(list.Rows().Row(i).cells[column]);
+        for (int i = 0; i < Rows(list); ++i) cells.push_back(Cell(list, i, column));
         return cells;
     }
 };

@@ -1,0 +1,48 @@
+#include "core/platform/task_thread.h"
+
+#include "core/platform/debug.h"
+
+#include <system_error>
+#include <thread>
+
+namespace nb {
+
+TaskThread::TaskThread() {
+    try {
+        std::thread(Run, queue_).detach();
+        queue_->started = true;
+    } catch (const std::system_error& e) {
+        DebugOut(std::string("tasks: no thread: ") + e.what());
+    }
+}
+
+TaskThread::~TaskThread() {
+    std::lock_guard guard(queue_->lock);
+    queue_->closed = true;
+    queue_->tasks.clear();
+    queue_->wake.notify_one();
+}
+
+bool TaskThread::Post(std::function<void()> task) {
+    std::lock_guard guard(queue_->lock);
+    if (!queue_->started) return false;
+    queue_->tasks.push_back(std::move(task));
+    queue_->wake.notify_one();
+    return true;
+}
+
+void TaskThread::Run(const std::shared_ptr<Queue>& queue) {
+    for (;;) {
+        std::function<void()> task;
+        {
+            std::unique_lock held(queue->lock);
+            queue->wake.wait(held, [&] { return queue->closed || !queue->tasks.empty(); });
+            if (queue->closed) return;
+            task = std::move(queue->tasks.front());
+            queue->tasks.pop_front();
+        }
+        task();
+    }
+}
+
+} // namespace nb

@@ -1,0 +1,36 @@
+#pragma once
+// One long-lived thread that runs the tasks posted to it, one at a time, in
+// the order they came. Its owner never waits for it: destroying the object
+// drops the tasks not yet begun and lets the one running end on its own, so
+// a task must hold (share) whatever it touches.
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+
+namespace nb {
+
+class TaskThread {
+public:
+    TaskThread();
+    ~TaskThread();
+    TaskThread(const TaskThread&) = delete;
+    TaskThread& operator=(const TaskThread&) = delete;
+
+    // False when no thread could be started; the task is then dropped.
+    bool Post(std::function<void()> task);
+
+private:
+    struct Queue {
+        std::mutex lock;
+        std::condition_variable wake;
+        std::deque<std::function<void()>> tasks;
+        bool closed = false;
+        bool started = false;
+    };
+    static void Run(const std::shared_ptr<Queue>& queue);
+    std::shared_ptr<Queue> queue_ = std::make_shared<Queue>();
+};
+
+} // namespace nb
