@@ -42,7 +42,7 @@ std::vector<std::size_t> MatchingRows(CListReader& reader, std::string_view quer
             std::unordered_set<long long> hit;
             for (const SearchHit& h : hits) hit.insert(h.key);
             for (std::size_t i = 0; i < keys.size(); ++i)
-                if (!held(keys[i]) && hit.count(keys[i])) found.push_back(i);
+                if (hit.count(keys[i])) found.push_back(i);
             return found;
         }
     }

@@ -24,8 +24,8 @@ bool CellsMatch(const SearchTerms& terms, const Cells& cells, const SearchCells&
 
 // Indices (ascending) of the rows `keys` that `query` finds in the reader's
 // table. `held` gives the cells of a row the list shows other than stored
-// (nullptr for the others): those are matched as shown, and never through
-// the index. Throws StoreError.
+// (nullptr for the others): a query too short for the index matches those
+// as shown; the index knows only what the table holds. Throws StoreError.
 std::vector<std::size_t> MatchingRows(CListReader& reader, std::string_view query, const std::vector<int>& keys,
                                       const std::function<const Cells*(int key)>& held, const SearchCells& looked);
 

@@ -175,11 +175,12 @@ void CRecordList::ShowFailure(const StoreError& error) {
     failure_->raise();
 }
 
-void CRecordList::LoadEnded() {
-    complete_ = true;
-    auto waiting = std::move(afterLoad_);
-    afterLoad_.clear();
-    for (const auto& then : waiting) then();
+void CRecordList::RunWaiting() {
+    while (complete_ && sorting_ == 0 && !waiting_.empty()) {
+        auto then = std::move(waiting_.front());
+        waiting_.erase(waiting_.begin());
+        then();
+    }
 }
 
 QString CRecordList::StoreErrorText() const { return failure_->isHidden() ? QString() : failure_->text(); }
@@ -187,7 +188,7 @@ QString CRecordList::StoreErrorText() const { return failure_->isHidden() ? QStr
 void CRecordList::Load(std::function<void()> loaded) {
     const std::uint64_t load = ++loads_;
     complete_ = false;
-    if (loaded) afterLoad_.push_back(std::move(loaded));
+    if (loaded) waiting_.push_back(std::move(loaded));
     const auto finish = [this, load](std::optional<std::vector<int>> keys, const StoreError& error) {
         if (load != loads_) return;
         if (keys) {
@@ -197,7 +198,8 @@ void CRecordList::Load(std::function<void()> loaded) {
             model_.Clear();
             ShowFailure(error);
         }
-        LoadEnded();
+        complete_ = true;
+        RunWaiting();
     };
     // The first page is drawn while the keys of the rest are read.
     auto delivery = delivery_;
@@ -266,10 +268,11 @@ void CRecordList::DeleteAll() {
             reader.DeleteAll();
             return 1;
         },
-        [this](std::optional<int> done, const StoreError& e) {
+        [](std::optional<int> done, const StoreError& e) {
             if (!done) ReportStoreFailure(e);
-            if (!complete_) LoadEnded();
         });
+    complete_ = true;
+    RunWaiting();
 }
 
 void CRecordList::Search(const QString& query, const SearchCells& cells) {
@@ -278,8 +281,8 @@ void CRecordList::Search(const QString& query, const SearchCells& cells) {
         model_.ClearFilter();
         return;
     }
-    if (!complete_) {
-        afterLoad_.push_back([this, query, cells, search] {
+    if (!complete_ || sorting_ > 0) {
+        waiting_.push_back([this, query, cells, search] {
             if (search == searches_) Search(query, cells);
         });
         return;
@@ -299,26 +302,33 @@ void CRecordList::Search(const QString& query, const SearchCells& cells) {
 }
 
 void CRecordList::Sort(int column, CellsOf cellsOf, std::function<void()> sorted) {
-    if (!complete_) {
-        afterLoad_.push_back([this, column, cellsOf, sorted] { Sort(column, cellsOf, sorted); });
+    // One sort at a time, each from the order the last one left.
+    if (!complete_ || sorting_ > 0) {
+        waiting_.push_back([this, column, cellsOf, sorted] { Sort(column, cellsOf, sorted); });
         return;
     }
+    ++sorting_;
     const std::uint64_t version = model_.Version();
     Run<std::vector<int>>(
         [shown = model_.ShownKeys(), column, cellsOf](CListReader& reader) {
             return SortedOrder(reader, shown, column, cellsOf);
         },
         [this, version, column, cellsOf, sorted](std::optional<std::vector<int>> order, const StoreError& e) {
-            if (!order) return ReportStoreFailure(e);
-            if (version != model_.Version()) return Sort(column, cellsOf, sorted);
-            model_.Reorder(*order);
-            if (sorted) sorted();
+            --sorting_;
+            if (!order) ReportStoreFailure(e);
+            else if (version != model_.Version()) waiting_.insert(waiting_.begin(), [=] { Sort(column, cellsOf, sorted); });
+            else {
+                model_.Reorder(*order);
+                if (sorted) sorted();
+            }
+            RunWaiting();
         });
 }
 
 void CRecordList::Export(ExportForm form, const std::string& path, std::function<void(int)> written) {
-    if (!complete_) {
-        afterLoad_.push_back([this, form, path, written] { Export(form, path, written); });
+    // The rows as they stand once every load and sort asked for has ended.
+    if (!complete_ || sorting_ > 0) {
+        waiting_.push_back([this, form, path, written] { Export(form, path, written); });
         return;
     }
     Run<int>(

@@ -98,8 +98,8 @@ private:
     void Run(std::function<Result(CListReader&)> work, std::function<void(std::optional<Result>, StoreError)> done);
     void Fetch(std::vector<int> keys);
     void ShowFailure(const StoreError& error);
-    // Runs what waited for every row of a load to be there.
-    void LoadEnded();
+    // Runs, in the order it came, what waited for a load or a sort to end.
+    void RunWaiting();
 
     CRecordListModel model_;
     std::shared_ptr<CListReader> reader_;
@@ -110,7 +110,8 @@ private:
     std::uint64_t loads_ = 0;     // the load whose rows count
     std::uint64_t searches_ = 0;  // the search whose rows count
     bool complete_ = true;        // every row of the last load is there
-    std::vector<std::function<void()>> afterLoad_;
+    int sorting_ = 0;             // sorts under way
+    std::vector<std::function<void()>> waiting_;
 };
 
 } // namespace nb

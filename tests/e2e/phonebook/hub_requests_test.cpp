@@ -158,6 +158,8 @@ protected:
         RightClickFirstRow(window.List());
     }
     static void RightClickFirstRow(CRecordList& list) {
+        // The rows are read on the list's worker.
+        EXPECT_TRUE(Until([&] { return list.Rows().RowCount() > 0 && list.Rows().CellsAt(0); }));
         const QPoint pos = list.visualRect(list.model()->index(0, 0)).center();
         QContextMenuEvent event(QContextMenuEvent::Mouse, pos, list.viewport()->mapToGlobal(pos));
         QApplication::sendEvent(list.viewport(), &event);
@@ -238,6 +240,8 @@ TEST_F(HubRequestsTest, ThePhoneBookWritesToAndDialsAnEntry) {
     hub->OpenPhoneBook();
     auto* book = dynamic_cast<CPhoneBookDlg*>(hub->phoneBook());
     ASSERT_NE(book, nullptr);
+    const CRecordListModel& rows = book->List().Rows();
+    ASSERT_TRUE(Until([&] { return rows.RowCount() == 1 && rows.CellsAt(0); }));
     book->List().selectRow(0);
     book->OnCommand(kBookSendSms);
     ASSERT_TRUE(Until([&] { return windows->sendPage->number() == QStringLiteral("13912345678"); }));

@@ -46,8 +46,10 @@ TEST_F(CardFilesTest, ExportWritesTheWholeBookInEitherFormat) {
     const std::string path = dir + "/book";
     auto book = Open(path);
     book->OnCommand(kBookExportVCard);
+    Settle(book->List());
     EXPECT_EQ(ReadFile(path + ".vcf"), WriteVCards(Book()));
     book->OnCommand(kBookExportCsv);
+    Settle(book->List());
     EXPECT_EQ(ReadFile(path + ".csv"), WriteCsv(Book()));
     EXPECT_EQ(ReadContactFile(ReadFile(path + ".csv")).contacts, Book());
 }

@@ -25,6 +25,7 @@ protected:
     void Show(Window& w) {
         w.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+        Settle(w.List());
     }
     static void RightClick(CRecordList& list, QPoint pos) {
         QContextMenuEvent event(QContextMenuEvent::Mouse, pos, list.viewport()->mapToGlobal(pos));

@@ -39,6 +39,7 @@ protected:
         auto book = std::make_unique<CPhoneBookDlg>(main.handle(), QPoint(0, 0), QPoint(0, 0));
         book->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(book.get()));
+        Settle(book->List());
         return book;
     }
     static void RightClick(CRecordList& list, QPoint pos) {
@@ -334,6 +335,7 @@ TEST_F(PhoneBookTest, ExportWritesTheListInItsCurrentOrderByteForByte) {
     book->SetFileChooser([&](QWidget*) { return QString::fromStdString(path); });
     book->SetMenuRunner(Choose(kBookExport));
     QTest::mouseClick(Button(*book, "1032"), Qt::LeftButton);
+    Settle(book->List());
     EXPECT_EQ(menu_.commands, (std::vector<std::uint32_t>{32794, 32795, 32796}));
     EXPECT_EQ(menu_.texts, (std::vector<QString>{"导出记录为文本文件", "导出为 vCard 文件", "导出为 CSV 文件"}));
 
@@ -362,6 +364,7 @@ TEST_F(PhoneBookTest, AnyTextIsListedAndExportedWithQuestionMarksOnlyInTheFile) 
     const std::string path = dir + "/odd.txt";
     book->SetFileChooser([&](QWidget*) { return QString::fromStdString(path); });
     book->Export();
+    Settle(book->List());
     const std::string text = ReadFile(path);
     EXPECT_NE(text.find("A?\"'; DROP TABLE Contacts;--"), std::string::npos);
     EXPECT_NE(text.find(longStreet), std::string::npos);
@@ -379,6 +382,7 @@ TEST_F(PhoneBookTest, ExportThatCannotBeWrittenSaysSoAndLeavesNoFile) {
         boxes.clear();
         book->SetFileChooser([&](QWidget*) { return QString::fromStdString(path); });
         book->Export();
+        Settle(book->List());
         ASSERT_EQ(boxes.size(), 1u) << path;
         EXPECT_EQ(boxes[0], QStringLiteral("地址簿的导出文件创建失败，本次操作无效！"));
         EXPECT_EQ(boxIcons[0], QMessageBox::Critical);
@@ -397,6 +401,7 @@ TEST_F(PhoneBookTest, ExportThatCannotBeWrittenSaysSoAndLeavesNoFile) {
     boxes.clear();
     book->SetFileChooser([](QWidget*) { return QString(); });
     book->Export();
+    Settle(book->List());
     EXPECT_TRUE(boxes.empty());
 }
 

@@ -20,6 +20,7 @@ protected:
         auto* field = window.findChild<QLineEdit*>(QStringLiteral("search"));
         ASSERT_NE(field, nullptr);
         field->setText(text);
+        Settle(*window.findChild<CRecordList*>());
     }
     static std::vector<std::string> Column(CRecordList& list, int column) {
         std::vector<std::string> cells;
@@ -102,6 +103,7 @@ TEST_F(ListSearchTest, UnreadMessagesAreBoldUntilTheirDetailIsShown) {
     CSmsInboxDlg inbox(main.handle(), {}, {});
     CRecordList& list = inbox.List();
     const auto bold = [&](int row) { return list.model()->index(row, 0).data(Qt::FontRole).value<QFont>().bold(); };
+    ASSERT_EQ(Rows(list), 2);
     EXPECT_TRUE(bold(0));
     EXPECT_TRUE(bold(1));
 
