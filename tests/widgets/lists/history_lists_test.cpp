@@ -10,8 +10,11 @@
 #include "core/store/history_rows.h"
 #include "gui/lists/shown_values.h"
 #include "core/store/sms_quarantine.h"
+#include "core/store/db_options.h"
 
 #include <QContextMenuEvent>
+#include <QLabel>
+#include <sqlite3.h>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
@@ -191,6 +194,45 @@ TEST_F(HistoryTest, DeleteTakesEverySelectedRowAndClearTakesAll) {
     EXPECT_EQ(PhoneReceptYesTable.LoadAll(left, count), -1);
     // Other histories are left alone.
     EXPECT_TRUE(Posted().empty());
+}
+
+TEST_F(HistoryTest, AStoreThatFailsShowsItsTextInTheListAndADeleteItCannotMakeIsReported) {
+    // A file that is no database: the list says so where its rows would be.
+    std::ofstream(dir + "/db1.mdb", std::ios::binary) << std::string(4096, 'g');
+    {
+        CCallListDlg window(CallList::Dialled, main.handle(), {}, {});
+        Show(window);
+        EXPECT_EQ(Rows(window.List()), 0);
+        EXPECT_EQ(window.List().StoreErrorText(), QStringLiteral("file is not a database"));
+        EXPECT_FALSE(window.List().findChild<QLabel*>(QStringLiteral("storeError"))->isHidden());
+    }
+    std::filesystem::remove(dir + "/db1.mdb");
+
+    // Another program holds the file: the rows still show, the delete waits
+    // on the worker and its failure is told; the row stays stored.
+    const std::string key = Add(PhoneCallTable, History("13900000001", "", "t"));
+    SetBusyTimeoutMs(200);
+    sqlite3* holder = nullptr;
+    ASSERT_EQ(sqlite3_open((dir + "/db1.mdb").c_str(), &holder), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(holder, "BEGIN EXCLUSIVE; DELETE FROM sms_get", nullptr, nullptr, nullptr), SQLITE_OK);
+    CCallListDlg window(CallList::Dialled, main.handle(), {}, {});
+    Show(window);
+    CRecordList& list = window.List();
+    ASSERT_EQ(Rows(list), 1);
+    EXPECT_TRUE(list.StoreErrorText().isEmpty());
+    Select(list, {0});
+    window.SetMenuRunner(Choose(kHistoryDelete));
+    RightClick(list, CellPoint(list, 0, 0));
+    EXPECT_EQ(list.Rows().RowCount(), 0) << "the row leaves the list at once";
+    EXPECT_TRUE(list.Busy());
+    Settle(list);
+    ASSERT_EQ(storeFailures.size(), 1u);
+    EXPECT_NE(storeFailures[0].find("locked"), std::string::npos) << storeFailures[0];
+    sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(holder);
+    SetBusyTimeoutMs(kDefaultBusyTimeoutMs);
+    ContactRecord kept;
+    EXPECT_EQ(PhoneCallTable.GetRecord(key, kept), 1);
 }
 
 TEST_F(HistoryTest, CallDetailShowsTheRowAndAVanishedRowShowsEmptyFields) {
