@@ -82,6 +82,14 @@ std::vector<KeyedCells> CListReader::Read(const std::vector<int>& keys) {
     return rows;
 }
 
+ContactRecord CListReader::Record(int key) {
+    DbStatement st(Connection().Handle(), Select(true) + " WHERE ContactId = ?1");
+    st.Bind(1, ContactId(key));
+    ContactRecord r;
+    if (st.Step()) ReadRow(st, true, r);
+    return r;
+}
+
 void CListReader::Visit(bool whole, const std::function<void(const ContactRecord&)>& visit) {
     DbStatement st(Connection().Handle(), Select(whole) + " ORDER BY ContactId");
     ContactRecord r;

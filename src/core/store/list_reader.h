@@ -43,6 +43,8 @@ public:
     std::vector<int> Open(std::size_t count, const std::function<void(std::vector<KeyedCells>)>& first);
     // The cells of each of `keys` the table still holds.
     std::vector<KeyedCells> Read(const std::vector<int>& keys);
+    // The whole stored record `key`; an empty one when the table has none.
+    ContactRecord Record(int key);
     // Every stored row in key order with the shape's columns (all 16 when
     // `whole`); the record is reused from row to row.
     void Visit(bool whole, const std::function<void(const ContactRecord&)>& visit);

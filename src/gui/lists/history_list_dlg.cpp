@@ -134,12 +134,15 @@ void CHistoryListDlg::OnRowStored(const std::string& key) { list_->ShowStored(ke
 void CHistoryListDlg::ShowDetail() {
     const int row = list_->FirstSelected();
     if (row < 0) return;
-    // A row gone from the table meanwhile shows empty fields.
-    ContactRecord record;
     const int key = list_->Rows().Key(row);
-    table_.GetRecord(KeyText(key), record);
-    DetailShown(key);
-    RunOwnedDialog(MakeDetail(record), [](CRecordDetailDlg&) {});
+    // A row gone from the table meanwhile shows empty fields.
+    list_->Run<ContactRecord>([key](CListReader& reader) { return reader.Record(key); },
+                              [this, key](std::optional<ContactRecord> record, const StoreError& error) {
+                                  if (!record) ReportStoreFailure(error);
+                                  DetailShown(key);
+                                  RunOwnedDialog(MakeDetail(record.value_or(ContactRecord())),
+                                                 [](CRecordDetailDlg&) {});
+                              });
 }
 
 void CHistoryListDlg::done(int result) {

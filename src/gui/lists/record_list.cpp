@@ -1,6 +1,5 @@
 #include "gui/lists/record_list.h"
 
-#include "core/store/db_connection.h"
 #include "core/store/list_export.h"
 #include "core/store/list_order.h"
 
@@ -13,7 +12,6 @@
 #include <QStyledItemDelegate>
 #include <algorithm>
 #include <charconv>
-#include <mutex>
 
 namespace nb {
 namespace {
@@ -47,22 +45,10 @@ std::function<const Cells*(int)> heldIn(const HeldRows& held) {
 
 } // namespace
 
-// The way back from the worker: results reach the list while it lives and
-// are dropped once it is gone.
-struct CRecordList::Delivery {
-    std::mutex lock;
-    CRecordList* list;
-
-    explicit Delivery(CRecordList* l) : list(l) {}
-    void Post(std::function<void()> task) {
-        std::lock_guard guard(lock);
-        if (list) QMetaObject::invokeMethod(list, std::move(task), Qt::QueuedConnection);
-    }
-    void Close() {
-        std::lock_guard guard(lock);
-        list = nullptr;
-    }
-};
+void CRecordList::Delivery::Post(std::function<void()> task) {
+    std::lock_guard guard(lock);
+    if (list) QMetaObject::invokeMethod(list, std::move(task), Qt::QueuedConnection);
+}
 
 QLineEdit* MakeSearchField(QWidget* parent) {
     auto* field = new QLineEdit(parent);
@@ -84,8 +70,9 @@ CRecordList::CRecordList(const std::vector<ListColumn>& columns, const CDbTable&
     : QTableView(parent),
       model_(headersOf(columns)),
       reader_(std::make_shared<CListReader>(table.FilePath(), table.TableName(), std::move(shape))),
-      delivery_(std::make_shared<Delivery>(this)),
+      delivery_(std::make_shared<Delivery>()),
       failure_(new QLabel(viewport())) {
+    delivery_->list = this;
     setModel(&model_);
     model_.SetFetch([this](std::vector<int> keys) { Fetch(std::move(keys)); });
     setItemDelegate(new RowDelegate(this));
@@ -115,7 +102,10 @@ CRecordList::CRecordList(const std::vector<ListColumn>& columns, const CDbTable&
     failure_->hide();
 }
 
-CRecordList::~CRecordList() { delivery_->Close(); }
+CRecordList::~CRecordList() {
+    std::lock_guard guard(delivery_->lock);
+    delivery_->list = nullptr;
+}
 
 void CRecordList::FitHeadings() {
     // A column is never narrower than its heading: translated headings run
@@ -142,30 +132,6 @@ void CRecordList::showEvent(QShowEvent* event) {
 void CRecordList::resizeEvent(QResizeEvent* event) {
     QTableView::resizeEvent(event);
     failure_->setGeometry(viewport()->rect());
-}
-
-template <class Result>
-void CRecordList::Run(std::function<Result(CListReader&)> work,
-                      std::function<void(std::optional<Result>, StoreError)> done) {
-    ++busy_;
-    const bool posted =
-        worker_.Post([this, reader = reader_, delivery = delivery_, work = std::move(work), done]() {
-            auto result = std::make_shared<std::optional<Result>>();
-            auto failure = std::make_shared<StoreError>();
-            try {
-                *result = work(*reader);
-            } catch (...) {
-                reader->Reset();
-                *failure = CaughtStoreFailure(reader->Path());
-            }
-            delivery->Post([this, done, result, failure] {
-                --busy_;
-                done(std::move(*result), *failure);
-            });
-        });
-    if (posted) return;
-    --busy_;
-    done(std::nullopt, StoreError{0, "no worker thread"});
 }
 
 void CRecordList::ShowFailure(const StoreError& error) {

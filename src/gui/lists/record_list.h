@@ -5,6 +5,7 @@
 // of rows at a time, and ends by an event on the window's thread; a store
 // that fails shows its text in the list.
 #include "core/platform/task_thread.h"
+#include "core/store/db_connection.h"
 #include "core/store/db_table.h"
 #include "core/store/list_reader.h"
 #include "gui/lists/record_list_model.h"
@@ -17,6 +18,7 @@ class QLabel;
 class QLineEdit;
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -69,6 +71,12 @@ public:
     enum class ExportForm { Text, VCard, Csv };
     void Export(ExportForm form, const std::string& path, std::function<void(int)> written);
 
+    // Runs `work` on the list's worker after all asked of it before; `done`
+    // gets its result, or the store's failure, on the window's thread while
+    // the list lives.
+    template <class Result>
+    void Run(std::function<Result(CListReader&)> work, std::function<void(std::optional<Result>, StoreError)> done);
+
     // Work started and not yet ended.
     bool Busy() const { return busy_ > 0; }
     // The store's text while a read of it failed; empty otherwise.
@@ -91,11 +99,13 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    struct Delivery;
-    // Runs `work` on the worker; `done` gets its result, or the store's
-    // failure, on the window's thread.
-    template <class Result>
-    void Run(std::function<Result(CListReader&)> work, std::function<void(std::optional<Result>, StoreError)> done);
+    // The way back from the worker: results reach the list while it lives
+    // and are dropped once it is gone.
+    struct Delivery {
+        std::mutex lock;
+        CRecordList* list = nullptr;
+        void Post(std::function<void()> task);
+    };
     void Fetch(std::vector<int> keys);
     void ShowFailure(const StoreError& error);
     // Runs, in the order it came, what waited for a load or a sort to end.
@@ -113,5 +123,28 @@ private:
     int sorting_ = 0;             // sorts under way
     std::vector<std::function<void()>> waiting_;
 };
+
+template <class Result>
+void CRecordList::Run(std::function<Result(CListReader&)> work,
+                      std::function<void(std::optional<Result>, StoreError)> done) {
+    ++busy_;
+    const bool posted = worker_.Post([this, reader = reader_, delivery = delivery_, work = std::move(work), done]() {
+        auto result = std::make_shared<std::optional<Result>>();
+        auto failure = std::make_shared<StoreError>();
+        try {
+            *result = work(*reader);
+        } catch (...) {
+            reader->Reset();
+            *failure = CaughtStoreFailure(reader->Path());
+        }
+        delivery->Post([this, done, result, failure] {
+            --busy_;
+            done(std::move(*result), *failure);
+        });
+    });
+    if (posted) return;
+    --busy_;
+    done(std::nullopt, StoreError{0, "no worker thread"});
+}
 
 } // namespace nb

@@ -30,10 +30,16 @@ CSmsInboxDlg::CSmsInboxDlg(HWND mainWindow, QPoint a, QPoint b, const QString& s
 }
 
 void CSmsInboxDlg::RowsLoaded() {
-    std::vector<QuarantinedRecord> kept;
-    if (quarantine_.LoadAll(kept) != 1) return;
-    for (const QuarantinedRecord& record : kept)
-        List().Rows().AppendRow(-KeyOf(record.id), SmsRowCells(AsRow(record)), true);
+    List().Run<std::vector<QuarantinedRecord>>(
+        [quarantine = quarantine_](CListReader&) mutable {
+            std::vector<QuarantinedRecord> kept;
+            quarantine.LoadAll(kept);
+            return kept;
+        },
+        [this](std::optional<std::vector<QuarantinedRecord>> kept, const StoreError&) {
+            for (const QuarantinedRecord& record : kept.value_or(std::vector<QuarantinedRecord>()))
+                List().Rows().AppendRow(-KeyOf(record.id), SmsRowCells(AsRow(record)), true);
+        });
 }
 
 ContactRecord CSmsInboxDlg::AsRow(const QuarantinedRecord& record) {
@@ -60,15 +66,24 @@ std::vector<ListMenuItem> CSmsInboxDlg::MenuFor(const std::string& number) const
 void CSmsInboxDlg::OnCommand(std::uint32_t command, int row) {
     // The table's own rows are the base's to delete; a quarantined key
     // matches none of them.
+    std::vector<std::string> gone;
     if (command == kHistoryDelete) {
         for (int selected : List().SelectedRows()) {
             const int key = List().Rows().Key(selected);
-            if (isQuarantined(key)) quarantine_.Delete(KeyText(-key));
+            if (isQuarantined(key)) gone.push_back(KeyText(-key));
         }
-    } else if (command == kHistoryClear) {
-        quarantine_.DeleteAll();
     }
     CSmsListDlg::OnCommand(command, row);
+    // Cleared only once the user confirmed it and the list is empty.
+    const bool all = command == kHistoryClear && List().Rows().RowCount() == 0;
+    if (gone.empty() && !all) return;
+    List().Run<int>(
+        [quarantine = quarantine_, gone, all](CListReader&) mutable {
+            if (all) return quarantine.DeleteAll();
+            for (const std::string& id : gone) quarantine.Delete(id);
+            return 1;
+        },
+        [](std::optional<int>, const StoreError&) {});
 }
 
 void CSmsInboxDlg::ShowDetail() {
@@ -77,21 +92,31 @@ void CSmsInboxDlg::ShowDetail() {
     const int key = List().Rows().Key(row);
     if (!isQuarantined(key)) return CSmsListDlg::ShowDetail();
     // A record deleted meanwhile shows empty fields.
-    QuarantinedRecord record;
-    const ContactRecord shown = quarantine_.Get(KeyText(-key), record) == 1 ? AsRow(record) : ContactRecord{};
-    RunOwnedDialog(MakeDetail(shown), [](CRecordDetailDlg&) {});
+    List().Run<ContactRecord>(
+        [quarantine = quarantine_, id = KeyText(-key)](CListReader&) mutable {
+            QuarantinedRecord record;
+            return quarantine.Get(id, record) == 1 ? AsRow(record) : ContactRecord();
+        },
+        [this](std::optional<ContactRecord> shown, const StoreError&) {
+            RunOwnedDialog(MakeDetail(shown.value_or(ContactRecord())), [](CRecordDetailDlg&) {});
+        });
 }
 
-void CSmsInboxDlg::ShowUnread() {
-    std::vector<int> keys;
-    for (long long key : UnreadKeys(Table().FilePath())) keys.push_back(static_cast<int>(key));
-    List().Rows().SetBoldKeys(std::move(keys));
+void CSmsInboxDlg::ShowUnread(std::vector<long long> read) {
+    const bool marked = !read.empty();
+    List().Run<std::vector<long long>>(
+        [path = Table().FilePath(), read = std::move(read)](CListReader&) {
+            MarkRead(path, read);
+            return UnreadKeys(path);
+        },
+        [this, marked](std::optional<std::vector<long long>> unread, const StoreError&) {
+            std::vector<int> keys;
+            for (long long key : unread.value_or(std::vector<long long>())) keys.push_back(static_cast<int>(key));
+            List().Rows().SetBoldKeys(std::move(keys));
+            if (marked) PostMessage(MainWindow(), UM_UNREAD_CHANGED);
+        });
 }
 
-void CSmsInboxDlg::DetailShown(int key) {
-    MarkRead(Table().FilePath(), {key});
-    ShowUnread();
-    PostMessage(MainWindow(), UM_UNREAD_CHANGED);
-}
+void CSmsInboxDlg::DetailShown(int key) { ShowUnread({key}); }
 
 } // namespace nb

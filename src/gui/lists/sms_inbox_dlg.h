@@ -30,7 +30,8 @@ protected:
 private:
     // A quarantined record as a stored row would show it.
     static ContactRecord AsRow(const QuarantinedRecord& record);
-    void ShowUnread();
+    // Marks `read` read, then draws the unread rows in bold; on the worker.
+    void ShowUnread(std::vector<long long> read = {});
 
     CSmsQuarantine quarantine_;
 };

@@ -251,6 +251,7 @@ TEST_F(HistoryTest, CallDetailShowsTheRowAndAVanishedRowShowsEmptyFields) {
     Select(list, {0});
     WhenModal<CCallDetailDlg>(read);
     QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("1088")), Qt::LeftButton);  // 查看
+    Settle(list);
     EXPECT_EQ(seen.title, QStringLiteral("通话历史"));
     EXPECT_EQ(seen.number, QStringLiteral("13900000001"));
     EXPECT_EQ(seen.time, ShownTime("03-09-29,14:05:07"));
@@ -263,6 +264,7 @@ TEST_F(HistoryTest, CallDetailShowsTheRowAndAVanishedRowShowsEmptyFields) {
     // Pressed first, as a hand does: the view opens on a row it saw pressed.
     QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, CellPoint(list, 0, 0));
     QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, CellPoint(list, 0, 0));
+    Settle(list);
     EXPECT_EQ(seen.title, QStringLiteral("通话历史"));
     EXPECT_TRUE(seen.number.isEmpty() && seen.time.isEmpty() && seen.name.isEmpty());
 }
@@ -346,6 +348,7 @@ TEST_F(HistoryTest, MessageDetailShowsNumberNameTextAndTime) {
         d.accept();
     });
     QTest::mouseClick(inbox.findChild<QPushButton*>(QStringLiteral("1031")), Qt::LeftButton);
+    Settle(inbox.List());
     EXPECT_EQ(seen, QStringList({"短信历史", "13900000001", "张 三", "第一行\n第二行", ShownTime("2003-09-29,14:05")}));
     EXPECT_FALSE(nameEnabled);
 
@@ -354,6 +357,7 @@ TEST_F(HistoryTest, MessageDetailShowsNumberNameTextAndTime) {
     bool shown = false;
     WhenModal<CSmsDetailDlg>([&](CSmsDetailDlg& d) { shown = true; d.accept(); });
     inbox.ShowDetail();
+    Settle(inbox.List());
     EXPECT_FALSE(shown);
     StopWaiting();
 }
@@ -380,6 +384,7 @@ TEST_F(HistoryTest, UndecodableRecordsAreListedAfterTheMessagesUntilDeleted) {
         d.accept();
     });
     inbox.ShowDetail();
+    Settle(inbox.List());
     EXPECT_EQ(text, QStringLiteral("无法解码的短信 07 04 2C"));
     StopWaiting();
 
@@ -397,7 +402,15 @@ TEST_F(HistoryTest, UndecodableRecordsAreListedAfterTheMessagesUntilDeleted) {
     EXPECT_EQ(SmsGetTable.LoadAll(stored, count), -1);
     list.clearSelection();
     inbox.SetMenuRunner(Choose(kHistoryClear));
+    // Declined: the undecodable record stays.
+    answer = QMessageBox::No;
     RightClick(list, CellPoint(list, 0, 0));
+    Settle(list);
+    ASSERT_EQ(quarantine.LoadAll(left), 1);
+    EXPECT_EQ(left.size(), 1u);
+    answer = QMessageBox::Yes;
+    RightClick(list, CellPoint(list, 0, 0));
+    Settle(list);
     ASSERT_EQ(quarantine.LoadAll(left), 1);
     EXPECT_TRUE(left.empty());
 }

@@ -110,6 +110,7 @@ TEST_F(ListSearchTest, UnreadMessagesAreBoldUntilTheirDetailIsShown) {
     Select(list, {1});
     WhenModal<CSmsDetailDlg>([](CSmsDetailDlg& d) { d.accept(); });
     inbox.ShowDetail();
+    Settle(inbox.List());
     EXPECT_TRUE(bold(0));
     EXPECT_FALSE(bold(1));
     EXPECT_EQ(UnreadKeys(SmsGetTable.FilePath()), std::vector<long long>{1});
