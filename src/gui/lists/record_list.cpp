@@ -12,6 +12,7 @@
 #include <QStyledItemDelegate>
 #include <algorithm>
 #include <charconv>
+#include <sqlite3.h>
 
 namespace nb {
 namespace {
@@ -135,7 +136,8 @@ void CRecordList::resizeEvent(QResizeEvent* event) {
 }
 
 void CRecordList::ShowFailure(const StoreError& error) {
-    failure_->setText(QString::fromStdString(error.message));
+    // A failure without text of its own (no file could be opened, no memory) still says why the list is empty.
+    failure_->setText(QString::fromUtf8(error.message.empty() ? sqlite3_errstr(error.code) : error.message.c_str()));
     failure_->setGeometry(viewport()->rect());
     failure_->show();
     failure_->raise();
