@@ -51,6 +51,7 @@ DialupSession::DialupSession(DialupSessionSetup setup)
       traffic_(setup_.sysfsRoot),
       recorder_(defaultSink(setup_.recordSink)),
       reconnect_(setup_.timings.reconnect),
+      steps_(*setup_.dispatcher),
       window_(*this, *setup_.dispatcher) {
     view_.EnableButtons(true, false);
     view_.ShowFigures(TrafficTexts{});
@@ -73,7 +74,7 @@ LRESULT DialupSession::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     else if (msg == UM_QUIET_HANGUP) QuietHangUp();
     else if (msg == UM_PORT_BACK) onPortBack(wParam);
     else if (msg == UM_CLOSE_WHILE_DIALLING) {
-        if (returningPort() && !dialling_) return kCloseMayGoOn;
+        if ((returningPort() || hangingUp_) && !dialling_) return kCloseMayGoOn;
         Alert(Tr("DialupSession", "程序的拨号还未完成，请稍后再关闭程序！"), AlertIcon::Warning);
     }
     else if (msg == UM_DISCONNECT) {
@@ -188,10 +189,18 @@ void DialupSession::dial(const DialFields& fields, bool askOnLowSignal) {
         dialling_ = false;
         return;
     }
-    RasDialParams params{entryName_, fields.number.substr(0, kMaxNumberChars), fields.userName, fields.password};
+    auto params = std::make_shared<RasDialParams>(
+        RasDialParams{entryName_, fields.number.substr(0, kMaxNumberChars), fields.userName, fields.password});
     reportActivity(true);
     port_.Close();
-    pause(setup_.timings.portCloseSettle);
+    // The card lets go of the line before pppd takes the port.
+    steps_.After(setup_.timings.portCloseSettle, [this, params] {
+        startDial(*params);
+        std::fill(params->password.begin(), params->password.end(), '\0');
+    });
+}
+
+void DialupSession::startDial(const RasDialParams& params) {
     cleaning_ = false;
     dialError_.clear();
     dialErrorCode_ = 0;
@@ -210,15 +219,17 @@ void DialupSession::refuseDialAtOnce(int error) {
     connection_ = kNoConnection;
     connected_ = false;
     view_.EnableButtons(true, false);
-    pause(setup_.timings.failurePause);
-    const bool back = reopenPort();
-    reportActivity(false);
-    if (!back) {
-        PostMessage(setup_.owner, UM_PORT_FAILED);
-        return;
-    }
-    dialling_ = false;
-    afterFailedTry(error);
+    steps_.After(setup_.timings.failurePause, [this, error] {
+        reopenPort([this, error](bool back) {
+            reportActivity(false);
+            if (!back) {
+                PostMessage(setup_.owner, UM_PORT_FAILED);
+                return;
+            }
+            dialling_ = false;
+            afterFailedTry(error);
+        });
+    });
 }
 
 void DialupSession::onDialEvent(int state, int error) {
@@ -329,34 +340,45 @@ void DialupSession::finishRecord() {
         recorder_.Finish(lastRead_.bytesSent, lastRead_.bytesReceived, lastReadAt_);
 }
 
-void DialupSession::hangUpAndWait() {
+void DialupSession::hangUpThen(std::function<void()> gone) {
     ras_.HangUp(connection_);
     // pppd ends on SIGTERM, or SIGKILL after the layer's own bound; this
-    // bound only keeps the window thread from waiting for ever.
-    const auto end = std::chrono::steady_clock::now() + setup_.timings.hangUpBound;
+    // bound only keeps the session from waiting for ever.
+    awaitGone(std::chrono::steady_clock::now() + setup_.timings.hangUpBound, std::move(gone));
+}
+
+void DialupSession::awaitGone(std::chrono::steady_clock::time_point end, std::function<void()> gone) {
     int state = 0, error = 0;
-    while (ras_.GetConnectStatus(connection_, state, error) != kRasInvalidHandle) {
-        if (std::chrono::steady_clock::now() >= end) {
-            DebugOut("dial-up: the connection did not go within the bound; going on without it");
-            break;
+    if (ras_.GetConnectStatus(connection_, state, error) != kRasInvalidHandle) {
+        if (std::chrono::steady_clock::now() < end) {
+            steps_.After(setup_.timings.statusPollPause,
+                         [this, end, gone = std::move(gone)]() mutable { awaitGone(end, std::move(gone)); });
+            return;
         }
-        pause(setup_.timings.statusPollPause);
+        DebugOut("dial-up: the connection did not go within the bound; going on without it");
     }
     connection_ = kNoConnection;
+    gone();
 }
 
 void DialupSession::cleanUpFailedDial() {
     status(Tr("DialupSession", "正在清理错误的连接！"), true);
     view_.SetWaitCursor(true);
     ras_.HangUp(connection_);
-    pause(setup_.timings.cleanUpPause);
-    hangUpAndWait();
-    pause(setup_.timings.failurePause);
-    if (!reopenPort()) {
-        // The program is ending; the prompt stays up.
-        PostMessage(setup_.owner, UM_PORT_FAILED);
-        return;
-    }
+    steps_.After(setup_.timings.cleanUpPause, [this] {
+        hangUpThen([this] {
+            steps_.After(setup_.timings.failurePause, [this] {
+                reopenPort([this](bool back) {
+                    // Without the port the program is ending; the prompt stays up.
+                    if (back) finishFailedDial();
+                    else PostMessage(setup_.owner, UM_PORT_FAILED);
+                });
+            });
+        });
+    });
+}
+
+void DialupSession::finishFailedDial() {
     dialling_ = false;
     connected_ = false;
     cleaning_ = false;
@@ -379,12 +401,12 @@ void DialupSession::onNetLost() {
     const bool again = setup_.plan && setup_.plan().reconnect && setup_.redialFields && !IsRefusedLogin(error);
     // Dialling again needs nobody to close a box first; the countdown tells of the drop.
     if (!again) Alert(Tr("DialupSession", "检查到RAS网络已断！程序将恢复到正常状态..."), AlertIcon::Warning);
-    pause(setup_.timings.lostPause);
-    const std::chrono::seconds upFor(std::time(nullptr) - tick_.connectTime);
-    HangUp();
-    // The countdown begins once the port is back.
-    redialWhenBack_ = again && returningPort();
-    droppedAfter_ = upFor;
+    steps_.After(setup_.timings.lostPause, [this, again] {
+        // The countdown begins once the port is back.
+        redialWhenBack_ = again;
+        droppedAfter_ = std::chrono::seconds(std::time(nullptr) - tick_.connectTime);
+        HangUp();
+    });
 }
 
 void DialupSession::HangUp() {
@@ -395,8 +417,12 @@ void DialupSession::HangUp() {
     reportActivity(true);
     finishRecord();
     monitor_.Stop();
-    hangUpAndWait();
+    // The record is closed: no tick may count on meanwhile.
     view_.StopTickTimer();
+    hangUpThen([this] { afterHangUp(); });
+}
+
+void DialupSession::afterHangUp() {
     recorder_.Reset();
     view_.ShowAllowance({});
     connected_ = false;
@@ -407,10 +433,15 @@ void DialupSession::HangUp() {
     hangingUp_ = false;
     // Asleep the card may be gone; it is looked at after the resume.
     if (asleep_) {
+        redialWhenBack_ = false;
         reportActivity(false);
         return;
     }
     // The card is busy for the main window until the port is back and asked.
+    returnPort();
+}
+
+void DialupSession::returnPort() {
     portReturn_ = StartPortReturn({&port_, setup_.portPath, handle(), setup_.owner, setup_.timings, portReturnStop_});
     if (!portReturn_.Started()) onPortBack(kPortLostForGood);
 }
@@ -442,42 +473,50 @@ void DialupSession::BeforeSleep() {
 
 void DialupSession::AfterResume() {
     if (!std::exchange(asleep_, false)) return;
-    if (!port_.IsOpen()) {
-        pause(setup_.timings.failurePause);
-        if (!reopenPort()) {
-            PostMessage(setup_.owner, UM_PORT_FAILED);
-            return;
-        }
-        status(Tr("DialupSession", "正在查询短信！"), false);
-        PostSessionCheck(port_, setup_.owner, setup_.timings, [this](std::chrono::milliseconds d) { pause(d); });
-        status(disconnectedText(), false);
+    // A sleep is no sign of a bad link: the series starts afresh, once the
+    // port is back when it has to come back.
+    redialWhenBack_ = std::exchange(redialAfterSleep_, false);
+    droppedAfter_ = setup_.timings.reconnect.stableAfter;
+    // A hang-up still going on brings the port back itself when it ends.
+    if (hangingUp_ || returningPort()) return;
+    if (port_.IsOpen()) {
+        if (std::exchange(redialWhenBack_, false) && reconnect_.OnDrop(droppedAfter_)) startCountdown();
+        return;
     }
-    // A sleep is no sign of a bad link: the series starts afresh.
-    if (std::exchange(redialAfterSleep_, false) && reconnect_.OnDrop(setup_.timings.reconnect.stableAfter))
-        startCountdown();
+    reportActivity(true);
+    returnPort();
 }
 
 void DialupSession::QuietHangUp() {
     reconnect_.Stop();
-    if (dialling_ || !connected_ || connection_ == kNoConnection) return;
+    if (dialling_ || hangingUp_ || !connected_ || connection_ == kNoConnection) return;
+    hangingUp_ = true;
     status(Tr("DialupSession", "正在断开连接..."), false);
     view_.SetWaitCursor(true);
     finishRecord();
     monitor_.Stop();
-    hangUpAndWait();
     // The tick would only count a connection that is gone.
     view_.StopTickTimer();
-    connected_ = false;
-    status(disconnectedText(), false);
-    view_.SetWaitCursor(false);
+    hangUpThen([this] {
+        hangingUp_ = false;
+        connected_ = false;
+        status(disconnectedText(), false);
+        view_.SetWaitCursor(false);
+    });
 }
 
-bool DialupSession::reopenPort() {
-    for (int attempt = 0; attempt < setup_.timings.reopenAttempts; ++attempt) {
-        if (port_.Open(setup_.portPath) == 1) return true;
-        pause(setup_.timings.reopenRetry);
+void DialupSession::reopenPort(std::function<void(bool)> done, int attempt) {
+    if (attempt >= setup_.timings.reopenAttempts) {
+        done(false);
+        return;
     }
-    return false;
+    if (port_.Open(setup_.portPath) == 1) {
+        done(true);
+        return;
+    }
+    steps_.After(setup_.timings.reopenRetry, [this, done = std::move(done), attempt]() mutable {
+        reopenPort(std::move(done), attempt + 1);
+    });
 }
 
 } // namespace nb

@@ -15,6 +15,7 @@
 #include "core/dialup/traffic_tick.h"
 #include "core/dialup/usage_allowance.h"
 #include "core/card/modem_port.h"
+#include "core/platform/later_steps.h"
 #include "core/platform/window_message.h"
 #include "core/platform/worker.h"
 
@@ -96,23 +97,29 @@ public:
 
 private:
     void dial(const DialFields& fields, bool askOnLowSignal);
+    void startDial(const RasDialParams& params);
     void countdownTick();
     void startCountdown();
     void afterFailedTry(int error);
     void onDialEvent(int state, int error);
     void connectSteps();
     void cleanUpFailedDial();
+    void finishFailedDial();
     void onNetLost();
     void refuseDialAtOnce(int error);
-    void hangUpAndWait();
+    // Hangs up and, once the connection has gone (or the bound passed), goes on with `gone`.
+    void hangUpThen(std::function<void()> gone);
+    void awaitGone(std::chrono::steady_clock::time_point end, std::function<void()> gone);
+    void afterHangUp();
     void finishRecord();
-    bool reopenPort();
+    // Opens the port again, a pause after each failed attempt; `done(false)` once none is left.
+    void reopenPort(std::function<void(bool)> done, int attempt = 0);
+    void returnPort();
     void onPortBack(WPARAM stage);
     void reportActivity(bool busy);
     void watchAllowance(std::int64_t sessionBytes, std::int64_t sessionSeconds, std::time_t now);
     void beginAllowance(std::int64_t sessionBytes, std::int64_t sessionSeconds, std::time_t now);
     void status(const std::string& text, bool toPrompt);
-    void pause(std::chrono::milliseconds d) { view_.Pause(d); }
 
     DialupSessionSetup setup_;
     DialupView& view_;
@@ -124,6 +131,7 @@ private:
     TrafficTickState tick_;
     CAllowanceWatch allowance_;
     CReconnectSchedule reconnect_;
+    LaterSteps steps_;  // the session's pauses: it never waits on the window thread
     bool allowanceBegun_ = false;
     bool firstTick_ = false;  // no row of this session is stored yet
     // What the tick read last, and when: what a connection whose counters

@@ -4,9 +4,7 @@
 // window thread.
 #include "core/dialup/traffic_tick.h"
 
-#include <chrono>
 #include <string>
-#include <thread>
 
 namespace nb {
 
@@ -26,8 +24,7 @@ public:
     virtual void SetWaitCursor(bool busy) = 0;
     // The low-signal question: true only for "继续".
     virtual bool ConfirmLowSignal() = 0;
-    // The dial prompt. It may run modally until EndDialPrompt (the session's
-    // messages must still be delivered meanwhile) or return at once.
+    // Shows the dial prompt and returns at once; it stays up until EndDialPrompt.
     virtual void RunDialPrompt() = 0;
     // Shown at once (UM_PROMPT_TEXT).
     virtual void SetPromptText(const std::string& text) = 0;
@@ -38,8 +35,6 @@ public:
     virtual void ShowAllowance(const std::string& remaining) { (void)remaining; }
     // The countdown to the next automatic dial with its "停止"; empty: hidden.
     virtual void ShowReconnect(const std::string& countdown) { (void)countdown; }
-    // A wait on the window thread.
-    virtual void Pause(std::chrono::milliseconds duration) { std::this_thread::sleep_for(duration); }
 };
 
 } // namespace nb

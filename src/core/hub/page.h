@@ -50,8 +50,11 @@ public:
 class CDialupRemote {
 public:
     virtual ~CDialupRemote() = default;
-    // Returns once the dial has connected, failed or was not started.
+    // Starts the dial and returns. While Dialling() the outcome is still to
+    // come: UM_NET_STATE once connected, or UM_ACTIVITY (dial-up, ends) when
+    // the dial failed.
     virtual void PressDial() = 0;
+    virtual bool Dialling() const = 0;
     virtual std::string StatusLine() const = 0;
 };
 

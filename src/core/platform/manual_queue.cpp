@@ -5,6 +5,20 @@ namespace nb {
 ManualQueue::~ManualQueue() {
     std::lock_guard g(lock_);
     tasks_.clear();
+    later_.clear();
+}
+
+void ManualQueue::PostAfter(std::chrono::milliseconds delay, std::function<void()> task) {
+    std::lock_guard g(lock_);
+    later_.emplace(std::chrono::steady_clock::now() + delay, std::move(task));
+}
+
+void ManualQueue::queueDueLocked() {
+    const auto now = std::chrono::steady_clock::now();
+    while (!later_.empty() && later_.begin()->first <= now) {
+        tasks_.push_back(std::move(later_.begin()->second));
+        later_.erase(later_.begin());
+    }
 }
 
 void ManualQueue::Post(std::function<void()> task) {
@@ -19,6 +33,7 @@ int ManualQueue::Pump() {
     std::deque<std::function<void()>> batch;
     {
         std::lock_guard g(lock_);
+        queueDueLocked();
         batch.swap(tasks_);
     }
     for (auto& t : batch) t();
@@ -28,7 +43,9 @@ int ManualQueue::Pump() {
 int ManualQueue::PumpFor(std::chrono::milliseconds limit) {
     {
         std::unique_lock g(lock_);
-        wake_.wait_for(g, limit, [this] { return !tasks_.empty(); });
+        auto until = std::chrono::steady_clock::now() + limit;
+        if (!later_.empty()) until = std::min(until, later_.begin()->first);
+        wake_.wait_until(g, until, [this] { return !tasks_.empty(); });
     }
     return Pump();
 }

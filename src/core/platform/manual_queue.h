@@ -6,6 +6,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <deque>
+#include <map>
 #include <mutex>
 #include <thread>
 
@@ -17,6 +18,8 @@ public:
     ~ManualQueue() override;
 
     void Post(std::function<void()> task) override;
+    // Queued once its delay has passed, at the next pump that comes by then.
+    void PostAfter(std::chrono::milliseconds delay, std::function<void()> task) override;
     bool IsCurrentThread() const override { return std::this_thread::get_id() == owner_; }
 
     // Runs every task queued so far; returns how many ran.
@@ -32,6 +35,8 @@ private:
     mutable std::mutex lock_;
     std::condition_variable wake_;
     std::deque<std::function<void()>> tasks_;
+    std::multimap<std::chrono::steady_clock::time_point, std::function<void()>> later_;
+    void queueDueLocked();
 };
 
 } // namespace nb

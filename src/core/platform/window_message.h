@@ -8,6 +8,7 @@
 // (PostEvent): a small struct that the posted task owns, so nothing a
 // message carries points back into the sender.
 #include <any>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <string_view>
@@ -39,6 +40,8 @@ class Dispatcher {
 public:
     virtual ~Dispatcher() = default;
     virtual void Post(std::function<void()> task) = 0;
+    // Runs `task` once `delay` has passed; call on the dispatcher's thread.
+    virtual void PostAfter(std::chrono::milliseconds delay, std::function<void()> task) = 0;
     virtual bool IsCurrentThread() const = 0;
 };
 

@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <string>
+#include <utility>
 
 namespace nb {
 
@@ -38,24 +39,21 @@ LRESULT CDialPromptDlg::HandleEvent(UINT msg, const std::any& event) {
     const auto* prompt = std::any_cast<PromptText>(&event);
     if (msg != UM_PROMPT_TEXT || !prompt) return 0;
     text_->setText(QString::fromStdString(prompt->text));
-    // Shown at once: the clean-up that follows keeps the window thread busy.
-    if (isVisible()) text_->repaint();
     return 1;
 }
 
 QString CDialPromptDlg::Text() const { return text_->text(); }
 
-int CDialPromptDlg::Run() {
+void CDialPromptDlg::Open() {
     text_->clear();
     running_ = true;
     ui::BringToFrontWhenShown(*this);
-    const int result = exec();
-    running_ = false;
-    return result;
+    open();
 }
 
 void CDialPromptDlg::End() {
-    if (running_) done(1);
+    if (!std::exchange(running_, false)) return;
+    done(1);
 }
 
 } // namespace nb

@@ -21,8 +21,9 @@ public:
     LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
     LRESULT HandleEvent(UINT msg, const std::any& event) override;
 
-    // Modal until End; each run starts with an empty text.
-    int Run();
+    // Shown, modal to its window, until End; returns at once. Each run
+    // starts with an empty text.
+    void Open();
     void End();
     bool IsRunning() const { return running_; }
     QString Text() const;

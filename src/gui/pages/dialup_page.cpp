@@ -261,8 +261,6 @@ QString CDialupPage::statusText() const { return status_->text(); }
 
 void CDialupPage::SetStatusText(const std::string& text) {
     status_->setText(QString::fromStdString(text));
-    // The waits that follow keep the window thread busy.
-    if (status_->isVisible()) status_->repaint();
 }
 
 void CDialupPage::ShowStatusLine(bool shown) { status_->setVisible(shown); }

@@ -60,6 +60,7 @@ public:
 
     // CDialupRemote
     void PressDial() override { Dial(); }
+    bool Dialling() const override { return session_->dialling(); }
     std::string StatusLine() const override { return statusText().toStdString(); }
 
     // "拨号" and "断开".
@@ -80,7 +81,7 @@ private:
     void StopTickTimer() override { tick_.stop(); }
     void SetWaitCursor(bool busy) override;
     bool ConfirmLowSignal() override;
-    void RunDialPrompt() override { prompt_.Run(); }
+    void RunDialPrompt() override { prompt_.Open(); }
     void SetPromptText(const std::string& text) override;
     void EndDialPrompt() override { prompt_.End(); }
     void CloseMainWindow() override;

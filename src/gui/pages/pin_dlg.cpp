@@ -1,5 +1,6 @@
 #include "gui/pages/pin_dlg.h"
 
+#include "gui/shell/qt_dispatcher.h"
 #include "gui/shell/splash_dlg.h"
 #include "gui/skin/message_box.h"
 #include "gui/skin/window_skin.h"
@@ -12,7 +13,6 @@
 #include <QScreen>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <thread>
 
 namespace nb {
 namespace {
@@ -33,9 +33,10 @@ void Wipe(std::string& secret)
 
 } // namespace
 
-CPinDlg::CPinDlg(PinCard& card, const QString& skinFile, QWidget* parent)
+CPinDlg::CPinDlg(std::shared_ptr<PinCard> card, const QString& skinFile, QWidget* parent)
     : QDialog(parent)
-    , card_(card)
+    , card_(std::move(card))
+    , steps_(QtDispatcher::Instance())
 {
     setObjectName(QStringLiteral("226"));
     setWindowTitle(tr("RUIM卡被锁!"));
@@ -90,9 +91,42 @@ void CPinDlg::PlaceOnDesktop()
          desktop.top() + (desktop.height() - CSplashDlg::LastClientRect().height()) / 2 - 10);
 }
 
-void CPinDlg::QueryAttempts()
+void CPinDlg::OnCard(std::function<int(PinCard&)> command, std::function<void(int)> then)
 {
-    remaining_ = card_.QueryPinAttempts();
+    SetBusy(true);
+    command_ = steps_.OffThread([card = card_, command = std::move(command)] { return command(*card); },
+                                [then](int result) { then(result); });
+    // Without a worker the card cannot be asked: as if it had not answered.
+    if (!command_.Started())
+        steps_.After(std::chrono::milliseconds(0), [then] { then(-1); });
+}
+
+void CPinDlg::reject()
+{
+    if (!busy_)
+        QDialog::reject();
+}
+
+void CPinDlg::SetBusy(bool busy)
+{
+    busy_ = busy;
+    okButton_->setEnabled(!busy && remaining_ != 0);
+}
+
+void CPinDlg::QueryAttempts(std::function<void()> then)
+{
+    OnCard([](PinCard& card) { return card.QueryPinAttempts(); },
+           [this, then = std::move(then)](int remaining) {
+               remaining_ = remaining;
+               ShowAttempts();
+               SetBusy(false);
+               if (then)
+                   then();
+           });
+}
+
+void CPinDlg::ShowAttempts()
+{
     if (remaining_ > 0)
         messageLine_->setText(tr("可以输入PIN码 %n 次", nullptr, remaining_));
     else if (remaining_ == 0)
@@ -106,25 +140,35 @@ void CPinDlg::QueryAttempts()
 
 void CPinDlg::OnOk()
 {
+    if (busy_)
+        return;
     if (!IsFourDigitPin(pinEdit_->text())) {
         ui::MessageBox(this, tr("请输入4位PIN码"), QMessageBox::Warning);
         pinEdit_->selectAll();
         TakeKeyboard();
         return;
     }
-    std::string pin = pinEdit_->text().toStdString();
-    const bool accepted = card_.VerifyPin(pin) == 1;
-    Wipe(pin);
-    if (accepted)
-        std::this_thread::sleep_for(acceptPause_);  // the card settles after unlocking
-    else
+    auto pin = std::make_shared<std::string>(pinEdit_->text().toStdString());
+    OnCard(
+        [pin](PinCard& card) {
+            const int result = card.VerifyPin(*pin);
+            Wipe(*pin);
+            return result;
+        },
+        [this](int result) { OnVerified(result == 1); });
+}
+
+void CPinDlg::OnVerified(bool accepted)
+{
+    if (!accepted) {
         ui::MessageBox(this, tr("输入的PIN码不正确!"), QMessageBox::Warning);
+        pinEdit_->clear();
+        QueryAttempts([this] { TakeKeyboard(); });
+        return;
+    }
     pinEdit_->clear();
-    QueryAttempts();
-    if (accepted)
-        accept();
-    else
-        TakeKeyboard();
+    // The card settles after unlocking before it is asked again.
+    steps_.After(acceptPause_, [this] { QueryAttempts([this] { accept(); }); });
 }
 
 void CPinDlg::showEvent(QShowEvent* event)

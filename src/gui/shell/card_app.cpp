@@ -214,17 +214,19 @@ int CCardApp::Run() {
         QCoreApplication::quit();
     });
     CStartupSequence startup(config, dlg, settings, modemPort);
-    if (const std::optional<int> fatal = startup.Run()) {
-        watcher.Stop();
-        return *fatal;
-    }
-    if (ended) {
-        watcher.Stop();
-        return result;
-    }
-    CTerminationSignal termination([&dlg] { dlg.RequestClose(); });
-    dlg.show();
-    testhooks::Event("window");
+    std::unique_ptr<CTerminationSignal> termination;
+    startup.Start([&](std::optional<int> fatal) {
+        if (fatal) {
+            result = *fatal;
+            QCoreApplication::quit();
+            return;
+        }
+        if (ended) return;
+        termination = std::make_unique<CTerminationSignal>([&dlg] { dlg.RequestClose(); });
+        dlg.show();
+        testhooks::Event("window");
+    });
+    // From the first step on: the start-up's own waits are measured too.
     testhooks::StartHeartbeat();
     QApplication::exec();
     watcher.Stop();

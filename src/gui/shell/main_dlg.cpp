@@ -342,6 +342,7 @@ void CMainDlg::OnActivity(const ActivityEvent& report) {
         notifier_.OnNewMessage(messagesWaiting_ + 1);
     }
     if (report.kind == ActivityKind::MessageSend && remoteVerb_ == RemoteVerb::SendSms) EndRemoteSend();
+    if (report.kind == ActivityKind::Dialup && remoteVerb_ == RemoteVerb::Connect) EndRemoteConnect();
     if (report.kind == ActivityKind::MessageRead) RefreshUnread();
 }
 
@@ -736,6 +737,7 @@ void CMainDlg::OnNetState() {
     UpdateSleepBusy();
     if (remoteVerb_ == RemoteVerb::Disconnect && !connected_)
         AnswerPendingRemote({0, tr(kDisconnected).toStdString()});
+    if (remoteVerb_ == RemoteVerb::Connect && connected_) EndRemoteConnect();
 }
 
 void CMainDlg::OnSignalTimer() {
@@ -1075,9 +1077,22 @@ void CMainDlg::RemoteConnect(const RemoteAnswer& answer) {
     }
     remoteVerb_ = RemoteVerb::Connect;
     remoteAnswer_ = answer;
-    // Runs the dial prompt until the dial has connected or failed.
+    // Pressed once this request's handler is done: the dial's question and
+    // its prompt never run inside it.
+    QMetaObject::invokeMethod(this, &CMainDlg::PressRemoteDial, Qt::QueuedConnection);
+}
+
+void CMainDlg::PressRemoteDial() {
+    auto* dial = dynamic_cast<CDialupRemote*>(pages_.Get(kPageDialup));
+    if (!dial || remoteVerb_ != RemoteVerb::Connect) return;
     dial->PressDial();
-    AnswerPendingRemote({connected_ ? 0 : 1, dial->StatusLine()});
+    // Not started, or over already; else its outcome answers.
+    if (!dial->Dialling()) EndRemoteConnect();
+}
+
+void CMainDlg::EndRemoteConnect() {
+    const auto* dial = dynamic_cast<const CDialupRemote*>(pages_.Get(kPageDialup));
+    AnswerPendingRemote({connected_ ? 0 : 1, dial ? dial->StatusLine() : std::string()});
 }
 
 void CMainDlg::RemoteDisconnect(RemoteAnswer answer) {

@@ -211,6 +211,8 @@ private:
     void EndRemoteSend();
     void RemoteDial(const std::string& number, const RemoteAnswer& answer);
     void RemoteConnect(const RemoteAnswer& answer);
+    void PressRemoteDial();
+    void EndRemoteConnect();
     void RemoteDisconnect(RemoteAnswer answer);
     void AnswerPendingRemote(const RemoteReply& reply);
 

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QThread>
+#include <QTimer>
 
 namespace nb {
 
@@ -16,6 +17,10 @@ QtDispatcher& QtDispatcher::Instance() {
 
 void QtDispatcher::Post(std::function<void()> task) {
     QMetaObject::invokeMethod(this, std::move(task), Qt::QueuedConnection);
+}
+
+void QtDispatcher::PostAfter(std::chrono::milliseconds delay, std::function<void()> task) {
+    QTimer::singleShot(delay, Qt::PreciseTimer, this, std::move(task));
 }
 
 bool QtDispatcher::IsCurrentThread() const {

@@ -13,6 +13,7 @@ public:
     static QtDispatcher& Instance();
 
     void Post(std::function<void()> task) override;
+    void PostAfter(std::chrono::milliseconds delay, std::function<void()> task) override;
     bool IsCurrentThread() const override;
 
 private:

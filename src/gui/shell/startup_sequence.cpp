@@ -1,9 +1,7 @@
 #include "gui/shell/startup_sequence.h"
 
-#include "core/card/at_probe.h"
-#include "core/card/ruim_check.h"
+#include "gui/shell/qt_dispatcher.h"
 #include "core/card/signal_history.h"
-#include "core/card/simple_command.h"
 #include "gui/shell/card_pin.h"
 #include "core/card/card_port_name.h"
 #include "gui/shell/main_dlg.h"
@@ -14,12 +12,11 @@
 #include "gui/skin/message_box.h"
 #include "gui/skin/skin_view.h"
 
-#include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFileInfo>
-#include <QThread>
 #include <cerrno>
+#include <iterator>
+#include <utility>
 #include <sqlite3.h>
 
 namespace nb {
@@ -27,71 +24,41 @@ namespace {
 
 constexpr auto kCommandLimit = std::chrono::milliseconds(5000);
 constexpr int kOldestSqlite = 3007000;  // 3.7: write-ahead logging
-
-constexpr auto kPaintEvery = std::chrono::milliseconds(20);
-
-// Keeps the splash painted while the UI thread waits; input waits for the
-// window to be ready.
-void PaintPending() { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20); }
+constexpr std::chrono::milliseconds kNextTurn{0};
+constexpr const char* kInitialCommands[] = {"AT+CTA=0", "AT+SCT=0"};
 
 } // namespace
 
-bool CStartupSequence::RunChore() {
-    if (chores_.empty()) return false;
-    const std::function<void()> chore = std::move(chores_.front());
-    chores_.pop_front();
-    chore();
-    return true;
-}
-
-void CStartupSequence::FinishChores() {
-    while (RunChore()) PaintPending();
-}
-
-bool CStartupSequence::WaitKeepingPainted(Worker& worker, std::chrono::milliseconds limit, Meanwhile meanwhile) {
-    QElapsedTimer clock;
-    clock.start();
-    const bool chores = meanwhile == Meanwhile::Chores;
-    while (!worker.WaitFor(chores && !chores_.empty() ? std::chrono::milliseconds(0) : kPaintEvery)) {
-        if (chores) RunChore();
-        PaintPending();
-        if (limit.count() > 0 && clock.elapsed() >= limit.count()) return false;
-    }
-    return true;
-}
-
-void CStartupSequence::PauseKeepingPainted(std::chrono::milliseconds length) {
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < length.count()) {
-        const bool busy = RunChore();
-        PaintPending();
-        const qint64 left = length.count() - clock.elapsed();
-        if (!busy && left > 0) QThread::msleep(static_cast<unsigned long>(std::min<qint64>(kPaintEvery.count(), left)));
-    }
-}
-
 CStartupSequence::CStartupSequence(StartupConfig config, CMainDlg& dlg, Settings& settings,
                                    CModemPort& port)
-    : config_(std::move(config)), dlg_(dlg), settings_(settings), port_(port) {}
+    : config_(std::move(config)), dlg_(dlg), settings_(settings), port_(port), steps_(QtDispatcher::Instance()) {}
 
 CStartupSequence::~CStartupSequence() = default;
 
-std::optional<int> CStartupSequence::Run() {
+void CStartupSequence::Start(Finished finished) {
+    finished_ = std::move(finished);
     dlg_.DeferMessages(true);
     splash_ = std::make_unique<CSplashDlg>();
     splash_->show();
-    PaintPending();
-    testhooks::Event("splash");
-    const std::optional<int> fatal = Steps();
+    // The splash is painted before the first step begins.
+    steps_.After(kNextTurn, [this] {
+        testhooks::Event("splash");
+        FirstSteps();
+    });
+}
+
+void CStartupSequence::Finish(std::optional<int> fatal) {
+    FinishChores();
     splash_.reset();
     dlg_.DeferMessages(false);
-    return fatal;
+    if (Finished finished = std::exchange(finished_, nullptr)) finished(fatal);
 }
 
 void CStartupSequence::SplashStep(int index) {
-    if (splash_) SendMessage(splash_->handle(), UM_SPLASH_STEP, 0, index);
-    PaintPending();
+    if (!splash_) return;
+    SendMessage(splash_->handle(), UM_SPLASH_STEP, 0, index);
+    // The steps between two of these are work, not waits: shown as they come.
+    splash_->repaint();
 }
 
 int CStartupSequence::Fatal(const QString& text) {
@@ -100,17 +67,18 @@ int CStartupSequence::Fatal(const QString& text) {
     return -1;
 }
 
-std::optional<int> CStartupSequence::Steps() {
+void CStartupSequence::FirstSteps() {
+    const auto fatal = [this](const QString& text) { Finish(Fatal(text)); };
     SplashStep(0);
     CPortFinder finder(config_.finder);
     std::string& portName = CardPortName();
     portName.clear();
-    if (!finder.FindPortName(portName)) return Fatal(tr("请检查设备是否连接到计算机"));
+    if (!finder.FindPortName(portName)) return fatal(tr("请检查设备是否连接到计算机"));
     std::string friendlyName;
-    if (!finder.FindCardNames(portName, friendlyName)) return Fatal(tr("RAS网络错误"));
+    if (!finder.FindCardNames(portName, friendlyName)) return fatal(tr("RAS网络错误"));
 
     if (!LoadSettings(config_.settingsFile, config_.programDir, settings_))
-        return Fatal(tr("程序的注册表被破坏！"));
+        return fatal(tr("程序的注册表被破坏！"));
     // The modem's name as found now is the one the dial-up entry must use.
     settings_.DeviceName = friendlyName;
     TheSignalHistory().Fill(settings_.MinSignalVar);
@@ -118,10 +86,10 @@ std::optional<int> CStartupSequence::Steps() {
 
     if (!CheckDatabaseLibrary()) {
         if (sqlite3_libversion_number() < kOldestSqlite)
-            return Fatal(tr("安装的ADO版本太低！请重新安装高于2.5版本的ADO！"));
-        return Fatal(tr("ADO没有被正常安装或被破坏！"));
+            return fatal(tr("安装的ADO版本太低！请重新安装高于2.5版本的ADO！"));
+        return fatal(tr("ADO没有被正常安装或被破坏！"));
     }
-    if (!CheckSkins()) return Fatal(tr("皮肤控件没有被正常安装或被破坏！"));
+    if (!CheckSkins()) return fatal(tr("皮肤控件没有被正常安装或被破坏！"));
 
     SplashStep(1);
     dlg_.ApplyMainSkin(QString::fromStdString(settings_.main_skin_file));
@@ -130,7 +98,7 @@ std::optional<int> CStartupSequence::Steps() {
     chores_.push_back([this] { dlg_.skin().PrepareDrawing(); });
 
     SplashStep(2);
-    if (config_.clearLeftoverConnections && !config_.clearLeftoverConnections()) return -1;
+    if (config_.clearLeftoverConnections && !config_.clearLeftoverConnections()) return Finish(-1);
     SplashStep(3);
     SplashStep(4);
 
@@ -138,22 +106,28 @@ std::optional<int> CStartupSequence::Steps() {
         // Refused for want of rights: say which group gives them.
         const int why = port_.LastOpenError();
         if (why == EACCES || why == EPERM)
-            return Fatal(tr("通信端口不能正确配置！请重新启动操作系统\n"
+            return fatal(tr("通信端口不能正确配置！请重新启动操作系统\n"
                             "没有使用上网卡端口的权限：请把当前用户加入 dialout 组"
                             "（sudo adduser $USER dialout），重新登录后再试。"));
-        return Fatal(tr("通信端口不能正确配置！请重新启动操作系统"));
+        return fatal(tr("通信端口不能正确配置！请重新启动操作系统"));
     }
     port_.SetNotifyWindow(dlg_.handle());
     SplashStep(5);
+    CheckCard([this](int card) { OnCardChecked(card); });
+}
 
-    const int card = CheckCard();
-    if (card < 0) return -1;
+void CStartupSequence::OnCardChecked(int card) {
+    if (card < 0) return Finish(-1);
     if (card == 0) {
         FinishChores();
         dlg_.EnterNoCard();
-        return std::nullopt;
+        return Finish(std::nullopt);
     }
-    InitialCommands();
+    LastSteps();
+    Finish(std::nullopt);
+}
+
+void CStartupSequence::LastSteps() {
     FinishChores();
     SplashStep(6);
     dlg_.StartMessageCount();
@@ -163,7 +137,6 @@ std::optional<int> CStartupSequence::Steps() {
     dlg_.StartSignalPoll();
     dlg_.AddTrayIcon();
     dlg_.setFocus();
-    return std::nullopt;
 }
 
 bool CStartupSequence::CheckDatabaseLibrary() {
@@ -185,64 +158,120 @@ bool CStartupSequence::CheckSkins() const {
     return false;
 }
 
-int CStartupSequence::CheckCard() {
-    CAtProbe probe(port_);
-    probe.Init(dlg_.handle());
-    bool answered = false;
-    for (int attempt = 0; attempt < config_.probeAttempts && !answered; ++attempt) {
-        if (attempt > 0) PauseKeepingPainted(config_.probePause);
-        Worker run = probe.StartProbe();
-        if (!run.Started()) {
-            Fatal(tr("程序内部出错，退出！"));
-            return -1;
-        }
-        WaitKeepingPainted(run, std::chrono::milliseconds(0));
-        answered = probe.result() == 1;
-    }
-    if (!answered) {
-        dlg_.SetStatusText(tr("通信端口不能使用！").toStdString());
-        return 0;
-    }
+// ---------------------------------------------------------------- the card
 
-    RuimCheck ruim;
-    Worker query = Worker::Start([this, &ruim] { ruim = CheckRuim(port_); });
-    if (!query.Started()) {
-        Fatal(tr("程序内部出错，退出！"));
-        return -1;
+void CStartupSequence::AfterWorker(Worker started, std::function<void()> then) {
+    auto run = std::make_shared<Worker>(std::move(started));
+    waiting_ = steps_.OffThread(
+        [run] {
+            run->Join();
+            return 0;
+        },
+        [then = std::move(then)](int) { then(); });
+    if (!waiting_.Started()) EndCardCheck(Fatal(tr("程序内部出错，退出！")));
+}
+
+void CStartupSequence::CheckCard(std::function<void(int)> done) {
+    cardChecked_ = std::move(done);
+    probe_ = std::make_shared<CAtProbe>(port_);
+    probe_->Init(dlg_.handle());
+    Probe(0);
+}
+
+void CStartupSequence::EndCardCheck(int card) {
+    steps_.Cancel();
+    if (std::function<void(int)> done = std::exchange(cardChecked_, nullptr)) done(card);
+}
+
+void CStartupSequence::Probe(int attempt) {
+    Worker run = probe_->StartProbe();
+    if (!run.Started()) return EndCardCheck(Fatal(tr("程序内部出错，退出！")));
+    AfterWorker(std::move(run), [this, attempt] { OnProbed(attempt, probe_->result()); });
+}
+
+void CStartupSequence::OnProbed(int attempt, int result) {
+    if (result == 1) return CheckRuim();
+    if (attempt + 1 >= config_.probeAttempts) {
+        dlg_.SetStatusText(tr("通信端口不能使用！").toStdString());
+        return EndCardCheck(0);
     }
-    WaitKeepingPainted(query, std::chrono::milliseconds(0));
-    query.Join();
+    DoChoresMeanwhile();
+    steps_.After(config_.probePause, [this, attempt] { Probe(attempt + 1); });
+}
+
+void CStartupSequence::CheckRuim() {
+    waiting_ = steps_.OffThread([port = &port_] { return nb::CheckRuim(*port); },
+                                [this](RuimCheck ruim) { OnRuimChecked(ruim); });
+    if (!waiting_.Started()) EndCardCheck(Fatal(tr("程序内部出错，退出！")));
+}
+
+void CStartupSequence::OnRuimChecked(const RuimCheck& ruim) {
     if (ruim.statusText) dlg_.SetStatusText(*ruim.statusText);
     switch (ruim.result) {
-    case kRuimUsable:
-        return 1;
-    case kRuimLocked: {
-        CCardPin pin(port_);
-        CPinDlg dialog(pin, QString::fromStdString(settings_.sub_skin_file));
-        testhooks::AnswerPinDialog(dialog);
-        return dialog.exec() == QDialog::Accepted ? 1 : 0;
-    }
-    case kRuimInternalError:
-        Fatal(tr("程序内部出错，退出！"));
-        return -1;
-    default:
-        return 0;
+    case kRuimUsable: return InitialCommand(0);
+    case kRuimLocked: return AskPin();
+    case kRuimInternalError: return EndCardCheck(Fatal(tr("程序内部出错，退出！")));
+    default: return EndCardCheck(0);
     }
 }
 
-void CStartupSequence::InitialCommands() {
-    TransactionTiming timing = CSimpleCommand::kTiming;
-    if (!config_.commandPauses) timing.pause = std::chrono::milliseconds(0);
-    CSimpleCommand command(port_, timing);
-    command.Init(dlg_.handle());
-    for (const char* text : {"AT+CTA=0", "AT+SCT=0"}) {
-        command.SetCommand(text);
-        Worker run = command.StartThread();
-        // The command pauses before it looks for its answer: time for the chores.
-        if (!WaitKeepingPainted(run, kCommandLimit, Meanwhile::Chores)) {
-            command.Cancel();
-            run.Detach();
-        }
+void CStartupSequence::AskPin() {
+    pin_ = std::make_unique<CPinDlg>(std::make_shared<CCardPin>(port_), QString::fromStdString(settings_.sub_skin_file));
+    testhooks::AnswerPinDialog(*pin_);
+    QObject::connect(pin_.get(), &QDialog::finished, pin_.get(), [this](int result) {
+        // Not inside its own signal: the dialog goes once the loop comes by.
+        pin_.release()->deleteLater();
+        if (result == QDialog::Accepted) InitialCommand(0);
+        else EndCardCheck(0);
+    });
+    pin_->setWindowModality(Qt::ApplicationModal);
+    pin_->show();
+}
+
+void CStartupSequence::InitialCommand(std::size_t index) {
+    if (index >= std::size(kInitialCommands)) return EndCardCheck(1);
+    if (!command_) {
+        TransactionTiming timing = CSimpleCommand::kTiming;
+        if (!config_.commandPauses) timing.pause = std::chrono::milliseconds(0);
+        command_ = std::make_shared<CSimpleCommand>(port_, timing);
+        command_->Init(dlg_.handle());
+    }
+    command_->SetCommand(kInitialCommands[index]);
+    Worker run = command_->StartThread();
+    if (!run.Started()) return EndCardCheck(Fatal(tr("程序内部出错，退出！")));
+    const int mine = ++commandRun_;
+    const auto next = [this, index, mine] {
+        if (mine != commandRun_) return;  // the other of the two came first
+        ++commandRun_;
+        InitialCommand(index + 1);
+    };
+    AfterWorker(std::move(run), next);
+    steps_.After(kCommandLimit, [this, next] {
+        command_->Cancel();
+        next();
+    });
+    // The command pauses before it looks for its answer: time for the chores.
+    DoChoresMeanwhile();
+}
+
+// ---------------------------------------------------------------- chores
+
+void CStartupSequence::DoChoresMeanwhile() {
+    if (chores_.empty()) return;
+    steps_.After(kNextTurn, [this] {
+        if (chores_.empty()) return;
+        const std::function<void()> chore = std::move(chores_.front());
+        chores_.pop_front();
+        chore();
+        DoChoresMeanwhile();
+    });
+}
+
+void CStartupSequence::FinishChores() {
+    while (!chores_.empty()) {
+        const std::function<void()> chore = std::move(chores_.front());
+        chores_.pop_front();
+        chore();
     }
 }
 

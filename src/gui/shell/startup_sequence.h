@@ -3,11 +3,16 @@
 // ready: the port and the card's modem found, the settings, the checks of
 // the database library and the skins, the port opened, the card and its
 // RUIM checked, the start-up commands, the message count, the monitor, the
-// signal poll and the tray icon. The splash shows each step; the UI thread
-// waits for the card but keeps painting.
+// signal poll and the tray icon. The splash shows each step; the card's
+// transactions run on workers and the pauses are timers, so the window
+// thread waits for none of them.
+#include "core/card/at_probe.h"
 #include "core/card/modem_port.h"
 #include "core/card/port_finder.h"
+#include "core/platform/later_steps.h"
 #include "core/platform/worker.h"
+#include "core/card/ruim_check.h"
+#include "core/card/simple_command.h"
 #include "core/settings/settings_store.h"
 
 #include <QCoreApplication>
@@ -20,6 +25,7 @@
 namespace nb {
 
 class CMainDlg;
+class CPinDlg;
 class CSplashDlg;
 
 struct StartupConfig {
@@ -45,35 +51,56 @@ public:
 
     // Nothing when the window may run; otherwise the exit code of a fatal
     // end, whose message has been shown.
-    std::optional<int> Run();
+    using Finished = std::function<void(std::optional<int>)>;
+    // Starts the sequence and returns at once; it goes on from the event
+    // loop, as the card answers and its pauses pass, and calls `finished`
+    // once at its end.
+    void Start(Finished finished);
 
-    // The start-up check of the card: 1 usable, 0 not (status text set),
-    // -1 fatal (message shown).
-    int CheckCard();
-    void InitialCommands();
+    // The checks of the card and the start-up commands: the probes, the
+    // RUIM and its PIN, then "AT+CTA=0" and "AT+SCT=0". Returns at once;
+    // `done` gets 1 usable, 0 not (status text set), -1 fatal (message shown).
+    void CheckCard(std::function<void(int)> done);
 
 private:
-    std::optional<int> Steps();
+    void FirstSteps();
     void SplashStep(int index);
     int Fatal(const QString& text);
     bool CheckDatabaseLibrary();
     bool CheckSkins() const;
-    // Sleeps or waits on the UI thread while keeping its windows painted.
-    // A pause does the chores meanwhile; so does a wait when told to, for a
-    // chore may outlast a quick answer and hold up the next command.
-    enum class Meanwhile { Paint, Chores };
-    bool WaitKeepingPainted(Worker& worker, std::chrono::milliseconds limit, Meanwhile meanwhile = Meanwhile::Paint);
-    void PauseKeepingPainted(std::chrono::milliseconds length);
-    bool RunChore();  // false when none is left
+    void OnCardChecked(int card);
+    void LastSteps();
+    void Finish(std::optional<int> fatal);
+
+    void Probe(int attempt);
+    void OnProbed(int attempt, int result);
+    void CheckRuim();
+    void OnRuimChecked(const RuimCheck& ruim);
+    void AskPin();
+    void InitialCommand(std::size_t index);
+    void EndCardCheck(int card);
+    // Runs `started` to its end off the window thread, then `then` here.
+    void AfterWorker(Worker started, std::function<void()> then);
+
+    // Window work due before the window shows that need not hold up the
+    // card: one piece per turn of the event loop while the card answers
+    // or a pause runs, the rest before the window is ready.
+    void DoChoresMeanwhile();
     void FinishChores();
 
     StartupConfig config_;
     CMainDlg& dlg_;
     Settings& settings_;
     CModemPort& port_;
+    LaterSteps steps_;
+    Finished finished_;
+    std::function<void(int)> cardChecked_;
     std::unique_ptr<CSplashDlg> splash_;
-    // Window work due before the window shows that need not hold up the
-    // card: done, one piece at a time, while the card is answering.
+    std::unique_ptr<CPinDlg> pin_;
+    std::shared_ptr<CAtProbe> probe_;
+    std::shared_ptr<CSimpleCommand> command_;
+    int commandRun_ = 0;  // the command whose answer or limit comes first ends it
+    Worker waiting_;      // the card's transaction under way
     std::deque<std::function<void()>> chores_;
 };
 

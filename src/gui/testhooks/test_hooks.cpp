@@ -1,5 +1,6 @@
 #include "gui/testhooks/test_hooks.h"
 
+#include "gui/pages/pin_dlg.h"
 #include "gui/skin/message_box.h"
 
 #include <QCoreApplication>
@@ -67,7 +68,7 @@ bool CommandPausesOff() {
     return v && std::string(v) == "1";
 }
 
-void AnswerPinDialog(QDialog& dialog) {
+void AnswerPinDialog(CPinDlg& dialog) {
     const char* v = env("NB3150_TEST_PIN_ANSWERS");
     if (!v) return;
     auto answers = std::make_shared<std::vector<std::string>>();
@@ -76,7 +77,8 @@ void AnswerPinDialog(QDialog& dialog) {
     auto* timer = new QTimer(&dialog);
     timer->setInterval(300);
     QObject::connect(timer, &QTimer::timeout, &dialog, [&dialog, timer, answers] {
-        if (!dialog.isVisible()) return;
+        // A dialog still asking the card takes no answer yet.
+        if (!dialog.isVisible() || dialog.busy()) return;
         if (answers->empty()) {
             timer->stop();
             return;

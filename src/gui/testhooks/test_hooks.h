@@ -23,7 +23,7 @@
 //   NB3150_TEST_DIAL_SETUP=PROGRAM    run PROGRAM NUMBER DEVICE, without
 //                                     pkexec, where the system's dial-up
 //                                     files must be rewritten.
-//   NB3150_TEST_HEARTBEAT_LOG=FILE    once the window is up, a 10 ms timer
+//   NB3150_TEST_HEARTBEAT_LOG=FILE    from the start-up on, a 10 ms timer
 //                                     on its thread; FILE holds the worst
 //                                     lateness so far in whole milliseconds;
 //                                     removing FILE starts over.
@@ -31,7 +31,9 @@
 #include <string>
 #include <vector>
 
-class QDialog;
+namespace nb {
+class CPinDlg;
+}
 
 namespace nb::testhooks {
 
@@ -42,7 +44,7 @@ bool CommandPausesOff();
 // The stand-in for the dial-up helper; empty when none is set.
 std::string DialSetupStandIn();
 // Answers `pinDialog` from NB3150_TEST_PIN_ANSWERS once it is shown.
-void AnswerPinDialog(QDialog& pinDialog);
+void AnswerPinDialog(CPinDlg& pinDialog);
 // Starts the heartbeat when NB3150_TEST_HEARTBEAT_LOG is set.
 void StartHeartbeat();
 

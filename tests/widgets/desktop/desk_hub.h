@@ -41,6 +41,7 @@ public:
     FakeDialupPage(HWND mainWindow, QWidget* parent) : RecordingPage(parent), main_(mainWindow) {}
     LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
     void PressDial() override;
+    bool Dialling() const override { return false; }
     std::string StatusLine() const override { return status; }
     // What the dial ends with.
     void Connects(bool up, const std::string& line);

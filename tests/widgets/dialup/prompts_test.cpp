@@ -30,22 +30,22 @@ TEST(DialPromptDlgTest, ShowsEachTextAtOnceAndOnlyItsOwnerEndsIt) {
     CDialPromptDlg prompt(test::ShippedSkinFile(QStringLiteral("经典"), "sub.000"));
     EXPECT_EQ(prompt.windowTitle(), QStringLiteral("拨号提示"));
     QStringList seen;
-    int result = -1;
-    QTimer::singleShot(0, [&] {
-        for (const char* text : {"已打开端口！", "已连接设备！", "正在验证用户和口令..."}) {
-            const std::string t = text;
-            SendEvent(prompt.Handle(), UM_PROMPT_TEXT, PromptText{t});
-            seen << prompt.Text();
-        }
-        // Escape and the close request leave a dial's prompt up.
-        QTest::keyClick(&prompt, Qt::Key_Escape);
-        prompt.close();
-        EXPECT_TRUE(prompt.IsRunning());
-        test::SaveShot(prompt, QStringLiteral("dial_prompt"));
-        prompt.End();
-    });
-    result = prompt.Run();
-    EXPECT_EQ(result, 1);
+    prompt.Open();
+    EXPECT_TRUE(prompt.isVisible()) << "shown, and Open has returned";
+    for (const char* text : {"已打开端口！", "已连接设备！", "正在验证用户和口令..."}) {
+        const std::string t = text;
+        SendEvent(prompt.Handle(), UM_PROMPT_TEXT, PromptText{t});
+        seen << prompt.Text();
+    }
+    // Escape and the close request leave a dial's prompt up.
+    QTest::keyClick(&prompt, Qt::Key_Escape);
+    prompt.close();
+    EXPECT_TRUE(prompt.IsRunning());
+    EXPECT_TRUE(prompt.isVisible());
+    test::SaveShot(prompt, QStringLiteral("dial_prompt"));
+    prompt.End();
+    EXPECT_FALSE(prompt.isVisible());
+    EXPECT_EQ(prompt.result(), 1);
     EXPECT_EQ(seen, (QStringList{"已打开端口！", "已连接设备！", "正在验证用户和口令..."}));
     EXPECT_FALSE(prompt.IsRunning());
     EXPECT_EQ(prompt.HandleEvent(UM_PROMPT_TEXT, std::any{}), 0) << "no text, nothing shown";

@@ -30,6 +30,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace nb::test {
 namespace {
@@ -121,8 +122,7 @@ TEST_F(EnglishWindows, DialogsGiveTheirTextsRoom) {
     }
     CContactDlg contact;
     Check(contact, "contact");
-    NoCard card;
-    CPinDlg pin(card);
+    CPinDlg pin(std::make_shared<NoCard>());
     Check(pin, "pin");
     CAboutDlg about;
     Check(about, "about");
