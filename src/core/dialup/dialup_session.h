@@ -90,6 +90,8 @@ public:
     bool dialling() const { return dialling_; }
     // The port is on its way back after a hang-up.
     bool returningPort() const { return portReturn_.Running(); }
+    // A dial, a hang-up or the port's return is under way.
+    bool busy() const { return dialling_ || hangingUp_ || returningPort(); }
     const std::string& StatusText() const { return status_; }
     const std::string& EntryName() const { return entryName_; }
     // After a new port discovery.

@@ -74,7 +74,7 @@ protected:
 
     // The port is the test's: no worker may still reopen it once it goes.
     void FinishPortReturn() {
-        if (session) EXPECT_TRUE(PumpUntil([this] { return !session->returningPort(); }));
+        if (session) EXPECT_TRUE(PumpUntil([this] { return !session->busy(); }));
     }
 
     DialupSession& Session() {
@@ -158,7 +158,7 @@ protected:
                 last = std::chrono::steady_clock::now();
             }
             // The countdown starts once the port is back.
-            return !s.connected() && !s.dialling() && !s.returningPort();
+            return !s.connected() && !s.busy();
         });
     }
 
@@ -195,8 +195,8 @@ TEST_F(PlanSessionTest, DataNoticesAtEightyAndAHundredPercentOnceACycleThenTheHa
     EXPECT_EQ(view.allowance, "流量已用完");
     EXPECT_TRUE(s.connected()) << "hanging up was not asked for";
     s.HangUp();
+    ASSERT_TRUE(PumpUntil([&] { return !s.busy(); }));
     EXPECT_EQ(view.allowance, "") << "nothing left to show once disconnected";
-    ASSERT_TRUE(PumpUntil([&] { return !s.returningPort(); }));
 
     // The next session of the cycle: no notice again, and the hang-up at once.
     plan.disconnectAtLimit = true;
@@ -204,7 +204,7 @@ TEST_F(PlanSessionTest, DataNoticesAtEightyAndAHundredPercentOnceACycleThenTheHa
     DialupSession& again = Session();
     DialAndConnect(again);
     ASSERT_TRUE(TickUntil(again, [&] { return !again.connected(); }));
-    ASSERT_TRUE(PumpUntil([&] { return !again.returningPort(); }));
+    ASSERT_TRUE(PumpUntil([&] { return !again.busy(); }));
     queue.Pump();
     EXPECT_TRUE(AllowanceNotices().empty());
     EXPECT_TRUE(port.IsOpen());
@@ -258,6 +258,7 @@ TEST_F(PlanSessionTest, DropsAreDialledAgainAfterThePlannedWaitsUntilTheLinkStay
     const std::size_t rows = Rows().size();
     s.HangUp();
     EXPECT_EQ(Rows().size(), rows + 1) << "and the last one at its hang-up";
+    ASSERT_TRUE(PumpUntil([&] { return !s.busy(); }));
     EXPECT_FALSE(s.reconnectWaiting()) << "the user's own hang-up is never dialled again";
     EXPECT_EQ(TicksUntilDial(s, 70), -1);
     queue.Pump();
@@ -317,7 +318,7 @@ TEST_F(PlanSessionTest, SleepClosesTheRecordWithTheLastCountersAndTheResumeCheck
     s.OnTick();
 
     s.HandleMessage(UM_SLEEP, 1, 0);
-    EXPECT_FALSE(s.connected());
+    ASSERT_TRUE(PumpUntil([&] { return !s.connected(); }));
     const auto rows = Rows();
     ASSERT_EQ(rows.size(), 1u) << "the usage row is closed before the sleep";
     EXPECT_NE(rows[0].data_get, "0");
@@ -327,6 +328,8 @@ TEST_F(PlanSessionTest, SleepClosesTheRecordWithTheLastCountersAndTheResumeCheck
 
     card.ClearReceivedLines();
     s.HandleMessage(UM_SLEEP, 0, 0);
+    EXPECT_TRUE(s.busy()) << "the port comes back off the window thread";
+    ASSERT_TRUE(PumpUntil([&] { return !s.busy(); }));
     EXPECT_TRUE(port.IsOpen());
     EXPECT_TRUE(card.WaitForLine("AT", 1s)) << "the card is looked at again";
     ASSERT_TRUE(s.reconnectWaiting());
@@ -337,6 +340,7 @@ TEST_F(PlanSessionTest, SleepClosesTheRecordWithTheLastCountersAndTheResumeCheck
     plan.reconnect = false;
     s.HandleMessage(UM_SLEEP, 1, 0);
     s.HandleMessage(UM_SLEEP, 0, 0);
+    ASSERT_TRUE(PumpUntil([&] { return !s.busy(); }));
     EXPECT_TRUE(port.IsOpen());
     EXPECT_FALSE(s.reconnectWaiting());
 }

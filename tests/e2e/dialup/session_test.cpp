@@ -60,7 +60,7 @@ protected:
 
     // The port is the test's: no worker may still reopen it once it goes.
     void FinishPortReturn() {
-        if (session) EXPECT_TRUE(PumpUntil([this] { return !session->returningPort(); }));
+        if (session) EXPECT_TRUE(PumpUntil([this] { return !session->busy(); }));
     }
 
     DialupSession& Session(RemoteAccessConfig config) {
@@ -135,7 +135,7 @@ TEST_F(SessionTest, ConnectsTicksRecordsHangsUpAndAsksForMessages) {
     EXPECT_EQ(s.EntryName(), kEntry);
     s.Dial({"#777", "card", "vnet.mobi"});
     EXPECT_FALSE(port.IsOpen()) << "the port is handed to pppd";
-    EXPECT_EQ(view.promptRuns, 1);
+    ASSERT_TRUE(PumpUntil([&] { return view.promptRuns == 1; }));
     EXPECT_FALSE(view.statusShown);
     ASSERT_TRUE(PumpUntil([&] { return s.connected(); })) << s.StatusText();
 
@@ -166,8 +166,8 @@ TEST_F(SessionTest, ConnectsTicksRecordsHangsUpAndAsksForMessages) {
     EXPECT_NE(std::any_cast<SpeedInfo>(&speed.back().event), nullptr);
 
     s.HangUp();
+    ASSERT_TRUE(PumpUntil([&] { return !s.busy(); }));
     EXPECT_FALSE(s.connected());
-    ASSERT_TRUE(PumpUntil([&] { return !s.returningPort(); }));
     EXPECT_TRUE(port.IsOpen()) << "the port is back after the hang-up";
     const auto rows = Rows();
     ASSERT_EQ(rows.size(), 2u) << "and a last row at hang-up";
@@ -214,8 +214,7 @@ TEST_F(SessionTest, DroppedConnectionIsNoticedAndHungUp) {
     ASSERT_TRUE(PumpUntil([&] { return !alerts.empty(); }));
     EXPECT_LT(std::chrono::steady_clock::now() - connectedAt, 1000ms + 5s) << "noticed within 5 s of the drop";
     EXPECT_EQ(alerts[0], "检查到RAS网络已断！程序将恢复到正常状态...");
-    EXPECT_FALSE(s.connected());
-    ASSERT_TRUE(PumpUntil([&] { return !s.returningPort(); }));
+    ASSERT_TRUE(PumpUntil([&] { return !s.connected() && !s.busy(); }));
     EXPECT_TRUE(port.IsOpen());
     EXPECT_EQ(s.StatusText(), "已断开连接！");
     EXPECT_TRUE(NothingRunning());
@@ -227,6 +226,7 @@ TEST_F(SessionTest, PppdMissingOrDyingAtOnceGivesAClearTextAndIdle) {
     DialupSession& s = Session(config);
     ASSERT_TRUE(s.OnShow());
     s.Dial({"#777", "card", "vnet.mobi"});
+    ASSERT_TRUE(PumpUntil([&] { return !s.dialling(); }));
     EXPECT_EQ(s.StatusText(), "拨号失败！请重拨...找不到拨号程序 pppd，请安装 ppp 软件包或检查 pppd 的路径设置。");
     EXPECT_FALSE(s.dialling());
     EXPECT_TRUE(port.IsOpen());
@@ -327,6 +327,7 @@ TEST_F(SessionTest, DialsThatMustNotStartTouchNothing) {
     view.continueOnLowSignal = true;
     s.Dial({"#777", "card", "vnet.mobi"});
     s.Dial({"#777", "card", "vnet.mobi"});
+    ASSERT_TRUE(PumpUntil([&] { return view.promptRuns > 0; }));
     EXPECT_EQ(view.promptRuns, 1) << "a second dial while dialling does nothing";
     s.QuietHangUp();
     EXPECT_TRUE(s.dialling()) << "a quiet hang-up during a dial does nothing";
@@ -339,6 +340,7 @@ TEST_F(SessionTest, QuietHangUpEndsTheConnectionWithoutReopeningThePort) {
     queue.Pump();
     const std::size_t before = log.messages.size();
     s.HandleMessage(UM_QUIET_HANGUP, 0, 0);
+    ASSERT_TRUE(PumpUntil([&] { return !s.connected(); }));
     EXPECT_FALSE(port.IsOpen());
     EXPECT_EQ(s.StatusText(), "已断开连接！");
     EXPECT_TRUE(NothingRunning());
@@ -351,7 +353,7 @@ TEST_F(SessionTest, PortThatDoesNotComeBackIsAPortFailure) {
     DialAndConnect(s);
     s.SetPort(temp / "gone-tty", kModemName);
     s.HandleMessage(UM_DISCONNECT, 0, 0);
-    ASSERT_TRUE(PumpUntil([&] { return !s.returningPort(); }));
+    ASSERT_TRUE(PumpUntil([&] { return !s.busy(); }));
     queue.Pump();
     EXPECT_EQ(log.Of(UM_PORT_FAILED).size(), 1u);
     EXPECT_TRUE(log.Of(UM_SMS_COUNT).empty());
