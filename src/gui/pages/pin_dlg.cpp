@@ -13,6 +13,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <utility>
 
 namespace nb {
 namespace {
@@ -107,10 +108,21 @@ void CPinDlg::reject()
         QDialog::reject();
 }
 
+void CPinDlg::OpenWhenReady()
+{
+    setWindowModality(Qt::ApplicationModal);
+    if (busy_)
+        openWhenReady_ = true;
+    else
+        show();
+}
+
 void CPinDlg::SetBusy(bool busy)
 {
     busy_ = busy;
     okButton_->setEnabled(!busy && remaining_ != 0);
+    if (!busy && std::exchange(openWhenReady_, false))
+        show();
 }
 
 void CPinDlg::QueryAttempts(std::function<void()> then)

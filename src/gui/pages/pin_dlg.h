@@ -43,6 +43,8 @@ public:
     bool busy() const { return busy_; }
     // Not while the card is being asked: its answer decides.
     void reject() override;
+    // Shown, modal to the application, once it knows the attempts left.
+    void OpenWhenReady();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -63,6 +65,7 @@ private:
     LaterSteps steps_;
     Worker command_;
     bool busy_ = false;
+    bool openWhenReady_ = false;
     int remaining_ = -100;
     std::chrono::milliseconds acceptPause_{3000};
     QLineEdit* pinEdit_ = nullptr;

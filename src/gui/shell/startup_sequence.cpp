@@ -224,8 +224,7 @@ void CStartupSequence::AskPin() {
         if (result == QDialog::Accepted) InitialCommand(0);
         else EndCardCheck(0);
     });
-    pin_->setWindowModality(Qt::ApplicationModal);
-    pin_->show();
+    pin_->OpenWhenReady();
 }
 
 void CStartupSequence::InitialCommand(std::size_t index) {

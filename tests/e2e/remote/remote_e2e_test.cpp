@@ -142,6 +142,30 @@ TEST(RemoteE2e, ConnectAndDisconnectThroughTheDialupPage) {
     EXPECT_TRUE(app.Boxes().empty());
 }
 
+// pppd that only SIGKILL ends: the hang-up waits for it, the window does not.
+TEST(RemoteE2e, PppdThatIgnoresSigtermHoldsUpOnlyTheHangUp) {
+    AppRun app;
+    app.WriteSettings(SettingsWithFakePppd(app));
+    QProcessEnvironment env;
+    env.insert("NB_FAKE_PPPD_IGNORE_TERM", "1");
+    app.Start({}, env);
+    ASSERT_TRUE(app.WaitForEvent("activity 10", kStartUp));
+    ASSERT_TRUE(app.WaitForCardLine("AT+CSQ?", 10s));
+    const Ran up = RunRequest(app, {"--connect"});
+    ASSERT_EQ(up.code, 0) << up.err;
+
+    app.RestartHeartbeat();
+    const auto asked = std::chrono::steady_clock::now();
+    const Ran down = RunRequest(app, {"--disconnect"});
+    EXPECT_EQ(down.code, 0) << down.err;
+    EXPECT_GE(std::chrono::steady_clock::now() - asked, 4s) << "pppd went only on SIGKILL, 5 s after SIGTERM";
+    EXPECT_TRUE(app.WaitForCardLine("AT+SMSC?", 20s));
+    const int worst = app.WorstLatenessMs();
+    std::cout << "[ heartbeat ] pppd ignores SIGTERM: worst lateness " << worst << " ms\n";
+    EXPECT_GE(worst, 0);
+    EXPECT_LE(worst, 250);
+}
+
 // In a child: become `uid`, ask for the status, report what came back.
 enum ChildSaw { kRefused = 0, kAnswered = 1, kNoConnect = 2, kNoSetuid = 3 };
 

@@ -171,12 +171,18 @@ TEST_F(DeskHubTest, ConnectAndDisconnectThroughTheDialupPage) {
     FakeDialupPage& page = *windows->dialup;
     page.dialUp = false;
     page.dialStatus = "已断开连接！用户名或口令未通过验证。";
-    EXPECT_EQ(Ask(kConnect)->reply, (RemoteReply{1, "已断开连接！用户名或口令未通过验证。"}));
+    auto asked = Ask(kConnect);
+    EXPECT_EQ(page.dials, 0) << "the dial is pressed once the request's handler has returned";
+    Pump();
+    EXPECT_EQ(asked->reply, (RemoteReply{1, "已断开连接！用户名或口令未通过验证。"}));
     EXPECT_EQ(dlg->currentPage(), kPageDialup);
 
     page.dialUp = true;
     page.dialStatus = "已建立连接！";
-    EXPECT_EQ(Ask(kConnect)->reply, (RemoteReply{0, "已建立连接！"}));
+    asked = Ask(kConnect);
+    Pump();
+    EXPECT_EQ(asked->reply, (RemoteReply{0, "已建立连接！"}));
+    EXPECT_EQ(asked->answers, 1);
     EXPECT_TRUE(dlg->connected());
     EXPECT_EQ(page.dials, 2);
 

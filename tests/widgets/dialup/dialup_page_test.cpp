@@ -120,12 +120,15 @@ protected:
         return *page;
     }
 
-    // Dials as the button does; the prompt is modal until the dial ends.
+    // Dials as the button does, and lets the dial run until it has ended.
     void Dial(CDialupPage& p) {
-        // Never wait for ever on a dial that does not end.
-        QTimer::singleShot(30s, &p.prompt(), [&p] { p.prompt().End(); });
-        QTimer::singleShot(0, [&] { promptShown = p.prompt().IsRunning(); });
         p.findChild<QPushButton*>(QStringLiteral("dial"))->click();
+        EXPECT_TRUE(test::PumpUntil(
+            [&] {
+                promptShown = promptShown || p.prompt().IsRunning();
+                return !p.session().dialling();
+            },
+            30s));
     }
 
     QString Text(const char* id) const { return page->findChild<QLabel*>(QString::fromLatin1(id))->text(); }
@@ -233,9 +236,10 @@ TEST_F(DialupPageTest, ConnectsCountsAndHangsUpWithEveryText) {
     test::SaveShot(skin, QStringLiteral("dialup_connected"));
 
     p.findChild<QPushButton*>(QStringLiteral("hangup"))->click();
-    EXPECT_FALSE(p.Connected());
+    EXPECT_EQ(p.statusText(), QStringLiteral("正在断开连接..."));
+    ASSERT_TRUE(test::PumpUntil([&] { return !p.Connected(); }));
     EXPECT_EQ(p.statusText(), QStringLiteral("已断开连接！"));
-    ASSERT_TRUE(test::PumpUntil([&] { return !p.session().returningPort(); }));
+    ASSERT_TRUE(test::PumpUntil([&] { return !p.session().busy(); }));
     EXPECT_TRUE(port.IsOpen()) << "the port is back";
     EXPECT_TRUE(card.WaitForLine("AT+SMSC?", 2s)) << "the card was asked for its messages";
     EXPECT_EQ(rows.size(), 1u) << "the usage record's last row";
@@ -261,7 +265,7 @@ TEST_F(DialupPageTest, AskingToCloseDuringADialIsAnsweredByTheWarning) {
     EXPECT_EQ(boxes.Texts(), QStringList{"程序的拨号还未完成，请稍后再关闭程序！"});
     EXPECT_TRUE(p.Connected()) << "the dial goes on";
     SendMessage(p.Handle(), UM_QUIET_HANGUP);
-    EXPECT_FALSE(p.Connected());
+    ASSERT_TRUE(test::PumpUntil([&] { return !p.Connected(); }));
     EXPECT_FALSE(port.IsOpen()) << "the program is closing: the port stays shut";
 }
 
@@ -359,8 +363,8 @@ TEST_F(DialupPageTest, CountersThatVanishKeepTheLastReading) {
     EXPECT_EQ(Text("sent"), sent);
     EXPECT_NE(received, QStringLiteral("0 KB"));
     p.HangUp();
-    EXPECT_FALSE(p.Connected());
     ASSERT_EQ(rows.size(), 1u) << "the connection is recorded with the last reading";
+    ASSERT_TRUE(test::PumpUntil([&] { return !p.session().busy(); }));
     EXPECT_NE(rows[0].data_get, "0");
 }
 
