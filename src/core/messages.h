@@ -49,6 +49,7 @@ inline constexpr UINT UM_CLOSE_WHILE_DIALLING = WM_USER + 61;
 // is still coming back: the close goes on.
 inline constexpr LRESULT kCloseMayGoOn = 2;
 inline constexpr UINT UM_SMS_COMPOSE = WM_USER + 73;     // MessagePair
+// Answered 1 while the hang-up it started is still under way.
 inline constexpr UINT UM_DISCONNECT = WM_USER + 130;
 
 // From transactions to the window that started them.

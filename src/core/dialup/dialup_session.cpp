@@ -79,6 +79,7 @@ LRESULT DialupSession::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     else if (msg == UM_DISCONNECT) {
         if (connected_ && !dialling_) HangUp();
+        return hangingUp_ ? 1 : 0;
     } else if (msg == UM_SLEEP) {
         if (wParam != 0) BeforeSleep();
         else AfterResume();

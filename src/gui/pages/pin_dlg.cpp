@@ -120,8 +120,9 @@ void CPinDlg::OpenWhenReady()
 void CPinDlg::SetBusy(bool busy)
 {
     busy_ = busy;
-    okButton_->setEnabled(!busy && remaining_ != 0);
-    if (!busy && std::exchange(openWhenReady_, false))
+    if (busy)
+        return;
+    if (std::exchange(openWhenReady_, false))
         show();
 }
 
@@ -152,8 +153,11 @@ void CPinDlg::ShowAttempts()
 
 void CPinDlg::OnOk()
 {
-    if (busy_)
+    // Pressed while the card answers: taken once it has, as typed keys are.
+    if (busy_) {
+        okPending_ = true;
         return;
+    }
     if (!IsFourDigitPin(pinEdit_->text())) {
         ui::MessageBox(this, tr("请输入4位PIN码"), QMessageBox::Warning);
         pinEdit_->selectAll();
@@ -175,12 +179,21 @@ void CPinDlg::OnVerified(bool accepted)
     if (!accepted) {
         ui::MessageBox(this, tr("输入的PIN码不正确!"), QMessageBox::Warning);
         pinEdit_->clear();
-        QueryAttempts([this] { TakeKeyboard(); });
+        QueryAttempts([this] {
+            TakeKeyboard();
+            if (std::exchange(okPending_, false))
+                OnOk();
+        });
         return;
     }
     pinEdit_->clear();
     // The card settles after unlocking before it is asked again.
-    steps_.After(acceptPause_, [this] { QueryAttempts([this] { accept(); }); });
+    steps_.After(acceptPause_, [this] {
+        QueryAttempts([this] {
+            okPending_ = false;
+            accept();
+        });
+    });
 }
 
 void CPinDlg::showEvent(QShowEvent* event)

@@ -66,6 +66,7 @@ private:
     Worker command_;
     bool busy_ = false;
     bool openWhenReady_ = false;
+    bool okPending_ = false;
     int remaining_ = -100;
     std::chrono::milliseconds acceptPause_{3000};
     QLineEdit* pinEdit_ = nullptr;

@@ -1103,8 +1103,8 @@ void CMainDlg::RemoteDisconnect(RemoteAnswer answer) {
     }
     remoteVerb_ = RemoteVerb::Disconnect;
     remoteAnswer_ = std::move(answer);
-    // The page hangs up at once; UM_NET_STATE answers as soon as the line is down.
-    SendMessage(pages_.HandleOf(kPageDialup), UM_DISCONNECT);
+    // A hang-up under way answers through UM_NET_STATE once the line is down.
+    if (SendMessage(pages_.HandleOf(kPageDialup), UM_DISCONNECT) != 0) return;
     AnswerPendingRemote({connected_ ? 1 : 0, (connected_ ? tr("没有断开连接") : tr(kDisconnected)).toStdString()});
 }
 

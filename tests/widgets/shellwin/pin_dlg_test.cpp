@@ -218,7 +218,6 @@ TEST_F(PinDlgTest, TheWindowGoesOnWhileTheCardAnswers)
     Pin(dlg)->setText(QStringLiteral("0000"));
     Button(dlg, "IDOK")->click();
     EXPECT_TRUE(dlg.busy()) << "the click returned before the card answered";
-    EXPECT_FALSE(Button(dlg, "IDOK")->isEnabled());
     dlg.reject();
     EXPECT_EQ(dlg.result(), 0) << "no giving up while the card decides";
     bool turned = false;
