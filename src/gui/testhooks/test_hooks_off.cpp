@@ -11,7 +11,7 @@ void InstallMessageBoxLog() {}
 std::chrono::milliseconds ProbePause(std::chrono::milliseconds normal) { return normal; }
 bool CommandPausesOff() { return false; }
 std::string DialSetupStandIn() { return {}; }
-void AnswerPinDialog(QDialog&) {}
+void AnswerPinDialog(CPinDlg&) {}
 void StartHeartbeat() {}
 void StartCommandFeed() {}
 
