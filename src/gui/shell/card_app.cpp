@@ -217,8 +217,9 @@ int CCardApp::Run() {
     std::unique_ptr<CTerminationSignal> termination;
     startup.Start([&](std::optional<int> fatal) {
         if (fatal) {
+            // Not quit(): that would ask the window to close, and its close sequence answers 0.
             result = *fatal;
-            QCoreApplication::quit();
+            QCoreApplication::exit(result);
             return;
         }
         if (ended) return;
