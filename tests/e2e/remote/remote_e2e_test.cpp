@@ -166,6 +166,29 @@ TEST(RemoteE2e, PppdThatIgnoresSigtermHoldsUpOnlyTheHangUp) {
     EXPECT_LE(worst, 250);
 }
 
+// A refused login: the clean-up's pauses (1000 + 2000 ms) and the port's
+// return run while the window answers.
+TEST(RemoteE2e, AFailedDialCleansUpWhileTheWindowAnswers) {
+    AppRun app;
+    app.WriteSettings(SettingsWithFakePppd(app));
+    QProcessEnvironment env;
+    env.insert("NB_FAKE_PPPD_PASSWORD", "another password");
+    app.Start({}, env);
+    ASSERT_TRUE(app.WaitForEvent("activity 10", kStartUp));
+    ASSERT_TRUE(app.WaitForCardLine("AT+CSQ?", 10s));
+    app.RestartHeartbeat();
+    const auto asked = std::chrono::steady_clock::now();
+    const Ran up = RunRequest(app, {"--connect"});
+    EXPECT_EQ(up.code, 1);
+    EXPECT_NE(up.err.find("用户名或口令未通过验证。"), std::string::npos) << up.err;
+    EXPECT_GE(std::chrono::steady_clock::now() - asked, 3s) << "answered after the clean-up's pauses";
+    EXPECT_TRUE(HasLine(RunRequest(app, {"--status"}).out, "connected: no"));
+    const int worst = app.WorstLatenessMs();
+    std::cout << "[ heartbeat ] failed dial: worst lateness " << worst << " ms\n";
+    EXPECT_GE(worst, 0);
+    EXPECT_LE(worst, 250);
+}
+
 // In a child: become `uid`, ask for the status, report what came back.
 enum ChildSaw { kRefused = 0, kAnswered = 1, kNoConnect = 2, kNoSetuid = 3 };
 
