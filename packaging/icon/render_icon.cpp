@@ -1,6 +1,8 @@
-// Renders one of the program's SVG drawings to a PNG at build time: the
-// icon theme's fixed sizes, the splash at each pixel ratio.
-//   nb3150-render-icon IN.svg SIZE OUT.png      SIZE is N (square) or WxH
+// Renders one of the program's SVG drawings at build time: the icon theme's
+// fixed sizes as PNG, the splash at each pixel ratio as bare premultiplied
+// ARGB32 pixels (OUT.argb), which the program shows without decoding.
+//   nb3150-render-icon IN.svg SIZE OUT.png|OUT.argb      SIZE is N (square) or WxH
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -8,9 +10,20 @@
 #include <cstdio>
 #include <cstdlib>
 
+namespace {
+
+bool SavePixels(const QImage& image, const QString& path) {
+    QFile file(path);
+    const auto size = static_cast<qint64>(image.sizeInBytes());
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+           file.write(reinterpret_cast<const char*>(image.constBits()), size) == size;
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
     if (argc != 4) {
-        std::fprintf(stderr, "usage: nb3150-render-icon IN.svg SIZE OUT.png\n");
+        std::fprintf(stderr, "usage: nb3150-render-icon IN.svg SIZE OUT.png|OUT.argb\n");
         return 2;
     }
     char* end = nullptr;
@@ -44,7 +57,8 @@ int main(int argc, char** argv) {
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         svg.render(&painter, QRectF(0, 0, width, height));
     }
-    if (!image.save(QString::fromLocal8Bit(argv[3]), "PNG")) {
+    const QString out = QString::fromLocal8Bit(argv[3]);
+    if (!(out.endsWith(QLatin1String(".argb")) ? SavePixels(image, out) : image.save(out, "PNG"))) {
         std::fprintf(stderr, "nb3150-render-icon: cannot write %s\n", argv[3]);
         return 1;
     }

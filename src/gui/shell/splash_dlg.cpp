@@ -1,12 +1,12 @@
 #include "gui/shell/splash_dlg.h"
 
 #include "core/messages.h"
+#include "gui/skin/art.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
 #include <QGuiApplication>
-#include <QImageReader>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QScreen>
@@ -56,14 +56,7 @@ QString SplashStepText(int index)
 
 QImage SplashBackground(qreal pixelRatio)
 {
-    const int ratio = pixelRatio > 1 ? 2 : 1;
-    // PNG by name only: a reader left to guess asks every image plugin
-    // first, mapping four of them at start.
-    QImageReader reader(QStringLiteral(":/nb/art/splash@%1x.png").arg(ratio), "png");
-    reader.setAutoDetectImageFormat(false);
-    QImage image = reader.read();
-    image.setDevicePixelRatio(ratio);
-    return image;
+    return ui::SplashPicture(pixelRatio > 1 ? 2 : 1);
 }
 
 CSplashDlg::CSplashDlg()

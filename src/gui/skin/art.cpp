@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QPainter>
+#include <QResource>
 #include <QSvgRenderer>
 
 namespace nb::ui {
@@ -46,12 +47,27 @@ QIcon ResourceIcon(int id) {
 
 QImage ResourceBitmap(int id) {
     switch (id) {
-    case 182: return QImage(QStringLiteral(":/nb/art/splash@1x.png"));  // drawn at build time
+    case 182: return SplashPicture(1);
     case 164: return ArtImage(QStringLiteral("speed_back.svg"), QSize(110, 110));
     case 165: return ArtImage(QStringLiteral("speed_receive.svg"), QSize(2, 36));
     case 166: return ArtImage(QStringLiteral("speed_send.svg"), QSize(2, 36));
     default: return {};
     }
+}
+
+QImage SplashPicture(int ratio) {
+    const QSize size = kSplashSize * ratio;
+    QResource resource(QStringLiteral(":/nb/art/splash@%1x.argb").arg(ratio));
+    auto* pixels = new QByteArray(resource.uncompressedData());
+    if (pixels->size() != qsizetype(size.width()) * size.height() * 4) {
+        delete pixels;
+        return {};
+    }
+    QImage image(
+        reinterpret_cast<const uchar*>(pixels->constData()), size.width(), size.height(), size.width() * 4,
+        QImage::Format_ARGB32_Premultiplied, [](void* bytes) { delete static_cast<QByteArray*>(bytes); }, pixels);
+    image.setDevicePixelRatio(ratio);
+    return image;
 }
 
 QImage LcdGlyph(QChar c) {

@@ -16,6 +16,11 @@ inline QIcon AppIcon() { return ResourceIcon(128); }
 // (2 x 36). Null for others.
 QImage ResourceBitmap(int id);
 
+// The splash's picture as drawn at build time for a pixel ratio of 1 or 2,
+// 500 x 300 device-independent pixels; null when it cannot be read.
+inline constexpr QSize kSplashSize{500, 300};
+QImage SplashPicture(int ratio);
+
 // An image of the program's art by file name ("splash.svg"), rendered at `size`.
 QImage ArtImage(const QString& fileName, QSize size);
 

@@ -4,13 +4,19 @@
 #include "gui/skin/skin_tip.h"
 
 #include <QRegularExpression>
+#include <utility>
 
 namespace nb::ui {
 namespace {
 
-MenuColours& current() {
-    static MenuColours colours;
-    return colours;
+struct MenuColourState {
+    MenuColours colours;
+    QString pendingSkin;  // read when a menu first asks, not at start
+};
+
+MenuColourState& state() {
+    static MenuColourState s;
+    return s;
 }
 
 // The declarations of the first rule for `selector`, empty when there is none.
@@ -53,16 +59,25 @@ MenuColours MenuColoursFromStyleSheet(const QString& sheet) {
     return c;
 }
 
-const MenuColours& CurrentMenuColours() { return current(); }
-
-void SetMenuColours(const MenuColours& colours) { current() = colours; }
-
-void UseMenuColoursOfSkin(const QString& secondarySkinFile) {
+const MenuColours& CurrentMenuColours() {
+    MenuColourState& s = state();
+    if (s.pendingSkin.isEmpty()) return s.colours;
+    const QString file = std::exchange(s.pendingSkin, QString());
     // A style sheet is a few kilobytes; a FIFO or device in its place is not read.
     constexpr qint64 kMaxSheetBytes = 1 << 20;
-    const std::optional<QByteArray> bytes = ReadRegularFileBytes(secondarySkinFile, kMaxSheetBytes);
-    if (!bytes) return;
-    SetMenuColours(MenuColoursFromStyleSheet(DecodeSkinText(*bytes)));
+    if (const std::optional<QByteArray> bytes = ReadRegularFileBytes(file, kMaxSheetBytes))
+        s.colours = MenuColoursFromStyleSheet(DecodeSkinText(*bytes));
+    return s.colours;
+}
+
+void SetMenuColours(const MenuColours& colours) {
+    state().pendingSkin.clear();
+    state().colours = colours;
+}
+
+void UseMenuColoursOfSkin(const QString& secondarySkinFile) {
+    CurrentMenuColours();  // an earlier skin still waiting stays if this one cannot be read
+    state().pendingSkin = secondarySkinFile;
 }
 
 } // namespace nb::ui

@@ -24,7 +24,7 @@ struct MenuColours {
 MenuColours MenuColoursFromStyleSheet(const QString& sheet);
 
 // The colours menus made from now on use; reading a skin that cannot be
-// read changes nothing.
+// read changes nothing. The skin's sheet is read when a menu first asks.
 const MenuColours& CurrentMenuColours();
 void SetMenuColours(const MenuColours& colours);
 void UseMenuColoursOfSkin(const QString& secondarySkinFile);

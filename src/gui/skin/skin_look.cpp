@@ -88,6 +88,7 @@ QFont fontOf(const QJsonObject& json) {
 // A one-line text wider than its box (a translated one, mostly) is drawn
 // smaller rather than cut off: the largest size that fits, found by halving,
 // since every size tried is a font the text's glyphs are looked up in anew.
+// A text that fits as asked (nearly all) tries no other size.
 QFont fittedFont(const SkinLook& look, int width, const QString& text) {
     QFont font = look.font;
     const int asked = font.pixelSize();
@@ -96,8 +97,9 @@ QFont fittedFont(const SkinLook& look, int width, const QString& text) {
         font.setPixelSize(pixels);
         return QFontMetrics(font).horizontalAdvance(text) <= width;
     };
+    if (fits(asked)) return font;
     int low = kSmallestFittedPixels;
-    int high = asked;
+    int high = asked - 1;
     while (low < high) {
         const int mid = (low + high + 1) / 2;
         if (fits(mid)) low = mid;

@@ -177,6 +177,9 @@ void SkinView::PrepareDrawing() {
     QPainter painter(&scratch);
     PaintSkinLook(painter, rect(), form_->background, assets_);
     for (const SkinObject* object : std::as_const(objects_)) {
+        // Only what the first frame shows: a hidden state's fonts and
+        // images wait for the state.
+        if (!object->isVisibleTo(this)) continue;
         painter.save();
         painter.translate(object->formRect().topLeft());
         object->DrawFace(painter);

@@ -45,9 +45,9 @@ public:
     QString LabelText(const QString& name) const;
     // Redraws the object now (used after the caller display changes).
     void Refresh(const QString& name);
-    // Draws the form and every object once, shown or not, off the screen:
-    // the fonts and images the first frame needs are then ready, and that
-    // frame is quick. For a window that is about to be shown.
+    // Draws the form and every object now shown once, off the screen: the
+    // fonts and images the first frame needs are then ready, and that frame
+    // is quick. For a window that is about to be shown.
     void PrepareDrawing();
 
     // The folder of the skin in use; empty while the plain form is drawn.
