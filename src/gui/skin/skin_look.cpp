@@ -15,6 +15,8 @@ namespace nb::ui {
 namespace {
 
 constexpr int kSmallestFittedPixels = 8;
+// Device pixels of the largest drawing kept decoded between paints.
+constexpr qint64 kLargestKeptPixels = 256 * 256;
 
 // "#RGB", "#RRGGBB", "#RRGGBBAA" (alpha last, as style sheets and the web
 // write it) or a colour name.
@@ -200,6 +202,24 @@ const SkinAssets::Source* SkinAssets::source(const QString& relativePath) const 
     return (it->svg || !it->bitmap.isNull()) ? &*it : nullptr;
 }
 
+bool SkinAssets::draw(QPainter& painter, const QString& relativePath, const QRect& target) const {
+    const Source* src = source(relativePath);
+    if (!src || target.isEmpty()) return false;
+    const qreal dpr = painter.device()->devicePixelRatioF();
+    const QSize device = (QSizeF(target.size()) * dpr).toSize();
+    // A drawing as large as a window (a form's background) would keep as
+    // much memory as the window itself: it is drawn anew, and a repaint of
+    // a small part draws only that part.
+    if (src->svg && qint64(device.width()) * device.height() > kLargestKeptPixels) {
+        src->svg->render(&painter, QRectF(target));
+        return true;
+    }
+    const QPixmap picture = pixmap(relativePath, target.size(), dpr);
+    if (picture.isNull()) return false;
+    painter.drawPixmap(target.topLeft(), picture);
+    return true;
+}
+
 QPixmap SkinAssets::pixmap(const QString& relativePath, QSize size, qreal dpr) const {
     const Source* src = source(relativePath);
     if (!src || size.isEmpty()) return {};
@@ -247,9 +267,7 @@ bool PaintSkinLook(QPainter& painter, const QRect& rect, const SkinLook& look,
     bool drawn = true;
     if (!look.image.isEmpty()) {
         const QRect target = look.imageRect.isEmpty() ? rect : look.imageRect.translated(rect.topLeft());
-        const QPixmap pixmap = assets.pixmap(look.image, target.size(), painter.device()->devicePixelRatioF());
-        if (pixmap.isNull()) drawn = false;
-        else painter.drawPixmap(target.topLeft(), pixmap);
+        drawn = assets.draw(painter, look.image, target);
     }
     const QString shown = text.isNull() ? look.text : text;
     if (!shown.isEmpty()) {

@@ -65,8 +65,8 @@ public:
     const QString& folder() const { return folder_; }
     // Empty when the image can be drawn; otherwise what is wrong with it.
     QString check(const QString& relativePath) const;
-    // Null pixmap when the image cannot be drawn.
-    QPixmap pixmap(const QString& relativePath, QSize size, qreal dpr) const;
+    // Draws the image into `target`; false when it cannot be drawn.
+    bool draw(QPainter& painter, const QString& relativePath, const QRect& target) const;
 
 private:
     struct Source {
@@ -76,6 +76,8 @@ private:
     // The file inside the skin folder, or empty when the path leaves it.
     QString resolve(const QString& relativePath) const;
     const Source* source(const QString& relativePath) const;
+    // Null pixmap when the image cannot be drawn.
+    QPixmap pixmap(const QString& relativePath, QSize size, qreal dpr) const;
 
     QString folder_;
     mutable QHash<QString, Source> sources_;

@@ -5,6 +5,7 @@
 #include "gui/skin/skin_view.h"
 #include "gui/skin/window_skin.h"
 
+#include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWidget>
@@ -136,7 +137,9 @@ TEST(SkinBadInput, AssetsWithoutAFolderTakeNoFileAtAll) {
     const QString image = QStringLiteral(NB_SKIN_DIR "/经典/img/background.svg").mid(1);
     SkinAssets assets;
     EXPECT_FALSE(assets.check(image).isEmpty());
-    EXPECT_TRUE(assets.pixmap(image, QSize(8, 8), 1.0).isNull());
+    QImage canvas(8, 8, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&canvas);
+    EXPECT_FALSE(assets.draw(painter, image, canvas.rect()));
 }
 
 TEST(SecondarySkin, AppliesTheStyleSheetWithImagesAnchoredInTheSkin) {
