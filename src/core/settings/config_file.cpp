@@ -99,6 +99,9 @@ bool ReplaceConfigFile(const std::string& path, const std::string& text, mode_t 
 }
 
 bool CreateConfigFile(const std::string& path, const std::string& text, mode_t mode) {
+    // Nearly every start finds the file there: that costs no synced write.
+    struct stat existing {};
+    if (lstat(path.c_str(), &existing) == 0) return false;
     return PutConfigFile(path, text, mode, false);
 }
 

@@ -1,21 +1,16 @@
 #include "gui/lists/usage_summary_view.h"
 
 #include "core/dialup/usage_note_table.h"
+#include "core/platform/debug.h"
+#include "core/platform/module_loader.h"
 
-#include <QBarSet>
-#include <QCategoryAxis>
-#include <QChart>
-#include <QChartView>
 #include <QDoubleSpinBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
-#include <QStackedBarSeries>
 #include <QTreeWidget>
-#include <QValueAxis>
 #include <QVBoxLayout>
-#include <algorithm>
 
 namespace nb {
 namespace {
@@ -30,6 +25,17 @@ QString lastDayText(const UsagePeriod& p) {
 
 double megabytes(std::int64_t bytes) { return static_cast<double>(bytes) / kBytesPerMB; }
 
+std::unique_ptr<UsageChart> MakeChart(const std::string& module, const UsageChartTexts& texts, QWidget* parent) {
+    std::string error;
+    auto* make = reinterpret_cast<MakeUsageChart*>(
+        ModuleSymbol(module.empty() ? ModuleBesideProgram(kChartModuleFile) : module, kMakeUsageChartSymbol, error));
+    if (!make) {
+        DebugOut("usage chart: " + error);
+        return nullptr;
+    }
+    return std::unique_ptr<UsageChart>(make(texts, parent));
+}
+
 } // namespace
 
 CUsageSummaryView::CUsageSummaryView(std::string directory, UsageViewSetup setup, QWidget* parent)
@@ -38,8 +44,7 @@ CUsageSummaryView::CUsageSummaryView(std::string directory, UsageViewSetup setup
       setup_(std::move(setup)),
       totals_(new QTreeWidget(this)),
       carrier_(new QDoubleSpinBox(this)),
-      chart_(new QChartView(this)),
-      series_(new QStackedBarSeries) {
+      chart_(MakeChart(setup_.chartModule, {tr("本计费周期每日流量 (MB)"), tr("发送"), tr("接收")}, this)) {
     setObjectName(QStringLiteral("usageSummary"));
     totals_->setObjectName(QStringLiteral("usageTotals"));
     totals_->setAccessibleName(tr("流量统计"));
@@ -70,26 +75,13 @@ CUsageSummaryView::CUsageSummaryView(std::string directory, UsageViewSetup setup
     carrierRow->addWidget(clear);
     carrierRow->addStretch(1);
 
-    auto* chart = new QChart;
-    chart->addSeries(series_);
-    chart->setTitle(tr("本计费周期每日流量 (MB)"));
-    chart->legend()->setAlignment(Qt::AlignBottom);
-    chart->setMargins(QMargins(4, 4, 4, 4));
-    chart->setBackgroundRoundness(0);
-    // The window's own background and text colours, light skin or dark.
-    chart->setBackgroundVisible(false);
-    chart_->setChart(chart);
-    chart_->setObjectName(QStringLiteral("usageChart"));
-    chart_->setAccessibleName(chart->title());
-    chart_->setRenderHint(QPainter::Antialiasing);
-    chart_->setMinimumHeight(220);
-
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(6);
     layout->addWidget(totals_);
     layout->addLayout(carrierRow);
-    layout->addWidget(chart_, 1);
+    if (chart_) layout->addWidget(chart_->Widget(), 1);
+    else layout->addStretch(1);
 }
 
 void CUsageSummaryView::Show(const std::vector<NetTimeRow>& rows, bool storeReadable) {
@@ -140,60 +132,20 @@ void CUsageSummaryView::showTotals() {
 }
 
 void CUsageSummaryView::showChart() {
-    QChart* chart = chart_->chart();
-    series_->clear();
-    for (QAbstractAxis* axis : chart->axes()) {
-        chart->removeAxis(axis);
-        delete axis;
-    }
-    auto* sent = new QBarSet(tr("发送"));
-    auto* received = new QBarSet(tr("接收"));
-    QStringList days;
-    double top = 0;
-    for (const DayUsage& d : summary_.days) {
-        *sent << megabytes(d.amount.sent);
-        *received << megabytes(d.amount.received);
-        days << QString::number(d.date.day);
-        top = std::max(top, megabytes(d.amount.Bytes()));
-    }
-    series_->append(sent);
-    series_->append(received);
-    // A label every five days: a label for each day does not fit under its bar.
-    auto* x = new QCategoryAxis;
-    x->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
-    x->setRange(-0.5, static_cast<double>(summary_.days.size()) - 0.5);
+    if (!chart_) return;
+    std::vector<UsageChartDay> days;
     for (std::size_t i = 0; i < summary_.days.size(); ++i) {
-        const int day = summary_.days[i].date.day;
-        if (i == 0 || day % 5 == 0) x->append(days[static_cast<int>(i)], static_cast<double>(i));
+        const DayUsage& d = summary_.days[i];
+        // A label every five days: a label for each day does not fit under its bar.
+        const QString label = i == 0 || d.date.day % 5 == 0 ? QString::number(d.date.day) : QString();
+        days.push_back({label, megabytes(d.amount.sent), megabytes(d.amount.received)});
     }
-    auto* y = new QValueAxis;
-    y->setRange(0, top > 0 ? top * 1.1 : 1.0);
-    y->applyNiceNumbers();
-    y->setLabelFormat(QStringLiteral("%.2f"));
-    // Figures only: a CJK face's tall lines would not fit between the ticks.
-    QFont figures(QStringLiteral("DejaVu Sans"));
-    figures.setPixelSize(11);
-    x->setLabelsFont(figures);
-    y->setLabelsFont(figures);
-    chart->addAxis(x, Qt::AlignBottom);
-    chart->addAxis(y, Qt::AlignLeft);
-    series_->attachAxis(x);
-    series_->attachAxis(y);
+    chart_->Show(days);
     applyColours();
 }
 
 void CUsageSummaryView::applyColours() {
-    QChart* chart = chart_->chart();
-    const QColor text = chart_->palette().color(QPalette::WindowText);
-    QColor grid = text;
-    grid.setAlpha(50);
-    chart->setTitleBrush(text);
-    chart->legend()->setLabelColor(text);
-    for (QAbstractAxis* axis : chart->axes()) {
-        axis->setLabelsColor(text);
-        axis->setLinePenColor(grid);
-        axis->setGridLineColor(grid);
-    }
+    if (chart_) chart_->SetTextColour(chart_->Widget()->palette().color(QPalette::WindowText));
 }
 
 void CUsageSummaryView::showEvent(QShowEvent* event) {

@@ -4,16 +4,16 @@
 // a cycle, and a chart of the current cycle's days, sent and received
 // stacked.
 #include "core/dialup/usage_totals.h"
+#include "gui/lists/usage_chart.h"
 
 #include <QCoreApplication>
 #include <QWidget>
 #include <ctime>
 #include <functional>
+#include <memory>
 #include <string>
 
-class QChartView;
 class QDoubleSpinBox;
-class QStackedBarSeries;
 class QTreeWidget;
 
 namespace nb {
@@ -21,6 +21,7 @@ namespace nb {
 struct UsageViewSetup {
     int cycleStartDay = 1;
     std::function<std::time_t()> clock;  // empty: the wall clock
+    std::string chartModule;             // empty: the program's own
 };
 
 class CUsageSummaryView final : public QWidget {
@@ -39,7 +40,6 @@ public:
     void SetCarrierFigure(double megabytes);
 
     QTreeWidget& totals() const { return *totals_; }
-    QStackedBarSeries& series() const { return *series_; }
     const UsageSummary& summary() const { return summary_; }
 
 protected:
@@ -59,8 +59,7 @@ private:
     UsageSummary summary_;
     QTreeWidget* totals_;
     QDoubleSpinBox* carrier_;
-    QChartView* chart_;
-    QStackedBarSeries* series_;
+    std::unique_ptr<UsageChart> chart_;  // none when the chart module cannot be loaded
 };
 
 } // namespace nb

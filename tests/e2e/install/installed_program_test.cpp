@@ -359,10 +359,11 @@ TEST_F(InstalledProgram, SimulateConnectsThroughTheShippedDemoLink) {
     EXPECT_TRUE(PollUntil([&] { return !fs::exists(received.parent_path()); }, 30s)) << "the link went down";
 }
 
-// At rest the program maps nothing of the sound stack, the network or the
-// keyring: a ring, a tone or a secret loads its module when first needed.
+// At rest the program maps nothing of the sound stack, the network, the
+// keyring or the charts: a ring, a tone, a secret or the usage list loads
+// its module when first needed.
 TEST_F(InstalledProgram, AtRestMapsNoSoundNetworkOrKeyringLibrary) {
-    for (const char* module : {"nb3150-sound.so", "nb3150-keychain.so"})
+    for (const char* module : {"nb3150-sound.so", "nb3150-keychain.so", "nb3150-chart.so"})
         EXPECT_TRUE(fs::exists(dir_ / "root/usr/lib/nb3150" / module)) << module;
     start({program().string(), "--simulate"});
     ASSERT_TRUE(PollUntil([&] { return hasLine(events(), "activity 10"); }, 60s)) << readFile(stderrFile());
@@ -370,7 +371,8 @@ TEST_F(InstalledProgram, AtRestMapsNoSoundNetworkOrKeyringLibrary) {
     const std::string maps = readFile("/proc/" + std::to_string(pid_) + "/maps");
     ASSERT_NE(maps.find("libQt6Widgets"), std::string::npos) << maps;
     for (const char* library : {"libQt6Multimedia", "libQt6Network", "libqt6keychain", "libpulse", "libasound",
-                                "libpipewire", "libgssapi", "libkrb5", "nb3150-sound", "nb3150-keychain"})
+                                "libpipewire", "libgssapi", "libkrb5", "libQt6Charts", "nb3150-sound",
+                                "nb3150-keychain", "nb3150-chart"})
         EXPECT_EQ(maps.find(library), std::string::npos) << library;
 }
 

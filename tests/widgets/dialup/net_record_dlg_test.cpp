@@ -1,5 +1,6 @@
 #include "gui/lists/net_record_dlg.h"
 #include "gui/shell/qt_dispatcher.h"
+#include "core/platform/debug.h"
 #include "core/messages.h"
 #include "core/store/net_time_table.h"
 #include "gui/lists/shown_values.h"
@@ -7,6 +8,7 @@
 #include "widget_fixture.h"
 
 #include <QBarSet>
+#include <QChartView>
 #include <QDoubleSpinBox>
 #include <QStackedBarSeries>
 #include <QTreeWidget>
@@ -130,7 +132,7 @@ TEST_F(NetRecordDlgTest, SummaryAndChartOfTheCycleWithTheCarriersFigure) {
     Add("2026:12:16,10:00:00", "2026:12:16,10:01:00", "-500", "200000");      // counter went backwards
     for (const char* skin : {"经典", "夜色"}) {
         CNetRecordDlg dlg(main.registration.handle(), at, test::ShippedSkinFile(QString::fromUtf8(skin), "sub.000"),
-                          temp.path(), UsageViewSetup{1, FridayNoon});
+                          temp.path(), UsageViewSetup{1, FridayNoon, NB_CHART_MODULE});
         EXPECT_EQ(dlg.lineCount(), 4) << "the odd row is listed as it is";
         const QTreeWidget& totals = dlg.usage().totals();
         ASSERT_EQ(totals.topLevelItemCount(), 4);
@@ -139,7 +141,12 @@ TEST_F(NetRecordDlgTest, SummaryAndChartOfTheCycleWithTheCarriersFigure) {
         EXPECT_EQ(Row(totals, 2).mid(0, 3), (QStringList{"本计费周期（2026-12-01 至 2026-12-31）", "5.81 MB", "1:23:30"}));
         EXPECT_EQ(Row(totals, 3), (QStringList{"2026-11-01 至 2026-11-30", "3.96 MB", "1:00:00", ""}));
 
-        const QList<QBarSet*> sets = dlg.usage().series().barSets();
+        const auto* chart = dlg.findChild<QChartView*>(QStringLiteral("usageChart"));
+        ASSERT_NE(chart, nullptr) << "the chart module was loaded";
+        ASSERT_EQ(chart->chart()->series().size(), 1);
+        const auto* series = qobject_cast<const QStackedBarSeries*>(chart->chart()->series()[0]);
+        ASSERT_NE(series, nullptr);
+        const QList<QBarSet*> sets = series->barSets();
         ASSERT_EQ(sets.size(), 2);
         EXPECT_EQ(sets[0]->label(), "发送");
         EXPECT_EQ(sets[1]->label(), "接收");
@@ -167,6 +174,23 @@ TEST_F(NetRecordDlgTest, SummaryAndChartOfTheCycleWithTheCarriersFigure) {
         dlg.show();
         test::SaveShot(dlg, QStringLiteral("usage_summary_") + QString::fromUtf8(skin));
     }
+}
+
+// The chart's module missing costs the chart alone: the totals stand, and
+// the log says why.
+TEST_F(NetRecordDlgTest, WithoutTheChartModuleTheTotalsStillShow) {
+    Add("2026:12:18,08:00:00", "2026:12:18,08:02:30", "30000", "300000");
+    std::vector<std::string> said;
+    SetDebugSink([&said](std::string_view text) { said.emplace_back(text); });
+    CNetRecordDlg dlg(main.registration.handle(), at, QString(), temp.path(),
+                      UsageViewSetup{1, FridayNoon, temp / "nb3150-chart.so"});
+    SetDebugSink(nullptr);
+    EXPECT_EQ(dlg.findChild<QChartView*>(), nullptr);
+    ASSERT_EQ(dlg.usage().totals().topLevelItemCount(), 3);
+    EXPECT_EQ(Row(dlg.usage().totals(), 0), (QStringList{"今天", "0.33 MB", "0:02:30", ""}));
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_EQ(said[0].rfind("usage chart: ", 0), 0u) << said[0];
+    dlg.show();
 }
 
 TEST_F(NetRecordDlgTest, ADamagedDatabaseGivesAnEmptyListAndOneMessage) {
