@@ -233,7 +233,7 @@ Copyright (C) LUMO Communications</translation>
     </message>
     <message>
         <source>添加到电话簿</source>
-        <translation>Add to phone book</translation>
+        <translation>Add contact</translation>
     </message>
     <message>
         <source>短信和通话</source>
@@ -577,7 +577,7 @@ Cannot be imported: %3</translation>
     </message>
     <message>
         <source>存入电话簿</source>
-        <translation>Add to phone book</translation>
+        <translation>Add contact</translation>
     </message>
 </context>
 <context>
@@ -824,7 +824,7 @@ Cannot be imported: %3</translation>
     </message>
     <message>
         <source>请设定最低可靠拨号上网信号值（0-31） </source>
-        <translation>Least reliable dial-up signal (0-31) </translation>
+        <translation>Lowest signal to dial at (0-31) </translation>
     </message>
     <message>
         <source>请填入一个在%1和%2之间的整数。</source>
@@ -1722,7 +1722,7 @@ Add your user to the dip group (sudo adduser $USER dip), log in again and retry.
     </message>
     <message>
         <source>添加到电话簿</source>
-        <translation>Add to phone book</translation>
+        <translation>Add contact</translation>
     </message>
     <message>
         <source>导出为 vCard 文件</source>

@@ -444,6 +444,12 @@ class Dark(Classic):
            "双列大按钮便于点按，夜间使用柔和护眼。")
 
 
+def spin_arrow(up, colour):
+    points = "1,6 5,2 9,6" if up else "1,2 5,6 9,2"
+    return svg(10, 8, f'<polyline points="{points}" fill="none" stroke="{colour}" stroke-width="1.8" '
+                      'stroke-linecap="round" stroke-linejoin="round"/>')
+
+
 def write_skin(skin):
     folder = os.path.join(SKINS, skin.name)
     form = skin.form()
@@ -451,7 +457,11 @@ def write_skin(skin):
     write(os.path.join(folder, "main.000"), json.dumps(doc, ensure_ascii=False, indent=1) + "\n")
     write(os.path.join(folder, "sub.000"), window_style(skin.palette))
     write(os.path.join(folder, "tip.txt"), skin.tip + "\n")
-    for file, content in skin.images.items():
+    images = dict(skin.images)
+    # The number fields' step arrows, in the colour of the lists' headings.
+    images["spin_up.svg"] = spin_arrow(True, skin.palette["header_text"])
+    images["spin_down.svg"] = spin_arrow(False, skin.palette["header_text"])
+    for file, content in images.items():
         write(os.path.join(folder, "img", file), content)
 
 

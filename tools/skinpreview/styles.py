@@ -13,6 +13,12 @@ QLineEdit, QTextEdit, QPlainTextEdit, QSpinBox, QComboBox {{
   background: {field}; border: 1px solid {field_border}; border-radius: 6px; padding: 3px 6px; color: {text};
   selection-background-color: {accent}; selection-color: {on_accent}; }}
 QLineEdit:focus, QTextEdit:focus, QPlainTextEdit:focus {{ border-color: {accent}; }}
+QSpinBox::up-button, QSpinBox::down-button {{ subcontrol-origin: border; width: 18px; border: none; background: transparent; }}
+QSpinBox::up-button {{ subcontrol-position: top right; }}
+QSpinBox::down-button {{ subcontrol-position: bottom right; }}
+QSpinBox::up-arrow {{ image: url(img/spin_up.svg); width: 10px; height: 8px; }}
+QSpinBox::down-arrow {{ image: url(img/spin_down.svg); width: 10px; height: 8px; }}
+QSpinBox::up-arrow:disabled, QSpinBox::down-arrow:disabled {{ image: none; }}
 QPushButton {{ background: {button}; border: 1px solid {button_border}; border-radius: 6px; padding: 4px 14px;
   min-height: 20px; color: {text}; }}
 QPushButton:hover {{ background: {button_hover}; border-color: {accent}; }}

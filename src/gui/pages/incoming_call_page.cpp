@@ -44,24 +44,25 @@ CIncomingCallPage::CIncomingCallPage(HWND mainWindow, CModemPort& port, const QS
     pad_->setEnabled(false);
     setFocusPolicy(Qt::StrongFocus);
 
-    // The pad needs the room: the progress goes beside the duration.
+    // The progress has a line of its own under the duration: beside it an
+    // English text ran over the duration in two squeezed lines.
     auto* form = new QGridLayout;
     form->setHorizontalSpacing(10);
     form->setVerticalSpacing(5);
     int row = 0;
     for (QLineEdit* field : {name_, number_, durationField_}) {
         form->addWidget(new QLabel(field->accessibleName(), this), row, 0, Qt::AlignRight | Qt::AlignVCenter);
-        if (field == durationField_) {
-            form->addWidget(field, row, 1);
-            form->addWidget(statusLine(), row++, 2);
-        } else {
+        if (field == durationField_)
+            form->addWidget(field, row++, 1, Qt::AlignLeft);
+        else
             form->addWidget(field, row++, 1, 1, 2);
-        }
     }
+    form->addWidget(statusLine(), row, 0, 1, 4);
     form->setColumnStretch(2, 1);
     // A caller the phone book does not know can be kept there.
     addContact_ = MakeButton(tr("存入电话簿"), "addContact", ButtonRole::Plain, this);
     addContact_->setFocusPolicy(Qt::NoFocus);
+    addContact_->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);  // the name field gives way, not its text
     addContact_->hide();
     connect(addContact_, &QPushButton::clicked, this, [this] {
         PostEvent(this->mainWindow(), UM_ADD_CONTACT, NumberRequest{callerNumber_});

@@ -8,6 +8,9 @@
 #include "core/card/modem_port.h"
 #include "gui/pages/call_page.h"
 #include "gui/pages/incoming_call_page.h"
+#include "core/hub/caller_pair.h"
+#include "core/message_events.h"
+#include "core/messages.h"
 #include "gui/pages/sms_read_page.h"
 #include "gui/pages/sms_send_page.h"
 #include "gui/shell/about_dlg.h"
@@ -99,11 +102,24 @@ TEST_F(EnglishWindows, PagesFitTheSkinsPageFrame) {
     CIncomingCallPage incoming(kNoWindow, TheModemPort(), skinFile, &view);
     const std::pair<QWidget*, const char*> pages[] = {
         {&send, "send"}, {&read, "read"}, {&call, "call"}, {&incoming, "incoming"}};
+    // A stranger's call, through: the button that keeps the number and the
+    // longest progress text are shown.
+    CallerPair stranger{"", "13912345678"};
+    incoming.HandleEvent(UM_ANSWER, stranger);
+    incoming.HandleEvent(UM_ANSWER_RESULT, CallEvent{CallStep::Connected});
     for (const auto& [page, name] : pages) {
         page->move(frame.topLeft());
         Check(*page, name);
         page->hide();
     }
+    // The progress has its own line, whole, clear of the duration.
+    auto* progress = incoming.findChild<QLabel*>(QStringLiteral("1005"));
+    auto* duration = incoming.findChild<QWidget*>(QStringLiteral("1008"));
+    ASSERT_NE(progress, nullptr);
+    ASSERT_NE(duration, nullptr);
+    EXPECT_FALSE(progress->text().isEmpty());
+    EXPECT_GE(progress->height(), progress->heightForWidth(progress->width()));
+    EXPECT_FALSE(progress->geometry().intersects(duration->geometry()));
     CHistoryChooserPage chooser;
     Check(chooser, "chooser");
 }
