@@ -8,13 +8,15 @@ namespace nb {
 CSimpleCommand::CSimpleCommand(CModemPort& port, TransactionTiming timing) : CTimedCommand(port, timing) {}
 
 Worker CSimpleCommand::StartThread() {
-    ok_->store(0);
-    startRun([ok = ok_, timing = timing_, command = command_](TransactionLink& link) {
-        const Wake w = RunQuery(link, timing, command, [](const std::uint8_t* bytes, int n) {
-            return FindTokenIn(bytes, n, "OK") >= 0;
-        });
-        if (w == Wake::Cancelled) return;
-        ok->store(w == Wake::Data ? 1 : 0);
+    answer_->Clear();
+    startRun([answer = answer_, timing = timing_, command = command_](TransactionLink& link) {
+        std::optional<Result<bool>> got =
+            AskCard<bool>(link, timing, command, [](const std::uint8_t* bytes, int n) -> std::optional<bool> {
+                if (FindTokenIn(bytes, n, "OK") < 0) return std::nullopt;
+                return true;
+            });
+        if (!got) return;
+        answer->Set(std::move(got));
         link.done = 1;
     });
     return std::move(worker_);

@@ -8,19 +8,25 @@ namespace nb {
 CSmsCountQuery::CSmsCountQuery(CModemPort& port) : CTimedCommand(port, kTiming) {}
 
 Worker CSmsCountQuery::StartThread() {
-    count_->store(0);
-    startRun([count = count_, timing = timing_](TransactionLink& link) {
-        int parsed = 0;
-        const Wake w = RunQuery(link, timing, "AT+SMSC?", [&parsed](const std::uint8_t* bytes, int n) {
-            const auto m = ParseSmscAnswer(bytes, n);
-            if (m) parsed = m->value;
-            return m.has_value();
-        });
-        if (w == Wake::Cancelled) return;
-        count->store(w == Wake::Data ? parsed : -1);
+    answer_->Clear();
+    startRun([answer = answer_, timing = timing_](TransactionLink& link) {
+        std::optional<Result<int>> got =
+            AskCard<int>(link, timing, "AT+SMSC?", [](const std::uint8_t* bytes, int n) -> std::optional<int> {
+                const auto m = ParseSmscAnswer(bytes, n);
+                if (!m) return std::nullopt;
+                return m->value;
+            });
+        if (!got) return;
+        answer->Set(std::move(got));
         link.done = 1;
     });
     return std::move(worker_);
+}
+
+int CSmsCountQuery::count() const {
+    const std::optional<Result<int>> answer = Answer();
+    if (!answer) return 0;
+    return *answer ? answer->value() : -1;
 }
 
 } // namespace nb

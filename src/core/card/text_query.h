@@ -1,14 +1,13 @@
 #pragma once
 // A status query answered by a text: one command, one parser. The caller
 // waits for the run, or for the report message it asked for, and then
-// reads Result(); the run keeps its result in shared state, so a caller
-// that gives up and lets the run go leaves nothing dangling.
+// reads Answer() or Result() (query_answer.h).
+#include "core/card/query_answer.h"
 #include "core/card/query_result.h"
 #include "core/card/timed_command.h"
 #include "core/platform/result.h"
 
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -35,10 +34,6 @@ public:
         reportTag_ = tag;
     }
 
-    struct State {
-        mutable std::mutex lock;
-        std::optional<nb::Result<std::string>> answer;
-    };
 
 protected:
     CTextQuery(CModemPort& port, TransactionTiming timing, std::string_view command, Parser parse)
@@ -49,7 +44,7 @@ private:
     Parser parse_;
     UINT report_ = 0;
     WPARAM reportTag_ = 0;
-    std::shared_ptr<State> state_ = std::make_shared<State>();
+    std::shared_ptr<QueryAnswer<std::string>> answer_ = std::make_shared<QueryAnswer<std::string>>();
 };
 
 } // namespace nb
