@@ -1,6 +1,6 @@
 #pragma once
-// The answer of a one-command query, shared by its worker and its reader:
-// the worker keeps it here, so a reader that gives up and lets the thread go
+// The answer of a one-command query, shared by its run and its reader:
+// the run keeps it here, so a reader that gives up and lets the run go
 // leaves nothing dangling.
 #include "core/platform/result.h"
 
