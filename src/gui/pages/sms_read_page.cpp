@@ -2,10 +2,7 @@
 
 #include "gui/pages/page_controls.h"
 #include "core/card/signal_history.h"
-#include "core/store/sms_spool_flush.h"
-#include "core/card/sms_text.h"
 #include "core/messages.h"
-#include "core/store/unread_marks.h"
 #include "gui/skin/message_box.h"
 
 #include <QGridLayout>
@@ -86,7 +83,7 @@ void CSmsReadPage::Next() {
     time_->clear();
     SetStatus({});
     reader_.SetCountOnly(0);
-    reader_.SetSpoolFile(CSmsSpool(SmsGetTable.Directory()).Path());
+    reader_.SetSpoolFile(store_.SpoolFile());
     reader_.Start();
     busy_ = true;
 }
@@ -125,7 +122,7 @@ LRESULT CSmsReadPage::HandleEvent(UINT msg, const std::any& event) {
         else
             return 0;
         EndRead();
-        StoreKept();
+        TellStored(store_.StoreKept(Fresh()));
     }
     return 0;
 }
@@ -139,7 +136,7 @@ void CSmsReadPage::OnRead(const SmsReadEvent& read) {
     case SmsReadStep::Count: OnCount(read.count); break;
     case SmsReadStep::Record: OnRecord(read.record); break;
     case SmsReadStep::NoRoom: OnNoRoom(read.error); break;
-    case SmsReadStep::Refused: OnRefused(read.bytes, read.refusal); break;
+    case SmsReadStep::Refused: OnRefused(read.refusal); break;
     }
 }
 
@@ -159,35 +156,39 @@ void CSmsReadPage::OnCount(int count) {
     PostMessage(mainWindow(), UM_SMS_COUNT, static_cast<WPARAM>(left), 0);
 }
 
+FreshRecord CSmsReadPage::Fresh() const { return {reader_.slot(), reader_.recordBytes()}; }
+
 void CSmsReadPage::OnRecord(const SmsRecord& record) {
-    const std::string number = SmsSender(record);
-    number_->setText(QString::fromStdString(number));
-    time_->setText(QString::fromStdString(FormatSmsTime(record)));
-    const std::optional<std::string> text = DecodeSmsText(record);
-    if (!text) return OnUndecodable(tr("不支持的短信编码方式！"), QMessageBox::Warning);
-    name_->setText(QString::fromStdString(SenderName(number)));
-    text_->setPlainText(QString::fromStdString(*text));
-    StoreKept();
     // Read in the background for a desktop notice, it is not shown yet.
-    if (isVisible()) MarkShown(SmsGetTable.FilePath(), number, *text);
+    const ReadMessage read = store_.Receive(record, Fresh(), isVisible());
+    ShowSender(read);
+    if (!read.text) return OnUndecodable(tr("不支持的短信编码方式！"), QMessageBox::Warning, read.stored);
+    name_->setText(QString::fromStdString(read.name));
+    text_->setPlainText(QString::fromStdString(*read.text));
+    TellStored(read.stored);
     // Told of once it is stored.
-    SendEvent(mainWindow(), UM_SMS_ARRIVED, MessagePair{number, *text});
+    SendEvent(mainWindow(), UM_SMS_ARRIVED, MessagePair{read.number, *read.text});
     EndRead();
 }
 
-void CSmsReadPage::OnRefused(const std::string& bytes, const std::string& refusal) {
+void CSmsReadPage::OnRefused(const std::string& refusal) {
     // The sender and the time as far as they can be read.
-    const ReceivedRecord kept = ReadReceivedRecord(bytes, {});
-    number_->setText(QString::fromStdString(kept.quarantined.number));
-    time_->setText(QString::fromStdString(kept.quarantined.time));
-    OnUndecodable(QCoreApplication::translate("SmsRecordParser", refusal.c_str()), QMessageBox::Critical);
+    const ReadMessage kept = store_.Refuse(Fresh());
+    ShowSender(kept);
+    OnUndecodable(QCoreApplication::translate("SmsRecordParser", refusal.c_str()), QMessageBox::Critical,
+                  kept.stored);
 }
 
-void CSmsReadPage::OnUndecodable(const QString& why, QMessageBox::Icon icon) {
-    // Shown beside the previous text and name; the record goes to the quarantine.
+void CSmsReadPage::ShowSender(const ReadMessage& read) {
+    number_->setText(QString::fromStdString(read.number));
+    time_->setText(QString::fromStdString(read.time));
+}
+
+void CSmsReadPage::OnUndecodable(const QString& why, QMessageBox::Icon icon, const ReceivedFlush& stored) {
+    // Shown beside the previous text and name; the record went to the quarantine.
     EndRead();
     ui::MessageBox(this, why, icon);
-    StoreKept();
+    TellStored(stored);
 }
 
 void CSmsReadPage::OnNoRoom(int error) {
@@ -203,9 +204,8 @@ void CSmsReadPage::OnNoRoom(int error) {
     ui::MessageBox(this, why, QMessageBox::Warning);
 }
 
-void CSmsReadPage::StoreKept() {
+void CSmsReadPage::TellStored(const ReceivedFlush& result) {
     toldNoRoom_ = false;
-    const ReceivedFlush result = FlushReceivedSpool({reader_.slot(), reader_.recordBytes()});
     if (result.lost) {
         // Still on the screen to copy down.
         ui::MessageBox(this, tr("短信无法保存：数据库和暂存文件都无法写入。"));

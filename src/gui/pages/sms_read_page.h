@@ -8,6 +8,7 @@
 // the quarantine; and a message there is no room to keep is left on the card.
 #include "gui/pages/service_page.h"
 #include "core/card/sms_reader.h"
+#include "core/store/message_store.h"
 #include "core/store/message_pair.h"
 
 #include <QCoreApplication>
@@ -46,19 +47,23 @@ private:
     void OnRead(const SmsReadEvent& read);
     void OnCount(int count);
     void OnRecord(const SmsRecord& record);
-    void OnRefused(const std::string& bytes, const std::string& refusal);
-    void OnUndecodable(const QString& why, QMessageBox::Icon icon);
+    void OnRefused(const std::string& refusal);
+    void ShowSender(const ReadMessage& read);
+    void OnUndecodable(const QString& why, QMessageBox::Icon icon, const ReceivedFlush& stored);
     void OnNoRoom(int error);
     void EndRead();
-    // Stores what the read left in the spool; says once when the table
-    // cannot take it.
-    void StoreKept();
+    // The record the read just brought, as the spool holds it.
+    FreshRecord Fresh() const;
+    // Says what became of the read's messages: once when the table cannot
+    // take them, and when one could be kept nowhere.
+    void TellStored(const ReceivedFlush& result);
 
     QLineEdit* number_;
     QLineEdit* name_;
     QLineEdit* time_;
     QPlainTextEdit* text_;
     CSmsReader reader_;
+    CMessageStore store_;
     int remaining_ = 1;
     bool busy_ = false;
     bool toldKept_ = false;

@@ -505,13 +505,7 @@ void CMainDlg::OnCallerName(WPARAM lookup) {
 }
 
 std::string CMainDlg::RecordCall(bool answered) {
-    ContactRecord row;
-    row.MobilePhone = ring_.callerNumber();
-    row.FirstName = ring_.callerName();
-    row.SmsTime = callTimeNow();
-    std::string key;
-    (answered ? PhoneReceptYesTable : PhoneReceptNoTable).AddRecord(row, key);
-    return key;
+    return store_.RecordCall(answered, ring_.callerNumber(), ring_.callerName(), callTimeNow());
 }
 
 void CMainDlg::StopRingSound() {
@@ -601,9 +595,7 @@ void CMainDlg::OnMessageArrived(const MessagePair& message) {
     if (!backgroundRead_) return;
     backgroundRead_ = false;
     // A broken phone book must not end the program over a notice.
-    ContactRecord contact;
-    const bool known = ContactsTable.LookUpNumber(message.number, contact) == 1;
-    notifier_.OnMessageRead(known ? ContactName(contact) : std::string(), message.number, message.text);
+    notifier_.OnMessageRead(store_.SenderName(message.number), message.number, message.text);
 }
 
 void CMainDlg::OnNoticeAction(const DesktopNotice& notice, NoticeAction action) {

@@ -10,6 +10,7 @@
 #include "core/remote/desktop_notifier.h"
 #include "gui/shell/hub_windows.h"
 #include "core/message_events.h"
+#include "core/store/message_store.h"
 #include "gui/pages/page_host.h"
 #include "core/remote/remote_command.h"
 #include "core/remote/remote_status.h"
@@ -222,6 +223,7 @@ private:
     QPoint pageOrigin_;  // top-left of the skin's page frame
     CRingTracker ring_;
     CCallerNameLookup names_;
+    CMessageStore store_;
     bool noticeAfterName_ = false;  // the ring's notice waits for the caller's name
     std::unique_ptr<QWidget> phoneBook_;
     std::unique_ptr<CConversationsLink> conversations_;
