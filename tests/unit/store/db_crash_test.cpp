@@ -26,17 +26,32 @@ TEST_F(DbCrashTest, AppendsKilledAtRandomMomentsLeaveWholeRowsOnly) {
     std::mt19937 rng(std::random_device{}());
     int next = 0;
     for (int round = 0; round < 20; ++round) {
+        int firstRow[2];
+        ASSERT_EQ(pipe(firstRow), 0);
         pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
             prctl(PR_SET_PDEATHSIG, SIGKILL);
+            close(firstRow[0]);
             SetStoreFailureHandler([](const StoreError&) {});
             CDbTable table(dir.Path(), "sms_send");
             std::string key;
-            for (int n = next;; ++n) table.AddRecord(RowFor(n), key);
+            for (int n = next;; ++n) {
+                table.AddRecord(RowFor(n), key);
+                if (n == next) (void)!write(firstRow[1], "r", 1);
+            }
         }
-        // The first rounds strike while the file is still being created.
-        usleep(round < 3 ? round * 500 : 1000 + rng() % 20000);
+        close(firstRow[1]);
+        // The first rounds strike while the file is still being created; the
+        // others once a row is in, so a slow machine still leaves rows to check.
+        if (round < 3) {
+            usleep(round * 500);
+        } else {
+            char c;
+            (void)!read(firstRow[0], &c, 1);
+            usleep(rng() % 20000);
+        }
+        close(firstRow[0]);
         kill(child, SIGKILL);
         int status = 0;
         waitpid(child, &status, 0);
