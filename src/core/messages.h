@@ -75,6 +75,9 @@ inline constexpr UINT UM_ADD_CONTACT = WM_USER + 153;          // NumberRequest
 inline constexpr UINT UM_CONVERSATION_SEND = WM_USER + 154;    // MessagePair
 inline constexpr UINT UM_CONVERSATION_SENT = WM_USER + 155;    // to the conversations: SendOutcome
 
+// The card and its port.
+inline constexpr UINT UM_CARD_BACK = WM_USER + 170;  // to the main window: the pulled card is there again
+
 // The dial progress of the dial-up layer, registered by name.
 inline constexpr std::string_view kRasDialEventName = "RasDialEvent";
 inline UINT RasDialEventMessage() { return RegisterWindowMessage(kRasDialEventName); }
@@ -135,6 +138,7 @@ inline constexpr std::array kAllMessages = {
     MessageName{"UM_ADD_CONTACT", UM_ADD_CONTACT},
     MessageName{"UM_CONVERSATION_SEND", UM_CONVERSATION_SEND},
     MessageName{"UM_CONVERSATION_SENT", UM_CONVERSATION_SENT},
+    MessageName{"UM_CARD_BACK", UM_CARD_BACK},
 };
 
 } // namespace nb

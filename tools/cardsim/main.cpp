@@ -3,12 +3,10 @@
 #include "cardsim_options.h"
 #include "control_server.h"
 #include "sim_card.h"
-#include "slave_link.h"
 
 #include <chrono>
 #include <cstdio>
 #include <ctime>
-#include <memory>
 #include <mutex>
 #include <poll.h>
 #include <signal.h>
@@ -87,16 +85,8 @@ int main(int argc, char** argv) {
     nb::cardsim::ControlServer control;
     if (!options->controlPath.empty() && !control.Open(options->controlPath, error)) return fail(error);
     if (!card.Start()) return fail("cannot open a pseudo-terminal");
-    std::unique_ptr<nb::cardsim::SlaveLink> link;
-    if (!options->linkPath.empty()) {
-        link = std::make_unique<nb::cardsim::SlaveLink>(options->linkPath);
-        if (!link->PointTo(card.SlavePath(), error)) return fail(error);
-        // Replugging makes a new pty: the link follows it.
-        card.SetSlaveListener([&link](const std::string& slave) {
-            std::string why;
-            if (!link->PointTo(slave, why)) logLine("--- " + why);
-        });
-    }
+    // Replugging makes a new pty: the link follows it.
+    if (!options->linkPath.empty() && !card.KeepLinkAt(options->linkPath, error)) return fail(error);
     printHowTo(*options, card.SlavePath());
 
     if (!options->controlPath.empty()) {

@@ -3,6 +3,7 @@
 #include "card_logic.h"
 #include "control_commands.h"
 #include "pty_master.h"
+#include "slave_link.h"
 
 #include <algorithm>
 #include <atomic>
@@ -71,7 +72,8 @@ struct SimCard::Impl {
     std::mutex writeLock;  // one reply at a time on the line; guards pty
     PtyMaster pty;
     int wakeFd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-    std::mutex lifecycle;  // plugging in and pulling out, one at a time
+    std::mutex lifecycle;  // plugging in and pulling out, one at a time; guards link
+    std::unique_ptr<SlaveLink> link;
     std::thread server;
     std::atomic<bool> plugged{false};
     std::atomic<bool> stop{false};
@@ -213,6 +215,9 @@ struct SimCard::Impl {
     }
 
     void stopServing() {
+        // The link goes before the pty it names: the freed number is the
+        // next pty's, anyone's.
+        if (link) link->Remove();
         plugged = false;
         stop = true;
         eventfd_write(wakeFd, 1);
@@ -247,12 +252,21 @@ bool SimCard::Start() {
         d.slavePath = d.pty.SlavePath();
         listener = d.slaveListener;
     }
+    std::string linkError;
+    if (d.link && !d.link->PointTo(d.pty.SlavePath(), linkError)) d.note("--- " + linkError);
     d.stop = false;
     d.server = std::thread([&d] { d.serve(); });
     d.plugged = true;
     d.note("--- card plugged in at " + d.pty.SlavePath());
     if (listener) listener(d.pty.SlavePath());
     return true;
+}
+
+bool SimCard::KeepLinkAt(const std::string& path, std::string& error) {
+    Impl& d = *impl_;
+    std::lock_guard life(d.lifecycle);
+    d.link = std::make_unique<SlaveLink>(path);
+    return !d.plugged || d.link->PointTo(d.pty.SlavePath(), error);
 }
 
 std::string SimCard::SlavePath() const {

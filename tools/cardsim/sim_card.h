@@ -29,6 +29,12 @@ public:
     // again under a new slave path. False with nothing open on failure.
     bool Start();
     std::string SlavePath() const;  // /dev/pts/N
+    // A symbolic link at `path` that names the card's port while it is
+    // plugged in and is gone while it is not, as a device node comes and goes
+    // with its device. A program given the link never reaches the pty that
+    // takes the number of a pulled card's. False (with why) when the path
+    // holds something else than a link.
+    bool KeepLinkAt(const std::string& path, std::string& error);
     void SetTrafficLog(TrafficLog log);
     // Called with the new slave path each time the card is plugged in.
     using SlaveListener = std::function<void(const std::string&)>;

@@ -16,8 +16,9 @@ std::string readLink(const std::string& path) {
 
 } // namespace
 
-SlaveLink::~SlaveLink() {
+void SlaveLink::Remove() {
     if (!target_.empty() && readLink(path_) == target_) ::unlink(path_.c_str());
+    target_.clear();
 }
 
 bool SlaveLink::PointTo(const std::string& target, std::string& error) {
@@ -27,7 +28,7 @@ bool SlaveLink::PointTo(const std::string& target, std::string& error) {
         return false;
     }
     // Made beside the final name and renamed over it, so the path never
-    // names nothing while the card is replugged.
+    // names anything half made.
     std::string temporary = path_ + ".new." + std::to_string(::getpid());
     ::unlink(temporary.c_str());
     if (::symlink(target.c_str(), temporary.c_str()) != 0 || ::rename(temporary.c_str(), path_.c_str()) != 0) {

@@ -7,13 +7,15 @@ namespace nb::cardsim {
 class SlaveLink {
 public:
     explicit SlaveLink(std::string path) : path_(std::move(path)) {}
-    ~SlaveLink();  // removes the link if it still points where we set it
+    ~SlaveLink() { Remove(); }
     SlaveLink(const SlaveLink&) = delete;
     SlaveLink& operator=(const SlaveLink&) = delete;
 
     // Points the link at `target`, replacing an older link; anything else
     // at the path is left alone and refused.
     bool PointTo(const std::string& target, std::string& error);
+    // Removes the link if it still points where we set it.
+    void Remove();
 
 private:
     std::string path_;

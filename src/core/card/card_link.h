@@ -1,7 +1,7 @@
 #pragma once
 // The main window's own operations on the card: the start-up count and
 // volume query, the signal poll, the volume setting, rejecting a call, and
-// ending the monitor and the port. The live link runs the transactions;
+// ending the monitor and the port, and watching for a pulled card. The live link runs the transactions;
 // tests put a fake in its place.
 #include "core/platform/window_message.h"
 
@@ -38,6 +38,10 @@ public:
     virtual void ClosePort() = 0;
     // Looks for the card's modem again; true when found (and recorded).
     virtual bool RefindCard() = 0;
+    // After the port failed: UM_CARD_BACK goes to `owner` once the card's
+    // port is there again, and the watch ends.
+    virtual void WatchForCard(HWND owner) = 0;
+    virtual void StopWatchingForCard() = 0;
 };
 
 } // namespace nb

@@ -51,6 +51,14 @@ void ClientList::Deliver(const std::uint8_t* bytes, int n) {
     }
 }
 
+void ClientList::FailAll() {
+    std::lock_guard g(lock_);
+    for (const Record& r : records_) {
+        r.buffer->MarkLost();
+        if (r.event != nullptr) r.event->Set();
+    }
+}
+
 int ClientList::Size() const {
     std::lock_guard g(lock_);
     return static_cast<int>(records_.size());

@@ -25,6 +25,9 @@ public:
     // Appends the chunk to every client in order, then wakes every client
     // (one whose buffer overflowed too: its wait reports the failure).
     void Deliver(const std::uint8_t* bytes, int n);
+    // The line is gone: every client's next wait fails, as after an
+    // overflow, and each is woken to see it.
+    void FailAll();
     int Size() const;
 
 private:

@@ -6,6 +6,9 @@
 #include "core/card/status_replies.h"
 #include "core/card/card_port_name.h"
 #include "core/messages.h"
+#include "core/platform/debug.h"
+
+#include <unistd.h>
 
 namespace nb {
 
@@ -75,5 +78,17 @@ bool CLiveCardLink::RefindCard() {
     CardPortName() = portName;
     return true;
 }
+
+void CLiveCardLink::WatchForCard(HWND owner) {
+    // Found, and open to this user: udev may still be setting the rights.
+    const auto present = [finder = finder_] {
+        std::string portName;
+        return CPortFinder(finder).FindPortName(portName) && ::access(portName.c_str(), R_OK | W_OK) == 0;
+    };
+    watch_ = std::make_unique<CCardWatch>(present, [owner] { PostMessage(owner, UM_CARD_BACK); });
+    if (!watch_->Start()) DebugOut("card watch: cannot start; the card is not watched for");
+}
+
+void CLiveCardLink::StopWatchingForCard() { watch_.reset(); }
 
 } // namespace nb

@@ -8,6 +8,9 @@
 #include "core/card/card_link.h"
 #include "core/card/event_monitor.h"
 #include "core/settings/settings_store.h"
+#include "core/card/card_watch.h"
+
+#include <memory>
 
 namespace nb {
 
@@ -26,6 +29,8 @@ public:
     void RejectCall() override;
     void ClosePort() override;
     bool RefindCard() override;
+    void WatchForCard(HWND owner) override;
+    void StopWatchingForCard() override;
 
 private:
     CModemPort& port_;
@@ -35,6 +40,7 @@ private:
     CVolumeQuery volume_;
     CSignalQuery signal_;
     CEventMonitor monitor_;
+    std::unique_ptr<CCardWatch> watch_;
     bool monitorRunning_ = false;
     WPARAM polls_ = 0;
 };

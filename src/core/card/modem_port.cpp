@@ -131,7 +131,12 @@ CModemPort::~CModemPort() {
     delete impl_;
 }
 
-int CModemPort::Open(const std::string& path) {
+int CModemPort::Open(const std::string& path) { return openLine(path, false); }
+
+int CModemPort::Reopen(const std::string& path) { return openLine(path, true); }
+
+int CModemPort::openLine(const std::string& path, bool sameCard) {
+    const auto reopening = sameCard ? SerialLine::Reopening::SameCard : SerialLine::Reopening::AnyCard;
     std::lock_guard state(impl_->stateLock);
     if (impl_->open.load()) {
         impl_->lastOpenError = EBUSY;
@@ -140,7 +145,7 @@ int CModemPort::Open(const std::string& path) {
     int error = 0;
     {
         std::lock_guard w(impl_->writeLock);
-        error = impl_->line.Open(path);
+        error = impl_->line.Open(path, reopening);
         if (error == 0) {
             impl_->wakeFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
             if (impl_->wakeFd < 0) {
@@ -179,6 +184,8 @@ int CModemPort::Close() {
     const std::uint64_t one = 1;
     if (::write(impl_->wakeFd, &one, sizeof one) < 0) DebugOut("port: cannot wake the reader");
     impl_->reader.join();
+    // A transaction still waiting for the card would wait for good.
+    impl_->clients.FailAll();
     std::lock_guard w(impl_->writeLock);
     impl_->open = false;
     impl_->line.Close();

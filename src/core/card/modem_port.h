@@ -23,6 +23,10 @@ public:
 
     // 1 on success, 0 on failure with nothing left open.
     int Open(const std::string& path);
+    // Opens the card last opened again; 0 (ENODEV) when the path now leads
+    // to another tty, such as a pseudo-terminal that took a gone one's name.
+    int Reopen(const std::string& path);
+    // Also fails the waits of every registered client.
     int Close();
     bool IsOpen() const;
     // 1 when written (also in part), 0 when the write failed at once.
@@ -43,6 +47,7 @@ public:
     bool WaitForFinalResults(std::uint64_t count, std::chrono::milliseconds limit) const;
 
 private:
+    int openLine(const std::string& path, bool sameCard);
     struct Impl;
     Impl* impl_;
 };

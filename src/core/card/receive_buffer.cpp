@@ -49,4 +49,9 @@ bool CReceiveBuffer::Overflowed() const {
     return overflowed_;
 }
 
+void CReceiveBuffer::MarkLost() {
+    std::lock_guard g(lock_);
+    overflowed_ = true;
+}
+
 } // namespace nb

@@ -55,8 +55,9 @@ SerialLine::SerialLine(unsigned baud) : baud_(baud) {}
 
 SerialLine::~SerialLine() { Close(); }
 
-int SerialLine::Open(const std::string& path) {
+int SerialLine::Open(const std::string& path, Reopening reopening) {
     if (fd_ >= 0) return EBUSY;
+    if (reopening == Reopening::SameCard && !identity_.StillLeadsToCard(path)) return ENODEV;
     const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return errno;
     int error = 0;
@@ -76,6 +77,7 @@ int SerialLine::Open(const std::string& path) {
     }
     ::tcflush(fd_, TCIOFLUSH);
     setModemLines(fd_, TIOCMBIS);
+    identity_.Remember(path);
     return 0;
 }
 

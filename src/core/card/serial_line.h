@@ -3,6 +3,7 @@
 // control; DTR and RTS up while it is open.
 #include "core/card/receive_buffer.h"
 #include "core/card/uucp_lock.h"
+#include "core/card/port_identity.h"
 
 #include <cstdint>
 #include <string>
@@ -18,8 +19,12 @@ public:
     SerialLine(const SerialLine&) = delete;
     SerialLine& operator=(const SerialLine&) = delete;
 
-    // 0 when open, else the errno that explains why not (nothing is left open).
-    int Open(const std::string& path);
+    // A fresh opening takes the card the caller names; opened again, the
+    // path must still lead to the card last opened (port_identity.h).
+    enum class Reopening { AnyCard, SameCard };
+    // 0 when open, else the errno that explains why not (nothing is left
+    // open); ENODEV when the path leads to another tty than the card's.
+    int Open(const std::string& path, Reopening reopening = Reopening::AnyCard);
     // Drops DTR, flushes both queues and closes. Safe when not open.
     void Close();
     int fd() const { return fd_; }
@@ -39,6 +44,7 @@ private:
     unsigned baud_;
     int fd_ = -1;
     UucpLock lock_;
+    CardIdentity identity_;
 };
 
 } // namespace nb

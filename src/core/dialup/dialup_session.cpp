@@ -511,7 +511,7 @@ void DialupSession::reopenPort(std::function<void(bool)> done, int attempt) {
         done(false);
         return;
     }
-    if (port_.Open(setup_.portPath) == 1) {
+    if (port_.Reopen(setup_.portPath) == 1) {
         done(true);
         return;
     }

@@ -26,7 +26,7 @@ enum class Reopen { Opened, Failed, Stopped };
 
 Reopen reopen(const PortReturn& job) {
     for (int attempt = 0; attempt < job.timings.reopenAttempts; ++attempt) {
-        if (job.port->Open(job.portPath) == 1) return Reopen::Opened;
+        if (job.port->Reopen(job.portPath) == 1) return Reopen::Opened;
         if (!pauseFor(job, job.timings.reopenRetry)) return Reopen::Stopped;
     }
     return Reopen::Failed;

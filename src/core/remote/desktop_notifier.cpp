@@ -94,6 +94,12 @@ void CDesktopNotifier::OnConnectionLost() {
           NoticeSubject::ConnectionLost, {}, {}});
 }
 
+void CDesktopNotifier::OnCardLost() {
+    Tell({Tr("CDesktopNotifier", "通信端口已经失效"), Tr("CDesktopNotifier", "上网卡插回后程序将自动恢复"),
+          NoticeSubject::CardLost, {}, {}},
+         true);
+}
+
 void CDesktopNotifier::OnAllowance(bool data, int percent, int limit) {
     static constexpr const char* kBodies[2][2] = {
         {NB_TRANSLATE_NOOP("CDesktopNotifier", "本计费周期的上网时间达到套餐 %1 小时的 80%"),

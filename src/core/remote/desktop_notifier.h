@@ -1,6 +1,6 @@
 #pragma once
 // Desktop notices of what happened while the user looked elsewhere: a call
-// ringing or missed, a new message, a dropped data connection. They stand in
+// ringing or missed, a new message, a dropped data connection, a pulled card. They stand in
 // for raising the main window over the user's work. None when the user has
 // turned them off (DesktopNotifications) or the main window is the active
 // window in front, where the skin already shows it.
@@ -15,7 +15,7 @@
 namespace nb {
 
 // What a notice is about, which says what its actions open.
-enum class NoticeSubject { Ring, MissedCall, Message, MessagesWaiting, ConnectionLost, Allowance };
+enum class NoticeSubject { Ring, MissedCall, Message, MessagesWaiting, ConnectionLost, Allowance, CardLost };
 
 // "回复" writes to the notice's number, "回拨" calls it, "查看" opens what
 // the notice tells of (also a click on the notice itself).
@@ -72,6 +72,9 @@ public:
     void OnMessageRead(const std::string& name, const std::string& number, const std::string& text);
     void OnMissedCall(const std::string& name, const std::string& number);
     void OnConnectionLost();
+    // The card's port has failed (the card pulled): told even with the
+    // window in front, in place of a box the user would have to close.
+    void OnCardLost();
     // The cycle's data (`data`) or time allowance, of `limit` MB or hours, is
     // 80 % or wholly used. Told even with the window in front: the page that
     // shows what is left may not be the one in view.

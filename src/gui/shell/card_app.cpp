@@ -214,6 +214,7 @@ int CCardApp::Run() {
         QCoreApplication::quit();
     });
     CStartupSequence startup(config, dlg, settings, modemPort);
+    dlg.SetCardReturn([&startup] { return startup.CardBack(); });
     std::unique_ptr<CTerminationSignal> termination;
     startup.Start([&](std::optional<int> fatal) {
         if (fatal) {

@@ -32,7 +32,7 @@ namespace {
 const char* const kBusyOnline = QT_TRANSLATE_NOOP("nb::CMainDlg", "设备处于上网状态");
 const char* const kSaveFailed = QT_TRANSLATE_NOOP("nb::CMainDlg", "程序的设置参数未正确保存");
 const char* const kSkinNextStart = QT_TRANSLATE_NOOP("nb::CMainDlg", "皮肤设置将在程序下一次启动时生效！");
-const char* const kPortLost = QT_TRANSLATE_NOOP("nb::CMainDlg", "通信端口已经失效！程序将退出！");
+const char* const kPortLost = QT_TRANSLATE_NOOP("nb::CMainDlg", "通信端口已经失效！请插回上网卡");
 const char* const kNoAnswer = QT_TRANSLATE_NOOP("nb::CMainDlg", "呼叫无应答！");
 const char* const kRemoteBusy = QT_TRANSLATE_NOOP("nb::CMainDlg", "设备正忙，请稍后再试");
 const char* const kDisconnected = QT_TRANSLATE_NOOP("nb::CMainDlg", "已断开连接！");
@@ -150,6 +150,13 @@ void CMainDlg::EnterNoCard() {
     SetActivity(kActivityIdle);
 }
 
+void CMainDlg::LeaveNoCard() {
+    noCard_ = false;
+    statusText_.clear();
+    ShowRuimDisplay();
+    UpdateTrayTip();
+}
+
 void CMainDlg::StartMessageCount() {
     SetActivity(kActivityStartupCount);
     parts_.card->StartMessageCount(handle());
@@ -255,6 +262,9 @@ LRESULT CMainDlg::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         break;
     case UM_PORT_FAILED:
         OnPortFailed();
+        break;
+    case UM_CARD_BACK:
+        OnCardBack();
         break;
     case UM_NET_LOST:
         notifier_.OnConnectionLost();
@@ -471,7 +481,8 @@ void CMainDlg::Forward(int page, UINT msg, const std::any& request) {
 
 
 void CMainDlg::OnRing(const std::string& raw) {
-    if (activity_ == kActivityAnsweredCall) return;
+    // A ring read just before the card was pulled has no call behind it.
+    if (activity_ == kActivityAnsweredCall || noCard_) return;
     if (ring_.QuietAfterMissed()) return;
     // A notice tells of the call; without one the window comes forward.
     const bool told = notifier_.WillTell();
@@ -926,12 +937,41 @@ void CMainDlg::RunCloseSequence() {
 }
 
 void CMainDlg::OnPortFailed() {
-    ending_ = true;  // one message box, whoever else reports the failure
+    if (watching_) return;  // one notice a pull, whoever else reports it
+    watching_ = true;
+    testhooks::Event("card lost");
     signalTimer_.stop();
     signalPollLimit_.stop();
-    ui::MessageBox(this, tr(kPortLost));
-    TearDownWindows();
-    End(1);
+    pollRunning_ = false;
+    if (!noCard_) parts_.card->StopMonitor();
+    // A call or send still waiting on the card ends with its failure text;
+    // a data session is pppd's, which sees the hang-up itself.
+    parts_.card->ClosePort();
+    if (activity_ == kActivityRinging) {
+        // The caller is gone with the card: a missed call.
+        RecordCall(false);
+        StopRingSound();
+        ring_.ClearCaller();
+    }
+    statusText_ = tr(kPortLost).toStdString();
+    notifier_.OnCardLost();
+    pages_.HideCurrent();
+    skin_->SetVisible(QStringLiteral("back3_s"), false);
+    EnterNoCard();
+    UpdateTrayTip();
+    parts_.card->WatchForCard(handle());
+}
+
+void CMainDlg::OnCardBack() {
+    if (!watching_) return;
+    parts_.card->StopWatchingForCard();
+    watching_ = false;
+    testhooks::Event("card back");
+    // Not opened yet (another program holds it, the rights not set yet): watched for again.
+    if (!cardReturn_ || !cardReturn_()) {
+        watching_ = true;
+        parts_.card->WatchForCard(handle());
+    }
 }
 
 void CMainDlg::TearDownWindows() {
@@ -940,6 +980,7 @@ void CMainDlg::TearDownWindows() {
     historyList_.reset();
     speed_.reset();
     if (!noCard_) parts_.card->StopMonitor();
+    if (watching_) parts_.card->StopWatchingForCard();
 }
 
 void CMainDlg::End(int result) {

@@ -77,6 +77,10 @@ public:
     void DeferMessages(bool defer);
     void SetStatusText(const std::string& text) { statusText_ = text; }
     void EnterNoCard();
+    void LeaveNoCard();
+    // Runs the start-up checks of a card that came back; true when the port
+    // opened (the checks then either start the card or enter no-card).
+    void SetCardReturn(std::function<bool()> checks) { cardReturn_ = std::move(checks); }
     void StartMessageCount();
     void ShowHomeScreen();
     void StartMonitor();
@@ -122,6 +126,7 @@ public:
     int volume() const { return volume_; }
     bool connected() const { return connected_; }
     bool noCard() const { return noCard_; }
+    bool watchingForCard() const { return watching_; }
     bool hiddenToTray() const { return hidden_; }
     bool phoneBookOpen() const { return phoneBook_ != nullptr; }
     int currentHistory() const { return currentHistory_; }
@@ -142,7 +147,7 @@ public:
     CConversationsLink* conversations() const { return conversations_.get(); }
 
 signals:
-    // The window has ended: 0 after the close sequence, 1 after a port failure.
+    // The window has ended: 0 after the close sequence.
     void Ended(int result);
 
 protected:
@@ -192,6 +197,7 @@ private:
     void OnSignalPolled(WPARAM poll);
     void OnSignalPollOverran();
     void OnPortFailed();
+    void OnCardBack();
     void TearDownWindows();
     void End(int result);
     WindowAnchors BackAnchors() const;
@@ -240,6 +246,8 @@ private:
     int currentHistory_ = kNoHistoryList;
     bool connected_ = false;
     bool noCard_ = false;
+    bool watching_ = false;  // the card was pulled; its return is watched for
+    std::function<bool()> cardReturn_;
     bool hidden_ = false;
     bool historyShown_ = false;
     bool speedHidden_ = true;

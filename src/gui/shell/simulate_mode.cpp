@@ -5,16 +5,28 @@
 #include "core/settings/settings_store.h"
 
 #include <QCoreApplication>
+#include <cstdlib>
 #include <filesystem>
+#include <unistd.h>
 
 namespace nb {
 namespace fs = std::filesystem;
 
 CSimulatedCard::CSimulatedCard() : card_(std::make_unique<cardsim::SimCard>()) {}
-CSimulatedCard::~CSimulatedCard() = default;
+
+CSimulatedCard::~CSimulatedCard() {
+    card_.reset();  // takes its link away
+    if (!linkFolder_.empty()) ::rmdir(linkFolder_.c_str());
+}
 
 bool CSimulatedCard::Start() {
-    if (!card_->Start()) return false;
+    // The card pulled and put back from the menu comes back under a new
+    // pty; the program follows a link of its own to it.
+    std::string folder = (fs::temp_directory_path() / "nb3150-card-XXXXXX").string();
+    if (!::mkdtemp(folder.data())) return false;
+    linkFolder_ = folder;
+    std::string why;
+    if (!card_->Start() || !card_->KeepLinkAt(PortPath(), why)) return false;
     cardsim::StoredMessage welcome;
     welcome.number = "10086";
     welcome.text =
@@ -23,7 +35,7 @@ bool CSimulatedCard::Start() {
     return true;
 }
 
-std::string CSimulatedCard::PortPath() const { return card_->SlavePath(); }
+std::string CSimulatedCard::PortPath() const { return linkFolder_ + "/card"; }
 
 std::string CSimulatedCard::Control(const std::string& line) { return card_->Control(line); }
 

@@ -32,6 +32,7 @@ public:
 
 private:
     std::unique_ptr<cardsim::SimCard> card_;
+    std::string linkFolder_;  // private to this user; holds the link to the card
 };
 
 } // namespace nb

@@ -2,6 +2,7 @@
 
 #include "gui/shell/qt_dispatcher.h"
 #include "core/card/signal_history.h"
+#include "core/store/sms_spool_flush.h"
 #include "gui/shell/card_pin.h"
 #include "core/card/card_port_name.h"
 #include "gui/shell/main_dlg.h"
@@ -130,13 +131,40 @@ void CStartupSequence::OnCardChecked(int card) {
 void CStartupSequence::LastSteps() {
     FinishChores();
     SplashStep(6);
+    StartCard();
+    dlg_.AddTrayIcon();
+    dlg_.setFocus();
+}
+
+void CStartupSequence::StartCard() {
     dlg_.StartMessageCount();
     dlg_.ShowHomeScreen();
     SplashStep(7);
     dlg_.StartMonitor();
     dlg_.StartSignalPoll();
-    dlg_.AddTrayIcon();
-    dlg_.setFocus();
+}
+
+bool CStartupSequence::CardBack() {
+    std::string portName;
+    std::string friendlyName;
+    if (!CPortFinder(config_.finder).FindCardNames(portName, friendlyName) || !port_.Reopen(portName)) return false;
+    CardPortName() = portName;
+    settings_.DeviceName = friendlyName;
+    port_.SetNotifyWindow(dlg_.handle());
+    // Messages a reader took off the card before it was pulled.
+    FlushReceivedSpool();
+    // A pull during the checks waits until they are done, as at start-up.
+    dlg_.DeferMessages(true);
+    CheckCard([this](int card) {
+        if (card == 1) {
+            dlg_.LeaveNoCard();
+            StartCard();
+        } else {
+            dlg_.EnterNoCard();
+        }
+        dlg_.DeferMessages(false);
+    });
+    return true;
 }
 
 bool CStartupSequence::CheckDatabaseLibrary() {

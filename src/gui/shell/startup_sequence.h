@@ -61,9 +61,14 @@ public:
     // RUIM and its PIN, then "AT+CTA=0" and "AT+SCT=0". Returns at once;
     // `done` gets 1 usable, 0 not (status text set), -1 fatal (message shown).
     void CheckCard(std::function<void(int)> done);
+    // The card is back after it was pulled: found, opened again and checked
+    // as at start-up. False when its port did not open.
+    bool CardBack();
 
 private:
     void FirstSteps();
+    // The message count, home screen, monitor and signal poll of a usable card.
+    void StartCard();
     void SplashStep(int index);
     int Fatal(const QString& text);
     bool CheckDatabaseLibrary();

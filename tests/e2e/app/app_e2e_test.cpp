@@ -109,15 +109,6 @@ TEST(AppCalls, TheSoundModuleComesWithTheFirstRing) {
     EXPECT_TRUE(mapped());
 }
 
-TEST(AppEnd, PulledCardEndsTheProgramWithOneMessage) {
-    AppRun app;
-    app.Start();
-    ASSERT_TRUE(app.WaitForEvent("activity 10", kStartUp));
-    app.card().Unplug();
-    EXPECT_EQ(app.WaitForExit(30s), 1);
-    EXPECT_EQ(app.Boxes(), std::vector<std::string>{"通信端口已经失效！程序将退出！"});
-}
-
 TEST(AppEnd, TerminationSignalEndsThroughTheCloseSequence) {
     AppRun app;
     app.Start();

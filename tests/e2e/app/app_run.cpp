@@ -26,6 +26,8 @@ AppRun::AppRun(cardsim::CardState card) : card_(card) {
     for (const char* sub : {"run", "cfg", "home", "data"}) QDir().mkpath(QString::fromStdString(path(sub)));
     chmod(path("run").c_str(), 0700);
     EXPECT_TRUE(card_.Start());
+    std::string why;
+    EXPECT_TRUE(card_.KeepLinkAt(PortPath(), why)) << why;
     WriteSettings(DefaultSettingsText());
 }
 
@@ -37,6 +39,8 @@ AppRun::~AppRun() {
 }
 
 std::string AppRun::path(const char* name) const { return dir_.filePath(QString::fromUtf8(name)).toStdString(); }
+
+std::string AppRun::PortPath() const { return path("card"); }
 
 std::string AppRun::DatabasePath() const { return workdir() + "/db1.mdb"; }
 
@@ -84,8 +88,7 @@ void AppRun::Start(const QStringList& extraArgs, const QProcessEnvironment& extr
     process_.setProcessEnvironment(env);
     process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     QStringList args{"--workdir", QString::fromStdString(workdir()), "--config",
-                     QString::fromStdString(path("settings.ini")), "--port",
-                     QString::fromStdString(card_.SlavePath())};
+                     QString::fromStdString(path("settings.ini")), "--port", QString::fromStdString(PortPath())};
     process_.start(QStringLiteral(NB3150_EXE), args + extraArgs);
     ASSERT_TRUE(process_.waitForStarted(10000));
 }
@@ -95,8 +98,7 @@ int AppRun::RunSecondCopy(std::chrono::milliseconds limit) {
     second.setProcessEnvironment(environment());
     second.start(QStringLiteral(NB3150_EXE),
                  {"--workdir", QString::fromStdString(workdir()), "--config",
-                  QString::fromStdString(path("settings.ini")), "--port",
-                  QString::fromStdString(card_.SlavePath())});
+                  QString::fromStdString(path("settings.ini")), "--port", QString::fromStdString(PortPath())});
     if (!second.waitForStarted(10000)) return -100;
     if (!second.waitForFinished(static_cast<int>(limit.count()))) {
         second.kill();

@@ -63,6 +63,9 @@ public:
     void RestartHeartbeat() const;
 
     cardsim::SimCard& card() { return card_; }
+    // The program's port: a link of this run's own to the card while it is
+    // plugged in, gone while it is not.
+    std::string PortPath() const;
     std::string DatabasePath() const;
     std::string workdir() const { return path("work"); }
 

@@ -6,6 +6,7 @@
 #include <QThread>
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -27,6 +28,21 @@ void seed(const std::string& folder, const char* table, const std::vector<std::s
         std::string key;
         ASSERT_EQ(t.AddRecord(r, key), 1) << table;
     }
+}
+
+// Entries of a /proc folder of the program.
+int entriesOf(const std::string& folder) {
+    QDir dir(QString::fromStdString(folder));
+    return static_cast<int>(dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System).size());
+}
+
+int leastOverASecond(const std::function<int()>& count) {
+    int least = count();
+    for (int i = 0; i < 10; ++i) {
+        QThread::msleep(100);
+        least = std::min(least, count());
+    }
+    return least;
 }
 
 bool startsWith(const std::vector<std::string>& rows, const std::vector<std::string>& first) {
@@ -62,6 +78,28 @@ void FaultRun::MissedCall(const std::string& number) {
     EXPECT_EQ(card().Control("ring " + number).rfind("OK", 0), 0u);
     EXPECT_TRUE(app_.WaitForEventCount("activity 7", ringing + 1, 10s)) << Trace();
     EXPECT_EQ(card().Control("missed").rfind("OK", 0), 0u);
+}
+
+bool FaultRun::WaitBackAtIdle(int cards, std::chrono::milliseconds limit) {
+    return PollUntil(
+        [&] {
+            const std::vector<std::string> events = app_.Events();
+            const auto counts = std::count(events.begin(), events.end(), "activity 3");
+            const auto last = std::find_if(events.rbegin(), events.rend(),
+                                           [](const std::string& e) { return e.rfind("activity ", 0) == 0; });
+            return counts >= cards && last != events.rend() && *last == "activity 10";
+        },
+        limit);
+}
+
+int FaultRun::SettledThreads() const {
+    const std::string tasks = "/proc/" + std::to_string(app_.Pid()) + "/task";
+    return leastOverASecond([&] { return entriesOf(tasks); });
+}
+
+int FaultRun::SettledDescriptors() const {
+    const std::string fds = "/proc/" + std::to_string(app_.Pid()) + "/fd";
+    return leastOverASecond([&] { return entriesOf(fds); });
 }
 
 bool FaultRun::Feed(const std::string& line) {

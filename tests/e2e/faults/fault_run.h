@@ -10,7 +10,7 @@
 
 namespace nb::test {
 
-inline const std::string kPortLost = "通信端口已经失效！程序将退出！";
+inline const std::string kPortLost = "通信端口已经失效！请插回上网卡";
 
 class FaultRun {
 public:
@@ -28,6 +28,14 @@ public:
     // Has the program carry out one command line ("click SMS_SEND", ...)
     // and waits until it has.
     bool Feed(const std::string& line);
+
+    // The checks of a usable card (at start-up and at each return) have
+    // gone on to count its messages `cards` times, and the window is idle.
+    bool WaitBackAtIdle(int cards, std::chrono::milliseconds limit);
+    // The program's threads and open descriptors, the least seen in a
+    // second: a signal poll's passing worker is no leak.
+    int SettledThreads() const;
+    int SettledDescriptors() const;
 
     // The seeded rows are all there, and SQLite finds the file sound.
     void ExpectSeededRowsIntact() const;

@@ -1,15 +1,19 @@
-// The card pulled while the program waits on it, in each kind of exchange:
-// the user is told once and the program ends with status 1, its database
-// whole; and a card that goes quiet for a while and comes back is no fault.
+// The card pulled while the program waits on it, in each kind of exchange,
+// and put back: the user is told without a box, the program goes on without
+// the card and takes it back through the start-up checks, its database whole
+// and its window thread never held up; and a card that goes quiet for a
+// while and comes back is no fault.
 #include "fault_run.h"
 
 #include <QThread>
 #include <gtest/gtest.h>
+#include <iostream>
 
 namespace nb::test {
 namespace {
 
 constexpr auto kStartUp = 40s;
+constexpr int kLooseBoundMs = 250;
 const std::string kWrongPin = "输入的PIN码不正确!";
 
 struct Exchange {
@@ -18,6 +22,8 @@ struct Exchange {
     const char* pinAnswers;                 // for a locked RUIM
     std::vector<std::string> commands;      // worked on the windows once idle
     std::string pullOn;                     // the line that starts the exchange
+    std::vector<std::string> beforePlug;    // control commands for the card put back
+    const char* rowIn = nullptr;            // a table that must hold the exchange's row
 };
 
 // Replies come a byte at a time, so each exchange is still under way when
@@ -35,15 +41,17 @@ std::vector<Exchange> exchanges() {
     cardsim::CardState locked = slowCard();
     locked.ruim = "PIN";
     return {
-        {"Probe", silent, nullptr, {}, "AT"},
-        {"SignalPoll", slowCard(), nullptr, {}, "AT+CSQ?"},
+        {"Probe", silent, nullptr, {}, "AT", {"silent off"}},
+        {"SignalPoll", slowCard(), nullptr, {}, "AT+CSQ?", {}},
         // The dialog takes a PIN the card no longer answers for a wrong
-        // one and waits for the user, who gives up.
-        {"Pin", locked, "1234,cancel", {}, "AT+RLOCK=1,1234"},
-        {"MessageRead", slowCard(), nullptr, {"click SMS_GET_READ"}, "at+smsr"},
+        // one and waits for the user, who gives up; the card comes back
+        // unlocked.
+        {"Pin", locked, "1234,cancel", {}, "AT+RLOCK=1,1234", {"ruim READY"}},
+        {"MessageRead", slowCard(), nullptr, {"click SMS_GET_READ"}, "at+smsr", {}},
         {"MessageSend", slowCard(), nullptr,
-         {"click SMS_SEND", "type 1000 13800138000", "type 1001 你好", "click 1002"}, "AT+SMSG=1"},
-        {"Call", slowCard(), nullptr, {"click PHONE_CALL", "type 1000 10086", "click 1016"}, "at+cdv10086"},
+         {"click SMS_SEND", "type 1000 13800138000", "type 1001 你好", "click 1002"}, "AT+SMSG=1", {}},
+        {"Call", slowCard(), nullptr, {"click PHONE_CALL", "type 1000 10086", "click 1016"}, "at+cdv10086", {},
+         "phone_call"},
     };
 }
 
@@ -51,7 +59,7 @@ void PrintTo(const Exchange& x, std::ostream* os) { *os << x.name; }
 
 class PulledCard : public testing::TestWithParam<Exchange> {};
 
-TEST_P(PulledCard, OneMessageThenTheProgramEndsWithItsDatabaseWhole) {
+TEST_P(PulledCard, NoBoxNothingLostAndTheCardIsTakenBack) {
     const Exchange& x = GetParam();
     FaultRun run(x.card);
     if (x.card.ruim == "PIN" || x.card.silent) run.card().ClearReceivedLines();
@@ -70,15 +78,44 @@ TEST_P(PulledCard, OneMessageThenTheProgramEndsWithItsDatabaseWhole) {
     }
     ASSERT_TRUE(run.app().WaitForCardLine(x.pullOn, kStartUp));
     run.card().Unplug();
-    EXPECT_EQ(run.app().WaitForExit(30s), 1) << run.Trace();
+    ASSERT_TRUE(run.app().WaitForEvent("card lost", 30s)) << run.Trace();
+    ASSERT_TRUE(run.app().WaitForEvent("nocard " + kPortLost, 5s)) << run.Trace();
+
+    for (const auto& c : x.beforePlug) ASSERT_EQ(run.card().Control(c).rfind("OK", 0), 0u) << c;
+    ASSERT_TRUE(run.card().Start());
+    // A card that was usable at start-up has had its messages counted once already.
+    const int usableBefore = run.app().CountEvent("activity 3");
+    ASSERT_TRUE(run.WaitBackAtIdle(usableBefore + 1, 30s)) << run.Trace();
+
     std::vector<std::string> boxes = run.app().Boxes();
     if (x.pinAnswers && !boxes.empty() && boxes.front() == kWrongPin) boxes.erase(boxes.begin());
-    EXPECT_EQ(boxes, std::vector<std::string>{kPortLost});
+    EXPECT_EQ(boxes, std::vector<std::string>{}) << run.Trace();
+    EXPECT_EQ(run.app().CountEvent("card lost"), 1);
+    if (x.rowIn) EXPECT_EQ(NumbersIn(run.app().DatabasePath(), x.rowIn).size(), 1u) << x.rowIn;
+    const int worst = run.app().WorstLatenessMs();
+    std::cout << "[ heartbeat ] pulled during " << x.name << ": worst lateness " << worst << " ms\n";
+    EXPECT_LE(worst, kLooseBoundMs);
     run.ExpectSeededRowsIntact();
+    EXPECT_EQ(run.app().WaitForExit(0ms), -100) << "the program is still running";
 }
 
 INSTANTIATE_TEST_SUITE_P(Exchanges, PulledCard, testing::ValuesIn(exchanges()),
                          [](const testing::TestParamInfo<Exchange>& info) { return info.param.name; });
+
+TEST(PulledCard, RingingCallIsKeptAsMissed) {
+    FaultRun run;
+    run.Start();
+    ASSERT_TRUE(run.app().WaitForEvent("activity 10", kStartUp));
+    QThread::sleep(4);  // past the quiet start, so the card's rings count
+    ASSERT_EQ(run.card().Control("ring 13800138000").rfind("OK", 0), 0u);
+    ASSERT_TRUE(run.app().WaitForEvent("activity 7", 10s)) << run.Trace();
+    run.card().Unplug();
+    ASSERT_TRUE(run.app().WaitForEvent("card lost", 30s)) << run.Trace();
+    // The seeded one and this one.
+    EXPECT_TRUE(run.app().WaitForRows("phone_recept_no", 2, 5s));
+    ASSERT_TRUE(run.card().Start());
+    EXPECT_TRUE(run.WaitBackAtIdle(2, 30s)) << run.Trace();
+}
 
 TEST(ResettingCard, TenQuietSecondsDuringAPollAreSurvived) {
     FaultRun run;

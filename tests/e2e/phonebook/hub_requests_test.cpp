@@ -41,6 +41,8 @@ public:
     void RejectCall() override {}
     void ClosePort() override {}
     bool RefindCard() override { return true; }
+    void WatchForCard(HWND) override {}
+    void StopWatchingForCard() override {}
 };
 
 class Silence final : public SoundOut {

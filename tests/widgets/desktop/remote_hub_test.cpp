@@ -142,11 +142,23 @@ TEST_F(DeskHubTest, SendNeverOverwritesTheUsersDraft) {
     EXPECT_EQ(page.presses, 0);
 }
 
-TEST_F(DeskHubTest, EndingWhileSendingAnswersTheAsker) {
+TEST_F(DeskHubTest, CardPulledWhileSendingAnswersTheAskerWithTheSendsFailure) {
     ReachIdle();
     const auto asked = Ask(kSend);
     Pump();
     Deliver(UM_PORT_FAILED);
+    EXPECT_FALSE(asked->reply) << "answered once the send has failed";
+    windows->send->Finish(false, "短信发送因错误关闭！请重发！");
+    Pump();
+    EXPECT_EQ(asked->reply, (RemoteReply{1, "短信发送因错误关闭！请重发！"}));
+    EXPECT_EQ(Ask(kDial)->reply, (RemoteReply{1, "通信端口已经失效！请插回上网卡"}));
+}
+
+TEST_F(DeskHubTest, EndingWhileSendingAnswersTheAsker) {
+    ReachIdle();
+    const auto asked = Ask(kSend);
+    Pump();
+    dlg->RequestClose();
     EXPECT_EQ(asked->reply, (RemoteReply{1, "程序已退出"}));
     EXPECT_EQ(Ask(kDial)->reply, (RemoteReply{1, "程序正在退出"}));
 }

@@ -162,7 +162,7 @@ TEST_F(HubActivity, SignalPollFeedsTheMeterOnlyWhenIdleWithACard) {
     EXPECT_EQ(card->polls, 5);
 }
 
-TEST_F(HubActivity, SignalPollThatOverrunsEndsTheProgramOnce) {
+TEST_F(HubActivity, SignalPollThatOverrunsGoesWithoutTheCardOnce) {
     ReachIdle();
     int ended = -1;
     QObject::connect(dlg.get(), &CMainDlg::Ended, [&](int r) { ended = r; });
@@ -175,15 +175,15 @@ TEST_F(HubActivity, SignalPollThatOverrunsEndsTheProgramOnce) {
     EXPECT_EQ(card->polls, 1);
     QElapsedTimer waited;
     waited.start();
-    while (ended < 0 && waited.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    while (!dlg->noCard() && waited.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     Deliver(UM_PORT_FAILED);  // the port's reader noticed as well
     Pump();
-    EXPECT_EQ(ended, 1);
+    EXPECT_EQ(ended, -1);
     EXPECT_EQ(card->pollsAbandoned, 1);
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0], QStringLiteral("通信端口已经失效！程序将退出！"));
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_TRUE(dlg->noCard());
     EXPECT_EQ(card->monitorStops, 1);
-    EXPECT_EQ(card->portCloses, 0);  // the port goes with the process
+    EXPECT_EQ(card->watches, 1);
 }
 
 TEST_F(HubActivity, ALateSignalAnswerIsNotTakenForTheNextPoll) {

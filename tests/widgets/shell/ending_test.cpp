@@ -145,28 +145,63 @@ TEST_F(Ending, CloseWhileConnectedHangsUpQuietlyInsteadOfClosingThePort) {
     EXPECT_FALSE(dlg->connected());
 }
 
-TEST_F(Ending, PortFailureTellsOnceAndEndsWhateverTheWindowDoes) {
+TEST_F(Ending, PortFailureGoesWithoutTheCardOnceWhateverTheWindowDoes) {
     ReachIdle();
     dlg->OpenPhoneBook();
     Report(ActivityEvent{ActivityKind::OutgoingCall, ActivityPhase::Begins});
     Deliver(UM_PORT_FAILED);
     Deliver(UM_PORT_FAILED);
     DeliverEvent(UM_RING, RingEvent{});
-    EXPECT_EQ(ended, 1);
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0], QStringLiteral("通信端口已经失效！程序将退出！"));
-    EXPECT_FALSE(dlg->phoneBookOpen());
+    EXPECT_EQ(ended, -1);
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_TRUE(dlg->noCard());
+    EXPECT_TRUE(dlg->watchingForCard());
+    EXPECT_EQ(dlg->activity(), kActivityIdle);
+    EXPECT_EQ(dlg->statusText(), "通信端口已经失效！请插回上网卡");
+    // The lists stay; the call ends by its own failed wait once the port is closed.
+    EXPECT_TRUE(dlg->phoneBookOpen());
     EXPECT_EQ(card->monitorStops, 1);
-    EXPECT_EQ(card->portCloses, 0);
+    EXPECT_EQ(card->portCloses, 1);
+    EXPECT_EQ(card->watches, 1);
     EXPECT_TRUE(Page(kPageCall)->received.empty());  // no call is hung up
 }
 
 TEST_F(Ending, PortFailureWithoutACardLeavesTheMonitorAlone) {
     dlg->EnterNoCard();
     Deliver(UM_PORT_FAILED);
-    EXPECT_EQ(ended, 1);
+    EXPECT_EQ(ended, -1);
     EXPECT_EQ(card->monitorStops, 0);
+    EXPECT_EQ(card->watches, 1);
 }
+
+TEST_F(Ending, CardBackRunsTheChecksAndIsWatchedForAgainWhenItsPortStaysShut) {
+    ReachIdle();
+    std::vector<bool> opens{false, true};
+    int checks = 0;
+    dlg->SetCardReturn([&] {
+        const bool opened = opens[static_cast<std::size_t>(checks++)];
+        if (opened) dlg->LeaveNoCard();
+        return opened;
+    });
+    Deliver(UM_CARD_BACK);  // not watching: a late report
+    EXPECT_EQ(checks, 0);
+    Deliver(UM_PORT_FAILED);
+    Deliver(UM_CARD_BACK);
+    EXPECT_EQ(checks, 1);
+    EXPECT_TRUE(dlg->watchingForCard());
+    EXPECT_EQ(card->watches, 2);
+    Deliver(UM_CARD_BACK);
+    EXPECT_EQ(checks, 2);
+    EXPECT_FALSE(dlg->watchingForCard());
+    EXPECT_FALSE(dlg->noCard());
+    EXPECT_EQ(card->watchStops, 2);
+    // Pulled again: told again.
+    Deliver(UM_PORT_FAILED);
+    EXPECT_EQ(card->watches, 3);
+    dlg->RequestClose();
+    EXPECT_EQ(card->watchStops, 3);
+}
+
 
 TEST_F(Ending, SpeedWindowFollowsTheConnection) {
     ReachIdle();

@@ -44,9 +44,11 @@ public:
         ++refinds;
         return refindFinds;
     }
+    void WatchForCard(HWND) override { ++watches; }
+    void StopWatchingForCard() override { ++watchStops; }
 
     int countStarts = 0, volumeStarts = 0, monitorStarts = 0, monitorStops = 0, polls = 0;
-    int rejects = 0, portCloses = 0, refinds = 0, pollsAbandoned = 0;
+    int rejects = 0, portCloses = 0, refinds = 0, pollsAbandoned = 0, watches = 0, watchStops = 0;
     bool refindFinds = true, answerPolls = true;
     std::vector<int> volumesSent;
     SignalPoll nextPoll;
