@@ -1,6 +1,6 @@
-#include "modem/card_watch.h"
+#include "core/card/card_watch.h"
 
-#include "platform/debug.h"
+#include "core/platform/debug.h"
 
 #include <cerrno>
 #include <cstdint>

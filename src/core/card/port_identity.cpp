@@ -1,4 +1,4 @@
-#include "modem/port_identity.h"
+#include "core/card/port_identity.h"
 
 #include <sys/stat.h>
 #include <sys/sysmacros.h>

@@ -1,10 +1,10 @@
 // A pulled card and its return, at the port: a port opened again must still
 // lead to the card, a close wakes every transaction still waiting, and the
 // watch reports the card's return once.
-#include "modem/card_watch.h"
-#include "modem/modem_port.h"
+#include "core/card/card_watch.h"
+#include "core/card/modem_port.h"
 #include "pty_pair.h"
-#include "../../unit/modem/test_client.h"
+#include "../../unit/card/test_client.h"
 
 #include <gtest/gtest.h>
 
