@@ -53,10 +53,8 @@ void ClientList::Deliver(const std::uint8_t* bytes, int n) {
 
 void ClientList::FailAll() {
     std::lock_guard g(lock_);
-    for (const Record& r : records_) {
-        r.buffer->MarkLost();
-        if (r.event != nullptr) r.event->Set();
-    }
+    for (const Record& r : records_)
+        if (r.event != nullptr) r.event->Fail();
 }
 
 int ClientList::Size() const {

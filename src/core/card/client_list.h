@@ -25,8 +25,8 @@ public:
     // Appends the chunk to every client in order, then wakes every client
     // (one whose buffer overflowed too: its wait reports the failure).
     void Deliver(const std::uint8_t* bytes, int n);
-    // The line is gone: every client's next wait fails, as after an
-    // overflow, and each is woken to see it.
+    // The line is gone: every client's wait in progress, or its next one,
+    // fails.
     void FailAll();
     int Size() const;
 

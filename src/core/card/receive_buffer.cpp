@@ -49,9 +49,4 @@ bool CReceiveBuffer::Overflowed() const {
     return overflowed_;
 }
 
-void CReceiveBuffer::MarkLost() {
-    std::lock_guard g(lock_);
-    overflowed_ = true;
-}
-
 } // namespace nb

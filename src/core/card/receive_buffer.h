@@ -31,8 +31,6 @@ public:
     int Clear();
     int Count() const;
     bool Overflowed() const;
-    // Bytes will be missing for good (the line has gone): marked as an overflow.
-    void MarkLost();
 
 private:
     mutable std::mutex lock_;

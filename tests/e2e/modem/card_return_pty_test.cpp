@@ -87,7 +87,7 @@ TEST(Reopen, CloseWakesATransactionThatWaitsForGood) {
     std::atomic<bool> failed{false};
     std::thread waiter([&] {
         // As a call waits for the card's next report: without a limit.
-        while (client.event.WaitForever() == WaitResult::Signalled && !client.buffer.Overflowed()) {
+        while (client.event.WaitForever() == WaitResult::Signalled) {
         }
         failed = true;
     });

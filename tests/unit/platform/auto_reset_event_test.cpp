@@ -45,5 +45,18 @@ TEST(AutoResetEvent, CloseFailsPresentAndLaterWaits) {
     EXPECT_EQ(e.Wait(0ms), WaitResult::Failed);
 }
 
+TEST(AutoResetEvent, FailFailsOneWaitOnly) {
+    AutoResetEvent e;
+    std::thread t([&] {
+        std::this_thread::sleep_for(20ms);
+        e.Fail();
+    });
+    EXPECT_EQ(e.WaitForever(), WaitResult::Failed);
+    t.join();
+    EXPECT_EQ(e.Wait(0ms), WaitResult::TimedOut);
+    e.Set();
+    EXPECT_EQ(e.Wait(0ms), WaitResult::Signalled);
+}
+
 } // namespace
 } // namespace nb
