@@ -24,7 +24,7 @@ using test::PtyPair;
 // Pseudo-terminals opened until one takes `path`; null when another
 // program keeps taking the number first.
 std::unique_ptr<PtyPair> ptyNamed(const std::string& path, std::vector<std::unique_ptr<PtyPair>>& others) {
-    for (int tries = 0; tries < 64; ++tries) {
+    for (int tries = 0; tries < 8; ++tries) {
         auto pty = std::make_unique<PtyPair>();
         if (!pty->ok()) return nullptr;
         if (pty->slavePath() == path) return pty;
@@ -44,6 +44,8 @@ TEST(Reopen, APtyNamedDirectlyIsNotTakenOnceAnotherHasItsNumber) {
     ASSERT_EQ(port.Reopen(path), 1);
     port.Close();
 
+    // A card lives longer than a tick of the clock that stamps the node.
+    std::this_thread::sleep_for(20ms);
     card.reset();  // pulled
     std::vector<std::unique_ptr<PtyPair>> others;
     const std::unique_ptr<PtyPair> stranger = ptyNamed(path, others);

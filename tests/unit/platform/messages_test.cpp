@@ -13,7 +13,7 @@ TEST(Messages, ValuesAreUniqueAndExactlyTheTable) {
     const std::vector<UINT> offsets = {1,  3,  4,  5,  6,  8,  9,  11, 12, 13, 14, 15, 19, 20,
                                        21, 25, 26, 27, 28, 29, 30, 32, 33, 40, 41, 43, 44, 45,
                                        46, 47, 48, 49, 60, 61, 63, 70, 71, 72, 73, 75, 90, 130,
-                                       141, 142, 150, 151, 152, 153, 154, 155};
+                                       141, 142, 150, 151, 152, 153, 154, 155, 170};
     std::set<UINT> expected;
     for (UINT o : offsets) expected.insert(WM_USER + o);
 
