@@ -190,15 +190,17 @@ void DialupSession::dial(const DialFields& fields, bool askOnLowSignal) {
         dialling_ = false;
         return;
     }
-    auto params = std::make_shared<RasDialParams>(
-        RasDialParams{entryName_, fields.number.substr(0, kMaxNumberChars), fields.userName, fields.password});
+    // The password is wiped when the dial has it, or when the dial never came.
+    std::shared_ptr<const RasDialParams> params(
+        new RasDialParams{entryName_, fields.number.substr(0, kMaxNumberChars), fields.userName, fields.password},
+        [](RasDialParams* p) {
+            std::fill(p->password.begin(), p->password.end(), '\0');
+            delete p;
+        });
     reportActivity(true);
     port_.Close();
     // The card lets go of the line before pppd takes the port.
-    steps_.After(setup_.timings.portCloseSettle, [this, params] {
-        startDial(*params);
-        std::fill(params->password.begin(), params->password.end(), '\0');
-    });
+    steps_.After(setup_.timings.portCloseSettle, [this, params] { startDial(*params); });
 }
 
 void DialupSession::startDial(const RasDialParams& params) {
