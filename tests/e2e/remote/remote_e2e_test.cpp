@@ -117,6 +117,8 @@ TEST(RemoteE2e, ConnectAndDisconnectThroughTheDialupPage) {
     // dial asks no low-signal question.
     ASSERT_TRUE(app.WaitForCardLine("AT+CSQ?", 10s));
 
+    // From the dial's settling pause to the card asked after the hang-up.
+    app.RestartHeartbeat();
     const Ran up = RunRequest(app, {"--connect"});
     EXPECT_EQ(up.code, 0) << up.err;
     EXPECT_EQ(up.out, "已建立连接！\n");
@@ -126,8 +128,6 @@ TEST(RemoteE2e, ConnectAndDisconnectThroughTheDialupPage) {
     EXPECT_EQ(refused.err, "设备处于上网状态\n");
     EXPECT_EQ(RunRequest(app, {"--connect"}).code, 1);
 
-    // The dial's own 300 ms settling pause is not what is measured here.
-    app.RestartHeartbeat();
     const Ran down = RunRequest(app, {"--disconnect"});
     EXPECT_EQ(down.code, 0) << down.err;
     EXPECT_EQ(down.out, "已断开连接！\n");
@@ -136,7 +136,7 @@ TEST(RemoteE2e, ConnectAndDisconnectThroughTheDialupPage) {
     // messages go on while the window answers.
     EXPECT_TRUE(app.WaitForCardLine("AT+SMSC?", 20s));
     const int worst = app.WorstLatenessMs();
-    std::cout << "[ heartbeat ] disconnect: worst lateness " << worst << " ms\n";
+    std::cout << "[ heartbeat ] connect and disconnect: worst lateness " << worst << " ms\n";
     EXPECT_GE(worst, 0);
     EXPECT_LE(worst, 250);
     EXPECT_TRUE(app.Boxes().empty());
