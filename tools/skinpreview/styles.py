@@ -29,6 +29,14 @@ QAbstractItemView {{ background: {field}; alternate-background-color: {field_alt
   border-radius: 6px; selection-background-color: {selection}; selection-color: {selection_text}; }}
 QHeaderView::section {{ background: {header}; color: {header_text}; border: none; border-right: 1px solid {border};
   border-bottom: 1px solid {border}; padding: 4px 6px; }}
+QScrollBar:vertical {{ background: {field}; width: 12px; margin: 0; border: none; }}
+QScrollBar:horizontal {{ background: {field}; height: 12px; margin: 0; border: none; }}
+QScrollBar::handle {{ background: {disabled}; border-radius: 4px; margin: 2px; }}
+QScrollBar::handle:vertical {{ min-height: 24px; }}
+QScrollBar::handle:horizontal {{ min-width: 24px; }}
+QScrollBar::handle:hover {{ background: {accent}; }}
+QScrollBar::add-line, QScrollBar::sub-line {{ width: 0; height: 0; border: none; background: none; }}
+QScrollBar::add-page, QScrollBar::sub-page {{ background: none; }}
 QTabWidget::pane {{ border: 1px solid {border}; border-radius: 6px; background: {field}; top: -1px; }}
 QTabBar::tab {{ background: {header}; color: {header_text}; border: 1px solid {border}; padding: 5px 14px;
   border-top-left-radius: 6px; border-top-right-radius: 6px; margin-right: 2px; }}
