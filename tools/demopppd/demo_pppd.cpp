@@ -14,7 +14,7 @@
 //   NB_FAKE_PPPD_IFNAME=IF     interface name (ppp0)
 //   NB_FAKE_PPPD_DROP_MS=T     the link drops T ms after it came up (status 16)
 //   NB_FAKE_PPPD_IGNORE_TERM=1 only SIGKILL ends it
-//   NB_FAKE_PPPD_RX_STEP=B     bytes received every 100 ms while up (1500)
+//   NB_FAKE_PPPD_RX_STEP=B     bytes received every 100 ms while up (else bursts)
 //   NB_FAKE_PPPD_DROPS=N       with NB_FAKE_PPPD_DROP_MS: only the first N runs drop,
 //   NB_FAKE_PPPD_RUNS=FILE     counted in FILE; later runs stay up
 //   NB_FAKE_PPPD_PEERS=DIR     where "call NAME" finds its peer file
@@ -33,6 +33,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <iterator>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -243,11 +244,16 @@ int main(int argc, char** argv) {
         std::ofstream(runs) << ++run;
         if (run > std::atoi(env("NB_FAKE_PPPD_DROPS", "0").c_str())) dropMs = 0;
     }
-    const unsigned long long rxStep = std::strtoull(env("NB_FAKE_PPPD_RX_STEP", "1500").c_str(), nullptr, 10);
+    // Unless a test fixes the step, the traffic comes in bursts, as a page
+    // and its pictures would, so that the speed window has something to show.
+    const std::string fixedStep = env("NB_FAKE_PPPD_RX_STEP");
+    constexpr unsigned long long kBursts[] = {2400, 3200, 1800, 600, 150, 80, 1200, 2800, 400, 100, 200, 900};
     unsigned long long tx = 0, rx = 0;
     int status = 5;
-    for (;;) {
-        tx += 120;
+    for (std::size_t tick = 0;; ++tick) {
+        const unsigned long long rxStep = fixedStep.empty() ? kBursts[tick / 5 % std::size(kBursts)]
+                                                            : std::strtoull(fixedStep.c_str(), nullptr, 10);
+        tx += 40 + rxStep / 12;
         rx += rxStep;
         writeCounter(stats, "tx_bytes", tx);
         writeCounter(stats, "rx_bytes", rx);
