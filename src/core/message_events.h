@@ -93,6 +93,18 @@ struct ActivityEvent {
     ActivityPhase phase = ActivityPhase::Begins;
 };
 
+// UM_NET_LOST from the connection monitor to the dial-up session: why the
+// connection is taken for lost. (The session tells the main window with a
+// bare UM_NET_LOST.)
+enum class NetLoss {
+    StatusFailed = 100,  // the status could not be read
+    Disconnected = 200,
+};
+
+struct NetLostEvent {
+    NetLoss why = NetLoss::Disconnected;
+};
+
 // UM_SMS_TO, UM_BOOK_SMS, UM_HISTORY_CALL, UM_SHOW_CONVERSATIONS and
 // UM_ADD_CONTACT: the number a request is about.
 struct NumberRequest {

@@ -62,8 +62,8 @@ inline constexpr UINT UM_WAIT_FAILED = WM_USER + 9;      // TransactionEndEvent
 // Inside one subsystem.
 inline constexpr UINT UM_SPLASH_STEP = WM_USER + 43;     // sent; lParam: index of progress text
 inline constexpr UINT UM_DIAL_ERROR = WM_USER + 40;
-inline constexpr UINT UM_NET_LOST = WM_USER + 60;        // lParam 100 status failed, 200 disconnected;
-                                                         // the page passes it on to the main window
+inline constexpr UINT UM_NET_LOST = WM_USER + 60;        // NetLostEvent to the dial-up page, which
+                                                         // passes it on to the main window bare
 inline constexpr UINT UM_PROMPT_TEXT = WM_USER + 90;     // sent; PromptText
 inline constexpr UINT UM_PORT_BACK = WM_USER + 142;      // wParam: how far the port's return has come
 

@@ -21,11 +21,11 @@ void CConnectionMonitor::Start(CRemoteAccess& ras, HRASCONN connection, HWND pag
             }
             int state = 0, error = 0;
             if (ras.GetConnectStatus(connection, state, error) != kRasOk) {
-                PostMessage(page, UM_NET_LOST, 0, 100);
+                PostEvent(page, UM_NET_LOST, NetLostEvent{NetLoss::StatusFailed});
                 return;
             }
             if (state == RASCS_Disconnected) {
-                PostMessage(page, UM_NET_LOST, 0, 200);
+                PostEvent(page, UM_NET_LOST, NetLostEvent{NetLoss::Disconnected});
                 return;
             }
         }

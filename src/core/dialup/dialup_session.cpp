@@ -67,10 +67,15 @@ DialupSession::~DialupSession() {
     if (connection_ != kNoConnection) ras_.HangUp(connection_);
 }
 
+LRESULT DialupSession::HandleEvent(UINT msg, const std::any& event) {
+    // Either loss ends the connection the same way.
+    if (msg == UM_NET_LOST && std::any_cast<NetLostEvent>(&event)) onNetLost();
+    return 0;
+}
+
 LRESULT DialupSession::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     if (msg == RasDialEventMessage()) onDialEvent(static_cast<int>(wParam), static_cast<int>(lParam));
     else if (msg == UM_DIAL_ERROR) cleanUpFailedDial();
-    else if (msg == UM_NET_LOST) onNetLost();
     else if (msg == UM_QUIET_HANGUP) QuietHangUp();
     else if (msg == UM_PORT_BACK) onPortBack(wParam);
     else if (msg == UM_CLOSE_WHILE_DIALLING) {

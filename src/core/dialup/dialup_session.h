@@ -67,6 +67,7 @@ public:
 
     HWND handle() const { return window_.handle(); }
     LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
+    LRESULT HandleEvent(UINT msg, const std::any& event) override;
 
     // Before the page is shown: false when it must not be.
     bool OnShow();
@@ -86,7 +87,6 @@ public:
     void OnTick();
 
     bool connected() const { return connected_; }
-    void SetConnected(bool connected) { connected_ = connected; }
     bool dialling() const { return dialling_; }
     // The port is on its way back after a hang-up.
     bool returningPort() const { return portReturn_.Running(); }

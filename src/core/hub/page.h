@@ -26,7 +26,6 @@ public:
 class CDialupControl {
 public:
     virtual ~CDialupControl() = default;
-    virtual void SetConnected(bool connected) = 0;
     virtual bool Connected() const = 0;
     // False when the page cannot be shown now (its card entry is not ready).
     virtual bool OnShow() = 0;

@@ -54,7 +54,6 @@ public:
     HWND Handle() const override { return session_->handle(); }
 
     // CDialupControl
-    void SetConnected(bool connected) override { session_->SetConnected(connected); }
     bool Connected() const override { return session_->connected(); }
     bool OnShow() override;
 

@@ -27,6 +27,11 @@ CPage* CPageHost::Get(int page) const {
     return it == pages_.end() ? nullptr : it->second.get();
 }
 
+CPage* CPageHost::Made(int page) const {
+    const auto it = pages_.find(page);
+    return it == pages_.end() ? nullptr : it->second.get();
+}
+
 HWND CPageHost::HandleOf(int page) const {
     CPage* p = Get(page);
     return p ? p->Handle() : kNoWindow;

@@ -24,6 +24,8 @@ public:
 
     // Makes the page first if it has not been made yet.
     CPage* Get(int page) const;
+    // The page if it has been made; none otherwise.
+    CPage* Made(int page) const;
     HWND HandleOf(int page) const;
     int current() const { return current_; }
     void SetCurrent(int page) { current_ = page; }

@@ -182,7 +182,7 @@ void CMainDlg::OnSleep(bool starting) {
 
 void CMainDlg::UpdateSleepBusy() {
     if (sleep_)
-        sleep_->SetBusy(connected_ || activity_ == kActivityOutgoingCall || activity_ == kActivityAnsweredCall);
+        sleep_->SetBusy(connected() || activity_ == kActivityOutgoingCall || activity_ == kActivityAnsweredCall);
 }
 
 void CMainDlg::StartSignalPoll() { signalTimer_.start(); }
@@ -271,7 +271,7 @@ LRESULT CMainDlg::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         break;
     case UM_MAY_REDIAL:
         // No call, message or other dial runs, and the card is there.
-        return activity_ == kActivityIdle && !noCard_ && !connected_ ? 1 : 0;
+        return activity_ == kActivityIdle && !noCard_ && !connected() ? 1 : 0;
     case UM_ALLOWANCE:
         if (parts_.settings) {
             const bool data = wParam == static_cast<WPARAM>(AllowanceKind::Data);
@@ -414,9 +414,9 @@ void CMainDlg::OpenPage(int page) {
 }
 
 bool CMainDlg::OpenerBlockedByConnection() {
-    if (!connected_) return false;
+    if (!connected()) return false;
     ui::MessageBox(this, tr(kBusyOnline), QMessageBox::Information);
-    return connected_;
+    return connected();
 }
 
 void CMainDlg::OpenSmsSend() {
@@ -426,7 +426,7 @@ void CMainDlg::OpenSmsSend() {
 }
 
 void CMainDlg::OpenSmsRead() {
-    if (connected_ || activity_ != kActivityIdle || pages_.current() == kPageSmsRead || noCard_)
+    if (connected() || activity_ != kActivityIdle || pages_.current() == kPageSmsRead || noCard_)
         return;
     OpenPage(kPageSmsRead);
     PostMessage(pages_.HandleOf(kPageSmsRead), UM_SMS_READ_SHOW);
@@ -438,6 +438,12 @@ void CMainDlg::OpenCall() {
     OpenPage(kPageCall);
 }
 
+bool CMainDlg::connected() const {
+    // The dial-up session owns the connection; a page not made yet has none.
+    const auto* dial = dynamic_cast<const CDialupControl*>(pages_.Made(kPageDialup));
+    return dial && dial->Connected();
+}
+
 CDialupControl* CMainDlg::Dialup() const {
     return dynamic_cast<CDialupControl*>(pages_.Get(kPageDialup));
 }
@@ -446,7 +452,6 @@ void CMainDlg::OpenDialup() {
     if (activity_ != kActivityIdle || pages_.current() == kPageDialup || noCard_) return;
     CDialupControl* dial = Dialup();
     if (!dial) return;
-    dial->SetConnected(connected_);
     if (dial->OnShow()) {
         OpenPage(kPageDialup);
         return;
@@ -470,7 +475,7 @@ void CMainDlg::GoHome() {
 }
 
 void CMainDlg::Forward(int page, UINT msg, const std::any& request) {
-    if (connected_ || activity_ != kActivityIdle || noCard_) return;
+    if (connected() || activity_ != kActivityIdle || noCard_) return;
     if (page == kPageSmsSend) OpenSmsSend();
     else OpenCall();
     // Delivered at once, as the page just opened shows it.
@@ -524,7 +529,7 @@ void CMainDlg::StopRingSound() {
 }
 
 void CMainDlg::Answer() {
-    if (connected_ || activity_ != kActivityRinging || noCard_) return;
+    if (connected() || activity_ != kActivityRinging || noCard_) return;
     ShowHome(false);
     skin_->SetVisible(QStringLiteral("back3_s"), true);
     pages_.HideCurrent();
@@ -538,7 +543,7 @@ void CMainDlg::Answer() {
 }
 
 void CMainDlg::HangUp() {
-    if (connected_ || noCard_) return;
+    if (connected() || noCard_) return;
     switch (activity_) {
     case kActivityOutgoingCall:
         PostMessage(pages_.HandleOf(kPageCall), UM_HANGUP);
@@ -593,7 +598,7 @@ void CMainDlg::OnNewMessage() {
     }
     // Read now, unseen, so the notice can say who wrote and what; the
     // message then waits in the received messages.
-    if (!backgroundRead_ && !connected_ && activity_ == kActivityIdle && !noCard_ && pages_.Get(kPageSmsRead)) {
+    if (!backgroundRead_ && !connected() && activity_ == kActivityIdle && !noCard_ && pages_.Get(kPageSmsRead)) {
         backgroundRead_ = true;
         pages_.Get(kPageSmsRead)->Prepare();
         SendMessage(pages_.HandleOf(kPageSmsRead), UM_SMS_READ_SHOW);
@@ -727,24 +732,23 @@ void CMainDlg::ToggleSpeedWindow() {
 }
 
 void CMainDlg::OnNetState() {
-    CDialupControl* dial = Dialup();
-    connected_ = dial && dial->Connected();
-    if (connected_) {
+    const bool online = connected();
+    if (online) {
         if (CSpeedWindowLink* speed = SpeedWindow()) speed->ClearGraph();
     } else {
         if (speed_) speed_->Widget()->hide();
         speedHidden_ = true;
     }
-    skin_->SetVisible(QStringLiteral("CONNECT"), connected_);
+    skin_->SetVisible(QStringLiteral("CONNECT"), online);
     UpdateTrayTip();
     UpdateSleepBusy();
-    if (remoteVerb_ == RemoteVerb::Disconnect && !connected_)
+    if (remoteVerb_ == RemoteVerb::Disconnect && !online)
         AnswerPendingRemote({0, tr(kDisconnected).toStdString()});
-    if (remoteVerb_ == RemoteVerb::Connect && connected_) EndRemoteConnect();
+    if (remoteVerb_ == RemoteVerb::Connect && online) EndRemoteConnect();
 }
 
 void CMainDlg::OnSignalTimer() {
-    if (connected_ || activity_ != kActivityIdle || noCard_ || ending_ || pollRunning_) return;
+    if (connected() || activity_ != kActivityIdle || noCard_ || ending_ || pollRunning_) return;
     pollRunning_ = true;
     pollNumber_ = parts_.card->StartSignalPoll(handle());
     signalPollLimit_.start();
@@ -812,7 +816,7 @@ void CMainDlg::OnCommand(unsigned command) {
     case kCmdHangUp: HangUp(); break;
     case kCmdDialUp: Restore(); OpenDialup(); break;
     case kCmdDisconnect:
-        if (activity_ == kActivityIdle && !noCard_ && connected_) {
+        if (activity_ == kActivityIdle && !noCard_ && connected()) {
             OpenDialup();
             PostMessage(pages_.HandleOf(kPageDialup), UM_DISCONNECT);
         }
@@ -860,7 +864,7 @@ void CMainDlg::OnTray(LPARAM mouseMessage) {
 void CMainDlg::RunMenu(QPoint at) {
     const std::vector<TrayMenuItem> extra =
         parts_.simulation ? parts_.simulation->MenuItems() : std::vector<TrayMenuItem>{};
-    OnCommand(RunTrayMenu(connected_, !speedHidden_, at, this, extra));
+    OnCommand(RunTrayMenu(connected(), !speedHidden_, at, this, extra));
 }
 
 void CMainDlg::contextMenuEvent(QContextMenuEvent* event) {
@@ -927,9 +931,8 @@ void CMainDlg::RunCloseSequence() {
         SendMessage(pages_.HandleOf(kPageCall), UM_HANGUP);
         SetActivity(kActivityIdle);
     }
-    if (connected_) {
+    if (connected()) {
         SendMessage(pages_.HandleOf(kPageDialup), UM_QUIET_HANGUP);
-        connected_ = false;
     } else {
         parts_.card->ClosePort();
     }
@@ -996,7 +999,7 @@ void CMainDlg::End(int result) {
 
 void CMainDlg::UpdateTrayTip() {
     if (!tray_) return;
-    const TrayTipState state{lastSignal_ < 0 ? -1 : SignalBars(lastSignal_), !noCard_, statusText_, connected_,
+    const TrayTipState state{lastSignal_ < 0 ? -1 : SignalBars(lastSignal_), !noCard_, statusText_, connected(),
                              unread_};
     tray_->SetToolTip(TrayTip(state));
 }
@@ -1013,7 +1016,7 @@ RemoteStatus CMainDlg::StatusForRemote() const {
     status.cardProblem = deferring_ ? tr("正在启动").toStdString() : statusText_;
     status.signal = lastSignal_;
     status.activity = deferring_ ? kActivityStartupCount : activity_;
-    status.connected = connected_;
+    status.connected = connected();
     status.messagesWaiting = messagesWaiting_;
     status.unread = unread_;
     return status;
@@ -1044,10 +1047,10 @@ std::optional<std::string> CMainDlg::RemoteRefusal(RemoteVerb verb) const {
     if (noCard_) return statusText_.empty() ? tr("卡不能使用").toStdString() : statusText_;
     if (remoteAnswer_) return tr(kRemoteBusy).toStdString();
     if (verb == RemoteVerb::Disconnect) {
-        if (!connected_) return tr("没有连接网络").toStdString();
+        if (!connected()) return tr("没有连接网络").toStdString();
     } else if (verb == RemoteVerb::Connect) {
-        if (connected_) return tr("网络已经连接").toStdString();
-    } else if (connected_) {
+        if (connected()) return tr("网络已经连接").toStdString();
+    } else if (connected()) {
         return tr(kBusyOnline).toStdString();
     }
     if (activity_ != kActivityIdle) return tr(kRemoteBusy).toStdString();
@@ -1125,7 +1128,7 @@ void CMainDlg::PressRemoteDial() {
 
 void CMainDlg::EndRemoteConnect() {
     const auto* dial = dynamic_cast<const CDialupRemote*>(pages_.Get(kPageDialup));
-    AnswerPendingRemote({connected_ ? 0 : 1, dial ? dial->StatusLine() : std::string()});
+    AnswerPendingRemote({connected() ? 0 : 1, dial ? dial->StatusLine() : std::string()});
 }
 
 void CMainDlg::RemoteDisconnect(RemoteAnswer answer) {
@@ -1138,7 +1141,7 @@ void CMainDlg::RemoteDisconnect(RemoteAnswer answer) {
     remoteAnswer_ = std::move(answer);
     // A hang-up under way answers through UM_NET_STATE once the line is down.
     if (SendMessage(pages_.HandleOf(kPageDialup), UM_DISCONNECT) != 0) return;
-    AnswerPendingRemote({connected_ ? 1 : 0, (connected_ ? tr("没有断开连接") : tr(kDisconnected)).toStdString()});
+    AnswerPendingRemote({connected() ? 1 : 0, (connected() ? tr("没有断开连接") : tr(kDisconnected)).toStdString()});
 }
 
 void CMainDlg::AnswerPendingRemote(const RemoteReply& reply) {

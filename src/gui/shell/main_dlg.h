@@ -124,7 +124,8 @@ public:
     int activity() const { return activity_; }
     int currentPage() const { return pages_.current(); }
     int volume() const { return volume_; }
-    bool connected() const { return connected_; }
+    // The dial-up session's connection.
+    bool connected() const;
     bool noCard() const { return noCard_; }
     bool watchingForCard() const { return watching_; }
     bool hiddenToTray() const { return hidden_; }
@@ -244,7 +245,6 @@ private:
     int activity_ = kActivityIdle;
     int volume_ = -1;
     int currentHistory_ = kNoHistoryList;
-    bool connected_ = false;
     bool noCard_ = false;
     bool watching_ = false;  // the card was pulled; its return is watched for
     std::function<bool()> cardReturn_;

@@ -57,7 +57,6 @@ public:
     explicit QuietPage(QWidget* parent) : QWidget(parent) {}
     QWidget* Widget() override { return this; }
     HWND Handle() const override { return kNoWindow; }
-    void SetConnected(bool) override {}
     bool Connected() const override { return false; }
     bool OnShow() override { return true; }
 };

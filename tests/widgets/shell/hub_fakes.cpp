@@ -13,6 +13,7 @@ RecordingPage::RecordingPage(QWidget* parent) : QWidget(parent) { resize(100, 80
 
 LRESULT RecordingPage::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     received.push_back({msg, wParam, lParam});
+    if (msg == UM_QUIET_HANGUP) connected = false;  // as the dial-up session ends its connection
     return 0;
 }
 

@@ -83,7 +83,6 @@ public:
     LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
     LRESULT HandleEvent(UINT msg, const std::any& event) override;
 
-    void SetConnected(bool c) override { connected = c; }
     bool Connected() const override { return connected; }
     bool OnShow() override { return mayShow; }
 

@@ -93,6 +93,18 @@ TEST_F(Openers, WhileConnectedSendAndCallTellTheUser) {
     EXPECT_TRUE(Page(kPageDialup)->connected);
 }
 
+// The window keeps no copy: what the dial-up page says is what it goes by.
+TEST_F(Openers, TheConnectionIsTheDialupPagesOwn) {
+    ReachIdle();
+    EXPECT_FALSE(dlg->connected());
+    Page(kPageDialup)->connected = true;
+    EXPECT_TRUE(dlg->connected());
+    Page(kPageDialup)->connected = false;
+    EXPECT_FALSE(dlg->connected());
+    dlg->OpenSmsSend();
+    EXPECT_EQ(dlg->currentPage(), kPageSmsSend);
+}
+
 TEST_F(Openers, DialupPageNotReadyLooksForTheCardAgain) {
     ReachIdle();
     Page(kPageDialup)->mayShow = false;
