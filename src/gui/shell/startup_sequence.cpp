@@ -2,7 +2,6 @@
 
 #include "gui/shell/qt_dispatcher.h"
 #include "core/card/signal_history.h"
-#include "core/store/sms_spool_flush.h"
 #include "gui/shell/card_pin.h"
 #include "core/card/card_port_name.h"
 #include "gui/shell/main_dlg.h"
@@ -151,8 +150,6 @@ bool CStartupSequence::CardBack() {
     CardPortName() = portName;
     settings_.DeviceName = friendlyName;
     port_.SetNotifyWindow(dlg_.handle());
-    // Messages a reader took off the card before it was pulled.
-    FlushReceivedSpool();
     // A pull during the checks waits until they are done, as at start-up.
     dlg_.DeferMessages(true);
     CheckCard([this](int card) {

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <filesystem>
 #include <fstream>
+#include <algorithm>
 #include <iostream>
 #include <optional>
 #include <thread>
@@ -68,6 +69,7 @@ TEST(CardComesAndGoes, TwentyPullsAndReturns) {
 
     const std::size_t seededMissed = NumbersIn(run.app().DatabasePath(), "phone_recept_no").size();
     auto quietSince = std::chrono::steady_clock::now();
+    int worst = -1;  // over the pulls and returns
     for (int pull = 1; pull <= kPulls; ++pull) {
         std::this_thread::sleep_until(quietSince + kRingQuiet);
         // Pulled as soon as the window has taken the call as missed.
@@ -75,10 +77,13 @@ TEST(CardComesAndGoes, TwentyPullsAndReturns) {
         run.MissedCall("1380013" + std::to_string(1000 + pull));
         ASSERT_TRUE(run.app().WaitForEventCount("activity 10", idle + 1, 10s)) << run.Trace();
         quietSince = std::chrono::steady_clock::now();
+        // Measured from here: the pull and the return.
+        run.app().RestartHeartbeat();
         run.card().Unplug();
         ASSERT_TRUE(run.app().WaitForEventCount("card lost", pull, 10s)) << "pull " << pull << run.Trace();
         ASSERT_TRUE(run.card().Start());
         ASSERT_TRUE(run.WaitBackAtIdle(1 + pull, 30s)) << "pull " << pull << run.Trace();
+        worst = std::max(worst, run.app().WorstLatenessMs());
         ASSERT_TRUE(QTest::qWaitFor([&] { return lostNotices() >= pull; }, 5000)) << "pull " << pull;
         const qint64 pid = run.app().Pid();
         if (!settled && ThreadNames(pid).find("(pooled)") == std::string::npos)
@@ -93,7 +98,6 @@ TEST(CardComesAndGoes, TwentyPullsAndReturns) {
         << "after pull " << settled->pull << ": " << settled->threadNames << " now " << ThreadNames(run.app().Pid());
     EXPECT_EQ(run.SettledDescriptors(), settled->descriptors)
         << "after pull " << settled->pull << ": " << settled->descriptorNames << " now " << Descriptors(run.app().Pid());
-    const int worst = run.app().WorstLatenessMs();
     std::cout << "[ heartbeat ] " << kPulls << " pulls and returns: worst lateness " << worst << " ms\n";
     EXPECT_GE(worst, 0) << "no heartbeat";
     EXPECT_LE(worst, kLooseBoundMs);
