@@ -1,6 +1,8 @@
 #include "gui/shell/freedesktop_notices.h"
 
 #include "core/platform/debug.h"
+#include "gui/shell/bus_connect.h"
+#include "gui/shell/qt_dispatcher.h"
 
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
@@ -17,7 +19,7 @@ const QString kPath = QStringLiteral("/org/freedesktop/Notifications");
 
 QDBusMessage Call(const QString& method) { return QDBusMessage::createMethodCall(kService, kPath, kService, method); }
 
-QString q(const std::string& s) { return QString::fromStdString(s); }
+QString Text(const std::string& s) { return QString::fromStdString(s); }
 
 // "default" is what a click on the notice itself invokes.
 QString ActionKey(NoticeAction action) {
@@ -37,7 +39,15 @@ bool SessionBusExists() {
 
 } // namespace
 
-CFreedesktopNotices::CFreedesktopNotices(const QDBusConnection& bus) : bus_(bus) {
+CFreedesktopNotices::CFreedesktopNotices(const QDBusConnection& bus) : steps_(QtDispatcher::Instance()) { attach(bus); }
+
+CFreedesktopNotices::CFreedesktopNotices() : steps_(QtDispatcher::Instance()) {
+    ConnectBusLater(steps_, QDBusConnection::SessionBus, [this](const QDBusConnection& bus) { attach(bus); });
+}
+
+void CFreedesktopNotices::attach(const QDBusConnection& bus) {
+    bus_ = bus;
+    attached_ = true;
     auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(Call(QStringLiteral("GetCapabilities"))), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* w) {
         const QDBusPendingReply<QStringList> reply = *w;
@@ -55,11 +65,12 @@ CFreedesktopNotices::CFreedesktopNotices(const QDBusConnection& bus) : bus_(bus)
 }
 
 void CFreedesktopNotices::Show(const DesktopNotice& notice) {
-    const QString body = bodyMarkup_ ? q(notice.body).toHtmlEscaped() : q(notice.body);
+    if (!attached_) return;
+    const QString body = bodyMarkup_ ? Text(notice.body).toHtmlEscaped() : Text(notice.body);
     QStringList actions;
-    for (const NoticeAction action : notice.actions) actions << ActionKey(action) << q(NoticeActionLabel(action));
+    for (const NoticeAction action : notice.actions) actions << ActionKey(action) << Text(NoticeActionLabel(action));
     QDBusMessage call = Call(QStringLiteral("Notify"));
-    call << QStringLiteral("LUMO NB-3150") << 0u << QStringLiteral("nb3150") << q(notice.title) << body << actions
+    call << QStringLiteral("LUMO NB-3150") << 0u << QStringLiteral("nb3150") << Text(notice.title) << body << actions
          << QVariantMap{{QStringLiteral("desktop-entry"), QStringLiteral("nb3150")}} << -1;
     if (actions.isEmpty()) {
         bus_.send(call);
@@ -85,9 +96,7 @@ void CFreedesktopNotices::OnClosed(uint id, uint) { shown_.erase(id); }
 
 std::unique_ptr<DesktopNoticeSink> DesktopNotices() {
     if (!SessionBusExists()) return nullptr;
-    const QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected()) return nullptr;
-    return std::make_unique<CFreedesktopNotices>(bus);
+    return std::make_unique<CFreedesktopNotices>();
 }
 
 } // namespace nb

@@ -2,6 +2,8 @@
 
 #include "core/platform/debug.h"
 #include "core/platform/translate.h"
+#include "gui/shell/bus_connect.h"
+#include "gui/shell/qt_dispatcher.h"
 
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
@@ -20,9 +22,17 @@ const QString kManager = QStringLiteral("org.freedesktop.login1.Manager");
 } // namespace
 
 CSleepWatch::CSleepWatch(const QDBusConnection& bus, Handlers handlers)
-    : bus_(bus), handlers_(std::move(handlers)) {
-    bus_.connect(kLogind, kLogindPath, kManager, QStringLiteral("PrepareForSleep"), this,
-                 SLOT(OnPrepareForSleep(bool)));
+    : handlers_(std::move(handlers)), steps_(QtDispatcher::Instance()) {
+    boundRelease();
+    attach(bus);
+}
+
+CSleepWatch::CSleepWatch(Handlers handlers) : handlers_(std::move(handlers)), steps_(QtDispatcher::Instance()) {
+    boundRelease();
+    ConnectBusLater(steps_, QDBusConnection::SystemBus, [this](const QDBusConnection& bus) { attach(bus); });
+}
+
+void CSleepWatch::boundRelease() {
     bound_.setSingleShot(true);
     bound_.setInterval(kReleaseBoundMs);
     connect(&bound_, &QTimer::timeout, this, [this] {
@@ -33,10 +43,13 @@ CSleepWatch::CSleepWatch(const QDBusConnection& bus, Handlers handlers)
 
 CSleepWatch::~CSleepWatch() { release(); }
 
-std::unique_ptr<CSleepWatch> CSleepWatch::OnSystemBus(Handlers handlers) {
-    const QDBusConnection bus = QDBusConnection::systemBus();
-    if (!bus.isConnected()) return nullptr;
-    return std::make_unique<CSleepWatch>(bus, std::move(handlers));
+void CSleepWatch::attach(const QDBusConnection& bus) {
+    bus_ = bus;
+    attached_ = true;
+    bus_.connect(kLogind, kLogindPath, kManager, QStringLiteral("PrepareForSleep"), this,
+                 SLOT(OnPrepareForSleep(bool)));
+    // Busy before the bus answered: the inhibitor is asked for now.
+    if (busy_ && !sleeping_) take();
 }
 
 void CSleepWatch::SetBusy(bool busy) {
@@ -46,7 +59,7 @@ void CSleepWatch::SetBusy(bool busy) {
 }
 
 void CSleepWatch::take() {
-    if (asking_ || fd_ >= 0) return;
+    if (!attached_ || asking_ || fd_ >= 0) return;
     asking_ = true;
     QDBusMessage call = QDBusMessage::createMethodCall(kLogind, kLogindPath, kManager, QStringLiteral("Inhibit"));
     call << QStringLiteral("sleep") << QStringLiteral("LUMO NB-3150")

@@ -4,6 +4,8 @@
 // and the call have ended (the usage record closed with the last counters);
 // after the resume the card is looked at again. Without logind on the bus
 // nothing of this happens and nothing else changes.
+#include "core/platform/later_steps.h"
+
 #include <QDBusConnection>
 #include <QObject>
 #include <QTimer>
@@ -27,10 +29,14 @@ public:
     static constexpr int kReleaseBoundMs = 4000;
 
     CSleepWatch(const QDBusConnection& bus, Handlers handlers);
+    // On the system bus once it has answered; where there is none it stays
+    // without one, as without logind.
+    explicit CSleepWatch(Handlers handlers);
     ~CSleepWatch() override;
 
-    // On the system bus; null where there is none.
-    static std::unique_ptr<CSleepWatch> OnSystemBus(Handlers handlers);
+    static std::unique_ptr<CSleepWatch> OnSystemBus(Handlers handlers) {
+        return std::make_unique<CSleepWatch>(std::move(handlers));
+    }
 
     // While busy the inhibitor is held; once not, it is let go.
     void SetBusy(bool busy);
@@ -40,16 +46,20 @@ private slots:
     void OnPrepareForSleep(bool starting);
 
 private:
+    void boundRelease();
+    void attach(const QDBusConnection& bus);
     void take();
     void release();
 
-    QDBusConnection bus_;
+    QDBusConnection bus_{QString()};
+    bool attached_ = false;
     Handlers handlers_;
     QTimer bound_;
     bool busy_ = false;
     bool asking_ = false;
     bool sleeping_ = false;
     int fd_ = -1;
+    LaterSteps steps_;
 };
 
 } // namespace nb

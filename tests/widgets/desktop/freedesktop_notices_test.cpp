@@ -4,8 +4,15 @@
 #include "notification_bus.h"
 #include "gui/shell/freedesktop_notices.h"
 
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
 #include <QTest>
+#include <cstdio>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace nb::test {
 namespace {
@@ -93,6 +100,46 @@ TEST_F(FreedesktopNoticesTest, NoServiceIsNoFailure) {
     QTest::qWait(100);
     EXPECT_TRUE(bus.service.notified.empty());
     EXPECT_TRUE(QTest::qWaitFor([&] { return !sink.Available(); }, 5000)) << "the window comes forward instead";
+}
+
+TEST_F(FreedesktopNoticesTest, TheSessionBusIsReachedWithoutWaitingAndTheWindowStandsInUntilThen) {
+    qputenv("DBUS_SESSION_BUS_ADDRESS", bus.address().toUtf8());
+    const std::unique_ptr<DesktopNoticeSink> sink = DesktopNotices();
+    ASSERT_TRUE(sink);
+    EXPECT_FALSE(sink->Available()) << "made before the bus has answered";
+    sink->Show(kMissed);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sink->Available(); }, 10000));
+    EXPECT_TRUE(bus.service.notified.empty()) << "nothing shown while it stood aside";
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            sink->Show(kMissed);
+            QTest::qWait(20);
+            return !bus.service.notified.empty();
+        },
+        10000));
+}
+
+// A bus that takes the connection and never answers (a hung daemon).
+TEST(FreedesktopNoticesHungBus, StartUpDoesNotWaitForIt) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QByteArray path = QDir(dir.path()).filePath(QStringLiteral("bus")).toUtf8();
+    const int listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", path.constData());
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(listener, 4), 0);
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + path);
+    QElapsedTimer clock;
+    clock.start();
+    const std::unique_ptr<DesktopNoticeSink> sink = DesktopNotices();
+    ASSERT_TRUE(sink);
+    sink->Show(kMissed);
+    QTest::qWait(200);
+    EXPECT_FALSE(sink->Available()) << "the window stands in for a bus that does not answer";
+    EXPECT_LT(clock.elapsed(), 5000) << "libdbus waits 25 s for a bus that does not answer";
+    ::close(listener);
 }
 
 } // namespace

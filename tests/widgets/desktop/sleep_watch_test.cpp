@@ -91,5 +91,15 @@ TEST_F(SleepWatchTest, WithoutLogindNothingIsHeldAndNothingElseChanges) {
     EXPECT_EQ(before + after, 0);
 }
 
+TEST_F(SleepWatchTest, OnTheSystemBusBusyBeforeTheBusAnsweredIsHeldOnceItHas) {
+    StartLogind();
+    qputenv("DBUS_SYSTEM_BUS_ADDRESS", bus.address().toUtf8());
+    const std::unique_ptr<CSleepWatch> watch = CSleepWatch::OnSystemBus({[&] { ++before; }, {}});
+    watch->SetBusy(true);
+    EXPECT_FALSE(watch->Holding()) << "made without waiting for the bus";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return watch->Holding(); }, 5000));
+    EXPECT_EQ(logind.asked.size(), 1u);
+}
+
 } // namespace
 } // namespace nb
