@@ -40,6 +40,18 @@ void reportFaults(const QString& where, const QStringList& faults) {
     report(QStringLiteral("%1: %2").arg(where, faults.join(QStringLiteral("; "))));
 }
 
+// The skin file read for the window's size before the window exists, kept
+// for the window's own load of it: start-up reads and parses it once.
+struct ReadAhead {
+    QString path;
+    SkinFile file;
+    QStringList faults;
+};
+std::optional<ReadAhead>& readAhead() {
+    static std::optional<ReadAhead> kept;
+    return kept;
+}
+
 } // namespace
 
 SkinView::SkinView(QWidget* parent) : QWidget(parent) {
@@ -60,16 +72,25 @@ std::optional<SkinFile> ReadSkinFile(const QString& path, QString& error, QStrin
 QSize SkinFormSize(const QString& path, const QString& formName) {
     QString error;
     QStringList faults;
-    const std::optional<SkinFile> file = ReadSkinFile(path, error, faults);
+    std::optional<SkinFile> file = ReadSkinFile(path, error, faults);
     const SkinForm* form = file ? file->form(formName) : nullptr;
     if (!form) form = PlainSkinFile().form(formName);
-    return form ? form->size : QSize();
+    const QSize size = form ? form->size : QSize();
+    if (file) readAhead() = ReadAhead{path, std::move(*file), std::move(faults)};
+    return size;
 }
 
 bool SkinView::LoadSkinFile(const QString& path) {
     QString error;
     QStringList faults;
-    std::optional<SkinFile> parsed = ReadSkinFile(path, error, faults);
+    std::optional<SkinFile> parsed;
+    if (std::optional<ReadAhead>& ahead = readAhead(); ahead && ahead->path == path) {
+        parsed = std::move(ahead->file);
+        faults = std::move(ahead->faults);
+    } else {
+        parsed = ReadSkinFile(path, error, faults);
+    }
+    readAhead().reset();
     if (!parsed) {
         report(QStringLiteral("%1 %2; drawing the plain form instead").arg(path, error));
         file_ = std::make_unique<SkinFile>(PlainSkinFile());
@@ -170,10 +191,11 @@ void SkinView::Refresh(const QString& name) {
 
 void SkinView::PrepareDrawing() {
     if (!form_ || size().isEmpty()) return;
-    // At the window's pixel ratio, as the images are kept per ratio.
-    const qreal ratio = devicePixelRatioF();
-    QImage scratch((QSizeF(size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
-    scratch.setDevicePixelRatio(ratio);
+    // What is wanted is what the drawing leaves behind (faces, glyphs, images
+    // kept at the window's pixel ratio), not its pixels: one pixel to draw
+    // into spares filling a frame nobody sees.
+    QImage scratch(1, 1, QImage::Format_ARGB32_Premultiplied);
+    scratch.setDevicePixelRatio(devicePixelRatioF());
     QPainter painter(&scratch);
     PaintSkinLook(painter, rect(), form_->background, assets_);
     for (const SkinObject* object : std::as_const(objects_)) {

@@ -17,7 +17,7 @@ namespace nb::ui {
 // Reads and parses a main skin file; `error` says why it cannot be used.
 std::optional<SkinFile> ReadSkinFile(const QString& path, QString& error, QStringList& faults);
 // A form's size without drawing it; the plain form's when the file or the
-// form cannot be read.
+// form cannot be read. The file read is kept for the next LoadSkinFile of it.
 QSize SkinFormSize(const QString& path, const QString& formName);
 
 class SkinView : public QWidget {
