@@ -184,29 +184,46 @@ bool CPhoneBookDlg::RunContactDialog(ContactRecord& record) {
 void CPhoneBookDlg::Add() {
     ContactRecord record;
     if (!RunContactDialog(record)) return;
-    std::string key;
-    const int result = ContactsTable.AddRecord(record, key);
-    if (result == 1) list_->Rows().AppendRow(KeyOf(key), EditedContactCells(record), true);
-    else if (result == -1) ui::MessageBox(this, tr("该记录未能正确添加！"));
+    list_->Run<Result<std::string>>(
+        [table = ContactsTable, record](CListReader&) mutable { return table.Add(record); },
+        [this, record](std::optional<Result<std::string>> added, const StoreError& error) {
+            const int result = added ? StoreCode(*added, 1) : StoreCode(error, OnStoreFailure::Return);
+            if (result == 1) list_->Rows().AppendRow(KeyOf(added->value()), EditedContactCells(record), true);
+            else if (result == -1) ui::MessageBox(this, tr("该记录未能正确添加！"));
+        });
 }
 
 void CPhoneBookDlg::Edit() {
     const int row = list_->FirstSelected();
     if (row < 0) return;
     const int key = list_->Rows().Key(row);
-    ContactRecord record;
-    if (ContactsTable.GetRecord(KeyText(key), record) != 1) {
-        ui::MessageBox(this, tr("该记录已经不存在了！"));
-        return;
-    }
-    if (!RunContactDialog(record)) return;
+    list_->Run<Result<std::optional<ContactRecord>>>(
+        [table = ContactsTable, key](CListReader&) mutable { return table.Get(KeyText(key)); },
+        [this, key](std::optional<Result<std::optional<ContactRecord>>> found, const StoreError& error) {
+            if (!found) StoreCode(error, OnStoreFailure::Return);
+            if (!found || StoreCode(*found, 1) != 1 || !found->value()) {
+                ui::MessageBox(this, tr("该记录已经不存在了！"));
+                return;
+            }
+            ContactRecord record = *found->value();
+            if (RunContactDialog(record)) Store(key, record);
+        });
+}
+
+void CPhoneBookDlg::Store(int key, const ContactRecord& record) {
     // The entry may have been deleted while the dialog was open; the row
     // shows the new texts only when they were stored.
-    if (ContactsTable.UpdateRecord(record) != 1) {
-        ui::MessageBox(this, tr("该记录已经不存在了！"));
-        return;
-    }
-    list_->Rows().SetCells(row, EditedContactCells(record));
+    list_->Run<Result<bool>>(
+        [table = ContactsTable, record](CListReader&) mutable { return table.Update(record); },
+        [this, key, record](std::optional<Result<bool>> updated, const StoreError& error) {
+            if (!updated) StoreCode(error, OnStoreFailure::Return);
+            if (!updated || StoreCode(*updated, *updated && updated->value() ? 1 : -1) != 1) {
+                ui::MessageBox(this, tr("该记录已经不存在了！"));
+                return;
+            }
+            const int row = list_->Rows().RowOfKey(key);
+            if (row >= 0) list_->Rows().SetCells(row, EditedContactCells(record));
+        });
 }
 
 void CPhoneBookDlg::DeleteSelected() { list_->DeleteSelected(); }

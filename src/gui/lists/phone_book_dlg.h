@@ -78,6 +78,8 @@ public:
 private:
     QPushButton* AddButton(const QString& id, const QString& text);
     bool RunContactDialog(ContactRecord& record);
+    // Writes an edited entry on the list's worker, then shows it in its row.
+    void Store(int key, const ContactRecord& record);
     void ExportTo(CRecordList::ExportForm form, const QString& path);
     // The rows the search field's text finds; all for none.
     void ApplySearch();

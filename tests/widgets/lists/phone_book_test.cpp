@@ -109,11 +109,14 @@ TEST_F(PhoneBookTest, AddAppendsWithProvinceAndCityTogetherUntilTheNextLoad) {
     EXPECT_TRUE(stored.Notes.empty() && stored.CompanyName.empty() && stored.SmsTime.empty());
 
     book->Reload();
+
+    Settle(book->List());
     EXPECT_EQ(Cell(list, 1, 6), "中国 广东 深圳 深南大道");
 
     // Cancelled: nothing is added.
     WhenModal<CContactDlg>([](CContactDlg& d) { d.reject(); });
     book->Add();
+    Settle(book->List());
     EXPECT_EQ(Rows(list), 2);
     std::vector<ContactRecord> all;
     int count = 0;
@@ -127,6 +130,7 @@ TEST_F(PhoneBookTest, AddThatTheStoreRefusesSaysSoAndLeavesTheList) {
     ContactsTable.SetDirectory(dir + "/missing/folder");
     AnswerContact({{"1028", "张"}});
     book->Add();
+    Settle(book->List());
     EXPECT_EQ(Rows(book->List()), 0);
     ASSERT_FALSE(boxes.empty());
     EXPECT_EQ(boxes.back(), QStringLiteral("该记录未能正确添加！"));
@@ -157,6 +161,7 @@ TEST_F(PhoneBookTest, EditRewritesRowAndStoreKeepingTheKey) {
     // Nothing selected: nothing happens.
     list.clearSelection();
     book->Edit();
+    Settle(book->List());
     EXPECT_TRUE(boxes.empty());
 }
 
@@ -168,6 +173,7 @@ TEST_F(PhoneBookTest, EditOfAnEntryThatVanishedSaysItIsGone) {
     bool dialogShown = false;
     WhenModal<CContactDlg>([&](CContactDlg& d) { dialogShown = true; d.reject(); });
     book->Edit();
+    Settle(book->List());
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0], QStringLiteral("该记录已经不存在了！"));
     EXPECT_FALSE(dialogShown);
@@ -176,6 +182,7 @@ TEST_F(PhoneBookTest, EditOfAnEntryThatVanishedSaysItIsGone) {
     // Gone while the dialog was open: said so, and the row keeps what it showed.
     const std::string other = AddPerson({"李"});
     book->Reload();
+    Settle(book->List());
     Select(book->List(), {0});
     WhenModal<CContactDlg>([&](CContactDlg& d) {
         ContactsTable.DeleteRecord(other);
@@ -183,6 +190,7 @@ TEST_F(PhoneBookTest, EditOfAnEntryThatVanishedSaysItIsGone) {
         d.accept();
     });
     book->Edit();
+    Settle(book->List());
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ(boxes[1], QStringLiteral("该记录已经不存在了！"));
     EXPECT_EQ(Cell(book->List(), 0, 0), "李");
