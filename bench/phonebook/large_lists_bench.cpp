@@ -16,6 +16,7 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -191,15 +192,19 @@ void PhoneBookExport(benchmark::State& state) {
     const std::string path = StoreOf(rows).dir + "/book.txt";
     book->SetFileChooser([&](QWidget*) { return QString::fromStdString(path); });
     const double before = ResidentMb();
-    Heartbeat beat;
+    double worst = 0;
     for (auto _ : state) {
-        std::filesystem::remove(path);
+        state.PauseTiming();
+        std::filesystem::remove(path);  // the last run's file, out of what is measured
+        state.ResumeTiming();
+        Heartbeat beat;
         book->Export();
         RunUntil([&] { return std::filesystem::exists(path); });
+        worst = std::max(worst, beat.WorstMs());
     }
     state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(path));
     state.counters["rss_growth_mb"] = ResidentMb() - before;
-    state.counters["worst_late_ms"] = beat.WorstMs();
+    state.counters["worst_late_ms"] = worst;
 }
 BENCHMARK(PhoneBookExport)->Arg(1000000)->Iterations(2)->Unit(benchmark::kMillisecond);
 

@@ -56,6 +56,11 @@ public:
     Iconv(const Iconv&) = delete;
     Iconv& operator=(const Iconv&) = delete;
     bool ok() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
+    // Back to the initial state, as a fresh descriptor would be.
+    Iconv& Fresh() {
+        if (ok()) iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+        return *this;
+    }
 
     // Converts as much as it can; returns false at an invalid or
     // incomplete input sequence, with `in`/`left` pointing at it.
@@ -113,7 +118,8 @@ std::optional<std::u16string> Utf8ToUtf16(std::string_view utf8) {
 
 std::string GbkToUtf8(std::string_view gbk) {
     std::string out;
-    Iconv cv("UTF-8", "GBK");
+    thread_local Iconv fromGbk("UTF-8", "GBK");
+    Iconv& cv = fromGbk.Fresh();
     if (!cv.ok()) {
         for (unsigned char b : gbk) appendUtf8(out, b < 0x80 ? b : kReplacement);
         return out;
@@ -135,7 +141,9 @@ std::optional<std::string> Utf8ToGbk(std::string_view utf8) {
     std::size_t pos = 0;
     while (pos < utf8.size())
         if (!nextUtf8(utf8, pos)) return std::nullopt;
-    Iconv cv("GBK", "UTF-8");
+    // Opened once per thread: a list of a million rows converts every cell.
+    thread_local Iconv toGbk("GBK", "UTF-8");
+    Iconv& cv = toGbk.Fresh();
     if (!cv.ok()) return std::nullopt;
     std::string copy(utf8);
     char* in = copy.data();
