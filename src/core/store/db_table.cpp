@@ -42,13 +42,14 @@ void BindWritten(DbStatement& st, const ContactRecord& r) {
 }
 
 // The first row of `sql` with `value` bound, if any.
-std::optional<ContactRecord> ReadFirst(DbConnection& db, const std::string& sql, std::string_view value) {
-    DbStatement st(db.Handle(), sql);
+std::optional<ContactRecord> ReadFirst(DbStatement& st, std::string_view value) {
     st.Bind(1, value);
-    if (!st.Step()) return std::nullopt;
-    ContactRecord record;
-    ReadRow(st, record);
-    return record;
+    std::optional<ContactRecord> found;
+    if (st.Step()) ReadRow(st, found.emplace());
+    // A kept statement left on its row would hold the connection to what
+    // the file was then.
+    st.Reset();
+    return found;
 }
 
 // What an operation on an object without a table gives: -1, shown to nobody.
@@ -184,12 +185,12 @@ Result<std::optional<ContactRecord>> CDbTable::Find(const std::string& number) {
     if (number.empty()) return std::optional<ContactRecord>();
     // Asked at every ring and every stored message: the thread keeps its
     // connection rather than opening the file each time.
-    return InKeptDatabase(ThreadConnection(), FilePath(), [&](DbConnection& db) -> std::optional<ContactRecord> {
+    return InKeptDatabase(ThreadConnection(), FilePath(), [&](DbConnection&) -> std::optional<ContactRecord> {
         const std::string select = SelectColumns(table_);
         // Mobile numbers first, then work, then home; the first match wins.
         for (const char* column : {"MobilePhone", "WorkPhone", "HomePhone"}) {
             std::string sql = select + " WHERE " + column + " = ?1 ORDER BY ContactId LIMIT 1";
-            if (auto found = ReadFirst(db, sql, number)) return found;
+            if (auto found = ReadFirst(ThreadConnection().Prepared(sql), number)) return found;
         }
         return std::nullopt;
     });
@@ -198,7 +199,8 @@ Result<std::optional<ContactRecord>> CDbTable::Find(const std::string& number) {
 Result<std::optional<ContactRecord>> CDbTable::Get(const std::string& key) {
     if (table_.empty()) return noTable();
     return InDatabase(FilePath(), [&](DbConnection& db) {
-        return ReadFirst(db, SelectColumns(table_) + " WHERE ContactId = ?1", key);
+        DbStatement st(db.Handle(), SelectColumns(table_) + " WHERE ContactId = ?1");
+        return ReadFirst(st, key);
     });
 }
 

@@ -4,9 +4,11 @@
 // a page at a time). It is opened anew when the file at its path is no
 // longer the one it opened (deleted, replaced) and after any failure.
 #include "core/store/db_connection.h"
+#include "core/store/db_statement.h"
 
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <sys/types.h>
 
 namespace nb {
@@ -15,10 +17,17 @@ class KeptConnection {
 public:
     // The open connection to `path`; throws as DbConnection does.
     DbConnection& Get(const std::string& path);
-    void Drop() { db_.reset(); }
+    // A statement of the connection Get gave last, prepared on first use
+    // and reset for each next one.
+    DbStatement& Prepared(const std::string& sql);
+    void Drop() {
+        statements_.clear();
+        db_.reset();
+    }
 
 private:
     std::unique_ptr<DbConnection> db_;
+    std::unordered_map<std::string, std::unique_ptr<DbStatement>> statements_;  // ended before db_
     std::string path_;
     dev_t device_ = 0;
     ino_t inode_ = 0;

@@ -284,7 +284,7 @@ void CRecordList::Sort(int column, CellsOf cellsOf, std::function<void()> sorted
         [this, version, column, cellsOf, sorted](std::optional<std::vector<int>> order, const StoreError& e) {
             --sorting_;
             if (!order) ReportStoreFailure(e);
-            else if (version != model_.Version()) waiting_.insert(waiting_.begin(), [=] { Sort(column, cellsOf, sorted); });
+            else if (version != model_.Version()) waiting_.insert(waiting_.begin(), [this, column, cellsOf, sorted] { Sort(column, cellsOf, sorted); });
             else {
                 model_.Reorder(*order);
                 if (sorted) sorted();

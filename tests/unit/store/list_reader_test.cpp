@@ -137,6 +137,14 @@ TEST_F(ListReaderTest, ANumberLookUpKeepsItsConnectionAndFollowsAReplacedFile) {
     ContactRecord found;
     ASSERT_EQ(contacts.FindByNumber("13900000001", found), 1);
     EXPECT_EQ(found.FirstName, "Old");
+    // What was stored since is seen: the kept connection holds no old view.
+    contacts.UpdateRecord([&] {
+        ContactRecord renamed = found;
+        renamed.FirstName = "Renamed";
+        return renamed;
+    }());
+    ASSERT_EQ(contacts.FindByNumber("13900000001", found), 1);
+    EXPECT_EQ(found.FirstName, "Renamed");
     // Another file put in its place, as a restore from a backup would.
     const std::string other = dir.File("other");
     std::filesystem::create_directory(other);
