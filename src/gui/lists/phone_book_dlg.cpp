@@ -312,18 +312,32 @@ void CPhoneBookDlg::Import() {
         ui::MessageBox(this, fileErrorText(read.error), QMessageBox::Warning);
         return;
     }
-    std::vector<ContactRecord> book;
-    int count = 0;
-    ContactsTable.LoadAll(book, count);
-    const ImportPlan plan = PlanImport(book, read.contacts);
-    auto* preview = new CImportPreviewDlg(plan, read.refused, skinFile_, this);
-    bool merge = true;
-    if (!RunOwnedDialog(preview, [&](CImportPreviewDlg& d) { merge = d.MergeMatches(); })) return;
-    std::string key;
-    for (const ContactRecord& c : plan.fresh) ContactsTable.AddRecord(c, key);
-    if (merge)
-        for (const ImportPlan::Match& m : plan.matches) ContactsTable.UpdateRecord(Merged(m.existing, m.read));
-    Reload();
+    // The book is read and met with the file's contacts on the list's worker.
+    list_->Run<ImportPlan>(
+        [contacts = read.contacts](CListReader& reader) {
+            std::vector<ContactRecord> book;
+            reader.Visit(true, [&](const ContactRecord& r) { book.push_back(r); });
+            return PlanImport(book, contacts);
+        },
+        [this, refused = read.refused](std::optional<ImportPlan> plan, const StoreError& error) {
+            if (!plan) return ReportStoreFailure(error);
+            auto* preview = new CImportPreviewDlg(*plan, refused, skinFile_, this);
+            bool merge = true;
+            if (!RunOwnedDialog(preview, [&](CImportPreviewDlg& d) { merge = d.MergeMatches(); })) return;
+            WriteImport(std::move(*plan), merge);
+        });
+}
+
+void CPhoneBookDlg::WriteImport(ImportPlan plan, bool merge) {
+    list_->Run<int>(
+        [table = ContactsTable, plan = std::move(plan), merge](CListReader&) mutable {
+            std::string key;
+            for (const ContactRecord& c : plan.fresh) table.AddRecord(c, key);
+            if (merge)
+                for (const ImportPlan::Match& m : plan.matches) table.UpdateRecord(Merged(m.existing, m.read));
+            return 1;
+        },
+        [this](std::optional<int>, const StoreError&) { Reload(); });
 }
 
 void CPhoneBookDlg::done(int result) {

@@ -5,6 +5,7 @@
 // through the main window.
 #include "core/platform/window_message.h"
 #include "gui/lists/list_menu.h"
+#include "core/store/contact_cards.h"
 #include "gui/lists/record_list.h"
 
 #include <QCoreApplication>
@@ -78,6 +79,8 @@ public:
 private:
     QPushButton* AddButton(const QString& id, const QString& text);
     bool RunContactDialog(ContactRecord& record);
+    // Stores what the user confirmed of an import, then reads the book anew.
+    void WriteImport(ImportPlan plan, bool merge);
     // Writes an edited entry on the list's worker, then shows it in its row.
     void Store(int key, const ContactRecord& record);
     void ExportTo(CRecordList::ExportForm form, const QString& path);

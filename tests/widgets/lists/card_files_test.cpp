@@ -72,12 +72,14 @@ TEST_F(CardFilesTest, AnImportShowsWhatItWouldDoAndWritesOnlyWhenConfirmed) {
         d.reject();
     });
     book->Import();
+    Settle(book->List());
     EXPECT_EQ(summary, QStringLiteral("新联系人：1\n号码与已有联系人相同：1\n无法导入：1"));
     EXPECT_EQ(reasons, QStringList{QStringLiteral("第 12 行：没有姓名和号码")});
     EXPECT_EQ(Book(), std::vector<ContactRecord>{known});  // cancelled: nothing written
 
     WhenModal<CImportPreviewDlg>([](CImportPreviewDlg& d) { d.ImportButton()->click(); });
     book->Import();
+    Settle(book->List());
     std::vector<ContactRecord> after = Book();
     ASSERT_EQ(after.size(), 2u);
     EXPECT_EQ(after[0].FirstName, "三");  // merged: only what the entry lacked
@@ -92,6 +94,7 @@ TEST_F(CardFilesTest, AnImportShowsWhatItWouldDoAndWritesOnlyWhenConfirmed) {
         d.ImportButton()->click();
     });
     book->Import();
+    Settle(book->List());
     EXPECT_EQ(Book(), after);
 }
 
@@ -111,12 +114,14 @@ TEST_F(CardFilesTest, ABrokenFileIsToldOfAndWritesNothing) {
         Write(path, c.bytes);
         boxes.clear();
         book->Import();
+        Settle(book->List());
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_EQ(boxes[0], QString::fromUtf8(c.message));
     }
     auto missing = Open(dir + "/no-such-file.vcf");
     boxes.clear();
     missing->Import();
+    Settle(missing->List());
     EXPECT_EQ(boxes, std::vector<QString>{QStringLiteral("无法读取这个文件，没有导入任何内容。")});
     EXPECT_TRUE(Book().empty());
 }
