@@ -1,0 +1,77 @@
+#include "core/platform/task_thread.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace nb {
+namespace {
+using namespace std::chrono_literals;
+
+// What the tasks leave, shared with them: the test may end before they do.
+struct Seen {
+    std::mutex lock;
+    std::condition_variable changed;
+    std::vector<int> order;
+    std::thread::id ranOn;
+    bool release = false;
+
+    bool WaitFor(std::size_t count) {
+        std::unique_lock held(lock);
+        return changed.wait_for(held, 5s, [&] { return order.size() >= count; });
+    }
+};
+
+TEST(TaskThread, RunsItsTasksOneAfterAnotherOnOneThreadOfItsOwn) {
+    auto seen = std::make_shared<Seen>();
+    TaskThread tasks;
+    for (int i = 0; i < 50; ++i)
+        ASSERT_TRUE(tasks.Post([seen, i] {
+            std::lock_guard guard(seen->lock);
+            if (i == 0) seen->ranOn = std::this_thread::get_id();
+            EXPECT_EQ(seen->ranOn, std::this_thread::get_id());
+            seen->order.push_back(i);
+            seen->changed.notify_all();
+        }));
+    ASSERT_TRUE(seen->WaitFor(50));
+    std::lock_guard guard(seen->lock);
+    for (int i = 0; i < 50; ++i) EXPECT_EQ(seen->order[static_cast<std::size_t>(i)], i);
+    EXPECT_NE(seen->ranOn, std::this_thread::get_id());
+}
+
+TEST(TaskThread, ItsEndWaitsForNoTaskAndDropsThoseNotBegun) {
+    auto seen = std::make_shared<Seen>();
+    const auto started = std::chrono::steady_clock::now();
+    {
+        TaskThread tasks;
+        tasks.Post([seen] {
+            std::unique_lock held(seen->lock);
+            seen->order.push_back(1);
+            seen->changed.notify_all();
+            seen->changed.wait(held, [&] { return seen->release; });
+        });
+        tasks.Post([seen] {
+            std::lock_guard guard(seen->lock);
+            seen->order.push_back(2);
+        });
+        ASSERT_TRUE(seen->WaitFor(1));
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 2s) << "the owner waited for its running task";
+    {
+        std::lock_guard guard(seen->lock);
+        seen->release = true;
+        seen->changed.notify_all();
+    }
+    std::this_thread::sleep_for(50ms);
+    std::lock_guard guard(seen->lock);
+    EXPECT_EQ(seen->order, std::vector<int>{1}) << "a task not begun ran after its owner was gone";
+}
+
+} // namespace
+} // namespace nb
