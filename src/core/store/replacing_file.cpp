@@ -48,11 +48,23 @@ void ReplacingFile::Flush() {
 }
 
 void ReplacingFile::WriteAt(std::string_view bytes, off_t offset) {
-    if (Ok() && !writeAt(fd_, bytes, offset)) ok_ = false;
+    if (offset != placedAt_ + static_cast<off_t>(placed_.size())) {
+        FlushPlaced();
+        placedAt_ = offset;
+    }
+    placed_ += bytes;
+    if (placed_.size() >= kFlushAt) FlushPlaced();
+}
+
+void ReplacingFile::FlushPlaced() {
+    if (Ok() && !writeAt(fd_, placed_, placedAt_)) ok_ = false;
+    placedAt_ += static_cast<off_t>(placed_.size());
+    placed_.clear();
 }
 
 bool ReplacingFile::Commit() {
     Flush();
+    FlushPlaced();
     if (!Ok()) return false;
     const bool synced = ::fsync(fd_) == 0;
     const bool closed = ::close(fd_) == 0;

@@ -18,13 +18,15 @@ public:
     // False once anything failed.
     bool Ok() const { return fd_ >= 0 && ok_; }
     void Append(std::string_view bytes);
-    // Bytes at a place of their own, beyond or within what was appended.
+    // Bytes at a place of their own, beyond or within what was appended;
+    // pieces that follow each other go out in one write.
     void WriteAt(std::string_view bytes, off_t offset);
     // Syncs the file and renames it over the path; false on any failure.
     bool Commit();
 
 private:
     void Flush();
+    void FlushPlaced();
 
     std::string path_;
     std::string temp_;
@@ -32,6 +34,8 @@ private:
     bool ok_ = true;
     off_t end_ = 0;       // where appended bytes go
     std::string buffer_;  // appended, not yet written
+    off_t placedAt_ = 0;  // where `placed_` goes
+    std::string placed_;  // written at a place, not yet written
 };
 
 } // namespace nb
