@@ -79,15 +79,15 @@ CardEntrySearch FindCardEntry(CEntryBook& book, const CardEntrySettings& s, std:
 }
 
 int ClearLeftoverConnections(CRemoteAccess& ras) {
-    std::vector<RasConnection> connections;
-    if (ras.EnumConnections(connections) != kRasOk) {
+    const Result<std::vector<RasConnection>> connections = ras.Connections();
+    if (!connections) {
         Alert(Tr("CardEntry", "系统的拨号网络服务出错！"), AlertIcon::Stop);
         return -1;
     }
-    for (const auto& c : connections) {
+    for (const auto& c : connections.value()) {
         if (!isCardModem(c.deviceName)) continue;
         Alert(Tr("CardEntry", "清除上次未关闭的连接！"), AlertIcon::Information);
-        ras.HangUp(c.handle);
+        (void)ras.EndConnection(c.handle);
         break;  // the first card connection only
     }
     return 1;

@@ -19,12 +19,12 @@ void CConnectionMonitor::Start(CRemoteAccess& ras, HRASCONN connection, HWND pag
                 // The stop flag cuts the pause short: a hang-up never waits for it.
                 if (shared->wake.wait_for(g, interval, [&] { return shared->stop; })) return;
             }
-            int state = 0, error = 0;
-            if (ras.GetConnectStatus(connection, state, error) != kRasOk) {
+            const Result<ConnectStatus> now = ras.ConnectionStatus(connection);
+            if (!now) {
                 PostEvent(page, UM_NET_LOST, NetLostEvent{NetLoss::StatusFailed});
                 return;
             }
-            if (state == RASCS_Disconnected) {
+            if (now.value().state == RASCS_Disconnected) {
                 PostEvent(page, UM_NET_LOST, NetLostEvent{NetLoss::Disconnected});
                 return;
             }

@@ -64,7 +64,7 @@ DialupSession::~DialupSession() {
     monitor_.Stop();
     // The page that shows this session may be half gone: no view calls here.
     // pppd is ended in the background by the remote-access layer.
-    if (connection_ != kNoConnection) ras_.HangUp(connection_);
+    if (connection_ != kNoConnection) (void)ras_.EndConnection(connection_);
 }
 
 LRESULT DialupSession::HandleEvent(UINT msg, const std::any& event) {
@@ -210,20 +210,22 @@ void DialupSession::dial(const DialFields& fields, bool askOnLowSignal) {
 
 void DialupSession::startDial(const RasDialParams& params) {
     cleaning_ = false;
-    dialError_.clear();
-    dialErrorCode_ = 0;
-    const int result = ras_.Dial(params, handle(), connection_);
-    if (result != 0) {
-        refuseDialAtOnce(result);
+    dialFailure_ = {};
+    const Result<HRASCONN> dialled = ras_.Dial(params, handle());
+    if (!dialled) {
+        connection_ = kNoConnection;
+        refuseDialAtOnce(dialled.failure());
         return;
     }
+    connection_ = dialled.value();
     view_.ShowStatusLine(false);
     view_.RunDialPrompt();
 }
 
-void DialupSession::refuseDialAtOnce(int error) {
+void DialupSession::refuseDialAtOnce(const Failure& failure) {
     // The reason follows the usual text, so the user can do something about it.
-    status(Tr("DialupSession", "拨号失败！请重拨...") + ras_.ErrorText(error), false);
+    status(Tr("DialupSession", "拨号失败！请重拨...") + failure.message, false);
+    const int error = failure.code;
     connection_ = kNoConnection;
     connected_ = false;
     view_.EnableButtons(true, false);
@@ -245,10 +247,9 @@ void DialupSession::onDialEvent(int state, int error) {
     if (!dialling_ || cleaning_) return;
     if (error != 0) {
         cleaning_ = true;
-        dialError_ = ras_.ErrorText(error);
-        dialErrorCode_ = error;
-        status_ = dialError_;
-        view_.SetPromptText(dialError_);
+        dialFailure_ = Failure{error, ras_.ErrorText(error)};
+        status_ = dialFailure_.message;
+        view_.SetPromptText(dialFailure_.message);
         PostMessage(handle(), UM_DIAL_ERROR);
         return;
     }
@@ -349,15 +350,15 @@ void DialupSession::finishRecord() {
 }
 
 void DialupSession::hangUpThen(std::function<void()> gone) {
-    ras_.HangUp(connection_);
+    (void)ras_.EndConnection(connection_);
     // pppd ends on SIGTERM, or SIGKILL after the layer's own bound; this
     // bound only keeps the session from waiting for ever.
     awaitGone(std::chrono::steady_clock::now() + setup_.timings.hangUpBound, std::move(gone));
 }
 
 void DialupSession::awaitGone(std::chrono::steady_clock::time_point end, std::function<void()> gone) {
-    int state = 0, error = 0;
-    if (ras_.GetConnectStatus(connection_, state, error) != kRasInvalidHandle) {
+    const Result<ConnectStatus> now = ras_.ConnectionStatus(connection_);
+    if (now || now.failure().code != kRasInvalidHandle) {
         if (std::chrono::steady_clock::now() < end) {
             steps_.After(setup_.timings.statusPollPause,
                          [this, end, gone = std::move(gone)]() mutable { awaitGone(end, std::move(gone)); });
@@ -372,7 +373,7 @@ void DialupSession::awaitGone(std::chrono::steady_clock::time_point end, std::fu
 void DialupSession::cleanUpFailedDial() {
     status(Tr("DialupSession", "正在清理错误的连接！"), true);
     view_.SetWaitCursor(true);
-    ras_.HangUp(connection_);
+    (void)ras_.EndConnection(connection_);
     steps_.After(setup_.timings.cleanUpPause, [this] {
         hangUpThen([this] {
             steps_.After(setup_.timings.failurePause, [this] {
@@ -394,9 +395,9 @@ void DialupSession::finishFailedDial() {
     view_.SetPromptText(notConnectedText());
     view_.EndDialPrompt();
     view_.ShowStatusLine(true);
-    status(notConnectedText() + dialError_, false);
+    status(notConnectedText() + dialFailure_.message, false);
     reportActivity(false);
-    afterFailedTry(dialErrorCode_);
+    afterFailedTry(dialFailure_.code);
 }
 
 void DialupSession::onNetLost() {
@@ -404,8 +405,8 @@ void DialupSession::onNetLost() {
     view_.StopTickTimer();
     // The main window tells the desktop while the box waits for the user.
     PostMessage(setup_.owner, UM_NET_LOST);
-    int state = 0, error = 0;
-    ras_.GetConnectStatus(connection_, state, error);
+    const Result<ConnectStatus> last = ras_.ConnectionStatus(connection_);
+    const int error = last ? last.value().error : 0;
     const bool again = setup_.plan && setup_.plan().reconnect && setup_.redialFields && !IsRefusedLogin(error);
     // Dialling again needs nobody to close a box first; the countdown tells of the drop.
     if (!again) Alert(Tr("DialupSession", "检查到RAS网络已断！程序将恢复到正常状态..."), AlertIcon::Warning);

@@ -108,7 +108,7 @@ private:
     void cleanUpFailedDial();
     void finishFailedDial();
     void onNetLost();
-    void refuseDialAtOnce(int error);
+    void refuseDialAtOnce(const Failure& failure);
     // Hangs up and, once the connection has gone (or the bound passed), goes on with `gone`.
     void hangUpThen(std::function<void()> gone);
     void awaitGone(std::chrono::steady_clock::time_point end, std::function<void()> gone);
@@ -149,8 +149,7 @@ private:
     bool entryUnchecked_ = true;
     std::string entryName_;
     std::string status_;
-    std::string dialError_;  // why the last dial failed
-    int dialErrorCode_ = 0;
+    Failure dialFailure_;  // why the last dial failed
     bool asleep_ = false;
     bool redialAfterSleep_ = false;
     // A dropped connection to dial again once the port is back, and how long it was up.

@@ -81,21 +81,22 @@ int CRemoteAccess::prepareSystemPeerDial(const RasDialParams& params, const Entr
     return 0;
 }
 
-int CRemoteAccess::Dial(const RasDialParams& params, HWND notify, HRASCONN& connection) {
-    connection = kNoConnection;
+Failure CRemoteAccess::failure(int code) { return Failure{code, ErrorText(code)}; }
+
+Result<HRASCONN> CRemoteAccess::Dial(const RasDialParams& params, HWND notify) {
     EntryProperties entry;
-    if (const int r = phoneBook_.GetEntryProperties(params.entryName, entry); r != kRasOk) return r;
+    if (const int r = phoneBook_.GetEntryProperties(params.entryName, entry); r != kRasOk) return failure(r);
     const std::string number = params.phoneNumber.empty() ? entry.localNumber : params.phoneNumber;
-    if (!IsDialNumber(number)) return kRasInvalidParameter;
+    if (!IsDialNumber(number)) return failure(kRasInvalidParameter);
     // The account reaches pppd only through the entry's private files.
     if (const int r = phoneBook_.SetDialParams(params.entryName, params.userName, params.password); r != kRasOk)
-        return r;
+        return failure(r);
     const std::string pppd = ResolveProgram(config_.pppdPath);
-    if (pppd.empty()) return kDialPppdMissing;
+    if (pppd.empty()) return failure(kDialPppdMissing);
     PppdLaunch launch;
     const int prepared = config_.systemPeer ? prepareSystemPeerDial(params, entry, number, pppd, launch)
                                             : prepareOwnFileDial(params, number, pppd, launch);
-    if (prepared != 0) return prepared;
+    if (prepared != 0) return failure(prepared);
     launch.record.entryName = params.entryName;
     launch.record.deviceName = entry.deviceName;
     launch.notify = notify;
@@ -104,38 +105,36 @@ int CRemoteAccess::Dial(const RasDialParams& params, HWND notify, HRASCONN& conn
     if (const int r = CPppdConnection::Launch(launch, list_, c); r != 0) {
         const std::size_t slash = launch.scratchFile.rfind('/');
         RemovePrivateFile(list_.Folder(), launch.scratchFile.substr(slash + 1));
-        return r;
+        return failure(r);
     }
-    connection = add(std::move(c));
-    return 0;
+    return add(std::move(c));
 }
 
-int CRemoteAccess::GetConnectStatus(HRASCONN connection, int& state, int& error) {
+Result<ConnectStatus> CRemoteAccess::ConnectionStatus(HRASCONN connection) {
     std::shared_ptr<CPppdConnection> released;
-    std::lock_guard g(lock_);
+    std::unique_lock g(lock_);
     auto it = connections_.find(connection);
-    if (it == connections_.end()) return kRasInvalidHandle;
-    if (it->second->HangUpRequested() && it->second->Ended()) {
+    const bool gone = it == connections_.end() || (it->second->HangUpRequested() && it->second->Ended());
+    if (!gone) return ConnectStatus{it->second->State(), it->second->Error()};
+    if (it != connections_.end()) {
         released = std::move(it->second);
         connections_.erase(it);
-        return kRasInvalidHandle;
     }
-    state = it->second->State();
-    error = it->second->Error();
-    return kRasOk;
+    g.unlock();
+    return failure(kRasInvalidHandle);
 }
 
-int CRemoteAccess::HangUp(HRASCONN connection) {
+Result<bool> CRemoteAccess::EndConnection(HRASCONN connection) {
     const auto c = find(connection);
-    if (!c) return kRasInvalidHandle;
+    if (!c) return failure(kRasInvalidHandle);
     c->HangUp();
-    return kRasOk;
+    return true;
 }
 
-int CRemoteAccess::EnumConnections(std::vector<RasConnection>& out) {
-    out.clear();
+Result<std::vector<RasConnection>> CRemoteAccess::Connections() {
     std::vector<ConnectionRecord> records;
-    if (!list_.Load(records)) return kRasCannotWritePhoneBook;
+    if (!list_.Load(records)) return failure(kRasCannotWritePhoneBook);
+    std::vector<RasConnection> out;
     std::lock_guard g(lock_);
     for (const auto& r : records) {
         bool known = false;
@@ -151,7 +150,40 @@ int CRemoteAccess::EnumConnections(std::vector<RasConnection>& out) {
         if (!c->HangUpRequested() && !c->Ended())
             out.push_back(RasConnection{h, c->Record().entryName, c->Record().deviceName});
     }
-    return kRasOk;
+    return out;
+}
+
+namespace {
+
+// The one place a failure turns back into a bare code.
+template <class T>
+int RasCode(const Result<T>& result) {
+    return result ? kRasOk : result.failure().code;
+}
+
+} // namespace
+
+int CRemoteAccess::Dial(const RasDialParams& params, HWND notify, HRASCONN& connection) {
+    const Result<HRASCONN> r = Dial(params, notify);
+    connection = r ? r.value() : kNoConnection;
+    return RasCode(r);
+}
+
+int CRemoteAccess::GetConnectStatus(HRASCONN connection, int& state, int& error) {
+    const Result<ConnectStatus> r = ConnectionStatus(connection);
+    if (r) {
+        state = r.value().state;
+        error = r.value().error;
+    }
+    return RasCode(r);
+}
+
+int CRemoteAccess::HangUp(HRASCONN connection) { return RasCode(EndConnection(connection)); }
+
+int CRemoteAccess::EnumConnections(std::vector<RasConnection>& connections) {
+    Result<std::vector<RasConnection>> r = Connections();
+    connections = r ? std::move(r.value()) : std::vector<RasConnection>{};
+    return RasCode(r);
 }
 
 std::string CRemoteAccess::ErrorText(int code) {

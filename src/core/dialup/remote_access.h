@@ -2,12 +2,14 @@
 // The remote-access service of this program, on pppd: dial through an
 // entry of the phone book, report progress as "RasDialEvent" to a window,
 // query and hang up connections, list the active ones (also those an
-// earlier run left up). Results use the codes of ras_types.h and
-// dial_errors.h. Any thread may call it.
+// earlier run left up). A failure is a Result whose code is one of
+// ras_types.h or dial_errors.h and whose text is what the dial-up page
+// shows for it; the integer forms give that code alone. Any thread may call it.
 #include "core/dialup/connection_list.h"
 #include "core/dialup/entry_book.h"
 #include "core/dialup/ras_types.h"
 #include "core/dialup/system_peer.h"
+#include "core/platform/result.h"
 #include "core/platform/window_message.h"
 
 #include <chrono>
@@ -34,6 +36,12 @@ struct SystemPeerConfig {
     std::string setupProgram;        // absolute path of nb3150-dial-setup
 };
 
+// A connection's progress: its RasConnState, and once pppd has ended, why.
+struct ConnectStatus {
+    int state = 0;
+    int error = 0;
+};
+
 struct RemoteAccessConfig {
     std::string phoneBookFolder = CEntryBook::DefaultFolder();
     std::string runtimeFolder = CConnectionList::DefaultFolder();
@@ -56,18 +64,22 @@ public:
 
     CEntryBook& PhoneBook() { return phoneBook_; }
 
-    // 0: pppd runs and reports to `notify`; `connection` is its handle.
-    // Otherwise an error code and no connection.
-    int Dial(const RasDialParams& params, HWND notify, HRASCONN& connection);
-    // 0 with the state (and the error once pppd has ended), or
-    // kRasInvalidHandle once the connection is gone after a hang-up.
-    int GetConnectStatus(HRASCONN connection, int& state, int& error);
-    // Starts ending the connection and returns; the status turns to
+    // pppd runs and reports to `notify`; the value is its handle.
+    Result<HRASCONN> Dial(const RasDialParams& params, HWND notify);
+    // Fails with kRasInvalidHandle once the connection is gone after a hang-up.
+    Result<ConnectStatus> ConnectionStatus(HRASCONN connection);
+    // Starts ending the connection and returns; the status fails with
     // kRasInvalidHandle once pppd has ended.
+    Result<bool> EndConnection(HRASCONN connection);
+    // The connections that are up, or a failure when their list cannot be read.
+    Result<std::vector<RasConnection>> Connections();
+
+    // The same, as the bare codes: 0 (kRasOk) or the failure's code.
+    int Dial(const RasDialParams& params, HWND notify, HRASCONN& connection);
+    int GetConnectStatus(HRASCONN connection, int& state, int& error);
     int HangUp(HRASCONN connection);
-    // 0 and the connections that are up, or an error code when the list
-    // of connections cannot be read.
     int EnumConnections(std::vector<RasConnection>& connections);
+
     // The network interface of a connection ("ppp0"), once pppd named it.
     std::string InterfaceName(HRASCONN connection);
     // The text for an error of Dial or of its progress; where the system's
@@ -75,6 +87,7 @@ public:
     std::string ErrorText(int code);
 
 private:
+    Failure failure(int code);
     std::shared_ptr<CPppdConnection> find(HRASCONN connection);
     HRASCONN add(std::shared_ptr<CPppdConnection> connection);
     int writeScratchFile(const std::string& prefix, const std::string& content, std::string& path);

@@ -141,6 +141,27 @@ TEST_F(RemoteAccessTest, DialRefusesValuesThatCouldAddOptions) {
     EXPECT_EQ(ras.Dial(RasDialParams{"../peers/CDMA", "#777", "u", "p"}, window.handle(), c), kRasInvalidName);
 }
 
+// A refused dial, a stale handle and a missing pppd each carry their code and
+// the text the dial-up page shows for it.
+TEST_F(RemoteAccessTest, FailuresCarryTheirCodeAndText) {
+    RemoteAccessConfig config = Config();
+    config.pppdPath = temp / "no-such-pppd";
+    CRemoteAccess ras(config);
+    WriteCardEntry(ras.PhoneBook());
+    const Failure bad = ras.Dial(RasDialParams{kEntry, "#777\nATH", "u", "p"}, window.handle()).failure();
+    const Failure unknown = ras.Dial(RasDialParams{"no such entry", "#777", "u", "p"}, window.handle()).failure();
+    const Failure missing = ras.Dial(Params(), window.handle()).failure();
+    const Failure stale = ras.ConnectionStatus(99).failure();
+    const Failure staleEnd = ras.EndConnection(99).failure();
+    for (const auto& [failure, code] : {std::pair{bad, kRasInvalidParameter}, std::pair{unknown, kRasEntryNotFound},
+                                        std::pair{missing, kDialPppdMissing}, std::pair{stale, kRasInvalidHandle},
+                                        std::pair{staleEnd, kRasInvalidHandle}}) {
+        EXPECT_EQ(failure.code, code);
+        EXPECT_FALSE(failure.message.empty()) << code;
+        EXPECT_EQ(failure.message, ras.ErrorText(code));
+    }
+}
+
 TEST_F(RemoteAccessTest, DroppedLinkTurnsTheStatusToDisconnected) {
     Behave("NB_FAKE_PPPD_DROP_MS", "300");
     CRemoteAccess ras(Config());
