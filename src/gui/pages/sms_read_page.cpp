@@ -122,7 +122,7 @@ LRESULT CSmsReadPage::HandleEvent(UINT msg, const std::any& event) {
         else
             return 0;
         EndRead();
-        TellStored(store_.StoreKept(Fresh()));
+        TellStored(store_.StoreKept(Fresh(reader_.recordBytes())));
     }
     return 0;
 }
@@ -134,9 +134,9 @@ void CSmsReadPage::OnRead(const SmsReadEvent& read) {
         ReportActivity(kReadKind, ActivityPhase::Begins);
         break;
     case SmsReadStep::Count: OnCount(read.count); break;
-    case SmsReadStep::Record: OnRecord(read.record); break;
+    case SmsReadStep::Record: OnRecord(read.record, read.bytes); break;
     case SmsReadStep::NoRoom: OnNoRoom(read.error); break;
-    case SmsReadStep::Refused: OnRefused(read.refusal); break;
+    case SmsReadStep::Refused: OnRefused(read.bytes, read.refusal); break;
     }
 }
 
@@ -156,11 +156,11 @@ void CSmsReadPage::OnCount(int count) {
     PostMessage(mainWindow(), UM_SMS_COUNT, static_cast<WPARAM>(left), 0);
 }
 
-FreshRecord CSmsReadPage::Fresh() const { return {reader_.slot(), reader_.recordBytes()}; }
+FreshRecord CSmsReadPage::Fresh(const std::string& bytes) const { return {reader_.slot(), bytes}; }
 
-void CSmsReadPage::OnRecord(const SmsRecord& record) {
+void CSmsReadPage::OnRecord(const SmsRecord& record, const std::string& bytes) {
     // Read in the background for a desktop notice, it is not shown yet.
-    const ReadMessage read = store_.Receive(record, Fresh(), isVisible());
+    const ReadMessage read = store_.Receive(record, Fresh(bytes), isVisible());
     ShowSender(read);
     if (!read.text) return OnUndecodable(tr("不支持的短信编码方式！"), QMessageBox::Warning, read.stored);
     name_->setText(QString::fromStdString(read.name));
@@ -171,9 +171,9 @@ void CSmsReadPage::OnRecord(const SmsRecord& record) {
     EndRead();
 }
 
-void CSmsReadPage::OnRefused(const std::string& refusal) {
+void CSmsReadPage::OnRefused(const std::string& bytes, const std::string& refusal) {
     // The sender and the time as far as they can be read.
-    const ReadMessage kept = store_.Refuse(Fresh());
+    const ReadMessage kept = store_.Refuse(Fresh(bytes));
     ShowSender(kept);
     OnUndecodable(QCoreApplication::translate("SmsRecordParser", refusal.c_str()), QMessageBox::Critical,
                   kept.stored);

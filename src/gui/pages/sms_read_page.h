@@ -46,14 +46,14 @@ public:
 private:
     void OnRead(const SmsReadEvent& read);
     void OnCount(int count);
-    void OnRecord(const SmsRecord& record);
-    void OnRefused(const std::string& refusal);
+    void OnRecord(const SmsRecord& record, const std::string& bytes);
+    void OnRefused(const std::string& bytes, const std::string& refusal);
     void ShowSender(const ReadMessage& read);
     void OnUndecodable(const QString& why, QMessageBox::Icon icon, const ReceivedFlush& stored);
     void OnNoRoom(int error);
     void EndRead();
-    // The record the read just brought, as the spool holds it.
-    FreshRecord Fresh() const;
+    // The record the read just brought (its bytes), in the read's slot of the spool.
+    FreshRecord Fresh(const std::string& bytes) const;
     // Says what became of the read's messages: once when the table cannot
     // take them, and when one could be kept nowhere.
     void TellStored(const ReceivedFlush& result);
