@@ -16,7 +16,7 @@ PACKAGES=(
   # running the program as an ordinary user (setpriv), checking the polkit policy
   util-linux libxml2-utils
   # a real desktop for the window tests: window manager, tray panel, X tools
-  openbox trayer xdotool x11-utils
+  openbox trayer xdotool x11-utils libx11-dev
   # packaging and desktop integration checks
   dpkg-dev desktop-file-utils appstream
 )

@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <unistd.h>
 
 namespace nb::test {
@@ -168,6 +170,40 @@ void DesktopSession::Key(const QString& key) const { Run(QStringLiteral("xdotool
 void DesktopSession::Move(unsigned long window, int x, int y) const {
     Run(QStringLiteral("xdotool"), {QStringLiteral("windowmove"), QString::number(window), QString::number(x),
                                     QString::number(y)});
+}
+
+QRect DesktopSession::ScreenArea(unsigned long window) const {
+    const QString text = Run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::number(window)});
+    const auto value = [&](const char* name) {
+        const QRegularExpressionMatch m =
+            QRegularExpression(QStringLiteral("%1:\\s*(-?\\d+)").arg(QLatin1String(name))).match(text);
+        return m.hasMatch() ? m.captured(1).toInt() : 0;
+    };
+    return {value("Absolute upper-left X"), value("Absolute upper-left Y"), value("Width"), value("Height")};
+}
+
+void DesktopSession::Click(const QPoint& at, int button) const {
+    Run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
+                                    QStringLiteral("click"), QString::number(button)});
+}
+
+std::vector<unsigned> DesktopSession::Grab(const QRect& area) const {
+    std::vector<unsigned> pixels;
+    // Off the screen the request fails, and Xlib ends the process on it.
+    const QRect inside = area & QRect(0, 0, kWidth, kHeight);
+    if (inside != area || area.isEmpty()) return pixels;
+    Display* x = XOpenDisplay(display().toLatin1().constData());
+    if (!x) return pixels;
+    if (XImage* image = XGetImage(x, DefaultRootWindow(x), area.x(), area.y(), area.width(), area.height(),
+                                  AllPlanes, ZPixmap)) {
+        pixels.reserve(static_cast<std::size_t>(area.width()) * area.height());
+        for (int row = 0; row < area.height(); ++row)
+            for (int column = 0; column < area.width(); ++column)
+                pixels.push_back(static_cast<unsigned>(XGetPixel(image, column, row) & 0xffffff));
+        XDestroyImage(image);
+    }
+    XCloseDisplay(x);
+    return pixels;
 }
 
 } // namespace nb::test

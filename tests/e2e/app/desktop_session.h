@@ -40,6 +40,16 @@ public:
     void Type(const QString& text) const;
     void Key(const QString& key) const;
     void Move(unsigned long window, int x, int y) const;
+    // Where the window's own pixels are on the screen, as the X server has it.
+    QRect ScreenArea(unsigned long window) const;
+    // A mouse click at a point of the screen (button 1 left, 3 right).
+    void Click(const QPoint& at, int button) const;
+
+    // What the screen shows in `area`, as 0xRRGGBB pixels row by row. Read
+    // from the root window in one request: a tool that reads window by
+    // window (xwd -root) shows windows mapped later as black, though the
+    // screen has them.
+    std::vector<unsigned> Grab(const QRect& area) const;
 
 private:
     QString Run(const QString& program, const QStringList& args, int limitMs = 10000) const;
