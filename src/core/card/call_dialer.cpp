@@ -129,10 +129,10 @@ void followCall(TransactionLink& link, CCallCommand::State& state, const Transac
 
 CCallDialer::CCallDialer(CModemPort& port) : CCallCommand(port, kTiming) {}
 
-int CCallDialer::SetNumber(std::string_view number) {
-    if (!dialable(number)) return 0;
+Result<bool> CCallDialer::UseNumber(std::string_view number) {
+    if (!dialable(number)) return CardFailure(CardFault::Refused, std::string(number));
     number_ = std::string(number);
-    return 1;
+    return true;
 }
 
 void CCallDialer::Start() {

@@ -3,6 +3,7 @@
 // Posts UM_CALL_RESULT (a CallEvent: dialling, connected, DTMF acknowledged,
 // ended with the end area) or UM_WAIT_FAILED (dial).
 #include "core/card/call_command.h"
+#include "core/card/card_result.h"
 
 #include <chrono>
 #include <string>
@@ -18,9 +19,11 @@ public:
                                                std::chrono::milliseconds(200)};
     explicit CCallDialer(CModemPort& port = TheModemPort());
 
-    // 1 when the number is taken: 1..32 characters of 0-9 * # +. Anything
-    // else would not fit the command line or would change it; 0.
-    int SetNumber(std::string_view number);
+    // Done when the number is taken: 1..32 characters of 0-9 * # +. Anything
+    // else would not fit the command line or would change it: Refused.
+    Result<bool> UseNumber(std::string_view number);
+    // The same as 1 (taken) or 0.
+    int SetNumber(std::string_view number) { return UseNumber(number) ? 1 : 0; }
     // Starts a call with the number set; nothing happens without one.
     void Start() override;
 

@@ -14,6 +14,8 @@ enum class CardFault {
     NoAnswer = 1,    // nothing in time
     WaitFailed = 2,  // the wait itself failed
     Unexpected = 3,  // an answer, but not the one looked for
+    Refused = 4,     // not sent: the command cannot hold that value (the text is the value)
+    NotWritten = 5,  // the line did not take the command
 };
 
 Failure CardFailure(CardFault fault, std::string answer = {});

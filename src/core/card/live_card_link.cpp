@@ -64,7 +64,7 @@ void CLiveCardLink::AbandonSignalPoll() {
     port_.Close();
 }
 
-void CLiveCardLink::SetVolume(int level) { nb::SetVolume(level, port_); }
+void CLiveCardLink::SetVolume(int level) { (void)WriteVolume(level, port_); }
 
 void CLiveCardLink::RejectCall() { QueueLineCommand(port_, "AT+CHV", std::chrono::milliseconds(50)); }
 

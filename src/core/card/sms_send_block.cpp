@@ -21,11 +21,11 @@ int SmsTextUnits(std::string_view text) {
     return units ? static_cast<int>(units->size()) : -1;
 }
 
-int EncodeSmsBlock(std::string_view number, std::string_view text, SmsSendBlock& block) {
-    if (!usableNumber(number)) return kSmsBadNumber;
+Result<SmsSendBlock> EncodeSms(std::string_view number, std::string_view text) {
+    if (!usableNumber(number)) return Failure{kSmsBadNumber, std::string(number)};
     const auto units = Utf8ToUtf16(text);
-    if (!units) return kSmsBadText;
-    if (units->size() > static_cast<std::size_t>(SmsSendBlock::kMaxUnits)) return kSmsTextTooLong;
+    if (!units) return Failure{kSmsBadText, std::string(text)};
+    if (units->size() > static_cast<std::size_t>(SmsSendBlock::kMaxUnits)) return Failure{kSmsTextTooLong, std::string(text)};
 
     SmsSendBlock out;
     const int c = static_cast<int>(units->size());
@@ -39,7 +39,13 @@ int EncodeSmsBlock(std::string_view number, std::string_view text, SmsSendBlock&
     }
     out.bytes[kTextOffset + 2 * c] = 0x00;  // the byte L counts after the text
     out.size = 29 + 2 * c;
-    block = out;
+    return out;
+}
+
+int EncodeSmsBlock(std::string_view number, std::string_view text, SmsSendBlock& block) {
+    const Result<SmsSendBlock> encoded = EncodeSms(number, text);
+    if (!encoded) return encoded.failure().code;
+    block = encoded.value();
     return kSmsEncoded;
 }
 

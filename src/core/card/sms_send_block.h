@@ -8,6 +8,8 @@
 #include <functional>
 #include <string_view>
 
+#include "core/platform/result.h"
+
 namespace nb {
 
 struct SmsSendBlock {
@@ -26,8 +28,10 @@ enum SmsEncodeResult : int {
     kSmsBadText = -2,       // not valid UTF-8
 };
 
-// Fills `block` from a number and a UTF-8 text; on refusal `block` is left
-// as it was and nothing may be written.
+// The block for a number and a UTF-8 text, or a Failure whose code is the
+// refusal's SmsEncodeResult and whose text is the refused number or text.
+Result<SmsSendBlock> EncodeSms(std::string_view number, std::string_view text);
+// The same as an SmsEncodeResult; on refusal `block` is left as it was.
 int EncodeSmsBlock(std::string_view number, std::string_view text, SmsSendBlock& block);
 // UTF-16 units of a UTF-8 text, -1 when it is not valid UTF-8.
 int SmsTextUnits(std::string_view text);

@@ -123,7 +123,7 @@ void CCallPage::Dial() {
     const QString number = number_->text();
     if (number.isEmpty()) return;
     // Digits, '*' and '#' only, as many as the dial line holds.
-    if (!IsNumberText(number, CCallDialer::kMaxNumber, false) || dialer_.SetNumber(number.toStdString()) != 1) {
+    if (!IsNumberText(number, CCallDialer::kMaxNumber, false) || !dialer_.UseNumber(number.toStdString())) {
         ui::MessageBox(this, tr("无效的电话号码!"), QMessageBox::Information);
         return;
     }

@@ -186,9 +186,8 @@ void CSmsSendPage::Send() {
     const std::vector<std::string> parts = SplitSmsText(text.toStdString());
     // Every block is checked before the first goes: nothing half-sent.
     for (const std::string& number : recipients) {
-        SmsSendBlock block;
         if (!IsNumberText(QString::fromStdString(number), kMaxNumberChars, true) || parts.empty() ||
-            EncodeSmsBlock(number, parts.front(), block) != kSmsEncoded) {
+            !EncodeSms(number, parts.front())) {
             SetStatus(recipients.size() > 1 ? QStringLiteral("%1：%2").arg(QString::fromStdString(number), tr(kBadNumber))
                                             : tr(kBadNumber));
             return;
@@ -202,9 +201,9 @@ void CSmsSendPage::Send() {
 
 void CSmsSendPage::StartCurrent() {
     const SmsJob& job = queue_.Current();
-    SmsSendBlock block;
-    EncodeSmsBlock(job.number, job.text, block);
-    sender_.SetBlock(block);
+    // Every block was checked when the send was planned; an empty one is not sent.
+    const Result<SmsSendBlock> block = EncodeSms(job.number, job.text);
+    sender_.SetBlock(block ? block.value() : SmsSendBlock{});
     sender_.Start();
     busy_ = true;
     cancel_->setVisible(queue_.Count() > 1);

@@ -156,6 +156,22 @@ TEST_F(DialerOverPty, AVolumeSetDuringTheCallIsWrittenAtOnceAndItsOkEndsNothing)
     EXPECT_EQ(card->ReceivedLines(), (std::vector<std::string>{"at+cdv13800138000", "AT+VOL=3", "AT+CHV"}));
 }
 
+// A refused number or level carries the value it refused, and nothing reaches the line.
+TEST_F(DialerOverPty, RefusalsCarryTheRefusedValue) {
+    Start();
+    dialer.Init(hwnd());
+    const Result<bool> number = dialer.UseNumber("10086;+CHV");
+    ASSERT_FALSE(number);
+    EXPECT_EQ(FaultOf(number.failure()), CardFault::Refused);
+    EXPECT_EQ(number.failure().message, "10086;+CHV");
+    const Result<bool> volume = WriteVolume(7, port, 0ms);
+    ASSERT_FALSE(volume);
+    EXPECT_EQ(FaultOf(volume.failure()), CardFault::Refused);
+    EXPECT_EQ(volume.failure().message, "7");
+    Settle(100ms);
+    EXPECT_TRUE(card->ReceivedLines().empty());
+}
+
 TEST_F(DialerOverPty, AVolumeSetWhileTheCallIsPlacedKeepsTheTonesAnswersInStep) {
     Start(SilentCard());
     dial();

@@ -40,6 +40,25 @@ TEST(EncodeSmsBlock, SeventyCharactersFitSeventyOneDoNot) {
     EXPECT_EQ(SmsTextUnits("a😀"), 3);
 }
 
+// A refusal names its reason and carries what was refused, so it can be shown.
+TEST(EncodeSmsBlock, ARefusalCarriesItsReasonAndTheRefusedValue) {
+    struct Case {
+        std::string number, text;
+        int code;
+        std::string refused;
+    };
+    for (const Case& c : {Case{"138 0013", "x", kSmsBadNumber, "138 0013"}, Case{"10086", "\xFF", kSmsBadText, "\xFF"},
+                          Case{"10086", std::string(71, 'a'), kSmsTextTooLong, std::string(71, 'a')}}) {
+        const Result<SmsSendBlock> r = EncodeSms(c.number, c.text);
+        ASSERT_FALSE(r) << c.code;
+        EXPECT_EQ(r.failure().code, c.code);
+        EXPECT_EQ(r.failure().message, c.refused);
+    }
+    const Result<SmsSendBlock> done = EncodeSms("10086", "abc");
+    ASSERT_TRUE(done);
+    EXPECT_EQ(blockText(done.value(), 2, 5), "10086");
+}
+
 TEST(EncodeSmsBlock, NumbersThatDoNotFitAreRefused) {
     SmsSendBlock b;
     EXPECT_EQ(EncodeSmsBlock("1234567890123", "x", b), kSmsEncoded);
