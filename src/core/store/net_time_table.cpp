@@ -4,14 +4,15 @@
 #include "core/store/db_connection.h"
 #include "core/store/db_statement.h"
 #include "core/store/db_table.h"
+#include "core/store/store_error.h"
 
 namespace nb {
 
 CNetTimeTable::CNetTimeTable(std::string directory)
     : path_((directory.empty() ? std::string(".") : directory) + "/" + kDatabaseFileName) {}
 
-int CNetTimeTable::Append(const NetTimeRow& row) {
-    const int result = WithDatabase(path_, OnStoreFailure::Return, [&](DbConnection& db) {
+Result<bool> CNetTimeTable::Add(const NetTimeRow& row) {
+    Result<bool> added = InDatabase(path_, [&](DbConnection& db) {
         DbStatement st(db.Handle(),
                        "INSERT INTO net_time_record (start_time, end_time, data_send, data_get)"
                        " VALUES (?1, ?2, ?3, ?4)");
@@ -20,32 +21,39 @@ int CNetTimeTable::Append(const NetTimeRow& row) {
         st.Bind(3, row.data_send);
         st.Bind(4, row.data_get);
         st.Step();
-        return 1;
+        return true;
     });
-    if (result == 1) AnnounceStoredRow(kNetTimeTableName, {});
-    return result;
+    if (added) AnnounceStoredRow(kNetTimeTableName, {});
+    return added;
 }
 
-int CNetTimeTable::LoadOrdered(std::vector<NetTimeRow>& rows) {
-    std::vector<NetTimeRow> loaded;
-    int result = WithDatabase(path_, OnStoreFailure::Return, [&](DbConnection& db) {
+Result<std::vector<NetTimeRow>> CNetTimeTable::Rows() {
+    return InDatabase(path_, [&](DbConnection& db) {
         DbStatement st(db.Handle(),
                        "SELECT record_id, start_time, end_time, data_send, data_get"
                        " FROM net_time_record ORDER BY record_id");
-        while (st.Step())
-            loaded.push_back({st.Text(0), st.Text(1), st.Text(2), st.Text(3), st.Text(4)});
-        return 1;
+        std::vector<NetTimeRow> rows;
+        while (st.Step()) rows.push_back({st.Text(0), st.Text(1), st.Text(2), st.Text(3), st.Text(4)});
+        return rows;
     });
-    if (result == 1) rows = std::move(loaded);
-    return result;
 }
 
-int CNetTimeTable::DeleteAll() {
-    return WithDatabase(path_, OnStoreFailure::Return, [&](DbConnection& db) {
+Result<bool> CNetTimeTable::Clear() {
+    return InDatabase(path_, [&](DbConnection& db) {
         DbStatement st(db.Handle(), "DELETE FROM net_time_record");
         st.Step();
-        return 1;
+        return true;
     });
 }
+
+int CNetTimeTable::Append(const NetTimeRow& row) { return StoreCode(Add(row), 1); }
+
+int CNetTimeTable::LoadOrdered(std::vector<NetTimeRow>& rows) {
+    Result<std::vector<NetTimeRow>> loaded = Rows();
+    if (loaded) rows = std::move(loaded.value());
+    return StoreCode(loaded, 1);
+}
+
+int CNetTimeTable::DeleteAll() { return StoreCode(Clear(), 1); }
 
 } // namespace nb

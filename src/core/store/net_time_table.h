@@ -1,7 +1,10 @@
 #pragma once
 // The usage records of dial-up connections in "db1.mdb", table
-// net_time_record. Each call opens and closes its own connection; store
-// failures go through ReportStoreFailure (store_error.h).
+// net_time_record. Each call opens and closes its own connection. The
+// Result forms carry the store's failure with SQLite's text; the integer
+// forms are made from them by StoreCode and report it (store_error.h).
+#include "core/platform/result.h"
+
 #include <string>
 #include <vector>
 
@@ -22,6 +25,11 @@ struct NetTimeRow {
 class CNetTimeTable {
 public:
     explicit CNetTimeTable(std::string directory = ".");
+
+    Result<bool> Add(const NetTimeRow& row);
+    // Ascending record_id.
+    Result<std::vector<NetTimeRow>> Rows();
+    Result<bool> Clear();
 
     // 1 appended, -1 failure.
     int Append(const NetTimeRow& row);

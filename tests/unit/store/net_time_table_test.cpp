@@ -45,4 +45,20 @@ TEST_F(NetTimeTableTest, AFailureIsReportedAndKeepsTheCallersRows) {
     EXPECT_NE(failures[0].message.find("no such table"), std::string::npos);
 }
 
+// The Result forms carry SQLite's code and words and leave reporting to the caller.
+TEST_F(NetTimeTableTest, TheResultFormsCarryTheStoresTextUnreported) {
+    CNetTimeTable table(dir.Path());
+    ASSERT_TRUE(table.Add({"", "s", "e", "1", "2"}));
+    const Result<std::vector<NetTimeRow>> rows = table.Rows();
+    ASSERT_TRUE(rows);
+    EXPECT_EQ(rows.value().size(), 1u);
+    Raw("DROP TABLE net_time_record");
+    for (const Failure& f : {table.Rows().failure(), table.Add({"", "s", "e", "1", "2"}).failure(),
+                             table.Clear().failure()}) {
+        EXPECT_NE(f.code, 0);
+        EXPECT_NE(f.message.find("no such table"), std::string::npos) << f.message;
+    }
+    EXPECT_TRUE(failures.empty());
+}
+
 } // namespace
