@@ -3,6 +3,7 @@
 #include "core/store/db_connection.h"
 #include "core/store/db_statement.h"
 #include "core/store/db_table.h"
+#include "core/store/store_error.h"
 
 namespace nb {
 namespace {
@@ -16,56 +17,77 @@ QuarantinedRecord readRow(const DbStatement& st) { return {st.Text(0), st.Text(1
 CSmsQuarantine::CSmsQuarantine(const std::string& directory)
     : path_((directory.empty() ? std::string(".") : directory) + "/" + kDatabaseFileName) {}
 
-int CSmsQuarantine::Add(const QuarantinedRecord& record) {
-    return WithDatabase(path_, OnStoreFailure::Return, [&](DbConnection& db) {
+Result<bool> CSmsQuarantine::Keep(const QuarantinedRecord& record) {
+    return InDatabase(path_, [&](DbConnection& db) {
         DbStatement same(db.Handle(), "SELECT 1 FROM sms_quarantine WHERE bytes = ?1 LIMIT 1");
         same.Bind(1, record.hex);
-        if (same.Step()) return 0;
+        if (same.Step()) return false;
         DbStatement st(db.Handle(), "INSERT INTO sms_quarantine (number, time, bytes) VALUES (?1, ?2, ?3)");
         st.Bind(1, record.number);
         st.Bind(2, record.time);
         st.Bind(3, record.hex);
         st.Step();
-        return 1;
+        return true;
     });
 }
 
-int CSmsQuarantine::LoadAll(std::vector<QuarantinedRecord>& rows) {
-    std::vector<QuarantinedRecord> loaded;
-    const int result = WithDatabase(path_, OnStoreFailure::Return, [&](DbConnection& db) {
+Result<std::vector<QuarantinedRecord>> CSmsQuarantine::Records() {
+    return InDatabase(path_, [&](DbConnection& db) {
         DbStatement st(db.Handle(), std::string(kSelect) + " ORDER BY id");
-        while (st.Step()) loaded.push_back(readRow(st));
-        return 1;
+        std::vector<QuarantinedRecord> rows;
+        while (st.Step()) rows.push_back(readRow(st));
+        return rows;
     });
-    if (result == 1) rows = std::move(loaded);
-    return result;
 }
 
-int CSmsQuarantine::Get(const std::string& id, QuarantinedRecord& record) {
-    return WithDatabase(path_, OnStoreFailure::Return, [&](DbConnection& db) {
+Result<std::optional<QuarantinedRecord>> CSmsQuarantine::Find(const std::string& id) {
+    return InDatabase(path_, [&](DbConnection& db) -> std::optional<QuarantinedRecord> {
         DbStatement st(db.Handle(), std::string(kSelect) + " WHERE id = ?1");
         st.Bind(1, id);
-        if (!st.Step()) return -1;
-        record = readRow(st);
-        return 1;
+        if (!st.Step()) return std::nullopt;
+        return readRow(st);
     });
 }
 
-int CSmsQuarantine::Delete(const std::string& id) {
-    return WithDatabase(path_, OnStoreFailure::Return, [&](DbConnection& db) {
+Result<bool> CSmsQuarantine::Remove(const std::string& id) {
+    return InDatabase(path_, [&](DbConnection& db) {
         DbStatement st(db.Handle(), "DELETE FROM sms_quarantine WHERE id = ?1");
         st.Bind(1, id);
         st.Step();
-        return db.Changes() > 0 ? 1 : -1;
+        return db.Changes() > 0;
     });
 }
 
-int CSmsQuarantine::DeleteAll() {
-    return WithDatabase(path_, OnStoreFailure::Return, [&](DbConnection& db) {
+Result<bool> CSmsQuarantine::Clear() {
+    return InDatabase(path_, [&](DbConnection& db) {
         DbStatement st(db.Handle(), "DELETE FROM sms_quarantine");
         st.Step();
-        return 1;
+        return true;
     });
 }
+
+int CSmsQuarantine::Add(const QuarantinedRecord& record) {
+    const Result<bool> kept = Keep(record);
+    return StoreCode(kept, kept && !kept.value() ? 0 : 1);
+}
+
+int CSmsQuarantine::LoadAll(std::vector<QuarantinedRecord>& rows) {
+    Result<std::vector<QuarantinedRecord>> loaded = Records();
+    if (loaded) rows = std::move(loaded.value());
+    return StoreCode(loaded, 1);
+}
+
+int CSmsQuarantine::Get(const std::string& id, QuarantinedRecord& record) {
+    const Result<std::optional<QuarantinedRecord>> found = Find(id);
+    if (found && found.value()) record = *found.value();
+    return StoreCode(found, found && found.value() ? 1 : -1);
+}
+
+int CSmsQuarantine::Delete(const std::string& id) {
+    const Result<bool> removed = Remove(id);
+    return StoreCode(removed, removed && removed.value() ? 1 : -1);
+}
+
+int CSmsQuarantine::DeleteAll() { return StoreCode(Clear(), 1); }
 
 } // namespace nb

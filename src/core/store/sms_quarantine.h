@@ -2,8 +2,12 @@
 // Received records that could not be decoded, in "db1.mdb", table
 // sms_quarantine: kept as their bytes (hex digits), with the sender and the
 // time when those could be read, until the user deletes them. Each call
-// opens and closes its own connection; store failures go through
-// ReportStoreFailure (store_error.h).
+// opens and closes its own connection. The Result forms carry the store's
+// failure with SQLite's text; the integer forms are made from them by
+// StoreCode and report it (store_error.h).
+#include "core/platform/result.h"
+
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +25,14 @@ struct QuarantinedRecord {
 class CSmsQuarantine {
 public:
     explicit CSmsQuarantine(const std::string& directory);
+
+    // False: the same bytes are kept already.
+    Result<bool> Keep(const QuarantinedRecord& record);
+    // In the order they came.
+    Result<std::vector<QuarantinedRecord>> Records();
+    Result<std::optional<QuarantinedRecord>> Find(const std::string& id);
+    Result<bool> Remove(const std::string& id);  // false: no such row
+    Result<bool> Clear();
 
     // 1 appended, 0 the same bytes are kept already, -1 failure.
     int Add(const QuarantinedRecord& record);
