@@ -2,11 +2,19 @@
 // Which received messages (rows of sms_get) have not been shown yet. A row
 // is unread from the moment it is stored until the read page, a
 // conversation or the list's detail has shown it. `path` is the database
-// file; failures of the store are reported as for every table operation.
+// file. The Result forms carry the store's failure with SQLite's text; the
+// integer forms are made from them and report it as every table operation does.
+#include "core/platform/result.h"
+
 #include <string>
 #include <vector>
 
 namespace nb {
+
+Result<int> CountUnread(const std::string& path);
+Result<std::vector<long long>> FindUnread(const std::string& path);
+Result<bool> ClearUnread(const std::string& path, const std::vector<long long>& keys);
+Result<bool> ClearShown(const std::string& path, const std::string& number, const std::string& text);
 
 // The number of unread messages; -1 when the store could not tell.
 int UnreadCount(const std::string& path);

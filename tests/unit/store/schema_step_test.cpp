@@ -1,5 +1,6 @@
 // A file written by the first version of the program is brought to the
 // current one in place: once, in one transaction, keeping every row.
+#include "core/store/schema_step.h"
 #include "core/store/search_query.h"
 #include "core/store/unread_marks.h"
 #include "store_fixture.h"
@@ -114,6 +115,25 @@ TEST_F(SchemaStepTest, NewRowsAreUnreadAndIndexedUntilShownOrDeleted) {
     EXPECT_EQ(UnreadCount(DbPath()), 0);
     SearchRows(DbPath(), "后天见", {"sms_get"}, hits);
     EXPECT_TRUE(hits.empty());
+}
+
+// The unread marks' Result forms carry SQLite's words and leave reporting to the caller.
+TEST_F(SchemaStepTest, TheUnreadMarksResultFormsCarryTheStoresTextUnreported) {
+    CDbTable inbox(dir.Path(), "sms_get");
+    std::string key;
+    ASSERT_EQ(inbox.AddRecord(Contact("", "13800138000"), key), 1);
+    EXPECT_EQ(CountUnread(DbPath()).value(), 1);
+    EXPECT_EQ(FindUnread(DbPath()).value(), std::vector<long long>{std::stoll(key)});
+    Raw("DROP TABLE " + std::string(kUnreadTable));
+    for (const Failure& f : {CountUnread(DbPath()).failure(), FindUnread(DbPath()).failure(),
+                             ClearUnread(DbPath(), {std::stoll(key)}).failure(),
+                             ClearShown(DbPath(), "13800138000", "").failure()}) {
+        EXPECT_NE(f.code, 0);
+        EXPECT_NE(f.message.find("no such table"), std::string::npos) << f.message;
+    }
+    EXPECT_TRUE(failures.empty());
+    EXPECT_EQ(UnreadCount(DbPath()), -1);
+    EXPECT_EQ(failures.size(), 1u);
 }
 
 TEST_F(SchemaStepTest, AMigrationKilledMidwayLeavesTheOldFileUsable) {
