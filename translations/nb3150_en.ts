@@ -138,6 +138,10 @@ Copyright (C) LUMO Communications</translation>
         <translation>The port cannot be set up! Please restart the operating system</translation>
     </message>
     <message>
+        <source>不能准备程序文件夹 %1（%2）。请检查磁盘空间和文件夹的权限，然后重新启动程序。</source>
+        <translation>The program folder %1 cannot be prepared (%2). Check the free disk space and the folder&apos;s permissions, then start the program again.</translation>
+    </message>
+    <message>
         <source>程序所在的目录太深，请重新安装！</source>
         <translation>The program&apos;s folder is nested too deeply. Please reinstall!</translation>
     </message>

@@ -20,6 +20,23 @@ std::string Describe(const std::string& what, const fs::path& path, const std::e
     return what + " " + path.string() + ": " + error.message();
 }
 
+// A file cut short (a full disk, a kill) would stand for the user's own
+// file at the next start and never be copied again: it is written under a
+// hidden name and takes its own only once whole.
+bool CopyWhole(const fs::path& from, const fs::path& target, std::error_code& ec)
+{
+    const fs::path part = target.parent_path() / ("." + target.filename().string() + ".part");
+    fs::copy_file(from, part, fs::copy_options::overwrite_existing, ec);
+    if (!ec)
+        fs::rename(part, target, ec);
+    if (ec) {
+        std::error_code ignored;
+        fs::remove(part, ignored);
+        return false;
+    }
+    return true;
+}
+
 // Copies the regular files of `from` that `to` lacks; an existing entry of
 // any kind (a dangling link included) is the user's and stays.
 bool CopyMissing(const fs::path& from, const fs::path& to, std::string& error)
@@ -52,9 +69,7 @@ bool CopyMissing(const fs::path& from, const fs::path& to, std::string& error)
         if (!fs::is_regular_file(status) || fs::exists(fs::symlink_status(target)))
             continue;
         fs::create_directories(target.parent_path(), ec);
-        if (!ec)
-            fs::copy_file(it->path(), target, fs::copy_options::skip_existing, ec);
-        if (ec) {
+        if (!ec && !CopyWhole(it->path(), target, ec)) {
             error = Describe("cannot copy to", target, ec);
             return false;
         }

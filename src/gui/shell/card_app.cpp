@@ -132,6 +132,10 @@ int CCardApp::Run() {
             "CCardApp", "程序文件夹 %1 属于其他用户，或者其他用户也能写入。为了保护您的短信和电话本，"
                         "程序将退出。请使用您自己的、其他用户不能写入的文件夹（chmod go-w）。")
                                      .arg(QString::fromStdString(workdir)));
+    if (!folder.ok && !folder.error.empty())
+        return FatalBeforeWindow(QCoreApplication::translate(
+            "CCardApp", "不能准备程序文件夹 %1（%2）。请检查磁盘空间和文件夹的权限，然后重新启动程序。")
+                                     .arg(QString::fromStdString(workdir), QString::fromStdString(folder.error)));
     const std::string programDir = CurrentDirectory();
     if (!folder.ok || programDir.empty())
         return FatalBeforeWindow(QT_TRANSLATE_NOOP("CCardApp", "程序所在的目录太深，请重新安装！"));

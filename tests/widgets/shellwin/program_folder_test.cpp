@@ -1,10 +1,12 @@
 #include "core/settings/program_folder.h"
 
 #include <QTemporaryDir>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace nb {
@@ -99,6 +101,33 @@ TEST_F(ProgramFolderTest, Failures)
     const ProgramFolderResult bare = PrepareProgramFolder((root / "bare").string(), "");
     ASSERT_TRUE(bare.ok) << "without installed data the folder is still made";
     EXPECT_TRUE(fs::is_empty(root / "bare"));
+}
+
+// A disk that fills up during the first start: the file cut short is not
+// left in the folder, where the next start would take it for the user's own.
+TEST_F(ProgramFolderTest, AFileCutShortIsCopiedWholeAtTheNextStart)
+{
+    const std::string big(64 * 1024, 'b');
+    Write(data / "skin/blue/OutLine.bmp", big);
+    const fs::path folder = root / "work";
+
+    rlimit saved {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    void (*savedHandler)(int) = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 4096;  // writes past it fail with EFBIG, as on a full disk
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const ProgramFolderResult full = PrepareProgramFolder(folder.string(), data.string());
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, savedHandler);
+    EXPECT_FALSE(full.ok);
+    EXPECT_NE(full.error.find("OutLine.bmp"), std::string::npos) << full.error;
+    EXPECT_FALSE(fs::exists(folder / "skin/blue/OutLine.bmp"));
+    EXPECT_FALSE(fs::exists(folder / "skin/blue/.OutLine.bmp.part"));
+
+    const ProgramFolderResult again = PrepareProgramFolder(folder.string(), data.string());
+    ASSERT_TRUE(again.ok) << again.error;
+    EXPECT_EQ(fs::file_size(folder / "skin/blue/OutLine.bmp"), big.size());
 }
 
 TEST_F(ProgramFolderTest, DefaultFolderAndInstalledData)
