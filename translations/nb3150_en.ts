@@ -128,6 +128,13 @@ Copyright (C) LUMO Communications</translation>
     </message>
 </context>
 <context>
+    <name>DbConnection</name>
+    <message>
+        <source>%1 不是普通文件，不能用作数据库。</source>
+        <translation>%1 is not a regular file and cannot hold the database.</translation>
+    </message>
+</context>
+<context>
     <name>CCardApp</name>
     <message>
         <source>程序文件夹 %1 属于其他用户，或者其他用户也能写入。为了保护您的短信和电话本，程序将退出。请使用您自己的、其他用户不能写入的文件夹（chmod go-w）。</source>

@@ -54,6 +54,24 @@ TEST_F(DbFailureTest, AFileOfRandomBytesIsReportedAndLeftAsItWas) {
     EXPECT_EQ(ReadWholeFile(DbPath()), junk);
 }
 
+// SQLite would open a FIFO (or a device a link leads to) and put its
+// journal beside it; such a file is refused before anything is opened.
+TEST_F(DbFailureTest, AFifoInPlaceOfTheFileOrAtTheEndOfALinkIsRefusedAndNothingIsWrittenBesideIt) {
+    ASSERT_EQ(mkfifo(DbPath().c_str(), 0600), 0);
+    ExpectEveryOperationFails(contacts, "不是普通文件");
+
+    ASSERT_EQ(::unlink(DbPath().c_str()), 0);
+    const std::string elsewhere = dir.File("elsewhere");
+    ASSERT_EQ(::mkdir(elsewhere.c_str(), 0700), 0);
+    ASSERT_EQ(mkfifo((elsewhere + "/pipe").c_str(), 0600), 0);
+    ASSERT_EQ(::symlink((elsewhere + "/pipe").c_str(), DbPath().c_str()), 0);
+    ExpectEveryOperationFails(contacts, "不是普通文件");
+    for (const char* beside : {"/pipe-journal", "/pipe-wal", "/pipe-shm"}) {
+        struct stat st {};
+        EXPECT_NE(::stat((elsewhere + beside).c_str(), &st), 0) << beside;
+    }
+}
+
 // The forms with a Result hand the store's text to the caller and show
 // nothing; found, not found and failed stay apart.
 TEST_F(DbFailureTest, TheResultFormsGiveTheStoresTextWithoutReportingIt) {
