@@ -12,6 +12,7 @@
 #include "gui/skin/window_skin.h"
 
 #include <QFile>
+#include <QDir>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -54,8 +55,16 @@ const std::vector<ListMenuItem> kExportMenu = {
     {kBookExportCsv, QT_TRANSLATE_NOOP("ListMenu", "导出为 CSV 文件")},
 };
 
+// The working directory is the program's own hidden folder: an exported
+// book goes where the user keeps files, and an import is looked for there.
+QFileDialog* fileDialog(QWidget* parent, const QString& title) {
+    auto* dialog = new QFileDialog(parent, title);
+    dialog->setDirectory(QDir::homePath());
+    return dialog;
+}
+
 QString askCardFile(QWidget* parent, bool save, const QString& filter) {
-    auto* dialog = new QFileDialog(parent, save ? CPhoneBookDlg::tr("导出电话簿") : CPhoneBookDlg::tr("导入联系人"));
+    auto* dialog = fileDialog(parent, save ? CPhoneBookDlg::tr("导出电话簿") : CPhoneBookDlg::tr("导入联系人"));
     dialog->setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog->setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog->setNameFilters({filter, QStringLiteral("All File(*.*)")});
@@ -78,7 +87,7 @@ QString fileErrorText(CardFileError error) {
 }
 
 QString askExportFile(QWidget* parent) {
-    auto* dialog = new QFileDialog(parent, CPhoneBookDlg::tr("导出记录为文本文件"));
+    auto* dialog = fileDialog(parent, CPhoneBookDlg::tr("导出记录为文本文件"));
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setFileMode(QFileDialog::AnyFile);
     dialog->setNameFilters({QStringLiteral("Text File(*.txt)"), QStringLiteral("All File(*.*)")});

@@ -6,9 +6,12 @@
 #include "gui/lists/phone_book_dlg.h"
 
 #include <QContextMenuEvent>
+#include <QDir>
+#include <QFileDialog>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
+#include <functional>
 
 namespace nb::test {
 namespace {
@@ -135,6 +138,24 @@ TEST_F(PhoneBookTest, AddThatTheStoreRefusesSaysSoAndLeavesTheList) {
     ASSERT_FALSE(boxes.empty());
     EXPECT_EQ(boxes.back(), QStringLiteral("该记录未能正确添加！"));
     EXPECT_EQ(boxIcons.back(), QMessageBox::Critical);
+}
+
+// Not the program's hidden folder, which the working directory is.
+TEST_F(PhoneBookTest, ExportAndImportAskForTheirFileInTheHomeFolder) {
+    auto book = Open();
+    const std::vector<std::function<void()>> asks = {
+        [&] { book->Export(); }, [&] { book->ExportCards(true); }, [&] { book->ExportCards(false); },
+        [&] { book->Import(); }};
+    for (const auto& ask : asks) {
+        QString folder;
+        WhenModal<QFileDialog>([&](QFileDialog& d) {
+            folder = d.directory().absolutePath();
+            d.reject();
+        });
+        ask();
+        EXPECT_EQ(folder, QDir::homePath());
+    }
+    EXPECT_TRUE(boxes.empty());
 }
 
 TEST_F(PhoneBookTest, EditRewritesRowAndStoreKeepingTheKey) {
