@@ -1318,6 +1318,12 @@ Cannot be imported: %3</translation>
     </message>
     <message>
         <source>通信端口不能正确配置！请重新启动操作系统
+上网卡端口正被其他程序使用（例如 minicom 或 pppd），或者锁文件夹 /var/lock 中留有它的旧锁文件：请关闭那个程序（或请管理员删除旧锁文件）后再试。</source>
+        <translation>The port cannot be set up! Please restart the operating system
+The card&apos;s port is in use by another program (minicom or pppd, for example), or an old lock file of it is left in the lock folder /var/lock: close that program (or have an administrator delete the old lock file) and try again.</translation>
+    </message>
+    <message>
+        <source>通信端口不能正确配置！请重新启动操作系统
 没有使用上网卡端口的权限：请把当前用户加入 dialout 组（sudo adduser $USER dialout），重新登录后再试。</source>
         <translation>The port cannot be set up! Please restart the operating system
 You have no right to use the card&apos;s port: add your user to the dialout group (sudo adduser $USER dialout), log in again and retry.</translation>

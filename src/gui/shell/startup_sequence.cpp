@@ -109,6 +109,11 @@ void CStartupSequence::FirstSteps() {
             return fatal(tr("通信端口不能正确配置！请重新启动操作系统\n"
                             "没有使用上网卡端口的权限：请把当前用户加入 dialout 组"
                             "（sudo adduser $USER dialout），重新登录后再试。"));
+        // Held by another program, or by the lock file a dead one left.
+        if (why == EBUSY)
+            return fatal(tr("通信端口不能正确配置！请重新启动操作系统\n"
+                            "上网卡端口正被其他程序使用（例如 minicom 或 pppd），或者锁文件夹 /var/lock 中"
+                            "留有它的旧锁文件：请关闭那个程序（或请管理员删除旧锁文件）后再试。"));
         return fatal(tr("通信端口不能正确配置！请重新启动操作系统"));
     }
     port_.SetNotifyWindow(dlg_.handle());

@@ -5,7 +5,10 @@
 
 #include <QThread>
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
+#include <iomanip>
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 namespace nb::test {
@@ -29,6 +32,28 @@ TEST(AppStartUp, SendsTheStartUpCommandsInOrderThenPollsTheSignal) {
     EXPECT_TRUE(app.Boxes().empty());
     // The stored message was counted, not fetched.
     for (const auto& line : app.card().ReceivedLines()) EXPECT_NE(line, "at+smsr");
+}
+
+// Another program holds the port (its lock file names a live process): the
+// box says so instead of only asking for a restart.
+TEST(AppStartUp, APortAnotherProgramHoldsIsToldAsBusy) {
+    AppRun app;
+    std::string name = app.card().SlavePath().substr(std::string("/dev/").size());
+    std::replace(name.begin(), name.end(), '/', '_');
+    const std::string lock = "/var/lock/LCK.." + name;
+    {
+        std::ofstream out(lock);
+        if (!out) GTEST_SKIP() << "the lock folder is not writable here";
+        out << std::setw(10) << getpid() << "\n";
+    }
+    app.Start();
+    const int status = app.WaitForExit(kStartUp);
+    std::remove(lock.c_str());
+    EXPECT_EQ(status, 255);
+    const std::vector<std::string> boxes = app.Boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].rfind("通信端口不能正确配置！请重新启动操作系统", 0), 0u) << boxes[0];
+    EXPECT_NE(boxes[0].find("其他程序"), std::string::npos) << boxes[0];
 }
 
 TEST(AppStartUp, LockedRuimTakesThePinThenGoesOn) {
