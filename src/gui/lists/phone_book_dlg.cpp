@@ -190,15 +190,22 @@ bool CPhoneBookDlg::RunContactDialog(ContactRecord& record) {
     return RunOwnedDialog(dialog, [&](CContactDlg& d) { record = d.Record(); });
 }
 
-void CPhoneBookDlg::Add() {
-    ContactRecord record;
+void CPhoneBookDlg::Add() { AddContact({}); }
+
+// A contact the store refused (a full disk, a locked file) comes back in its
+// form after the store's words, so what was typed is not lost.
+void CPhoneBookDlg::AddContact(ContactRecord record) {
     if (!RunContactDialog(record)) return;
     list_->Run<Result<std::string>>(
         [table = ContactsTable, record](CListReader&) mutable { return table.Add(record); },
         [this, record](std::optional<Result<std::string>> added, const StoreError& error) {
             const int result = added ? StoreCode(*added, 1) : StoreCode(error, OnStoreFailure::Return);
-            if (result == 1) list_->Rows().AppendRow(KeyOf(added->value()), EditedContactCells(record), true);
-            else if (result == -1) ui::MessageBox(this, tr("该记录未能正确添加！"));
+            if (result == 1) {
+                list_->Rows().AppendRow(KeyOf(added->value()), EditedContactCells(record), true);
+                return;
+            }
+            if (result == -1) ui::MessageBox(this, tr("该记录未能正确添加！"));
+            AddContact(record);
         });
 }
 
@@ -225,8 +232,14 @@ void CPhoneBookDlg::Store(int key, const ContactRecord& record) {
     list_->Run<Result<bool>>(
         [table = ContactsTable, record](CListReader&) mutable { return table.Update(record); },
         [this, key, record](std::optional<Result<bool>> updated, const StoreError& error) {
-            if (!updated) StoreCode(error, OnStoreFailure::Return);
-            if (!updated || StoreCode(*updated, *updated && updated->value() ? 1 : -1) != 1) {
+            const bool stored = updated ? StoreCode(*updated, 1) == 1 : StoreCode(error, OnStoreFailure::Return) == 1;
+            if (!stored) {
+                // The store said why; the edit comes back in its form.
+                ContactRecord again = record;
+                if (RunContactDialog(again)) Store(key, again);
+                return;
+            }
+            if (!updated->value()) {
                 ui::MessageBox(this, tr("该记录已经不存在了！"));
                 return;
             }

@@ -79,6 +79,7 @@ public:
 private:
     QPushButton* AddButton(const QString& id, const QString& text);
     bool RunContactDialog(ContactRecord& record);
+    void AddContact(ContactRecord record);
     // Stores what the user confirmed of an import, then reads the book anew.
     void WriteImport(ImportPlan plan, bool merge);
     // Writes an edited entry on the list's worker, then shows it in its row.

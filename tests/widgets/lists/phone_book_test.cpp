@@ -128,16 +128,47 @@ TEST_F(PhoneBookTest, AddAppendsWithProvinceAndCityTogetherUntilTheNextLoad) {
     EXPECT_TRUE(boxes.empty());
 }
 
-TEST_F(PhoneBookTest, AddThatTheStoreRefusesSaysSoAndLeavesTheList) {
+// A full disk or a locked file: what was typed comes back in its form.
+TEST_F(PhoneBookTest, AddThatTheStoreRefusesSaysSoAndGivesTheContactBackInItsForm) {
     auto book = Open();
     ContactsTable.SetDirectory(dir + "/missing/folder");
-    AnswerContact({{"1028", "张"}});
+    QString typedAgain;
+    WhenModal<CContactDlg>([&](CContactDlg& d) {
+        d.Field(QStringLiteral("1028"))->setText(QStringLiteral("张"));
+        d.accept();
+        WhenModal<CContactDlg>([&](CContactDlg& again) {
+            typedAgain = again.Field(QStringLiteral("1028"))->text();
+            again.reject();
+        });
+    });
     book->Add();
     Settle(book->List());
     EXPECT_EQ(Rows(book->List()), 0);
     ASSERT_FALSE(boxes.empty());
     EXPECT_EQ(boxes.back(), QStringLiteral("该记录未能正确添加！"));
     EXPECT_EQ(boxIcons.back(), QMessageBox::Critical);
+    EXPECT_EQ(typedAgain, QStringLiteral("张"));
+}
+
+TEST_F(PhoneBookTest, AnEditTheStoreRefusesComesBackInItsFormInsteadOfCallingTheEntryGone) {
+    AddPerson({"张"});
+    auto book = Open();
+    Select(book->List(), {0});
+    QString typedAgain;
+    WhenModal<CContactDlg>([&](CContactDlg& d) {
+        d.Field(QStringLiteral("1029"))->setText(QStringLiteral("四"));
+        ContactsTable.SetDirectory(dir + "/missing/folder");
+        d.accept();
+        WhenModal<CContactDlg>([&](CContactDlg& again) {
+            typedAgain = again.Field(QStringLiteral("1029"))->text();
+            again.reject();
+        });
+    });
+    book->Edit();
+    Settle(book->List());
+    EXPECT_EQ(typedAgain, QStringLiteral("四"));
+    for (const QString& box : boxes) EXPECT_NE(box, QStringLiteral("该记录已经不存在了！"));
+    EXPECT_EQ(Cell(book->List(), 0, 1), "");
 }
 
 // Not the program's hidden folder, which the working directory is.
