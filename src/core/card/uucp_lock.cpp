@@ -33,6 +33,19 @@ long readLockPid(const std::string& file) {
     return end == text ? 0 : pid;
 }
 
+// A pseudo-terminal's node is made when it is opened, and its number is
+// given out again once it closes: a lock older than the node was taken for an
+// earlier terminal of that number, by a process since gone whose PID a
+// busy machine may already have given to another.
+bool olderThanPseudoTerminal(const std::string& file, const std::string& devicePath) {
+    if (devicePath.rfind("/dev/pts/", 0) != 0) return false;
+    struct stat lock {}, node {};
+    if (::stat(file.c_str(), &lock) != 0 || ::stat(devicePath.c_str(), &node) != 0) return false;
+    const timespec& made = lock.st_mtim;
+    const timespec& opened = node.st_ctim;
+    return made.tv_sec < opened.tv_sec || (made.tv_sec == opened.tv_sec && made.tv_nsec < opened.tv_nsec);
+}
+
 } // namespace
 
 UucpLock::UucpLock(std::string lockDir) : dir_(std::move(lockDir)) {}
@@ -72,7 +85,7 @@ int UucpLock::Acquire(const std::string& devicePath) {
             DebugOut("port: lock folder not writable, no UUCP lock taken");
             return 0;
         }
-        if (!removeIfStale(file)) return EBUSY;
+        if (!removeIfStale(file, devicePath)) return EBUSY;
     }
     return EBUSY;
 }
@@ -83,9 +96,10 @@ void UucpLock::Release() {
     held_.clear();
 }
 
-bool UucpLock::removeIfStale(const std::string& file) const {
+bool UucpLock::removeIfStale(const std::string& file, const std::string& devicePath) const {
     const long pid = readLockPid(file);
-    if (pid > 0 && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH)) return false;
+    const bool pidLives = pid > 0 && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH);
+    if (pidLives && !olderThanPseudoTerminal(file, devicePath)) return false;
     // A file without a PID may be one another dialer has just created and
     // not yet written; only an old one is garbage.
     struct stat st {};

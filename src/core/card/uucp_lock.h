@@ -22,7 +22,7 @@ public:
     static std::string LockName(const std::string& devicePath);
 
 private:
-    bool removeIfStale(const std::string& file) const;
+    bool removeIfStale(const std::string& file, const std::string& devicePath) const;
 
     std::string dir_;
     std::string held_;  // path of the file we created, empty when none

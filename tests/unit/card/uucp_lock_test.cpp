@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdio>
+#include <ctime>
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
@@ -93,6 +95,38 @@ TEST_F(UucpLockTest, AStaleLockIsReplaced) {
         EXPECT_EQ(lock.Acquire("/dev/ttyS0"), 0) << stale;
         EXPECT_NE(read().find(std::to_string(::getpid())), std::string::npos);
     }
+}
+
+// A lock older than the pseudo-terminal it names was taken for an earlier
+// terminal of that number; its PID may have been given to another process.
+TEST_F(UucpLockTest, ALockOlderThanItsPseudoTerminalIsStaleWhateverItsPid) {
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(::grantpt(master), 0);
+    ASSERT_EQ(::unlockpt(master), 0);
+    const std::string pty = ::ptsname(master);
+    const std::string file = dir_ + "/" + UucpLock::LockName(pty);
+    auto lockedBy = [&](pid_t pid, time_t age) {
+        std::ofstream(file) << std::string(10 - std::to_string(pid).size(), ' ') << pid << "\n";
+        const timespec when[2] = {{::time(nullptr) - age, 0}, {::time(nullptr) - age, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), when, 0), 0);
+    };
+
+    lockedBy(::getpid(), 3600);
+    UucpLock lock(dir_);
+    EXPECT_EQ(lock.Acquire(pty), 0) << "a lock from before this terminal was made";
+    lock.Release();
+
+    lockedBy(::getpid(), -5);
+    EXPECT_EQ(lock.Acquire(pty), EBUSY) << "a live owner's lock taken on this terminal";
+    ::unlink(file.c_str());
+
+    // Devices that are not made on opening keep the PID rule alone.
+    std::ofstream(lockFile()) << "     " << ::getpid() << "\n";
+    const timespec old[2] = {{1, 0}, {1, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, lockFile().c_str(), old, 0), 0);
+    EXPECT_EQ(lock.Acquire("/dev/ttyS0"), EBUSY);
+    ::close(master);
 }
 
 TEST_F(UucpLockTest, AFreshFileWithoutPidIsRespected) {
