@@ -92,6 +92,12 @@ void listen(TransactionLink& link) {
 CEventMonitor::CEventMonitor(CModemPort& port) : CAtCommand(port) {}
 
 void CEventMonitor::Start() {
+    // A cancelled listener may not have woken yet (the card pulled and
+    // back quickly): it keeps its own link and sees its cancel, instead of
+    // listening on beside this one and unregistering it when it leaves.
+    auto fresh = std::make_shared<TransactionLink>(*link_->port);
+    fresh->owner = link_->owner;
+    link_ = std::move(fresh);
     link_->done = 0;
     worker_ = Worker::Start([link = link_] { listen(*link); });
     if (!worker_.Started()) link_->done = 1;

@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <memory>
+#include <mutex>
 #include <sstream>
 
 namespace nb::testhooks {
@@ -31,9 +32,23 @@ void appendLine(const char* path, const std::string& line) {
     out << line << '\n';
 }
 
+// The last event told, so that a late heartbeat says what it came after.
+struct LastEvent {
+    std::mutex lock;
+    std::string line;
+};
+LastEvent& lastEvent() {
+    static LastEvent last;
+    return last;
+}
+
 } // namespace
 
 void Event(const std::string& line) {
+    {
+        std::lock_guard g(lastEvent().lock);
+        lastEvent().line = line;
+    }
     if (const char* path = env("NB3150_TEST_EVENT_LOG")) appendLine(path, line);
 }
 
@@ -121,7 +136,12 @@ void StartHeartbeat() {
         }
         if (late <= beat->worst) return;
         beat->worst = late;
-        std::ofstream(file, std::ios::trunc) << late << '\n';
+        std::string after;
+        {
+            std::lock_guard g(lastEvent().lock);
+            after = lastEvent().line;
+        }
+        std::ofstream(file, std::ios::trunc) << late << " after [" << after << "]\n";
     });
     timer->start();
 }

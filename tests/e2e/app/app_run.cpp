@@ -116,6 +116,13 @@ int AppRun::WorstLatenessMs() const {
     return lines.empty() ? -1 : std::atoi(lines.front().c_str());
 }
 
+std::string AppRun::WorstLatenessAfter() const {
+    const auto lines = readLines(path("heartbeat.log"));
+    if (lines.empty()) return {};
+    const auto space = lines.front().find(' ');
+    return space == std::string::npos ? std::string() : lines.front().substr(space + 1);
+}
+
 void AppRun::RestartHeartbeat() const {
     QFile::remove(QString::fromStdString(path("heartbeat.log")));
     QThread::msleep(1000);

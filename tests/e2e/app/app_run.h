@@ -59,6 +59,9 @@ public:
     // The window thread's worst lateness since the window came up, in ms;
     // -1 before the first beat.
     int WorstLatenessMs() const;
+    // The event the worst beat came after ("after [card back]"), to say
+    // what held the window.
+    std::string WorstLatenessAfter() const;
     // Forgets the lateness so far; the window notices within a second.
     void RestartHeartbeat() const;
 

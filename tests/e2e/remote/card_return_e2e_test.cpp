@@ -70,6 +70,7 @@ TEST(CardComesAndGoes, TwentyPullsAndReturns) {
     const std::size_t seededMissed = NumbersIn(run.app().DatabasePath(), "phone_recept_no").size();
     auto quietSince = std::chrono::steady_clock::now();
     int worst = -1;  // over the pulls and returns
+    std::string worstAfter;
     for (int pull = 1; pull <= kPulls; ++pull) {
         std::this_thread::sleep_until(quietSince + kRingQuiet);
         // Pulled as soon as the window has taken the call as missed.
@@ -83,7 +84,10 @@ TEST(CardComesAndGoes, TwentyPullsAndReturns) {
         ASSERT_TRUE(run.app().WaitForEventCount("card lost", pull, 10s)) << "pull " << pull << run.Trace();
         ASSERT_TRUE(run.card().Start());
         ASSERT_TRUE(run.WaitBackAtIdle(1 + pull, 30s)) << "pull " << pull << run.Trace();
-        worst = std::max(worst, run.app().WorstLatenessMs());
+        if (const int late = run.app().WorstLatenessMs(); late > worst) {
+            worst = late;
+            worstAfter = "pull " + std::to_string(pull) + " " + run.app().WorstLatenessAfter();
+        }
         ASSERT_TRUE(QTest::qWaitFor([&] { return lostNotices() >= pull; }, 5000)) << "pull " << pull;
         const qint64 pid = run.app().Pid();
         if (!settled && ThreadNames(pid).find("(pooled)") == std::string::npos)
@@ -98,9 +102,9 @@ TEST(CardComesAndGoes, TwentyPullsAndReturns) {
         << "after pull " << settled->pull << ": " << settled->threadNames << " now " << ThreadNames(run.app().Pid());
     EXPECT_EQ(run.SettledDescriptors(), settled->descriptors)
         << "after pull " << settled->pull << ": " << settled->descriptorNames << " now " << Descriptors(run.app().Pid());
-    std::cout << "[ heartbeat ] " << kPulls << " pulls and returns: worst lateness " << worst << " ms\n";
+    std::cout << "[ heartbeat ] " << kPulls << " pulls and returns: worst lateness " << worst << " ms (" << worstAfter << ")\n";
     EXPECT_GE(worst, 0) << "no heartbeat";
-    EXPECT_LE(worst, kLooseBoundMs);
+    EXPECT_LE(worst, kLooseBoundMs) << worstAfter;
     run.ExpectSeededRowsIntact();
 }
 

@@ -91,6 +91,20 @@ TEST_F(MonitorOverPty, EventsArrivingByteByByteArePostedOnce) {
     EXPECT_EQ(recorder.Count(UM_MISSED_CALL), 1);
 }
 
+// The card pulled and put back at once: the listener cancelled by the pull
+// may wake only after the new one started. It must still leave, alone.
+TEST_F(MonitorOverPty, ARestartRightAfterACancelListensOnce) {
+    const auto cancelled = monitor.link();
+    monitor.Cancel();
+    monitor.Start();
+    EXPECT_EQ(cancelled->done.load(), 1) << "the cancelled listener was given the new run's start";
+    ASSERT_TRUE(queue.PumpUntil([&] { return port.ClientCount() == 1 && cancelled.use_count() == 1; }, 10s));
+    Control("ring 13800138000");
+    ASSERT_TRUE(queue.PumpUntil([&] { return recorder.Count(UM_RING) == 2; }, 10s));
+    Settle(300ms);
+    EXPECT_EQ(callerTexts(), (std::vector<std::string>{"", " 13800138000"}));
+}
+
 // The monitor sees every other exchange too and keeps none of it longer
 // than a line it looks for could need: more answers than its buffer could
 // ever hold pass by, and the ring after them is still found.
