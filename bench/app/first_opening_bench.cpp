@@ -22,7 +22,7 @@ struct Fixture {
         links.ras = &ras;
         links.port = &nb::TheModemPort();
         links.portPath = [] { return std::string(); };
-        links.password = [] { return std::string(); };
+        links.password = [](auto done) { done({}); };
         windows = std::make_unique<nb::CProgramWindows>(settings, links, folder.path().toStdString());
         parent.resize(420, 560);
         parent.show();

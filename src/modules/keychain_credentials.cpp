@@ -21,7 +21,7 @@ CredentialResult ResultOf(const QKeychain::Job& job, KeychainDebugOut debugOut) 
     }
 }
 
-// The jobs answer asynchronously; the callers of a credential store wait.
+// The waiting forms: their callers wait for the job (a dial reads through ReadThen).
 CredentialResult Run(QKeychain::Job& job, KeychainDebugOut debugOut) {
     if (!QCoreApplication::instance()) return CredentialResult::Unavailable;
     job.setAutoDelete(false);
@@ -37,6 +37,24 @@ CredentialResult Run(QKeychain::Job& job, KeychainDebugOut debugOut) {
 
 KeychainCredentials::KeychainCredentials(std::string service, KeychainDebugOut debugOut)
     : service_(std::move(service)), debugOut_(debugOut) {}
+
+void KeychainCredentials::ReadThen(const std::string& name, ReadDone done) {
+    if (!QCoreApplication::instance()) {
+        done(CredentialResult::Unavailable, {});
+        return;
+    }
+    auto* job = new QKeychain::ReadPasswordJob(QString::fromStdString(service_));
+    job->setAutoDelete(true);
+    job->setInsecureFallback(false);
+    job->setKey(QString::fromStdString(name));
+    QObject::connect(job, &QKeychain::Job::finished, &answers_,
+                     [debugOut = debugOut_, done = std::move(done)](QKeychain::Job* finished) {
+                         const CredentialResult r = ResultOf(*finished, debugOut);
+                         const auto* read = static_cast<QKeychain::ReadPasswordJob*>(finished);
+                         done(r, r == CredentialResult::Ok ? read->textData().toStdString() : std::string());
+                     });
+    job->start();
+}
 
 CredentialResult KeychainCredentials::Read(const std::string& name, std::string& secret) {
     QKeychain::ReadPasswordJob job(QString::fromStdString(service_));

@@ -3,6 +3,8 @@
 // so the caller falls back to the file store.
 #include "core/settings/keychain_module.h"
 
+#include <QObject>
+
 namespace nb {
 
 class KeychainCredentials : public CredentialStore {
@@ -12,10 +14,14 @@ public:
     CredentialResult Read(const std::string& name, std::string& secret) override;
     CredentialResult Write(const std::string& name, const std::string& secret) override;
     CredentialResult Erase(const std::string& name) override;
+    // `done` comes from the event loop once the keyring has answered; never
+    // after the store has gone.
+    void ReadThen(const std::string& name, ReadDone done) override;
 
 private:
     std::string service_;
     KeychainDebugOut debugOut_;
+    QObject answers_;  // what the jobs' answers are delivered to
 };
 
 } // namespace nb

@@ -19,63 +19,56 @@ void setNumberAndDevice(EntryProperties& p, const CardEntrySettings& s) {
     p.devicePath = s.devicePath;
 }
 
-int writeEntry(CEntryBook& book, const CardEntrySettings& s, const EntryProperties& p) {
+int writeEntry(CEntryBook& book, const CardEntrySettings& s, const EntryProperties& p, const std::string& password) {
     if (book.SetEntryProperties(s.entryName, p) != kRasOk) return 0;
-    const std::string password = s.password ? s.password() : std::string{};
     return book.SetDialParams(s.entryName, s.userName, password) == kRasOk ? 1 : 0;
 }
 
 } // namespace
 
-int PrepareCardEntry(CEntryBook& book, const CardEntrySettings& s) {
+int PrepareCardEntry(CEntryBook& book, const CardEntrySettings& s, const std::string& password) {
     switch (book.ValidateEntryName(s.entryName)) {
-    case kRasOk: return CreateCardEntry(book, s);
-    case kRasEntryExists: return UpdateCardEntry(book, s);
+    case kRasOk: return CreateCardEntry(book, s, password);
+    case kRasEntryExists: return UpdateCardEntry(book, s, password);
     default: return 0;
     }
 }
 
-int CreateCardEntry(CEntryBook& book, const CardEntrySettings& s) {
+int CreateCardEntry(CEntryBook& book, const CardEntrySettings& s, const std::string& password) {
     EntryProperties p = book.DefaultProperties();
     p.options = kCardEntryOptions;
     p.protocols = kProtocolIp;
     p.framing = kFramingPpp;
     setNumberAndDevice(p, s);
-    return writeEntry(book, s, p);
+    return writeEntry(book, s, p, password);
 }
 
-int UpdateCardEntry(CEntryBook& book, const CardEntrySettings& s) {
+int UpdateCardEntry(CEntryBook& book, const CardEntrySettings& s, const std::string& password) {
     EntryProperties p;
     if (book.GetEntryProperties(s.entryName, p) != kRasOk) return 0;
     setNumberAndDevice(p, s);
-    return writeEntry(book, s, p);
+    return writeEntry(book, s, p, password);
 }
 
-CardEntrySearch FindCardEntry(CEntryBook& book, const CardEntrySettings& s, std::string& entryName) {
-    if (!PrepareCardEntry(book, s)) {
-        Alert(Tr("CardEntry", "RAS网络错误！程序退出！"), AlertIcon::Stop);
-        return CardEntrySearch::CloseProgram;
-    }
+CardEntryCheck CheckCardEntry(CEntryBook& book, const CardEntrySettings& s, const std::string& password) {
+    const auto told = [](CardEntrySearch search, std::string text, AlertIcon icon) {
+        return CardEntryCheck{search, {}, std::move(text), icon};
+    };
+    if (!PrepareCardEntry(book, s, password))
+        return told(CardEntrySearch::CloseProgram, Tr("CardEntry", "RAS网络错误！程序退出！"), AlertIcon::Stop);
     std::vector<std::string> names;
     book.EnumEntries(names);  // a list that cannot be read counts as empty
     if (names.empty()) {
-        if (!CreateCardEntry(book, s)) {
-            Alert(Tr("CardEntry", "操作系统的拨号连接被破坏！请重新试！"), AlertIcon::Stop);
-            return CardEntrySearch::NotFound;
-        }
-        Alert(Tr("CardEntry", "RAS网络错误！程序退出！"), AlertIcon::Stop);
-        return CardEntrySearch::CloseProgram;
+        if (!CreateCardEntry(book, s, password))
+            return told(CardEntrySearch::NotFound, Tr("CardEntry", "操作系统的拨号连接被破坏！请重新试！"), AlertIcon::Stop);
+        return told(CardEntrySearch::CloseProgram, Tr("CardEntry", "RAS网络错误！程序退出！"), AlertIcon::Stop);
     }
     for (const auto& name : names) {
         EntryProperties p;
         if (book.GetEntryProperties(name, p) != kRasOk) continue;
-        if (isCardModem(p.deviceName) && name == s.entryName) {
-            entryName = name;
-            return CardEntrySearch::Found;
-        }
+        if (isCardModem(p.deviceName) && name == s.entryName) return CardEntryCheck{CardEntrySearch::Found, name, {}, {}};
     }
-    Alert(Tr("CardEntry", "设备正在初始化！请稍候再操作"), AlertIcon::Information);
-    return CardEntrySearch::NotFound;
+    return told(CardEntrySearch::NotFound, Tr("CardEntry", "设备正在初始化！请稍候再操作"), AlertIcon::Information);
 }
 
 int ClearLeftoverConnections(CRemoteAccess& ras) {

@@ -2,9 +2,11 @@
 // The card entry: the phone-book entry named by the EntryName setting,
 // written in the shape the carrier's packet-data service needs, found again
 // before the dial-up page is shown, and the clean-up of a card connection
-// an earlier run left up. Messages for the user go through nb::Alert.
+// an earlier run left up. Writing and finding the entry touch only files,
+// so a worker may do them; the caller tells the user what they found.
 #include "core/dialup/entry_book.h"
 #include "core/dialup/remote_access.h"
+#include "core/platform/alert.h"
 
 #include <functional>
 #include <string>
@@ -22,21 +24,27 @@ struct CardEntrySettings {
     std::string deviceType;   // DeviceType
     std::string deviceName;   // DeviceName, as found at start-up
     std::string devicePath;   // the card's port, as found at start-up
-    // The account password, fetched only when the entry's account is written.
-    std::function<std::string()> password;
 };
 
-// 1 when the entry was created or rewritten, 0 otherwise.
-int PrepareCardEntry(CEntryBook& book, const CardEntrySettings& settings);
-int CreateCardEntry(CEntryBook& book, const CardEntrySettings& settings);
-int UpdateCardEntry(CEntryBook& book, const CardEntrySettings& settings);
+// 1 when the entry was created or rewritten (its account with `password`), 0 otherwise.
+int PrepareCardEntry(CEntryBook& book, const CardEntrySettings& settings, const std::string& password);
+int CreateCardEntry(CEntryBook& book, const CardEntrySettings& settings, const std::string& password);
+int UpdateCardEntry(CEntryBook& book, const CardEntrySettings& settings, const std::string& password);
 
 enum class CardEntrySearch {
     Found,         // `entryName` holds the entry's name
     NotFound,      // the user was told; the port may need finding again
     CloseProgram,  // the user was told; the main window closes
 };
-CardEntrySearch FindCardEntry(CEntryBook& book, const CardEntrySettings& settings, std::string& entryName);
+struct CardEntryCheck {
+    CardEntrySearch search = CardEntrySearch::NotFound;
+    std::string entryName;  // when Found
+    // What the user is told; empty: nothing.
+    std::string alert;
+    AlertIcon icon = AlertIcon::Stop;
+};
+// Writes the entry, then looks for it among the book's entries.
+CardEntryCheck CheckCardEntry(CEntryBook& book, const CardEntrySettings& settings, const std::string& password);
 
 // 1 done (a leftover card connection, if any, is being hung up); -1 the
 // connections could not be listed: the user was told, and the program

@@ -41,6 +41,28 @@ std::string stateText(int state) {
     }
 }
 
+// Every copy of a password a dial makes lives in one of these.
+DialupSession::SharedSecret keptSecret(std::string secret) {
+    return DialupSession::SharedSecret(new std::string(std::move(secret)), [](const std::string* s) {
+        std::fill(const_cast<std::string*>(s)->begin(), const_cast<std::string*>(s)->end(), '\0');
+        delete s;
+    });
+}
+
+DialupSession::SharedFields keptFields(const DialFields& fields) {
+    return DialupSession::SharedFields(new DialFields(fields), [](const DialFields* f) {
+        std::fill(const_cast<DialFields*>(f)->password.begin(), const_cast<DialFields*>(f)->password.end(), '\0');
+        delete f;
+    });
+}
+
+std::shared_ptr<const RasDialParams> keptParams(RasDialParams params) {
+    return std::shared_ptr<const RasDialParams>(new RasDialParams(std::move(params)), [](const RasDialParams* p) {
+        std::fill(const_cast<RasDialParams*>(p)->password.begin(), const_cast<RasDialParams*>(p)->password.end(), '\0');
+        delete p;
+    });
+}
+
 } // namespace
 
 DialupSession::DialupSession(DialupSessionSetup setup)
@@ -109,24 +131,52 @@ void DialupSession::reportActivity(bool busy) {
               ActivityEvent{ActivityKind::Dialup, busy ? ActivityPhase::Begins : ActivityPhase::Ends});
 }
 
-bool DialupSession::OnShow() {
+template <typename Work, typename Then>
+void DialupSession::onFileWorker(Work work, Then then) {
+    auto run = [post = steps_.ForWorker(), work = std::move(work), then = std::move(then)]() mutable {
+        post([then = std::move(then), result = work()]() mutable { then(std::move(result)); });
+    };
+    // Without a worker thread the files are written here rather than never.
+    if (!files_.Post(run)) run();
+}
+
+void DialupSession::withStoredPassword(std::function<void(SharedSecret)> then) {
+    if (!setup_.storedPassword) {
+        then(keptSecret({}));
+        return;
+    }
+    // The keyring may answer later: a session gone by then hears nothing.
+    setup_.storedPassword([post = steps_.ForWorker(), then = std::move(then)](std::string password) {
+        post([then, secret = keptSecret(std::move(password))] { then(secret); });
+    });
+}
+
+void DialupSession::OnShow(std::function<void(bool)> shown) {
     if (!connected_) view_.ShowFigures(TrafficTexts{});
-    if (!entryUnchecked_) return true;
+    if (!entryUnchecked_) {
+        shown(true);
+        return;
+    }
     view_.EnableButtons(!connected_, connected_);
     status(connected_ ? connectedText() : notConnectedText(), false);
     dialling_ = false;
-    std::string found;
-    switch (FindCardEntry(ras_.PhoneBook(), setup_.entry, found)) {
-    case CardEntrySearch::Found:
-        entryName_ = found;
+    showWaiters_.push_back(std::move(shown));
+    if (showWaiters_.size() > 1) return;  // the check under way answers every caller
+    withStoredPassword([this](SharedSecret password) {
+        onFileWorker([book = ras_.PhoneBook(), entry = setup_.entry, password]() mutable {
+            return CheckCardEntry(book, entry, *password);
+        }, [this](const CardEntryCheck& check) { entryChecked(check); });
+    });
+}
+
+void DialupSession::entryChecked(const CardEntryCheck& check) {
+    if (!check.alert.empty()) Alert(check.alert, check.icon);
+    if (check.search == CardEntrySearch::Found) {
+        entryName_ = check.entryName;
         entryUnchecked_ = false;
-        return true;
-    case CardEntrySearch::CloseProgram:
-        view_.CloseMainWindow();
-        return false;
-    case CardEntrySearch::NotFound: return false;
     }
-    return false;
+    if (check.search == CardEntrySearch::CloseProgram) view_.CloseMainWindow();
+    for (const auto& shown : std::exchange(showWaiters_, {})) shown(check.search == CardEntrySearch::Found);
 }
 
 void DialupSession::Dial(const DialFields& fields) {
@@ -168,7 +218,6 @@ void DialupSession::countdownTick() {
     DialFields fields = setup_.redialFields();
     dial(fields, false);
     std::fill(fields.password.begin(), fields.password.end(), '\0');
-    if (!dialling_ && !connected_) afterFailedTry(0);
 }
 
 void DialupSession::afterFailedTry(int error) {
@@ -182,36 +231,72 @@ void DialupSession::afterFailedTry(int error) {
 }
 
 void DialupSession::dial(const DialFields& fields, bool askOnLowSignal) {
-    if (askOnLowSignal && setup_.signalGoodEnough && !setup_.signalGoodEnough() && !view_.ConfirmLowSignal()) return;
-    ras_.PhoneBook().DeleteEntry(setup_.entry.entryName);
-    if (!PrepareCardEntry(ras_.PhoneBook(), setup_.entry)) {
-        Alert(Tr("DialupSession", "拨号连接错误！"), AlertIcon::Stop);
-        return;
-    }
+    if (dialling_) return;
+    // From here the card is the dial's: a question or files still to come hold it.
     dialling_ = true;
     connection_ = kNoConnection;
-    if (entryName_.empty()) {
-        Alert(Tr("DialupSession", "请选择正确的拨号连接"), AlertIcon::Warning);
-        dialling_ = false;
+    reportActivity(true);
+    SharedFields typed = keptFields(fields);
+    if (askOnLowSignal && setup_.signalGoodEnough && !setup_.signalGoodEnough()) {
+        view_.AskLowSignal([post = steps_.ForWorker(), this, typed](bool go) {
+            post([this, typed, go] {
+                if (go) prepareEntry(typed);
+                else dialNotStarted();
+            });
+        });
         return;
     }
-    // The password is wiped when the dial has it, or when the dial never came.
-    std::shared_ptr<const RasDialParams> params(
-        new RasDialParams{entryName_, fields.number.substr(0, kMaxNumberChars), fields.userName, fields.password},
-        [](RasDialParams* p) {
-            std::fill(p->password.begin(), p->password.end(), '\0');
-            delete p;
-        });
-    reportActivity(true);
-    port_.Close();
-    // The card lets go of the line before pppd takes the port.
-    steps_.After(setup_.timings.portCloseSettle, [this, params] { startDial(*params); });
+    prepareEntry(typed);
 }
 
-void DialupSession::startDial(const RasDialParams& params) {
+void DialupSession::prepareEntry(const SharedFields& typed) {
+    withStoredPassword([this, typed](SharedSecret stored) {
+        onFileWorker([book = ras_.PhoneBook(), entry = setup_.entry, stored]() mutable {
+            book.DeleteEntry(entry.entryName);
+            return PrepareCardEntry(book, entry, *stored) == 1;
+        }, [this, typed, stored](bool prepared) { entryPrepared(prepared, typed, stored); });
+    });
+}
+
+void DialupSession::entryPrepared(bool prepared, const SharedFields& typed, const SharedSecret& stored) {
+    if (!prepared) {
+        Alert(Tr("DialupSession", "拨号连接错误！"), AlertIcon::Stop);
+        dialNotStarted();
+        return;
+    }
+    if (entryName_.empty()) {
+        Alert(Tr("DialupSession", "请选择正确的拨号连接"), AlertIcon::Warning);
+        dialNotStarted();
+        return;
+    }
+    // A password typed on the page is for this dial; else the stored one.
+    const auto params = keptParams(RasDialParams{entryName_, typed->number.substr(0, kMaxNumberChars), typed->userName,
+                                                 typed->password.empty() ? *stored : typed->password});
+    port_.Close();
+    // The card lets go of the line before pppd takes the port; the files
+    // are written meanwhile.
+    const auto settled = std::chrono::steady_clock::now() + setup_.timings.portCloseSettle;
+    onFileWorker([files = ras_.DialFiles(), params] {
+        PreparedDial prepared;
+        const int written = files.Write(*params, prepared);
+        return std::make_pair(written, std::move(prepared));
+    }, [this, settled](const std::pair<int, PreparedDial>& files) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(settled - std::chrono::steady_clock::now());
+        steps_.After(std::max(left, std::chrono::milliseconds(0)), [this, files] { startDial(files.first, files.second); });
+    });
+}
+
+void DialupSession::dialNotStarted() {
+    dialling_ = false;
+    reportActivity(false);
+    afterFailedTry(0);
+}
+
+void DialupSession::startDial(int written, const PreparedDial& prepared) {
     cleaning_ = false;
     dialFailure_ = {};
-    const Result<HRASCONN> dialled = ras_.Dial(params, handle());
+    const Result<HRASCONN> dialled =
+        written != 0 ? Result<HRASCONN>(Failure{written, ras_.ErrorText(written)}) : ras_.Launch(prepared, handle());
     if (!dialled) {
         connection_ = kNoConnection;
         refuseDialAtOnce(dialled.failure());

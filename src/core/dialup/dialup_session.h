@@ -16,6 +16,7 @@
 #include "core/dialup/usage_allowance.h"
 #include "core/card/modem_port.h"
 #include "core/platform/later_steps.h"
+#include "core/platform/task_thread.h"
 #include "core/platform/window_message.h"
 #include "core/platform/worker.h"
 
@@ -23,6 +24,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace nb {
 
@@ -37,10 +39,13 @@ struct DialupSessionSetup {
     Dispatcher* dispatcher = nullptr;  // the window thread
     HWND owner = kNoWindow;            // the main window
     DialupView* view = nullptr;
-    CRemoteAccess* ras = nullptr;
+    CRemoteAccess* ras = nullptr;  // outlives the session
     CModemPort* port = nullptr;
     std::string portPath;              // the card's port, as found at start-up
     CardEntrySettings entry;
+    // The stored account password: it answers at once or later on the
+    // window thread, empty when none is stored. Empty: none.
+    std::function<void(std::function<void(std::string)>)> storedPassword;
     // The low-signal test; dialling asks first when it says false.
     std::function<bool()> signalGoodEnough;
     std::string sysfsRoot = "/sys";
@@ -69,8 +74,10 @@ public:
     LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
     LRESULT HandleEvent(UINT msg, const std::any& event) override;
 
-    // Before the page is shown: false when it must not be.
-    bool OnShow();
+    // Before the page is shown: `shown(false)` when it must not be. The
+    // first time the card entry is written and looked for off the window
+    // thread, and `shown` comes once that is done.
+    void OnShow(std::function<void(bool)> shown);
     // The user's dial: it also ends a countdown to dialling again.
     void Dial(const DialFields& fields);
     // The desktop sleeps: the usage row is closed and the connection ended,
@@ -97,9 +104,21 @@ public:
     // After a new port discovery.
     void SetPort(const std::string& portPath, const std::string& deviceName);
 
+    // A value that holds a password, wiped when the last holder lets go.
+    using SharedFields = std::shared_ptr<const DialFields>;
+    using SharedSecret = std::shared_ptr<const std::string>;
+
 private:
     void dial(const DialFields& fields, bool askOnLowSignal);
-    void startDial(const RasDialParams& params);
+    void withStoredPassword(std::function<void(SharedSecret)> then);
+    // `work` on the files' worker with copies only, `then(result)` back on the window thread.
+    template <typename Work, typename Then>
+    void onFileWorker(Work work, Then then);
+    void entryChecked(const CardEntryCheck& check);
+    void prepareEntry(const SharedFields& typed);
+    void entryPrepared(bool prepared, const SharedFields& typed, const SharedSecret& stored);
+    void dialNotStarted();
+    void startDial(int written, const PreparedDial& prepared);
     void countdownTick();
     void startCountdown();
     void afterFailedTry(int error);
@@ -156,6 +175,9 @@ private:
     bool redialWhenBack_ = false;
     std::chrono::seconds droppedAfter_{0};
 
+    std::vector<std::function<void(bool)>> showWaiters_;  // while the entry is checked
+    // Entry and dial files are written here, one after the other.
+    TaskThread files_;
     Worker portReturn_;
     std::shared_ptr<std::atomic<bool>> portReturnStop_ = std::make_shared<std::atomic<bool>>(false);
     WindowRegistration window_;

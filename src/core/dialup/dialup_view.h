@@ -4,6 +4,7 @@
 // window thread.
 #include "core/dialup/traffic_tick.h"
 
+#include <functional>
 #include <string>
 
 namespace nb {
@@ -22,8 +23,9 @@ public:
     virtual void StartTickTimer() = 0;
     virtual void StopTickTimer() = 0;
     virtual void SetWaitCursor(bool busy) = 0;
-    // The low-signal question: true only for "继续".
-    virtual bool ConfirmLowSignal() = 0;
+    // Shows the low-signal question and returns at once; `answered(true)`
+    // comes only for "继续", `answered(false)` for any other end.
+    virtual void AskLowSignal(std::function<void(bool)> answered) = 0;
     // Shows the dial prompt and returns at once; it stays up until EndDialPrompt.
     virtual void RunDialPrompt() = 0;
     // Shown at once (UM_PROMPT_TEXT).

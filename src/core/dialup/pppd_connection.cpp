@@ -80,7 +80,10 @@ int CPppdConnection::Launch(const PppdLaunch& launch, CConnectionList& list,
     c->setupRefused_ = launch.setupRefused;
     if (launch.setup.empty()) {
         if (const int r = c->spawnPppd(launch.argv); r != 0) return r;
-        c->watcher_ = std::thread([raw = c.get()] { raw->watch(); });
+        c->watcher_ = std::thread([raw = c.get()] {
+            raw->recordPppd();
+            raw->watch();
+        });
     } else {
         // The setup may wait for the user to authenticate: never on the caller's thread.
         c->watcher_ = std::thread([raw = c.get(), setup = launch.setup, argv = launch.argv]() mutable {
@@ -108,16 +111,18 @@ int CPppdConnection::spawnPppd(const std::vector<std::string>& argv) {
         ::close(pipeFds[0]);
         return DialErrorForSpawnFailure(spawned);
     }
-    ConnectionRecord record;
     {
         std::lock_guard g(lock_);
         record_.pid = pid;
         ProcessStartTime(pid, record_.startTime);
-        record = record_;
     }
-    if (!list_.Add(record)) DebugOut("dial-up: could not record the pppd connection; a later run will not find it");
     logFd_ = pipeFds[0];
     return 0;
+}
+
+void CPppdConnection::recordPppd() {
+    // On the watcher: the record's write waits for the disk, the dial does not.
+    if (!list_.Add(Record())) DebugOut("dial-up: could not record the pppd connection; a later run will not find it");
 }
 
 int CPppdConnection::runSetup(const std::vector<std::string>& setup) {
@@ -152,6 +157,7 @@ int CPppdConnection::runSetup(const std::vector<std::string>& setup) {
 void CPppdConnection::setUpThenWatch(std::vector<std::string> setup, std::vector<std::string> argv) {
     int error = runSetup(setup);
     if (error == 0 && !HangUpRequested()) error = spawnPppd(argv);
+    if (error == 0) recordPppd();
     if (error != 0 || HangUpRequested()) {
         finish(error);
         return;

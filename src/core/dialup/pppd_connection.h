@@ -56,6 +56,7 @@ public:
 private:
     CPppdConnection(ConnectionRecord record, CConnectionList& list, bool child);
     int spawnPppd(const std::vector<std::string>& argv);
+    void recordPppd();
     void setUpThenWatch(std::vector<std::string> setup, std::vector<std::string> argv);
     int runSetup(const std::vector<std::string>& setup);
     void watch();

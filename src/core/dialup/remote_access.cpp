@@ -1,10 +1,6 @@
 #include "core/dialup/remote_access.h"
 
-#include "core/dialup/chat_script.h"
 #include "core/dialup/dial_errors.h"
-#include "core/dialup/entry_file_format.h"
-#include "core/dialup/option_words.h"
-#include "core/dialup/pppd_command.h"
 #include "core/dialup/pppd_connection.h"
 #include "core/dialup/private_file.h"
 #include "core/platform/translate.h"
@@ -39,68 +35,23 @@ HRASCONN CRemoteAccess::add(std::shared_ptr<CPppdConnection> connection) {
     return h;
 }
 
-int CRemoteAccess::writeScratchFile(const std::string& prefix, const std::string& content, std::string& path) {
-    if (!EnsurePrivateFolder(list_.Folder())) return kDialPppdNotStarted;
-    std::string name;
-    {
-        std::lock_guard g(lock_);
-        name = prefix + "-" + std::to_string(::getpid()) + "-" + std::to_string(++scratchFiles_);
-    }
-    if (!WritePrivateFile(list_.Folder(), name, content)) return kDialPppdNotStarted;
-    path = list_.Folder() + "/" + name;
-    return 0;
-}
-
-int CRemoteAccess::prepareOwnFileDial(const RasDialParams& params, const std::string& number,
-                                      const std::string& pppd, PppdLaunch& launch) {
-    if (const int r = writeScratchFile("chat", RenderChatScript(number), launch.scratchFile); r != 0) return r;
-    launch.argv = PppdArguments(pppd, phoneBook_.EntryPath(params.entryName), phoneBook_.SecretsPath(params.entryName),
-                                ConnectCommand(config_.chatPath, launch.scratchFile));
-    launch.record.entryPath = phoneBook_.EntryPath(params.entryName);
-    return 0;
-}
-
-int CRemoteAccess::prepareSystemPeerDial(const RasDialParams& params, const EntryProperties& entry,
-                                         const std::string& number, const std::string& pppd, PppdLaunch& launch) {
-    const SystemPeerConfig& peer = *config_.systemPeer;
-    if (!IsSetupNumber(number) || !IsSetupDevice(entry.devicePath)) return kDialSetupBadValue;
-    const std::string dialFile = RenderUserDialFile(entry, params.userName, params.password);
-    if (const int r = writeScratchFile("dial", dialFile, launch.scratchFile); r != 0) return r;
-    launch.argv = SystemPeerPppdArguments(pppd, kSystemPeerName, launch.scratchFile);
-    launch.record.entryPath = launch.scratchFile;
-    const SystemDialSetup installed = ReadSystemDialSetup(peer.peerFolder, peer.chatFolder);
-    if (installed.number == number && installed.device == entry.devicePath) return 0;
-    if (!peer.elevate.empty()) launch.setup.push_back(peer.elevate);
-    for (const std::string& arg : {peer.setupProgram, number, entry.devicePath}) launch.setup.push_back(arg);
-    // Both values passed the helper's grammar: quoting them is enough for a shell.
-    std::lock_guard g(lock_);
-    adminCommand_ = "sudo " + peer.setupProgram + " '" + number + "' '" + entry.devicePath + "'";
-    const bool noPolkit = !peer.elevate.empty() && ResolveProgram(peer.elevate).empty();
-    launch.setupError = noPolkit ? kDialSetupMissing : kDialSetupFailed;
-    launch.setupRefused = kDialSetupRefused;
-    return 0;
-}
-
 Failure CRemoteAccess::failure(int code) { return Failure{code, ErrorText(code)}; }
 
-Result<HRASCONN> CRemoteAccess::Dial(const RasDialParams& params, HWND notify) {
-    EntryProperties entry;
-    if (const int r = phoneBook_.GetEntryProperties(params.entryName, entry); r != kRasOk) return failure(r);
-    const std::string number = params.phoneNumber.empty() ? entry.localNumber : params.phoneNumber;
-    if (!IsDialNumber(number)) return failure(kRasInvalidParameter);
-    // The account reaches pppd only through the entry's private files.
-    if (const int r = phoneBook_.SetDialParams(params.entryName, params.userName, params.password); r != kRasOk)
-        return failure(r);
-    const std::string pppd = ResolveProgram(config_.pppdPath);
-    if (pppd.empty()) return failure(kDialPppdMissing);
-    PppdLaunch launch;
-    const int prepared = config_.systemPeer ? prepareSystemPeerDial(params, entry, number, pppd, launch)
-                                            : prepareOwnFileDial(params, number, pppd, launch);
-    if (prepared != 0) return failure(prepared);
-    launch.record.entryName = params.entryName;
-    launch.record.deviceName = entry.deviceName;
+CDialFiles CRemoteAccess::DialFiles() {
+    CDialFiles::Config c{config_.phoneBookFolder, config_.runtimeFolder, config_.pppdPath, config_.chatPath,
+                         config_.killBound, config_.systemPeer, {}};
+    std::lock_guard g(lock_);
+    c.scratchSuffix = "-" + std::to_string(::getpid()) + "-" + std::to_string(++scratchFiles_);
+    return CDialFiles(std::move(c));
+}
+
+Result<HRASCONN> CRemoteAccess::Launch(const PreparedDial& prepared, HWND notify) {
+    if (!prepared.adminCommand.empty()) {
+        std::lock_guard g(lock_);
+        adminCommand_ = prepared.adminCommand;
+    }
+    PppdLaunch launch = prepared.launch;
     launch.notify = notify;
-    launch.killBound = config_.killBound;
     std::shared_ptr<CPppdConnection> c;
     if (const int r = CPppdConnection::Launch(launch, list_, c); r != 0) {
         const std::size_t slash = launch.scratchFile.rfind('/');
@@ -108,6 +59,12 @@ Result<HRASCONN> CRemoteAccess::Dial(const RasDialParams& params, HWND notify) {
         return failure(r);
     }
     return add(std::move(c));
+}
+
+Result<HRASCONN> CRemoteAccess::Dial(const RasDialParams& params, HWND notify) {
+    PreparedDial prepared;
+    if (const int r = DialFiles().Write(params, prepared); r != 0) return failure(r);
+    return Launch(prepared, notify);
 }
 
 Result<ConnectStatus> CRemoteAccess::ConnectionStatus(HRASCONN connection) {

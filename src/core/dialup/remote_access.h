@@ -6,9 +6,9 @@
 // ras_types.h or dial_errors.h and whose text is what the dial-up page
 // shows for it; the integer forms give that code alone. Any thread may call it.
 #include "core/dialup/connection_list.h"
+#include "core/dialup/dial_files.h"
 #include "core/dialup/entry_book.h"
 #include "core/dialup/ras_types.h"
-#include "core/dialup/system_peer.h"
 #include "core/platform/result.h"
 #include "core/platform/window_message.h"
 
@@ -23,18 +23,6 @@
 namespace nb {
 
 class CPppdConnection;
-struct PppdLaunch;
-
-// The package's privileged part, for an installed program run by an
-// ordinary user: pppd is called with the peer "nb3150" and takes only the
-// user's own options from the program's file. A number or device other
-// than the installed ones is first written there by the helper.
-struct SystemPeerConfig {
-    std::string peerFolder = kSystemPeerFolder;
-    std::string chatFolder = kSystemChatFolder;
-    std::string elevate = "pkexec";  // empty: the helper is run as it is
-    std::string setupProgram;        // absolute path of nb3150-dial-setup
-};
 
 // A connection's progress: its RasConnState, and once pppd has ended, why.
 struct ConnectStatus {
@@ -64,8 +52,14 @@ public:
 
     CEntryBook& PhoneBook() { return phoneBook_; }
 
-    // pppd runs and reports to `notify`; the value is its handle.
+    // pppd runs and reports to `notify`; the value is its handle. The
+    // same as writing DialFiles() and then Launch.
     Result<HRASCONN> Dial(const RasDialParams& params, HWND notify);
+    // What the next dial writes; each call names another scratch file.
+    CDialFiles DialFiles();
+    // Starts pppd with what the files prepared; Write's failure code goes
+    // through ErrorText to the same Result.
+    Result<HRASCONN> Launch(const PreparedDial& prepared, HWND notify);
     // Fails with kRasInvalidHandle once the connection is gone after a hang-up.
     Result<ConnectStatus> ConnectionStatus(HRASCONN connection);
     // Starts ending the connection and returns; the status fails with
@@ -90,11 +84,6 @@ private:
     Failure failure(int code);
     std::shared_ptr<CPppdConnection> find(HRASCONN connection);
     HRASCONN add(std::shared_ptr<CPppdConnection> connection);
-    int writeScratchFile(const std::string& prefix, const std::string& content, std::string& path);
-    int prepareOwnFileDial(const RasDialParams& params, const std::string& number, const std::string& pppd,
-                           PppdLaunch& launch);
-    int prepareSystemPeerDial(const RasDialParams& params, const EntryProperties& entry, const std::string& number,
-                              const std::string& pppd, PppdLaunch& launch);
 
     RemoteAccessConfig config_;
     CEntryBook phoneBook_;
@@ -102,7 +91,7 @@ private:
     std::mutex lock_;
     std::map<HRASCONN, std::shared_ptr<CPppdConnection>> connections_;
     HRASCONN next_ = 1;
-    unsigned scratchFiles_ = 0;
+    unsigned scratchFiles_ = 0;  // under lock_
     std::string adminCommand_;  // what an administrator runs for the last dial's number and device
 };
 

@@ -4,6 +4,7 @@
 // is adapted to this so the window hosts them all alike.
 #include "core/platform/window_message.h"
 
+#include <functional>
 #include <string>
 
 class QWidget;
@@ -27,8 +28,9 @@ class CDialupControl {
 public:
     virtual ~CDialupControl() = default;
     virtual bool Connected() const = 0;
-    // False when the page cannot be shown now (its card entry is not ready).
-    virtual bool OnShow() = 0;
+    // `shown(false)` when the page cannot be shown now (its card entry is
+    // not ready); it may come later, from the event loop.
+    virtual void OnShow(std::function<void(bool)> shown) = 0;
 };
 
 // The controls a request from the command line works on the message send

@@ -5,15 +5,17 @@
 #include "core/settings/credentials.h"
 #include "core/settings/settings_store.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace nb {
 
-// 1 found (secret set), 0 none anywhere (secret empty). settingsFile is the
-// file LoadNetSettings read.
-int ReadDialPassword(const std::vector<CredentialStore*>& stores, const std::string& settingsFile,
-                     std::string& secret);
+// The stores are asked in turn, each once the one before has answered;
+// `done` hears the secret, empty when none has one. settingsFile is the
+// file LoadNetSettings read. The stores outlive the read.
+using DialPasswordDone = std::function<void(std::string secret)>;
+void ReadDialPassword(std::vector<CredentialStore*> stores, std::string settingsFile, DialPasswordDone done);
 // Stores into the first store that is available. 1 stored, 0 failure.
 int WriteDialPassword(const std::vector<CredentialStore*>& stores, const std::string& secret);
 

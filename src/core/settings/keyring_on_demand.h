@@ -16,6 +16,7 @@ public:
     CredentialResult Read(const std::string& name, std::string& secret) override;
     CredentialResult Write(const std::string& name, const std::string& secret) override;
     CredentialResult Erase(const std::string& name) override;
+    void ReadThen(const std::string& name, ReadDone done) override;
 
 private:
     CredentialStore* Store();

@@ -91,6 +91,7 @@ CDialupPage::CDialupPage(DialupPageSetup setup, QWidget* parent)
     s.port = setup_.links.port;
     s.portPath = setup_.links.portPath ? setup_.links.portPath() : std::string();
     s.entry = EntrySettings();
+    s.storedPassword = setup_.links.password;
     s.signalGoodEnough = [settings = setup_.settings] {
         return SignalGoodEnough(TheSignalHistory().recent10, settings->MinSignalVar, settings->CheckSignalVar);
     };
@@ -222,23 +223,21 @@ CardEntrySettings CDialupPage::EntrySettings() const {
     e.deviceType = s.DeviceType;
     e.deviceName = s.DeviceName;
     e.devicePath = setup_.links.portPath ? setup_.links.portPath() : std::string();
-    e.password = setup_.links.password;
     return e;
 }
 
-bool CDialupPage::OnShow() {
+void CDialupPage::OnShow(std::function<void(bool)> shown) {
     // The card may have been found again since the page was made.
     if (setup_.links.portPath) session_->SetPort(setup_.links.portPath(), setup_.settings->DeviceName);
-    return session_->OnShow();
+    session_->OnShow(std::move(shown));
 }
 
 DialFields CDialupPage::TypedFields() const {
     DialFields fields;
     fields.number = number_->text().toStdString();
     fields.userName = user_->text().toStdString();
+    // Empty: the session dials with the stored one.
     fields.password = password_->text().toStdString();
-    if (fields.password.empty() && setup_.links.password && !session_->dialling())
-        fields.password = setup_.links.password();
     return fields;
 }
 
@@ -285,10 +284,16 @@ void CDialupPage::SetWaitCursor(bool busy) {
     else QApplication::restoreOverrideCursor();
 }
 
-bool CDialupPage::ConfirmLowSignal() {
-    CLowSignalDlg question(setup_.subSkinFile, this);
-    ui::BringToFrontWhenShown(question);
-    return question.exec() == CLowSignalDlg::kContinue;
+void CDialupPage::AskLowSignal(std::function<void(bool)> answered) {
+    // Modal to the main window only, and no loop of its own: the window
+    // goes on answering while the question is up.
+    auto* question = new CLowSignalDlg(setup_.subSkinFile, this);
+    question->setAttribute(Qt::WA_DeleteOnClose);
+    question->setWindowModality(Qt::WindowModal);
+    ui::BringToFrontWhenShown(*question);
+    connect(question, &QDialog::finished, this,
+            [answered = std::move(answered)](int result) { answered(result == CLowSignalDlg::kContinue); });
+    question->open();
 }
 
 void CDialupPage::SetPromptText(const std::string& text) {

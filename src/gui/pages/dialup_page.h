@@ -55,7 +55,7 @@ public:
 
     // CDialupControl
     bool Connected() const override { return session_->connected(); }
-    bool OnShow() override;
+    void OnShow(std::function<void(bool)> shown) override;
 
     // CDialupRemote
     void PressDial() override { Dial(); }
@@ -79,7 +79,7 @@ private:
     void StartTickTimer() override { tick_.start(); }
     void StopTickTimer() override { tick_.stop(); }
     void SetWaitCursor(bool busy) override;
-    bool ConfirmLowSignal() override;
+    void AskLowSignal(std::function<void(bool)> answered) override;
     void RunDialPrompt() override { prompt_.Open(); }
     void SetPromptText(const std::string& text) override;
     void EndDialPrompt() override { prompt_.End(); }

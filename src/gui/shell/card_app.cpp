@@ -178,7 +178,7 @@ int CCardApp::Run() {
     links.ras = &remoteAccess;
     links.port = &modemPort;
     links.portPath = [] { return CardPortName(); };
-    links.password = [&passwords] { return passwords.Read(); };
+    links.password = [&passwords](DialPasswordDone done) { passwords.Read(std::move(done)); };
     if (options_.simulate) links.simulatedLinkRoot = DemoLinkRoot();
     parts.windows = std::make_unique<CProgramWindows>(settings, links, programDir);
     parts.sound = std::make_unique<CPlayerSound>();

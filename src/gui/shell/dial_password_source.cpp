@@ -18,10 +18,8 @@ CDialPasswordSource::CDialPasswordSource(std::string settingsFile)
 
 CDialPasswordSource::~CDialPasswordSource() = default;
 
-std::string CDialPasswordSource::Read() {
-    std::string secret;
-    ReadDialPassword({keyring_.get(), &file_}, settingsFile_, secret);
-    return secret;
+void CDialPasswordSource::Read(DialPasswordDone done) {
+    ReadDialPassword({keyring_.get(), &file_}, settingsFile_, std::move(done));
 }
 
 } // namespace nb

@@ -2,6 +2,7 @@
 // Where a dial finds the account password: the desktop's keyring when the
 // program has one, the private file beside the settings, then a plain value
 // an earlier installation left in the settings file.
+#include "core/settings/dial_password.h"
 #include "core/settings/file_credentials.h"
 
 #include <memory>
@@ -14,8 +15,9 @@ public:
     explicit CDialPasswordSource(std::string settingsFile);
     ~CDialPasswordSource();
 
-    // Empty when no store has one.
-    std::string Read();
+    // `done` hears it, empty when no store has one: at once, or from the
+    // event loop once the keyring has answered.
+    void Read(DialPasswordDone done);
 
 private:
     std::string settingsFile_;

@@ -448,17 +448,21 @@ CDialupControl* CMainDlg::Dialup() const {
     return dynamic_cast<CDialupControl*>(pages_.Get(kPageDialup));
 }
 
-void CMainDlg::OpenDialup() {
-    if (activity_ != kActivityIdle || pages_.current() == kPageDialup || noCard_) return;
+void CMainDlg::OpenDialup(std::function<void()> then) {
     CDialupControl* dial = Dialup();
-    if (!dial) return;
-    if (dial->OnShow()) {
-        OpenPage(kPageDialup);
+    if (activity_ != kActivityIdle || pages_.current() == kPageDialup || noCard_ || !dial) {
+        if (then) then();
         return;
     }
-    // The card's modem may have come back under another name: look again,
-    // and the user opens the page once more.
-    if (!parts_.card->RefindCard()) RequestClose();
+    dial->OnShow([this, then = std::move(then)](bool mayShow) {
+        // The answer may come after the card or the user did something else.
+        if (mayShow && activity_ == kActivityIdle && !noCard_ && pages_.current() != kPageDialup)
+            OpenPage(kPageDialup);
+        // The card's modem may have come back under another name: look again,
+        // and the user opens the page once more.
+        else if (!mayShow && !parts_.card->RefindCard()) RequestClose();
+        if (then) then();
+    });
 }
 
 void CMainDlg::OpenHistoryChooser() {
@@ -1105,17 +1109,21 @@ void CMainDlg::RemoteDial(const std::string& number, const RemoteAnswer& answer)
 }
 
 void CMainDlg::RemoteConnect(const RemoteAnswer& answer) {
-    auto* dial = dynamic_cast<CDialupRemote*>(pages_.Get(kPageDialup));
-    if (dial) OpenDialup();
-    if (!dial || pages_.current() != kPageDialup) {
+    if (!dynamic_cast<CDialupRemote*>(pages_.Get(kPageDialup))) {
         answer({1, tr("拨号连接还不能使用").toStdString()});
         return;
     }
-    remoteVerb_ = RemoteVerb::Connect;
-    remoteAnswer_ = answer;
-    // Pressed once this request's handler is done: the dial's question and
-    // its prompt never run inside it.
-    QMetaObject::invokeMethod(this, &CMainDlg::PressRemoteDial, Qt::QueuedConnection);
+    OpenDialup([this, answer] {
+        if (pages_.current() != kPageDialup) {
+            answer({1, tr("拨号连接还不能使用").toStdString()});
+            return;
+        }
+        remoteVerb_ = RemoteVerb::Connect;
+        remoteAnswer_ = answer;
+        // Pressed once this request's handler is done: the dial's question and
+        // its prompt never run inside it.
+        QMetaObject::invokeMethod(this, &CMainDlg::PressRemoteDial, Qt::QueuedConnection);
+    });
 }
 
 void CMainDlg::PressRemoteDial() {
@@ -1132,16 +1140,18 @@ void CMainDlg::EndRemoteConnect() {
 }
 
 void CMainDlg::RemoteDisconnect(RemoteAnswer answer) {
-    OpenDialup();
-    if (pages_.current() != kPageDialup) {
-        answer({1, tr("拨号连接还不能使用").toStdString()});
-        return;
-    }
-    remoteVerb_ = RemoteVerb::Disconnect;
-    remoteAnswer_ = std::move(answer);
-    // A hang-up under way answers through UM_NET_STATE once the line is down.
-    if (SendMessage(pages_.HandleOf(kPageDialup), UM_DISCONNECT) != 0) return;
-    AnswerPendingRemote({connected() ? 1 : 0, (connected() ? tr("没有断开连接") : tr(kDisconnected)).toStdString()});
+    OpenDialup([this, answer = std::move(answer)] {
+        if (pages_.current() != kPageDialup) {
+            answer({1, tr("拨号连接还不能使用").toStdString()});
+            return;
+        }
+        remoteVerb_ = RemoteVerb::Disconnect;
+        remoteAnswer_ = answer;
+        // A hang-up under way answers through UM_NET_STATE once the line is down.
+        if (SendMessage(pages_.HandleOf(kPageDialup), UM_DISCONNECT) != 0) return;
+        AnswerPendingRemote(
+            {connected() ? 1 : 0, (connected() ? tr("没有断开连接") : tr(kDisconnected)).toStdString()});
+    });
 }
 
 void CMainDlg::AnswerPendingRemote(const RemoteReply& reply) {

@@ -93,7 +93,8 @@ public:
     void OpenSmsSend();
     void OpenSmsRead();
     void OpenCall();
-    void OpenDialup();
+    // `then` once the page is shown or refused (at once, or when its entry has been checked).
+    void OpenDialup(std::function<void()> then = {});
     void OpenHistoryChooser();
     void Answer();
     void HangUp();

@@ -1,4 +1,8 @@
 #include "dial_fixture.h"
+#include "core/dialup/dialup_session.h"
+
+#include <memory>
+#include <optional>
 
 #include "event_numbers.h"
 
@@ -110,6 +114,13 @@ int DialFixture::DialError() const {
         if (m.lParam != 0) return static_cast<int>(m.lParam);
     }
     return 0;
+}
+
+bool DialFixture::Show(DialupSession& session) {
+    auto shown = std::make_shared<std::optional<bool>>();
+    session.OnShow([shown](bool mayShow) { *shown = mayShow; });
+    EXPECT_TRUE(PumpUntil([&] { return shown->has_value(); })) << "the entry check never answered";
+    return shown->value_or(false);
 }
 
 } // namespace nb::test

@@ -14,6 +14,10 @@
 #include <sys/types.h>
 #include <vector>
 
+namespace nb {
+class DialupSession;
+}
+
 namespace nb::test {
 
 // Every message that reached the window, in order.
@@ -49,6 +53,8 @@ protected:
     void WriteCardEntry(CEntryBook& book) const;
     // Pumps the queue until the condition holds or `limit` passes.
     bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(20));
+    // The session's answer to showing its page, once it has come.
+    bool Show(DialupSession& session);
     // The dial's progress states in order, and the error of the event that carried one.
     std::vector<int> DialStates() const;
     int DialError() const;

@@ -29,9 +29,9 @@ public:
     void StartTickTimer() override { timer = true; }
     void StopTickTimer() override { timer = false; }
     void SetWaitCursor(bool) override {}
-    bool ConfirmLowSignal() override {
+    void AskLowSignal(std::function<void(bool)> answered) override {
         ++lowSignalQuestions;
-        return true;
+        answered(true);
     }
     void RunDialPrompt() override {}
     void SetPromptText(const std::string&) override {}
@@ -87,8 +87,8 @@ protected:
         s.ras = ras.get();
         s.port = &port;
         s.portPath = card.SlavePath();
-        s.entry = CardEntrySettings{kEntry, "card", "modem", kModemName, card.SlavePath(),
-                                    [] { return std::string("vnet.mobi"); }};
+        s.entry = CardEntrySettings{kEntry, "card", "modem", kModemName, card.SlavePath()};
+        s.storedPassword = [](auto done) { done("vnet.mobi"); };
         s.signalGoodEnough = [this] { return signalGood; };
         s.sysfsRoot = sysfs;
         s.recordSink = [table = CNetTimeTable(temp.path())](const NetTimeRow& r) mutable {
@@ -110,7 +110,7 @@ protected:
     }
 
     void DialAndConnect(DialupSession& s) {
-        ASSERT_TRUE(s.OnShow());
+        ASSERT_TRUE(Show(s));
         s.Dial({"#777", "card", "vnet.mobi"});
         ASSERT_TRUE(PumpUntil([&] { return s.connected(); })) << "status: " << s.StatusText();
     }
@@ -234,7 +234,7 @@ TEST_F(PlanSessionTest, DropsAreDialledAgainAfterThePlannedWaitsUntilTheLinkStay
     plan.reconnect = true;
     signalGood = false;
     DialupSession& s = Session();
-    ASSERT_TRUE(s.OnShow());
+    ASSERT_TRUE(Show(s));
     s.Dial({"#777", "card", "vnet.mobi"});
     std::vector<int> waits;
     for (int drop = 0; drop < 3; ++drop) {

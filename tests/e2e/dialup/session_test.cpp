@@ -26,9 +26,9 @@ public:
     void StartTickTimer() override { timer = true; }
     void StopTickTimer() override { timer = false; }
     void SetWaitCursor(bool busy) override { waitCursor = busy; }
-    bool ConfirmLowSignal() override {
+    void AskLowSignal(std::function<void(bool)> answered) override {
         ++lowSignalQuestions;
-        return continueOnLowSignal;
+        answered(continueOnLowSignal);
     }
     void RunDialPrompt() override { ++promptRuns; }
     void SetPromptText(const std::string& text) override { prompt.push_back(text); }
@@ -73,8 +73,8 @@ protected:
         s.ras = ras.get();
         s.port = &port;
         s.portPath = card.SlavePath();
-        s.entry = CardEntrySettings{kEntry, "card", "modem", kModemName, card.SlavePath(),
-                                    [] { return std::string("vnet.mobi"); }};
+        s.entry = CardEntrySettings{kEntry, "card", "modem", kModemName, card.SlavePath()};
+        s.storedPassword = [](auto done) { done("vnet.mobi"); };
         s.signalGoodEnough = [this] { return signalGood; };
         s.sysfsRoot = sysfs;
         s.recordSink = [table = CNetTimeTable(temp.path())](const NetTimeRow& r) mutable {
@@ -93,7 +93,7 @@ protected:
     DialupSession& Session() { return Session(Config()); }
 
     void DialAndConnect(DialupSession& s) {
-        ASSERT_TRUE(s.OnShow());
+        ASSERT_TRUE(Show(s));
         s.Dial({"#777", "card", "vnet.mobi"});
         ASSERT_TRUE(PumpUntil([&] { return s.connected(); })) << "status: " << s.StatusText();
     }
@@ -131,10 +131,11 @@ TEST_F(SessionTest, ConnectsTicksRecordsHangsUpAndAsksForMessages) {
     ASSERT_TRUE(card.Store({"13800138000", "你好", "", '4', {}}));
     ASSERT_TRUE(card.Store({"13800138001", "再见", "", '4', {}}));
     DialupSession& s = Session();
-    ASSERT_TRUE(s.OnShow());
+    ASSERT_TRUE(Show(s));
     EXPECT_EQ(s.EntryName(), kEntry);
     s.Dial({"#777", "card", "vnet.mobi"});
-    EXPECT_FALSE(port.IsOpen()) << "the port is handed to pppd";
+    EXPECT_TRUE(s.dialling());
+    ASSERT_TRUE(PumpUntil([&] { return !port.IsOpen(); })) << "the port is handed to pppd";
     ASSERT_TRUE(PumpUntil([&] { return view.promptRuns == 1; }));
     EXPECT_FALSE(view.statusShown);
     ASSERT_TRUE(PumpUntil([&] { return s.connected(); })) << s.StatusText();
@@ -189,7 +190,7 @@ TEST_F(SessionTest, ConnectsTicksRecordsHangsUpAndAsksForMessages) {
 TEST_F(SessionTest, RefusedLoginShowsItsTextCleansUpAndReopensThePort) {
     Behave("NB_FAKE_PPPD_PASSWORD", "another password");
     DialupSession& s = Session();
-    ASSERT_TRUE(s.OnShow());
+    ASSERT_TRUE(Show(s));
     s.Dial({"#777", "card", "vnet.mobi"});
     ASSERT_TRUE(PumpUntil([&] { return !s.dialling(); })) << s.StatusText();
     const std::vector<std::string> tail = {"用户名或口令未通过验证。", "正在清理错误的连接！", "未连接！"};
@@ -224,7 +225,7 @@ TEST_F(SessionTest, PppdMissingOrDyingAtOnceGivesAClearTextAndIdle) {
     RemoteAccessConfig config = Config();
     config.pppdPath = temp / "no-pppd";
     DialupSession& s = Session(config);
-    ASSERT_TRUE(s.OnShow());
+    ASSERT_TRUE(Show(s));
     s.Dial({"#777", "card", "vnet.mobi"});
     ASSERT_TRUE(PumpUntil([&] { return !s.dialling(); }));
     EXPECT_EQ(s.StatusText(), "拨号失败！请重拨...找不到拨号程序 pppd，请安装 ppp 软件包或检查 pppd 的路径设置。");
@@ -237,7 +238,7 @@ TEST_F(SessionTest, PppdMissingOrDyingAtOnceGivesAClearTextAndIdle) {
     Behave("NB_FAKE_PPPD_EXIT", "4");
     Behave("NB_FAKE_PPPD_EXIT_AT", "start");
     DialupSession& again = Session();
-    ASSERT_TRUE(again.OnShow());
+    ASSERT_TRUE(Show(again));
     again.Dial({"#777", "card", "vnet.mobi"});
     ASSERT_TRUE(PumpUntil([&] { return !again.dialling(); }));
     EXPECT_EQ(again.StatusText(), "未连接！系统内核不支持 PPP，无法建立拨号连接。");
@@ -254,7 +255,7 @@ TEST_F(SessionTest, ARefusedHelperLeavesTheAdministratorsCommandOnThePage) {
     RemoteAccessConfig config = Config();
     config.systemPeer = SystemPeerConfig{temp / "no-peers", temp / "no-chats", "", helper};
     DialupSession& s = Session(config);
-    ASSERT_TRUE(s.OnShow());
+    ASSERT_TRUE(Show(s));
     s.Dial({"#778", "card", "vnet.mobi"});
     ASSERT_TRUE(PumpUntil([&] { return !s.dialling(); })) << s.StatusText();
     EXPECT_EQ(s.StatusText(), "未连接！拨号号码或端口与系统的拨号设置不同，修改系统的拨号设置需要管理员授权，但没有得到授权。"
@@ -309,20 +310,22 @@ TEST_F(SessionTest, DialsThatMustNotStartTouchNothing) {
     DialupSession& s = Session();
     // No entry found yet: the entry-name field is empty.
     s.Dial({"#777", "card", "vnet.mobi"});
+    ASSERT_TRUE(PumpUntil([&] { return !s.dialling(); }));
     EXPECT_EQ(alerts, std::vector<std::string>{"请选择正确的拨号连接"});
     EXPECT_TRUE(port.IsOpen());
-    EXPECT_FALSE(s.dialling());
 
-    ASSERT_TRUE(s.OnShow());
+    ASSERT_TRUE(Show(s));
     signalGood = false;
     view.continueOnLowSignal = false;
     const auto entryTime = std::filesystem::last_write_time(ras->PhoneBook().EntryPath(kEntry));
     s.Dial({"#777", "card", "vnet.mobi"});
     EXPECT_EQ(view.lowSignalQuestions, 1);
+    ASSERT_TRUE(PumpUntil([&] { return !s.dialling(); }));
     EXPECT_TRUE(port.IsOpen());
     EXPECT_EQ(std::filesystem::last_write_time(ras->PhoneBook().EntryPath(kEntry)), entryTime);
     queue.Pump();
-    EXPECT_TRUE(Activity().empty());
+    // Each click holds the card until its dial is given up.
+    EXPECT_EQ(Activity(), (std::vector<LPARAM>{10, 11, 10, 11}));
 
     view.continueOnLowSignal = true;
     s.Dial({"#777", "card", "vnet.mobi"});

@@ -58,7 +58,7 @@ public:
     QWidget* Widget() override { return this; }
     HWND Handle() const override { return kNoWindow; }
     bool Connected() const override { return false; }
-    bool OnShow() override { return true; }
+    void OnShow(std::function<void(bool)> shown) override { shown(true); }
 };
 
 class NoSpeedWindow final : public CSpeedWindowLink {

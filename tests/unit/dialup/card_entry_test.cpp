@@ -14,15 +14,22 @@ class CardEntryTest : public ::testing::Test {
 protected:
     test::TempFolder temp;
     CEntryBook book{temp / "peers"};
-    CardEntrySettings settings{"CDMA", "card", "modem", std::string(kCardModemName), "/dev/ttyS0",
-                               [this] { ++passwordReads; return std::string("vnet.mobi"); }};
-    int passwordReads = 0;
+    CardEntrySettings settings{"CDMA", "card", "modem", std::string(kCardModemName), "/dev/ttyS0"};
+    const std::string password = "vnet.mobi";
     std::vector<std::pair<std::string, AlertIcon>> alerts;
 
     void SetUp() override {
         SetAlertHandler([this](const std::string& text, AlertIcon icon) { alerts.emplace_back(text, icon); });
     }
     void TearDown() override { SetAlertHandler(nullptr); }
+
+    // What the user would be told goes where alerts go.
+    CardEntrySearch Find(const CardEntrySettings& s, std::string& found) {
+        const CardEntryCheck check = CheckCardEntry(book, s, password);
+        if (!check.alert.empty()) alerts.emplace_back(check.alert, check.icon);
+        found = check.entryName;
+        return check.search;
+    }
 
     EntryProperties Entry(const std::string& name) {
         EntryProperties p;
@@ -32,7 +39,7 @@ protected:
 };
 
 TEST_F(CardEntryTest, CreatesTheEntryWithTheCardsShape) {
-    ASSERT_EQ(PrepareCardEntry(book, settings), 1);
+    ASSERT_EQ(PrepareCardEntry(book, settings, password), 1);
     const EntryProperties p = Entry("CDMA");
     EXPECT_EQ(p.options, 0x38010218u);
     EXPECT_EQ(p.protocols, kProtocolIp);
@@ -41,19 +48,18 @@ TEST_F(CardEntryTest, CreatesTheEntryWithTheCardsShape) {
     EXPECT_EQ(p.deviceType, "modem");
     EXPECT_EQ(p.deviceName, kCardModemName);
     EXPECT_EQ(p.devicePath, "/dev/ttyS0");
-    EXPECT_EQ(passwordReads, 1);
     EXPECT_NE(test::ReadWholeFile(book.SecretsPath("CDMA")).find("\"vnet.mobi\""), std::string::npos);
 }
 
 TEST_F(CardEntryTest, RewriteChangesOnlyNumberAndDevice) {
-    ASSERT_EQ(PrepareCardEntry(book, settings), 1);
+    ASSERT_EQ(PrepareCardEntry(book, settings, password), 1);
     EntryProperties own = Entry("CDMA");
     own.options = 0x10;
     own.localNumber = "#999";
     own.ownLines = {"mru 1400"};
     ASSERT_EQ(book.SetEntryProperties("CDMA", own), kRasOk);
     settings.devicePath = "/dev/ttyUSB2";
-    ASSERT_EQ(PrepareCardEntry(book, settings), 1);
+    ASSERT_EQ(PrepareCardEntry(book, settings, password), 1);
     const EntryProperties p = Entry("CDMA");
     EXPECT_EQ(p.options, 0x10u) << "an existing entry keeps its own options";
     EXPECT_EQ(p.ownLines, std::vector<std::string>{"mru 1400"});
@@ -63,7 +69,7 @@ TEST_F(CardEntryTest, RewriteChangesOnlyNumberAndDevice) {
 
 TEST_F(CardEntryTest, FindsOnlyTheRightNameWithTheCardModem) {
     std::string found;
-    EXPECT_EQ(FindCardEntry(book, settings, found), CardEntrySearch::Found);
+    EXPECT_EQ(Find(settings, found), CardEntrySearch::Found);
     EXPECT_EQ(found, "CDMA");
     EXPECT_TRUE(alerts.empty());
 
@@ -71,9 +77,9 @@ TEST_F(CardEntryTest, FindsOnlyTheRightNameWithTheCardModem) {
     CardEntrySettings other = settings;
     other.entryName = "cdma";
     other.deviceName = "Generic 56k Modem";
-    ASSERT_EQ(PrepareCardEntry(book, settings), 1);
+    ASSERT_EQ(PrepareCardEntry(book, settings, password), 1);
     found.clear();
-    EXPECT_EQ(FindCardEntry(book, other, found), CardEntrySearch::NotFound);
+    EXPECT_EQ(Find(other, found), CardEntrySearch::NotFound);
     EXPECT_TRUE(found.empty());
     ASSERT_EQ(alerts.size(), 1u);
     EXPECT_EQ(alerts[0].first, "设备正在初始化！请稍候再操作");
@@ -85,19 +91,19 @@ TEST_F(CardEntryTest, EntryThatCannotBePreparedClosesTheProgram) {
         alerts.clear();
         settings.entryName = name;
         std::string found;
-        EXPECT_EQ(FindCardEntry(book, settings, found), CardEntrySearch::CloseProgram) << name;
+        EXPECT_EQ(Find(settings, found), CardEntrySearch::CloseProgram) << name;
         ASSERT_EQ(alerts.size(), 1u);
         EXPECT_EQ(alerts[0].first, "RAS网络错误！程序退出！");
         EXPECT_EQ(alerts[0].second, AlertIcon::Stop);
     }
     settings.entryName = "CDMA";
     settings.deviceName = "modem\nnoauth";
-    EXPECT_EQ(PrepareCardEntry(book, settings), 0) << "a value that could add an option is refused";
+    EXPECT_EQ(PrepareCardEntry(book, settings, password), 0) << "a value that could add an option is refused";
     // A broken file in the entry's place is not rewritten blindly.
     std::filesystem::create_directories(book.Folder());
     { std::ofstream(book.EntryPath("CDMA")) << "not an entry\n"; }
     settings.deviceName = std::string(kCardModemName);
-    EXPECT_EQ(PrepareCardEntry(book, settings), 0);
+    EXPECT_EQ(PrepareCardEntry(book, settings, password), 0);
 }
 
 TEST_F(CardEntryTest, UnreadableConnectionListEndsTheProgram) {

@@ -16,6 +16,13 @@ using namespace nb;
 
 namespace {
 
+// The dial's read, with stores that answer at once.
+std::string ReadNow(std::vector<CredentialStore*> stores, const std::string& settingsFile) {
+    std::string secret = "not answered";
+    ReadDialPassword(std::move(stores), settingsFile, [&secret](std::string s) { secret = std::move(s); });
+    return secret;
+}
+
 using nb::test::ReadWholeFile;
 
 // A keyring stand-in: answers as configured, keeps what it is given.
@@ -112,19 +119,19 @@ TEST_F(CredentialsTest, ThePasswordComesFromTheFirstStoreThatHasIt) {
     FileCredentials file(Secrets());
     std::string secret = "x";
 
-    EXPECT_EQ(ReadDialPassword({&keyring, &file}, Settings_(), secret), 0);
+    secret = ReadNow({&keyring, &file}, Settings_());
     EXPECT_EQ(secret, "");
 
     { std::ofstream(Settings_()) << "[SOFTWARE\\LUMO\\NB-3150\\1.00.000\\net]\nUserPassword=from an old install\n"; }
-    EXPECT_EQ(ReadDialPassword({&keyring, &file}, Settings_(), secret), 1);
+    secret = ReadNow({&keyring, &file}, Settings_());
     EXPECT_EQ(secret, "from an old install");
 
     ASSERT_EQ(file.Write(kDialPasswordName, "in file"), CredentialResult::Ok);
-    EXPECT_EQ(ReadDialPassword({&keyring, &file}, Settings_(), secret), 1);
+    secret = ReadNow({&keyring, &file}, Settings_());
     EXPECT_EQ(secret, "in file");
 
     keyring.kept[kDialPasswordName] = "in keyring";
-    EXPECT_EQ(ReadDialPassword({&keyring, &file}, Settings_(), secret), 1);
+    secret = ReadNow({&keyring, &file}, Settings_());
     EXPECT_EQ(secret, "in keyring");
 }
 
@@ -139,8 +146,7 @@ TEST_F(CredentialsTest, WritingGoesToTheKeyringElseToTheFileButNeverIntoTheSetti
     ASSERT_EQ(LoadNetSettings(Settings_(), s), 1);
     ASSERT_EQ(SaveSettings(Settings_(), s), 1);
     EXPECT_EQ(ReadWholeFile(Settings_()).find("Secret-42"), std::string::npos);
-    std::string secret;
-    ASSERT_EQ(ReadDialPassword({&noKeyring, &file}, Settings_(), secret), 1);
+    std::string secret = ReadNow({&noKeyring, &file}, Settings_());
     EXPECT_EQ(secret, "Secret-42");
 
     FakeStore keyring;

@@ -13,6 +13,7 @@
 #include "widget_fixture.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -22,6 +23,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -92,7 +95,7 @@ protected:
         s.links.ras = ras.get();
         s.links.port = &port;
         s.links.portPath = [this] { return card.SlavePath(); };
-        s.links.password = [] { return std::string("vnet.mobi"); };
+        s.links.password = [](auto done) { done("vnet.mobi"); };
         s.links.simulatedLinkRoot = simulatedLinkRoot;
         s.settings = &settings;
         s.pageSkinFile = test::ShippedSkinFile(skinName, "main.000");
@@ -118,6 +121,14 @@ protected:
         page->move(skin.ObjectRect(QStringLiteral("back3_s")).topLeft());
         skin.show();
         return *page;
+    }
+
+    // The page's answer to being shown, once its entry has been checked.
+    bool Show(CDialupPage& p) {
+        auto shown = std::make_shared<std::optional<bool>>();
+        p.OnShow([shown](bool mayShow) { *shown = mayShow; });
+        EXPECT_TRUE(test::PumpUntil([&] { return shown->has_value(); })) << "the entry check never answered";
+        return shown->value_or(false);
     }
 
     // Dials as the button does, and lets the dial run until it has ended.
@@ -187,7 +198,7 @@ TEST_F(DialupPageTest, ASimulatedLinkSaysSoAndCountsFromTheDemoFolder) {
     for (const QString& skinName : {QStringLiteral("经典"), QStringLiteral("夜色")}) {
         CDialupPage& p = Page(FAKE_PPPD_PATH, skinName);
         p.show();  // the second page comes into a form already shown
-        ASSERT_TRUE(p.OnShow());
+        ASSERT_TRUE(Show(p));
         auto* label = p.findChild<QLabel*>(QStringLiteral("simulated"));
         ASSERT_NE(label, nullptr);
         EXPECT_TRUE(label->isVisibleTo(&p));
@@ -209,7 +220,7 @@ TEST_F(DialupPageTest, ConnectsCountsAndHangsUpWithEveryText) {
     EXPECT_EQ(p.findChild<QLineEdit*>(QStringLiteral("number"))->text(), QStringLiteral("#777"));
     EXPECT_EQ(p.findChild<QLineEdit*>(QStringLiteral("user"))->text(), QStringLiteral("card"));
     EXPECT_TRUE(p.findChild<QLineEdit*>(QStringLiteral("password"))->text().isEmpty()) << "the password is never shown";
-    ASSERT_TRUE(p.OnShow());
+    ASSERT_TRUE(Show(p));
     EXPECT_EQ(p.statusText(), QStringLiteral("未连接！"));
     EXPECT_EQ(Text("time"), QStringLiteral("00:00:00"));
     EXPECT_EQ(Text("sendRate"), QStringLiteral("0.00 Kbps"));
@@ -254,7 +265,7 @@ TEST_F(DialupPageTest, ConnectsCountsAndHangsUpWithEveryText) {
 TEST_F(DialupPageTest, AskingToCloseDuringADialIsAnsweredByTheWarning) {
     test::BoxRecorder boxes;
     CDialupPage& p = Page();
-    ASSERT_TRUE(p.OnShow());
+    ASSERT_TRUE(Show(p));
     bool dialling = false;
     QTimer::singleShot(0, [&] {
         dialling = p.session().dialling();
@@ -294,7 +305,7 @@ TEST_P(DialupFailureTest, ShowsWhyAndReturnsToIdleWithThePortBack) {
         Behave("NB_FAKE_PPPD_EXIT_AT", "start");
     }
     CDialupPage& p = Page(pppd);
-    ASSERT_TRUE(p.OnShow());
+    ASSERT_TRUE(Show(p));
     p.findChild<QLineEdit*>(QStringLiteral("password"))->setText(QString::fromUtf8(f.password));
     Dial(p);
     ASSERT_TRUE(test::PumpUntil([&] { return !p.session().dialling(); })) << p.statusText().toStdString();
@@ -324,22 +335,29 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(DialupPageTest, QuittingTheLowSignalQuestionTouchesNothing) {
     TheSignalHistory().Fill(10);  // an average equal to the minimum is too low
     CDialupPage& p = Page();
-    ASSERT_TRUE(p.OnShow());
+    ASSERT_TRUE(Show(p));
     const std::string entry = ras->PhoneBook().EntryPath("CDMA");
     std::filesystem::remove(entry);
-    test::AnswerNextModal([](QWidget* dialog) { QTest::keyClick(dialog, Qt::Key_Return); });
-    Dial(p);
-    EXPECT_FALSE(promptShown);
-    EXPECT_FALSE(p.session().dialling());
+    p.findChild<QPushButton*>(QStringLiteral("dial"))->click();
+    // The click has returned with the question up, modal to the main window
+    // only; the card is held for the dial meanwhile.
+    auto* question = p.findChild<QDialog*>(QStringLiteral("CLowSignalDlg"));
+    ASSERT_NE(question, nullptr);
+    EXPECT_TRUE(question->isVisible());
+    EXPECT_EQ(question->windowModality(), Qt::WindowModal);
+    EXPECT_TRUE(p.session().dialling());
+    QTest::keyClick(question, Qt::Key_Return);
+    ASSERT_TRUE(test::PumpUntil([&] { return !p.session().dialling(); }));
+    EXPECT_FALSE(p.prompt().IsRunning());
     EXPECT_TRUE(port.IsOpen());
     EXPECT_FALSE(std::filesystem::exists(entry)) << "the entry is not written anew";
     test::PumpFor(50ms);
-    EXPECT_TRUE(main.activity.empty());
+    EXPECT_EQ(main.activity, (std::vector<LPARAM>{10, 11})) << "held from the click, let go with the answer";
 }
 
 TEST_F(DialupPageTest, TheDarkSkinDressesTheIdlePage) {
     CDialupPage& p = Page(FAKE_PPPD_PATH, QStringLiteral("夜色"));
-    ASSERT_TRUE(p.OnShow());
+    ASSERT_TRUE(Show(p));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&skin));
     test::SaveShot(skin, QStringLiteral("dialup_idle_night"));
 }
@@ -348,7 +366,7 @@ TEST_F(DialupPageTest, TheDarkSkinDressesTheIdlePage) {
 // and the usage record at the last reading.
 TEST_F(DialupPageTest, CountersThatVanishKeepTheLastReading) {
     CDialupPage& p = Page();
-    ASSERT_TRUE(p.OnShow());
+    ASSERT_TRUE(Show(p));
     Dial(p);
     ASSERT_TRUE(p.Connected()) << p.statusText().toStdString();
     ASSERT_TRUE(test::PumpUntil([&] { return Text("received") != QStringLiteral("0 KB"); }));

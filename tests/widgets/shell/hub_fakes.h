@@ -84,7 +84,7 @@ public:
     LRESULT HandleEvent(UINT msg, const std::any& event) override;
 
     bool Connected() const override { return connected; }
-    bool OnShow() override { return mayShow; }
+    void OnShow(std::function<void(bool)> shown) override { shown(mayShow); }
 
     std::vector<Delivered> received;
     std::vector<UINT> Messages() const;

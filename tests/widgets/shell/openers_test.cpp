@@ -13,24 +13,24 @@ using Openers = HubTest;
 
 struct Opener {
     const char* name;
-    void (CMainDlg::*open)();
+    void (*open)(CMainDlg&);
     int page;
     bool boxWhenConnected;  // tells the user instead of failing silently
     bool needsCard;
 };
 
 const Opener kOpeners[] = {
-    {"sms send", &CMainDlg::OpenSmsSend, kPageSmsSend, true, true},
-    {"sms read", &CMainDlg::OpenSmsRead, kPageSmsRead, false, true},
-    {"call", &CMainDlg::OpenCall, kPageCall, true, true},
-    {"dial-up", &CMainDlg::OpenDialup, kPageDialup, false, true},
-    {"history chooser", &CMainDlg::OpenHistoryChooser, kPageHistoryChooser, false, false},
+    {"sms send", [](CMainDlg& d) { d.OpenSmsSend(); }, kPageSmsSend, true, true},
+    {"sms read", [](CMainDlg& d) { d.OpenSmsRead(); }, kPageSmsRead, false, true},
+    {"call", [](CMainDlg& d) { d.OpenCall(); }, kPageCall, true, true},
+    {"dial-up", [](CMainDlg& d) { d.OpenDialup(); }, kPageDialup, false, true},
+    {"history chooser", [](CMainDlg& d) { d.OpenHistoryChooser(); }, kPageHistoryChooser, false, false},
 };
 
 TEST_F(Openers, EachOpensItsPageWhenIdle) {
     ReachIdle();
     for (const Opener& o : kOpeners) {
-        (dlg.get()->*o.open)();
+        o.open(*dlg);
         EXPECT_EQ(dlg->currentPage(), o.page) << o.name;
         EXPECT_FALSE(Page(o.page)->isHidden()) << o.name;
         EXPECT_TRUE(Page(o.page)->isEnabled()) << o.name;
@@ -49,7 +49,7 @@ TEST_F(Openers, NothingOpensWhileTheCardIsBusy) {
     ReachIdle();
     Report(ActivityEvent{ActivityKind::MessageRead, ActivityPhase::Begins});
     for (const Opener& o : kOpeners) {
-        (dlg.get()->*o.open)();
+        o.open(*dlg);
         EXPECT_EQ(dlg->currentPage(), kPageHome) << o.name;
     }
     EXPECT_TRUE(boxes.empty());
@@ -58,8 +58,8 @@ TEST_F(Openers, NothingOpensWhileTheCardIsBusy) {
 TEST_F(Openers, OpeningTheCurrentPageAgainPreparesNothing) {
     ReachIdle();
     for (const Opener& o : kOpeners) {
-        (dlg.get()->*o.open)();
-        (dlg.get()->*o.open)();
+        o.open(*dlg);
+        o.open(*dlg);
         EXPECT_EQ(Page(o.page)->prepares, 1) << o.name;
     }
 }
@@ -68,7 +68,7 @@ TEST_F(Openers, WithoutACardOnlyTheHistoryChooserOpens) {
     dlg->SetStatusText("未检查到RUIM卡！");
     dlg->EnterNoCard();
     for (const Opener& o : kOpeners) {
-        (dlg.get()->*o.open)();
+        o.open(*dlg);
         EXPECT_EQ(dlg->currentPage() == o.page, !o.needsCard) << o.name;
         dlg->GoHome();
     }
@@ -83,7 +83,7 @@ TEST_F(Openers, WhileConnectedSendAndCallTellTheUser) {
     for (const Opener& o : kOpeners) {
         if (o.page == kPageDialup || o.page == kPageHistoryChooser) continue;
         boxes.clear();
-        (dlg.get()->*o.open)();
+        o.open(*dlg);
         EXPECT_EQ(dlg->currentPage(), kPageHome) << o.name;
         EXPECT_EQ(boxes.size(), o.boxWhenConnected ? 1u : 0u) << o.name;
         if (o.boxWhenConnected) EXPECT_EQ(boxes[0], QStringLiteral("设备处于上网状态"));
