@@ -17,6 +17,15 @@ namespace nb::test {
 
 using namespace std::chrono_literals;
 
+// The loose bound on the window thread's worst lateness. It looks for waits
+// on the window thread, not for speed: a sanitizer build does two to three
+// times the work in every step, so it is given twice the time.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+inline constexpr int kHeartbeatBoundMs = 500;
+#else
+inline constexpr int kHeartbeatBoundMs = 250;
+#endif
+
 // Looks every 50 ms until `done`; false when `limit` passes first.
 template <typename Done>
 bool PollUntil(Done done, std::chrono::milliseconds limit) {

@@ -174,10 +174,11 @@ TEST_F(SessionTest, ConnectsTicksRecordsHangsUpAndAsksForMessages) {
     ASSERT_EQ(rows.size(), 2u) << "and a last row at hang-up";
     EXPECT_EQ(rows[1].start_time, rows[0].end_time);
     EXPECT_EQ(JoinNetRecords(rows).size(), 1u);
-    EXPECT_EQ(s.StatusText(), "已断开连接！");
+    // The message count after the session may already have begun and told its own text.
+    EXPECT_NE(std::find(view.status.begin(), view.status.end(), "已断开连接！"), view.status.end());
     EXPECT_EQ(view.buttons, std::make_pair(true, false));
     EXPECT_FALSE(view.timer);
-    queue.Pump();
+    ASSERT_TRUE(PumpUntil([&] { return Activity().size() >= 4; }));
     EXPECT_EQ(Activity(), (std::vector<LPARAM>{10, 11, 10, 11}));
     EXPECT_EQ(log.Of(UM_NET_STATE).size(), 2u);
     const auto count = log.Of(UM_SMS_COUNT);

@@ -11,7 +11,6 @@
 namespace nb::test {
 namespace {
 
-constexpr int kLooseBoundMs = 250;
 
 struct Line {
     const char* name;
@@ -35,7 +34,7 @@ TEST_P(Heartbeat, TheWindowThreadIsNeverHeldUp) {
     const int worst = run.app().WorstLatenessMs();
     std::cout << "[ heartbeat ] " << GetParam().name << ": worst lateness " << worst << " ms\n";
     EXPECT_GE(worst, 0) << "no heartbeat";
-    EXPECT_LE(worst, kLooseBoundMs);
+    EXPECT_LE(worst, kHeartbeatBoundMs);
     EXPECT_EQ(run.app().WaitForExit(0ms), -100) << "the program is still running";
 }
 
@@ -67,7 +66,7 @@ TEST_P(StartUpHeartbeat, TheWindowThreadIsNeverHeldUp) {
     const int worst = run.app().WorstLatenessMs();
     std::cout << "[ heartbeat ] start-up, " << GetParam().name << ": worst lateness " << worst << " ms\n";
     EXPECT_GE(worst, 0) << "no heartbeat";
-    EXPECT_LE(worst, kLooseBoundMs);
+    EXPECT_LE(worst, kHeartbeatBoundMs);
     EXPECT_EQ(run.app().WaitForExit(0ms), -100) << "the program is still running";
 }
 

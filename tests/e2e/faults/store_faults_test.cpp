@@ -95,7 +95,7 @@ TEST(StoreFaults, AFileLockedElsewhereHoldsUpOnlyTheCallersName) {
     const int worst = run.app().WorstLatenessMs();
     std::cout << "[ heartbeat ] store locked while a call rings: worst lateness " << worst << " ms\n";
     EXPECT_GE(worst, 0);
-    EXPECT_LE(worst, 250);
+    EXPECT_LE(worst, kHeartbeatBoundMs);
     EXPECT_EQ(run.app().WaitForExit(0ms), -100) << "the program goes on";
     run.ExpectSeededRowsIntact();
 }

@@ -13,7 +13,6 @@ namespace nb::test {
 namespace {
 
 constexpr auto kStartUp = 40s;
-constexpr int kLooseBoundMs = 250;
 const std::string kWrongPin = "输入的PIN码不正确!";
 
 struct Exchange {
@@ -94,7 +93,7 @@ TEST_P(PulledCard, NoBoxNothingLostAndTheCardIsTakenBack) {
     if (x.rowIn) EXPECT_EQ(NumbersIn(run.app().DatabasePath(), x.rowIn).size(), 1u) << x.rowIn;
     const int worst = run.app().WorstLatenessMs();
     std::cout << "[ heartbeat ] pulled during " << x.name << ": worst lateness " << worst << " ms\n";
-    EXPECT_LE(worst, kLooseBoundMs);
+    EXPECT_LE(worst, kHeartbeatBoundMs);
     run.ExpectSeededRowsIntact();
     EXPECT_EQ(run.app().WaitForExit(0ms), -100) << "the program is still running";
 }

@@ -17,7 +17,6 @@ namespace nb::test {
 namespace {
 
 constexpr int kPulls = 20;
-constexpr int kLooseBoundMs = 250;
 // Rings this soon after the start or a missed call are dropped unseen.
 constexpr auto kRingQuiet = 5s;
 const QString kCardLostNotice = QStringLiteral("通信端口已经失效");
@@ -104,7 +103,7 @@ TEST(CardComesAndGoes, TwentyPullsAndReturns) {
         << "after pull " << settled->pull << ": " << settled->descriptorNames << " now " << Descriptors(run.app().Pid());
     std::cout << "[ heartbeat ] " << kPulls << " pulls and returns: worst lateness " << worst << " ms (" << worstAfter << ")\n";
     EXPECT_GE(worst, 0) << "no heartbeat";
-    EXPECT_LE(worst, kLooseBoundMs) << worstAfter;
+    EXPECT_LE(worst, kHeartbeatBoundMs) << worstAfter;
     run.ExpectSeededRowsIntact();
 }
 

@@ -138,7 +138,7 @@ TEST(RemoteE2e, ConnectAndDisconnectThroughTheDialupPage) {
     const int worst = app.WorstLatenessMs();
     std::cout << "[ heartbeat ] connect and disconnect: worst lateness " << worst << " ms\n";
     EXPECT_GE(worst, 0);
-    EXPECT_LE(worst, 250);
+    EXPECT_LE(worst, kHeartbeatBoundMs);
     EXPECT_TRUE(app.Boxes().empty());
 }
 
@@ -163,7 +163,7 @@ TEST(RemoteE2e, PppdThatIgnoresSigtermHoldsUpOnlyTheHangUp) {
     const int worst = app.WorstLatenessMs();
     std::cout << "[ heartbeat ] pppd ignores SIGTERM: worst lateness " << worst << " ms\n";
     EXPECT_GE(worst, 0);
-    EXPECT_LE(worst, 250);
+    EXPECT_LE(worst, kHeartbeatBoundMs);
 }
 
 // A refused login: the clean-up's pauses (1000 + 2000 ms) and the port's
@@ -186,7 +186,7 @@ TEST(RemoteE2e, AFailedDialCleansUpWhileTheWindowAnswers) {
     const int worst = app.WorstLatenessMs();
     std::cout << "[ heartbeat ] failed dial: worst lateness " << worst << " ms\n";
     EXPECT_GE(worst, 0);
-    EXPECT_LE(worst, 250);
+    EXPECT_LE(worst, kHeartbeatBoundMs);
 }
 
 // In a child: become `uid`, ask for the status, report what came back.
