@@ -52,7 +52,9 @@ bool CopyMissing(const fs::path& from, const fs::path& to, std::string& error)
             error = Describe("cannot read", from, ec);
             return false;
         }
-        const fs::path target = to / fs::relative(it->path(), from);
+        // Lexical: the iterator's paths all start with `from`, and resolving
+        // each one's links would read every folder of the path again per file.
+        const fs::path target = to / it->path().lexically_relative(from);
         const fs::file_status status = it->symlink_status(ec);
         if (fs::is_directory(status)) {
             if (fs::exists(fs::symlink_status(target)) && !fs::is_directory(target)) {

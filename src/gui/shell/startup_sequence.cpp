@@ -206,6 +206,8 @@ void CStartupSequence::CheckCard(std::function<void(int)> done) {
     probe_ = std::make_shared<CAtProbe>(port_);
     probe_->Init(dlg_.handle());
     Probe(0);
+    // The card takes a while to answer even when it is quick: time for the chores.
+    DoChoresMeanwhile();
 }
 
 void CStartupSequence::EndCardCheck(int card) {
