@@ -128,12 +128,6 @@ CSpeedWindowLink* CMainDlg::SpeedWindow() {
     return speed_.get();
 }
 
-void CMainDlg::SkinAndCreatePages(const QString& mainSkinFile) {
-    ApplyMainSkin(mainSkinFile);
-    for (const int page : CPageHost::kPages) pages_.Get(page);
-    SpeedWindow();
-}
-
 void CMainDlg::DeferMessages(bool defer) {
     deferring_ = defer;
     if (defer) return;

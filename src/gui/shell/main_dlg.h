@@ -70,9 +70,6 @@ public:
     void ApplyMainSkin(const QString& mainSkinFile);
     // Keeps the window above all others or not, as the settings say.
     void ApplyStaysOnTop();
-    // The skin and every page and the speed window at once; the program
-    // itself makes each when it is first needed.
-    void SkinAndCreatePages(const QString& mainSkinFile);
     // Messages that arrive while start-up runs wait until it ends.
     void DeferMessages(bool defer);
     void SetStatusText(const std::string& text) { statusText_ = text; }

@@ -132,7 +132,7 @@ protected:
         parts.settings = &settings;
         parts.settingsFile = dir.filePath("settings.ini").toStdString();
         hub = std::make_unique<CMainDlg>(std::move(parts));
-        hub->SkinAndCreatePages(QStringLiteral(NB_MAIN_SKIN));
+        hub->ApplyMainSkin(QStringLiteral(NB_MAIN_SKIN));
         hub->show();
         // The start-up of a usable card: the count, then the volume.
         hub->StartMessageCount();
@@ -187,6 +187,10 @@ protected:
 
     QTemporaryDir dir;
     Settings settings;
+    // The page made on first use, as the window makes it when first needed.
+    CSmsSendPage& SendPage() { return dynamic_cast<CSmsSendPage&>(*hub->pages().Get(kPageSmsSend)); }
+    CCallPage& CallPage() { return dynamic_cast<CCallPage&>(*hub->pages().Get(kPageCall)); }
+
     RealListWindows* windows = nullptr;
     std::unique_ptr<CMainDlg> hub;
 };
@@ -195,8 +199,9 @@ TEST_F(HubRequestsTest, ReplyFromTheInboxOpensTheSendPageWithTheNumber) {
     Add(SmsGetTable, Row("13900000001", "你好"));
     Choose(OpenHistory<CSmsInboxDlg>(2), kHistoryReply);
     ASSERT_TRUE(Until([&] { return hub->currentPage() == kPageSmsSend; }));
-    ASSERT_TRUE(Until([&] { return windows->sendPage->number() == QStringLiteral("13900000001"); }));
-    EXPECT_EQ(windows->sendPage->text(), QString());
+    ASSERT_TRUE(Until([&] { return windows->sendPage &&
+        windows->sendPage->number() == QStringLiteral("13900000001"); }));
+    EXPECT_EQ(SendPage().text(), QString());
 }
 
 TEST_F(HubRequestsTest, AListClosedRightAfterItsRequestStillHandsOverItsText) {
@@ -207,21 +212,22 @@ TEST_F(HubRequestsTest, AListClosedRightAfterItsRequestStillHandsOverItsText) {
     Choose(inbox, kHistoryReply);
     inbox.close();
     ASSERT_TRUE(Until([&] { return hub->historyList() == nullptr; }));
-    ASSERT_TRUE(Until([&] { return windows->sendPage->number() == QStringLiteral("13900000009"); }));
+    ASSERT_TRUE(Until([&] { return windows->sendPage &&
+        windows->sendPage->number() == QStringLiteral("13900000009"); }));
 }
 
 TEST_F(HubRequestsTest, ForwardFromTheInboxCarriesOnlyTheText) {
     Add(SmsGetTable, Row("13900000001", "转给你看看"));
     Choose(OpenHistory<CSmsInboxDlg>(2), kHistoryForward);
-    ASSERT_TRUE(Until([&] { return windows->sendPage->text() == QStringLiteral("转给你看看"); }));
-    EXPECT_EQ(windows->sendPage->number(), QString());
+    ASSERT_TRUE(Until([&] { return windows->sendPage && windows->sendPage->text() == QStringLiteral("转给你看看"); }));
+    EXPECT_EQ(SendPage().number(), QString());
 }
 
 TEST_F(HubRequestsTest, ResendFromTheOutboxFillsNumberAndText) {
     Add(SmsSendTable, Row("13900000002", "明天见"));
     Choose(OpenHistory<CSmsOutboxDlg>(1), kHistoryResend);
-    ASSERT_TRUE(Until([&] { return windows->sendPage->text() == QStringLiteral("明天见"); }));
-    EXPECT_EQ(windows->sendPage->number(), QStringLiteral("13900000002"));
+    ASSERT_TRUE(Until([&] { return windows->sendPage && windows->sendPage->text() == QStringLiteral("明天见"); }));
+    EXPECT_EQ(SendPage().number(), QStringLiteral("13900000002"));
     EXPECT_EQ(hub->currentPage(), kPageSmsSend);
 }
 
@@ -229,7 +235,8 @@ TEST_F(HubRequestsTest, CallBackFromTheMissedListFillsTheDialPage) {
     Add(PhoneReceptNoTable, Row("01062345678"));
     Choose(OpenHistory<CCallListDlg>(5), kHistoryCall);
     ASSERT_TRUE(Until([&] { return hub->currentPage() == kPageCall; }));
-    ASSERT_TRUE(Until([&] { return windows->callPage->number() == QStringLiteral("01062345678"); }));
+    ASSERT_TRUE(Until([&] { return windows->callPage &&
+        windows->callPage->number() == QStringLiteral("01062345678"); }));
 }
 
 TEST_F(HubRequestsTest, ThePhoneBookWritesToAndDialsAnEntry) {
@@ -245,7 +252,8 @@ TEST_F(HubRequestsTest, ThePhoneBookWritesToAndDialsAnEntry) {
     ASSERT_TRUE(Until([&] { return rows.RowCount() == 1 && rows.CellsAt(0); }));
     book->List().selectRow(0);
     book->OnCommand(kBookSendSms);
-    ASSERT_TRUE(Until([&] { return windows->sendPage->number() == QStringLiteral("13912345678"); }));
+    ASSERT_TRUE(Until([&] { return windows->sendPage &&
+        windows->sendPage->number() == QStringLiteral("13912345678"); }));
 
     book->SetMenuRunner([](ui::COwnerDrawMenu&, const QPoint&) { return std::uint32_t{kBookDial}; });
     CRecordList& list = book->List();
@@ -253,7 +261,7 @@ TEST_F(HubRequestsTest, ThePhoneBookWritesToAndDialsAnEntry) {
     QContextMenuEvent event(QContextMenuEvent::Mouse, home, list.viewport()->mapToGlobal(home));
     QApplication::sendEvent(list.viewport(), &event);
     ASSERT_TRUE(Until([&] { return hub->currentPage() == kPageCall; }));
-    ASSERT_TRUE(Until([&] { return windows->callPage->number() == QStringLiteral("010-6234"); }));
+    ASSERT_TRUE(Until([&] { return windows->callPage && windows->callPage->number() == QStringLiteral("010-6234"); }));
 }
 
 TEST_F(HubRequestsTest, RequestsAreDroppedWhileACallOrADialUpRuns) {
@@ -267,8 +275,8 @@ TEST_F(HubRequestsTest, RequestsAreDroppedWhileACallOrADialUpRuns) {
         Choose(inbox, kHistoryCall);
         Settle();
         EXPECT_EQ(hub->currentPage(), kPageHome) << "kind " << static_cast<int>(kind);
-        EXPECT_EQ(windows->sendPage->number(), QString());
-        EXPECT_EQ(windows->callPage->number(), QString());
+        EXPECT_EQ(SendPage().number(), QString());
+        EXPECT_EQ(CallPage().number(), QString());
         hub->HandleEvent(UM_ACTIVITY, ActivityEvent{kind, ActivityPhase::Ends});
     }
     // The list is as it was.
@@ -306,7 +314,7 @@ TEST_F(HubRequestsTest, AConversationShowsEveryTableAndItsReplyReachesTheCardThr
     Settle();
     EXPECT_EQ(hub->unread(), 1);
 
-    windows->sendPage->sender().SetTiming({10000ms, 120000ms, 200ms});
+    SendPage().sender().SetTiming({10000ms, 120000ms, 200ms});
     const QString text = QStringLiteral("收到，明早见 👍");
     window->findChild<QPlainTextEdit*>(QStringLiteral("reply"))->setPlainText(text);
     QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("send")), Qt::LeftButton);

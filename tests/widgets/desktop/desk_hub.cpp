@@ -96,7 +96,7 @@ void DeskHubTest::SetUp() {
     parts.settings = &settings;
     parts.settingsFile = dir.filePath(QStringLiteral("settings.ini")).toStdString();
     dlg = std::make_unique<CMainDlg>(std::move(parts));
-    dlg->SkinAndCreatePages(QStringLiteral(NB_TEST_SKIN));
+    dlg->ApplyMainSkin(QStringLiteral(NB_TEST_SKIN));
 }
 
 void DeskHubTest::TearDown() {
@@ -131,6 +131,6 @@ std::shared_ptr<DeskHubTest::Asked> DeskHubTest::Ask(const RemoteRequest& reques
     return asked;
 }
 
-void DeskHubTest::SetConnected(bool up) { windows->dialup->Connects(up, up ? "已建立连接！" : "已断开连接！"); }
+void DeskHubTest::SetConnected(bool up) { DialupPage()->Connects(up, up ? "已建立连接！" : "已断开连接！"); }
 
 } // namespace nb::test

@@ -109,6 +109,17 @@ protected:
     std::shared_ptr<Asked> Ask(const RemoteRequest& request);
     // The connected state as the dial-up page reports it.
     void SetConnected(bool up);
+    // The pages, each made on first use as the window makes them when first needed.
+    FakeSendPage* SendPage() { return Made(kPageSmsSend, windows->send); }
+    FakeDialupPage* DialupPage() { return Made(kPageDialup, windows->dialup); }
+    RecordingPage* CallPage() { return Made(kPageCall, windows->call); }
+    RecordingPage* ReadPage() { return Made(kPageSmsRead, windows->read); }
+
+    template <typename Page>
+    Page* Made(int page, Page*& made) {
+        dlg->pages().Get(page);
+        return made;
+    }
 
     QTemporaryDir dir;
     Settings settings;

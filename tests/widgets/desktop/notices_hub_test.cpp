@@ -21,8 +21,8 @@ protected:
         EXPECT_EQ(ContactsTable.AddRecord(contact, key), 1);
         return ContactName(contact);
     }
-    bool ReadPageAskedToRead() const {
-        const auto m = windows->read->Messages();
+    bool ReadPageAskedToRead() {
+        const auto m = ReadPage()->Messages();
         return std::count(m.begin(), m.end(), UM_SMS_READ_SHOW) > 0;
     }
     // What the read page reports for a read that brought `message`.
@@ -120,13 +120,13 @@ TEST_F(NoticesHubTest, EachActionOpensItsPage) {
 
     notices->Choose(0, NoticeAction::Reply);
     EXPECT_EQ(dlg->currentPage(), kPageSmsSend);
-    EXPECT_EQ(windows->send->number, "13900000001");
-    EXPECT_EQ(windows->send->text, "");
+    EXPECT_EQ(SendPage()->number, "13900000001");
+    EXPECT_EQ(SendPage()->text, "");
 
     notices->Choose(3, NoticeAction::CallBack);
     EXPECT_EQ(dlg->currentPage(), kPageCall);
-    ASSERT_FALSE(windows->call->received.empty());
-    const Delivered& call = windows->call->received.back();
+    ASSERT_FALSE(CallPage()->received.empty());
+    const Delivered& call = CallPage()->received.back();
     EXPECT_EQ(call.msg, UM_HISTORY_CALL);
     EXPECT_EQ(TextOf(call.event), "13900000002");
 

@@ -81,9 +81,9 @@ TEST_F(DeskHubTest, RequestsObeyTheIdleRules) {
             EXPECT_EQ(asked->reply, (RemoteReply{1, why})) << row.state << " " << FormatRequest(request);
         }
         Pump();
-        EXPECT_TRUE(windows->send->received.empty()) << row.state;
-        EXPECT_TRUE(windows->call->received.empty()) << row.state;
-        EXPECT_EQ(windows->dialup->dials, 0) << row.state;
+        EXPECT_TRUE(SendPage()->received.empty()) << row.state;
+        EXPECT_TRUE(CallPage()->received.empty()) << row.state;
+        EXPECT_EQ(DialupPage()->dials, 0) << row.state;
         EXPECT_TRUE(boxes.empty()) << row.state;
     }
 }
@@ -91,7 +91,7 @@ TEST_F(DeskHubTest, RequestsObeyTheIdleRules) {
 TEST_F(DeskHubTest, SendFillsThePagePressesSendAndAnswersWithTheOutcome) {
     ReachIdle();
     const auto asked = Ask(kSend);
-    FakeSendPage& page = *windows->send;
+    FakeSendPage& page = *SendPage();
     EXPECT_EQ(dlg->currentPage(), kPageSmsSend);
     EXPECT_EQ(page.number, kSend.number);
     EXPECT_EQ(page.text, kSend.text);
@@ -120,7 +120,7 @@ TEST_F(DeskHubTest, SendFillsThePagePressesSendAndAnswersWithTheOutcome) {
 
 TEST_F(DeskHubTest, SendThePageRefusesLeavesNoDraft) {
     ReachIdle();
-    FakeSendPage& page = *windows->send;
+    FakeSendPage& page = *SendPage();
     page.refusal = "输入的短信长度超过最大限制";
     const auto asked = Ask(kSend);
     EXPECT_EQ(asked->reply, (RemoteReply{1, "输入的短信长度超过最大限制"}));
@@ -132,7 +132,7 @@ TEST_F(DeskHubTest, SendThePageRefusesLeavesNoDraft) {
 
 TEST_F(DeskHubTest, SendNeverOverwritesTheUsersDraft) {
     ReachIdle();
-    FakeSendPage& page = *windows->send;
+    FakeSendPage& page = *SendPage();
     page.draft = true;
     page.text = "写了一半";
     const auto asked = Ask(kSend);
@@ -148,7 +148,7 @@ TEST_F(DeskHubTest, CardPulledWhileSendingAnswersTheAskerWithTheSendsFailure) {
     Pump();
     Deliver(UM_PORT_FAILED);
     EXPECT_FALSE(asked->reply) << "answered once the send has failed";
-    windows->send->Finish(false, "短信发送因错误关闭！请重发！");
+    SendPage()->Finish(false, "短信发送因错误关闭！请重发！");
     Pump();
     EXPECT_EQ(asked->reply, (RemoteReply{1, "短信发送因错误关闭！请重发！"}));
     EXPECT_EQ(Ask(kDial)->reply, (RemoteReply{1, "通信端口已经失效！请插回上网卡"}));
@@ -171,8 +171,8 @@ TEST_F(DeskHubTest, DialFillsTheDialPadOnly) {
     EXPECT_NE(asked->reply->text.find("10086"), std::string::npos);
     EXPECT_EQ(dlg->currentPage(), kPageCall);
     Pump();
-    ASSERT_EQ(windows->call->received.size(), 1u);
-    const Delivered& d = windows->call->received[0];
+    ASSERT_EQ(CallPage()->received.size(), 1u);
+    const Delivered& d = CallPage()->received[0];
     EXPECT_EQ(d.msg, UM_CALL_TO);
     EXPECT_EQ(TextOf(d.event), "10086");
     EXPECT_EQ(dlg->activity(), kActivityIdle) << "nothing is dialled";
@@ -180,7 +180,7 @@ TEST_F(DeskHubTest, DialFillsTheDialPadOnly) {
 
 TEST_F(DeskHubTest, ConnectAndDisconnectThroughTheDialupPage) {
     ReachIdle();
-    FakeDialupPage& page = *windows->dialup;
+    FakeDialupPage& page = *DialupPage();
     page.dialUp = false;
     page.dialStatus = "已断开连接！用户名或口令未通过验证。";
     auto asked = Ask(kConnect);

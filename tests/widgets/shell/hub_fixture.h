@@ -52,7 +52,7 @@ protected:
         parts.settingsFile = settingsFile;
         parts.signalPollLimitMs = 200;
         dlg = std::make_unique<CMainDlg>(std::move(parts));
-        dlg->SkinAndCreatePages(skinFile);
+        dlg->ApplyMainSkin(skinFile);
     }
 
     // The start-up of a usable card: count, volume, idle; past the grace.
@@ -81,7 +81,11 @@ protected:
 
     bool Shown(const char* object) const { return dlg->skin().IsVisible(QString::fromLatin1(object)); }
     QString Label(const char* object) const { return dlg->skin().LabelText(QString::fromLatin1(object)); }
-    RecordingPage* Page(int number) const { return windows->page(number); }
+    // Made on first use, as the window makes its pages when first needed.
+    RecordingPage* Page(int number) const {
+        dlg->pages().Get(number);
+        return windows->page(number);
+    }
 
     static int Rows(CDbTable& table) {
         std::vector<ContactRecord> rows;
