@@ -111,6 +111,7 @@ int CCardApp::Run() {
     ::umask(077);
     // Before any text is measured, so that every window finds the same face.
     ui::InstallCjkFallbackFont();
+    const std::jthread fonts = ui::FillFontDatabaseMeanwhile();
     CSimulatedCard simulated;
     std::string workdir = options_.workdir;
     std::string settingsFile = options_.config;

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QFontDatabase>
 
 namespace nb::ui {
 
@@ -18,6 +19,10 @@ void InstallCjkFallbackFont() {
         if (!families.contains(cjk)) families << cjk;
     font.setFamilies(families);
     QApplication::setFont(font);
+}
+
+std::jthread FillFontDatabaseMeanwhile() {
+    return std::jthread([] { QFontDatabase::families(); });
 }
 
 } // namespace nb::ui
