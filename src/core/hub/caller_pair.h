@@ -2,6 +2,7 @@
 // The ringing caller's name and number, in that order, as the main window
 // hands them to the incoming-call page with UM_ANSWER.
 #include "core/platform/translate.h"
+#include "core/store/history_writer.h"
 
 #include <string>
 
@@ -10,7 +11,7 @@ namespace nb {
 struct CallerPair {
     std::string name;
     std::string number;
-    std::string recordKey{};  // the call's row in phone_recept_yes, for its length
+    RowTicket record = kNoRow;  // the call's row in phone_recept_yes, for its length
 };
 
 // The caller's number as the user sees it: a withheld one is named so.

@@ -23,6 +23,11 @@ TaskThread::~TaskThread() {
     queue_->wake.notify_one();
 }
 
+bool TaskThread::WaitIdle(std::chrono::milliseconds limit) {
+    std::unique_lock held(queue_->lock);
+    return queue_->idle.wait_for(held, limit, [&] { return queue_->tasks.empty() && !queue_->running; });
+}
+
 bool TaskThread::Post(std::function<void()> task) {
     std::lock_guard guard(queue_->lock);
     if (!queue_->started) return false;
@@ -36,10 +41,13 @@ void TaskThread::Run(const std::shared_ptr<Queue>& queue) {
         std::function<void()> task;
         {
             std::unique_lock held(queue->lock);
+            queue->running = false;
+            if (queue->tasks.empty()) queue->idle.notify_all();
             queue->wake.wait(held, [&] { return queue->closed || !queue->tasks.empty(); });
             if (queue->closed) return;
             task = std::move(queue->tasks.front());
             queue->tasks.pop_front();
+            queue->running = true;
         }
         task();
     }

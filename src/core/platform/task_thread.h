@@ -3,6 +3,7 @@
 // the order they came. Its owner never waits for it: destroying the object
 // drops the tasks not yet begun and lets the one running end on its own, so
 // a task must hold (share) whatever it touches.
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -20,14 +21,19 @@ public:
 
     // False when no thread could be started; the task is then dropped.
     bool Post(std::function<void()> task);
+    // Waits up to `limit` until every task posted so far has run: for a
+    // close that must not drop what it handed over. False when some remain.
+    bool WaitIdle(std::chrono::milliseconds limit);
 
 private:
     struct Queue {
         std::mutex lock;
         std::condition_variable wake;
+        std::condition_variable idle;
         std::deque<std::function<void()>> tasks;
         bool closed = false;
         bool started = false;
+        bool running = false;
     };
     static void Run(const std::shared_ptr<Queue>& queue);
     std::shared_ptr<Queue> queue_ = std::make_shared<Queue>();

@@ -11,16 +11,9 @@ std::string LocalTimeText(const char* format, std::time_t when) {
     return std::strftime(text, sizeof text, format, &local) ? text : "";
 }
 
-std::string NameForNumber(const std::string& number) {
-    ContactRecord contact;
-    if (number.empty() || ContactsTable.FindByNumber(number, contact) != 1) return {};
-    return ContactName(contact);
-}
-
 ContactRecord CallRow(const std::string& number, std::time_t when) {
     ContactRecord row;
     row.MobilePhone = number;
-    row.FirstName = NameForNumber(number);
     row.SmsTime = LocalTimeText(kCallTimeFormat, when);
     return row;
 }
@@ -33,11 +26,14 @@ std::string CallDurationText(std::int64_t seconds) {
     return text;
 }
 
-void RecordCallDuration(CDbTable& table, const std::string& key, std::int64_t seconds) {
-    ContactRecord row;
-    if (key.empty() || table.GetRecord(key, row) != 1 || row.ContactId.empty()) return;
+Result<bool> RecordCallDuration(CDbTable& table, const std::string& key, std::int64_t seconds) {
+    if (key.empty()) return false;
+    auto found = table.Get(key);
+    if (!found) return found.failure();
+    if (!found.value()) return false;
+    ContactRecord row = std::move(*found.value());
     row.Notes = CallDurationText(seconds);
-    table.UpdateRecord(row);
+    return table.Update(row);
 }
 
 ContactRecord MessageRow(const std::string& number, const std::string& text, const std::string& time) {

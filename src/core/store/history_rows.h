@@ -16,18 +16,14 @@ inline constexpr const char* kSmsTimeFormat = "%Y-%m-%d,%H:%M";
 // `when` in local time.
 std::string LocalTimeText(const char* format, std::time_t when);
 
-// The phone-book name stored beside a number; empty for an empty number or
-// one the phone book does not know.
-std::string NameForNumber(const std::string& number);
-
-// phone_call: the dialled number at `when`.
+// phone_call: the dialled number at `when`; its name is the writer's to fill.
 ContactRecord CallRow(const std::string& number, std::time_t when);
 // A call's length as its row keeps it (the otherwise unused Notes):
 // "%H:%M:%S", hours counted on past a day.
 std::string CallDurationText(std::int64_t seconds);
-// Stores the length of the call in the row `key` of `table`; a row gone
-// meanwhile is left gone.
-void RecordCallDuration(CDbTable& table, const std::string& key, std::int64_t seconds);
+// Stores the length of the call in the row `key` of `table`; false when the
+// row is gone meanwhile, which is left gone.
+Result<bool> RecordCallDuration(CDbTable& table, const std::string& key, std::int64_t seconds);
 
 // sms_send and sms_get: the other party, the text and the time text.
 ContactRecord MessageRow(const std::string& number, const std::string& text, const std::string& time);

@@ -26,15 +26,13 @@ ReceivedFlush CMessageStore::StoreKept(const FreshRecord& fresh) const { return 
 
 std::string CMessageStore::SenderName(const std::string& number) const { return nb::SenderName(number); }
 
-std::string CMessageStore::RecordCall(bool answered, const std::string& number, const std::string& name,
-                                      const std::string& time) const {
+RowTicket CMessageStore::RecordCall(bool answered, const std::string& number, const std::string& name,
+                                    const std::string& time) const {
     ContactRecord row;
     row.MobilePhone = number;
     row.FirstName = name;
     row.SmsTime = time;
-    std::string key;
-    (answered ? PhoneReceptYesTable : PhoneReceptNoTable).AddRecord(row, key);
-    return key;
+    return HistoryWriter().Append(answered ? PhoneReceptYesTable : PhoneReceptNoTable, std::move(row));
 }
 
 } // namespace nb

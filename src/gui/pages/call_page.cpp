@@ -2,6 +2,7 @@
 
 #include "gui/pages/dtmf_pad.h"
 #include "core/store/history_rows.h"
+#include "core/store/history_writer.h"
 #include "gui/pages/number_completer.h"
 #include "gui/pages/page_controls.h"
 #include "core/messages.h"
@@ -163,8 +164,7 @@ void CCallPage::OnCallResult(CallStep step) {
     case CallStep::Started: {
         SetStatus(tr("开始呼叫"));
         ReportActivity(kCallKind, ActivityPhase::Begins);
-        recordKey_.clear();
-        PhoneCallTable.AddRecord(CallRow(dialled_, std::time(nullptr)), recordKey_);
+        record_ = HistoryWriter().Append(PhoneCallTable, CallRow(dialled_, std::time(nullptr)));
         break;
     }
     case CallStep::Connected:
@@ -187,8 +187,8 @@ void CCallPage::EndCall(const QString& status) {
     SetStatus(status);
     ReportActivity(kCallKind, ActivityPhase::Ends);
     duration_->Stop();
-    if (const auto seconds = duration_->Elapsed()) RecordCallDuration(PhoneCallTable, recordKey_, *seconds);
-    recordKey_.clear();
+    if (const auto seconds = duration_->Elapsed()) HistoryWriter().RecordLength(PhoneCallTable, record_, *seconds);
+    record_ = kNoRow;
 }
 
 } // namespace nb

@@ -6,6 +6,7 @@
 // (UM_ACTIVITY kind 3). While the call is set up the keys and the keyboard
 // leave the number alone; once connected both send DTMF instead of typing.
 #include "core/card/call_dialer.h"
+#include "core/store/history_writer.h"
 #include "gui/pages/call_duration.h"
 #include "gui/pages/service_page.h"
 
@@ -56,7 +57,7 @@ private:
     CCallDuration* duration_;
     CCallDialer dialer_;
     std::string dialled_;
-    std::string recordKey_;  // the dialled call's row, for its length
+    RowTicket record_ = kNoRow;  // the dialled call's row, for its length
     bool calling_ = false;
     bool connected_ = false;
 };

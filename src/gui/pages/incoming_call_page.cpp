@@ -119,7 +119,7 @@ void CIncomingCallPage::OnAnswer(const CallerPair& caller) {
     number_->setText(QString::fromStdString(ShownCallerNumber(caller.number)));
     callerNumber_ = caller.number;
     addContact_->setVisible(caller.name.empty() && !caller.number.empty());
-    recordKey_ = caller.recordKey;
+    record_ = caller.record;
     answering_ = true;
     answerer_.Start();
 }
@@ -164,8 +164,9 @@ void CIncomingCallPage::EndCall(const QString& status) {
     duration_->Stop();
     // A call that never connected has no duration to show.
     duration_->Refresh();
-    if (const auto seconds = duration_->Elapsed()) RecordCallDuration(PhoneReceptYesTable, recordKey_, *seconds);
-    recordKey_.clear();
+    if (const auto seconds = duration_->Elapsed())
+        HistoryWriter().RecordLength(PhoneReceptYesTable, record_, *seconds);
+    record_ = kNoRow;
 }
 
 } // namespace nb

@@ -53,7 +53,7 @@ private:
     QLineEdit* durationField_;
     CCallDuration* duration_;
     CCallAnswerer answerer_;
-    std::string recordKey_;  // the answered call's row, for its length
+    RowTicket record_ = kNoRow;  // the answered call's row, for its length
     bool answering_ = false;
     bool connected_ = false;
     QWidget* pad_;

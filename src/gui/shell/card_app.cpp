@@ -5,6 +5,7 @@
 #include "core/dialup/remote_access.h"
 #include "core/card/modem_port.h"
 #include "core/platform/debug.h"
+#include "core/store/history_writer.h"
 #include "core/store/sms_spool_flush.h"
 #include "core/hub/activity_state.h"
 #include "core/card/card_port_name.h"
@@ -236,6 +237,9 @@ int CCardApp::Run() {
     // From the first step on: the start-up's own waits are measured too.
     testhooks::StartHeartbeat();
     QApplication::exec();
+    // The rows of the last events go in before the program ends; a store
+    // held by another program keeps it no longer than this.
+    if (!HistoryWriter().WaitWritten(std::chrono::seconds(10))) DebugOut("history: rows left unwritten at close");
     watcher.Stop();
     return result;
 }

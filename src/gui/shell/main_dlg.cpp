@@ -518,7 +518,7 @@ void CMainDlg::OnCallerName(WPARAM lookup) {
     if (ring_.ringStarted()) notifier_.OnRing(ring_.callerName(), ring_.callerNumber());
 }
 
-std::string CMainDlg::RecordCall(bool answered) {
+RowTicket CMainDlg::RecordCall(bool answered) {
     return store_.RecordCall(answered, ring_.callerNumber(), ring_.callerName(), callTimeNow());
 }
 

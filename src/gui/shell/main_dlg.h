@@ -180,7 +180,7 @@ private:
     void ClearMissedCall();
     void RejectRingingCall();
     // The new row's key.
-    std::string RecordCall(bool answered);
+    RowTicket RecordCall(bool answered);
     void StopRingSound();
     void ShowHistory(int list);
     void DestroyHistoryList();

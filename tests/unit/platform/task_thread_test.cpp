@@ -73,5 +73,34 @@ TEST(TaskThread, ItsEndWaitsForNoTaskAndDropsThoseNotBegun) {
     EXPECT_EQ(seen->order, std::vector<int>{1}) << "a task not begun ran after its owner was gone";
 }
 
+// A close waits, within its limit, for the task running and those queued
+// behind it; a task that holds on past the limit leaves the wait false.
+TEST(TaskThread, WaitIdleReturnsOnceEveryPostedTaskHasRun) {
+    auto seen = std::make_shared<Seen>();
+    TaskThread tasks;
+    EXPECT_TRUE(tasks.WaitIdle(0ms)) << "nothing posted";
+    tasks.Post([seen] {
+        std::unique_lock held(seen->lock);
+        seen->order.push_back(1);
+        seen->changed.notify_all();
+        seen->changed.wait(held, [&] { return seen->release; });
+    });
+    tasks.Post([seen] {
+        std::lock_guard guard(seen->lock);
+        seen->order.push_back(2);
+    });
+    ASSERT_TRUE(seen->WaitFor(1));
+    EXPECT_FALSE(tasks.WaitIdle(20ms)) << "the first task is still running";
+    std::thread release([seen] {
+        std::lock_guard guard(seen->lock);
+        seen->release = true;
+        seen->changed.notify_all();
+    });
+    EXPECT_TRUE(tasks.WaitIdle(10s));
+    release.join();
+    std::lock_guard guard(seen->lock);
+    EXPECT_EQ(seen->order, (std::vector<int>{1, 2}));
+}
+
 } // namespace
 } // namespace nb

@@ -2,6 +2,7 @@
 // sms_get with the sender's name, or in the quarantine; calls that rang get
 // their rows.
 #include "../card/record_bytes.h"
+#include "core/store/history_writer.h"
 #include "core/card/sms_record_parser.h"
 #include "core/store/db_table.h"
 #include "core/store/message_store.h"
@@ -31,6 +32,7 @@ protected:
         return {slot.Offset(), bytes.substr(0, bytes.size() - 6)};  // without the closing OK
     }
     static std::vector<ContactRecord> Rows(CDbTable& table) {
+        EXPECT_TRUE(HistoryWriter().WaitWritten(std::chrono::seconds(30))) << "rows still being written";
         std::vector<ContactRecord> rows;
         int count = 0;
         table.LoadAll(rows, count);
@@ -77,10 +79,10 @@ TEST_F(MessageStoreTest, ARecordOfAnUnknownCodingGoesToTheQuarantineWithoutAName
 }
 
 TEST_F(MessageStoreTest, CallsThatRangGetARowInTheirTable) {
-    const std::string answered = store.RecordCall(true, "13900000001", "李", "26-12-18,17:30:00");
-    const std::string missed = store.RecordCall(false, "13900000002", "", "26-12-18,17:31:00");
-    EXPECT_FALSE(answered.empty());
-    EXPECT_FALSE(missed.empty());
+    const RowTicket answered = store.RecordCall(true, "13900000001", "李", "26-12-18,17:30:00");
+    const RowTicket missed = store.RecordCall(false, "13900000002", "", "26-12-18,17:31:00");
+    EXPECT_NE(answered, kNoRow);
+    EXPECT_NE(missed, answered);
     const auto yes = Rows(PhoneReceptYesTable);
     const auto no = Rows(PhoneReceptNoTable);
     ASSERT_EQ(yes.size(), 1u);

@@ -137,11 +137,11 @@ TEST_F(HistoryTest, AnOpenListTakesRowsAsTheyAreStoredAndACallsLength) {
     EXPECT_EQ(Cell(list, 1, 0), "13900000002");
     EXPECT_EQ(list.Rows().Key(1), std::stoi(key));
 
-    RecordCallDuration(PhoneReceptYesTable, key, 3 * 3600 + 25 * 60 + 7);
+    ASSERT_TRUE(RecordCallDuration(PhoneReceptYesTable, key, 3 * 3600 + 25 * 60 + 7).value());
     QTRY_COMPARE(Cell(list, 1, 3), std::string("03:25:07"));
     EXPECT_EQ(Rows(list), 2);
     // A row gone before its notice arrived is not brought back.
-    RecordCallDuration(PhoneReceptYesTable, "99999", 5);
+    EXPECT_FALSE(RecordCallDuration(PhoneReceptYesTable, "99999", 5).value());
     QApplication::processEvents();
     EXPECT_EQ(Rows(list), 2);
 }

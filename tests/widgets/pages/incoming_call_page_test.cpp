@@ -21,8 +21,8 @@ protected:
         // The card on the tap never answers; the test says when it gives up.
         page.answerer().SetTiming({600s});
     }
-    void Answer(const std::string& recordKey = {}) {
-        CallerPair caller{"李 雷", "13800138000", recordKey};
+    void Answer(RowTicket record = kNoRow) {
+        CallerPair caller{"李 雷", "13800138000", record};
         page.Prepare();
         page.HandleEvent(UM_ANSWER, caller);
         caller = {};  // the main window clears its pair right after
@@ -38,9 +38,7 @@ TEST_F(IncomingCallPageTest, ShowsTheCallerFollowsTheCallAndReportsItsEnd) {
     page.clock().SetClock([&] { return now; });
     ContactRecord answered;
     answered.MobilePhone = "13800138000";
-    std::string key;
-    ASSERT_EQ(PhoneReceptYesTable.AddRecord(answered, key), 1);
-    Answer(key);
+    Answer(HistoryWriter().Append(PhoneReceptYesTable, answered));
     EXPECT_TRUE(page.answering());
     EXPECT_EQ(page.name(), QStringLiteral("李 雷"));
     EXPECT_EQ(page.number(), QStringLiteral("13800138000"));

@@ -22,7 +22,7 @@ LRESULT RecordingPage::HandleEvent(UINT msg, const std::any& event) {
     if (const auto* pair = std::any_cast<CallerPair>(&event); pair && msg == UM_ANSWER) {
         answeredName = pair->name;
         answeredNumber = pair->number;
-        answeredKey = pair->recordKey;
+        answeredRecord = pair->record;
     }
     return 0;
 }

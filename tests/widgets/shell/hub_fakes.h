@@ -88,7 +88,8 @@ public:
 
     std::vector<Delivered> received;
     std::vector<UINT> Messages() const;
-    std::string answeredName, answeredNumber, answeredKey;
+    std::string answeredName, answeredNumber;
+    RowTicket answeredRecord = kNoRow;
     int prepares = 0, hideSteps = 0;
     bool connected = false, mayShow = true;
 

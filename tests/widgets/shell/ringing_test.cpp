@@ -66,10 +66,12 @@ TEST_F(Ringing, CallerNumberLosesTheBlanksAroundIt) {
     EXPECT_EQ(dlg->ring().callerNumber(), "13912345678");
     dlg->Answer();
     EXPECT_EQ(Page(kPageIncomingCall)->answeredNumber, "13912345678");
+    // The page stores the call's length in the row the ticket names.
+    HistoryWriter().RecordLength(PhoneReceptYesTable, Page(kPageIncomingCall)->answeredRecord, 65);
     const auto rows = AllRows(PhoneReceptYesTable);
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].MobilePhone, "13912345678");
-    EXPECT_EQ(Page(kPageIncomingCall)->answeredKey, rows[0].ContactId) << "the page stores the call's length there";
+    EXPECT_EQ(rows[0].Notes, "00:01:05");
 }
 
 // A phone book the program cannot read: the store says why, the call rings
