@@ -1,5 +1,8 @@
 #include "core/store/number_choices.h"
 
+#include "core/store/db_connection.h"
+#include "core/store/search_query.h"
+
 namespace nb {
 
 std::vector<NumberChoice> NumberChoices(const std::vector<ContactRecord>& contacts) {
@@ -12,6 +15,22 @@ std::vector<NumberChoice> NumberChoices(const std::vector<ContactRecord>& contac
         }
     }
     return choices;
+}
+
+Result<std::vector<NumberChoice>> FindNumberChoices(CDbTable contacts, std::string_view part, std::size_t entries) {
+    auto hits = InDatabase(contacts.FilePath(), [&](DbConnection& db) {
+        std::vector<SearchHit> found;
+        SearchRowsOn(db, part, {contacts.TableName()}, found, entries);
+        return found;
+    });
+    if (!hits) return hits.failure();
+    std::vector<ContactRecord> rows;
+    for (const SearchHit& hit : hits.value()) {
+        auto row = contacts.Get(std::to_string(hit.key));
+        if (!row) return row.failure();
+        if (row.value()) rows.push_back(std::move(*row.value()));  // deleted meanwhile: gone
+    }
+    return NumberChoices(rows);
 }
 
 } // namespace nb

@@ -3,7 +3,9 @@
 // phone-book entry, labelled with the entry's name.
 #include "core/store/db_table.h"
 
+#include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace nb {
@@ -16,5 +18,9 @@ struct NumberChoice {
 // Mobile, work and home numbers, in that order, of each entry in turn;
 // entries without a number offer nothing.
 std::vector<NumberChoice> NumberChoices(const std::vector<ContactRecord>& contacts);
+
+// The choices of at most `entries` entries of `contacts` whose name or
+// number holds `part`, as the search finds them, oldest entry first.
+Result<std::vector<NumberChoice>> FindNumberChoices(CDbTable contacts, std::string_view part, std::size_t entries);
 
 } // namespace nb

@@ -46,11 +46,6 @@ std::function<const Cells*(int)> heldIn(const HeldRows& held) {
 
 } // namespace
 
-void CRecordList::Delivery::Post(std::function<void()> task) {
-    std::lock_guard guard(lock);
-    if (list) QMetaObject::invokeMethod(list, std::move(task), Qt::QueuedConnection);
-}
-
 QLineEdit* MakeSearchField(QWidget* parent) {
     auto* field = new QLineEdit(parent);
     field->setObjectName(QStringLiteral("search"));
@@ -71,9 +66,8 @@ CRecordList::CRecordList(const std::vector<ListColumn>& columns, const CDbTable&
     : QTableView(parent),
       model_(headersOf(columns)),
       reader_(std::make_shared<CListReader>(table.FilePath(), table.TableName(), std::move(shape))),
-      delivery_(std::make_shared<Delivery>()),
+      delivery_(std::make_shared<WayBack>(this)),
       failure_(new QLabel(viewport())) {
-    delivery_->list = this;
     setModel(&model_);
     model_.SetFetch([this](std::vector<int> keys) { Fetch(std::move(keys)); });
     setItemDelegate(new RowDelegate(this));
@@ -103,10 +97,7 @@ CRecordList::CRecordList(const std::vector<ListColumn>& columns, const CDbTable&
     failure_->hide();
 }
 
-CRecordList::~CRecordList() {
-    std::lock_guard guard(delivery_->lock);
-    delivery_->list = nullptr;
-}
+CRecordList::~CRecordList() { delivery_->Close(); }
 
 void CRecordList::FitHeadings() {
     // A column is never narrower than its heading: translated headings run

@@ -9,6 +9,7 @@
 #include "core/store/db_table.h"
 #include "core/store/list_reader.h"
 #include "gui/lists/record_list_model.h"
+#include "gui/shell/way_back.h"
 #include "core/store/row_search.h"
 #include "core/store/store_error.h"
 
@@ -99,13 +100,6 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    // The way back from the worker: results reach the list while it lives
-    // and are dropped once it is gone.
-    struct Delivery {
-        std::mutex lock;
-        CRecordList* list = nullptr;
-        void Post(std::function<void()> task);
-    };
     void Fetch(std::vector<int> keys);
     void ShowFailure(const StoreError& error);
     // Runs, in the order it came, what waited for a load or a sort to end.
@@ -113,7 +107,7 @@ private:
 
     CRecordListModel model_;
     std::shared_ptr<CListReader> reader_;
-    std::shared_ptr<Delivery> delivery_;
+    std::shared_ptr<WayBack> delivery_;  // results reach the list while it lives
     TaskThread worker_;
     QLabel* failure_;
     int busy_ = 0;

@@ -32,7 +32,7 @@ CCallPage::CCallPage(HWND mainWindow, CModemPort& port, const QString& skinFile,
     number_->setStyleSheet(QStringLiteral("QLineEdit { font-size: 20px; font-weight: bold; }"));
     number_->setMinimumHeight(36);
     connect(number_, &QLineEdit::returnPressed, this, &CCallPage::Dial);
-    completer_ = new CNumberCompleter(number_, CNumberCompleter::Recipients::One);
+    new CNumberCompleter(number_, CNumberCompleter::Recipients::One);  // the field owns it
     auto* numberRow = new QHBoxLayout;
     numberRow->addWidget(new QLabel(tr("电话"), this));
     numberRow->addWidget(number_, 1);
@@ -83,7 +83,6 @@ void CCallPage::Prepare() {
     // The main window opens the page only while the card is idle; a call
     // still being set up must keep its state so it can be hung up.
     if (calling_) return;
-    completer_->Reload();
     number_->clear();
     SetStatus({});
     connected_ = false;

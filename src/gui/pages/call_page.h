@@ -17,8 +17,6 @@ class QLineEdit;
 
 namespace nb {
 
-class CNumberCompleter;
-
 class CCallPage final : public CServicePage {
     Q_DECLARE_TR_FUNCTIONS(CCallPage)
 
@@ -52,7 +50,6 @@ private:
     void EndCall(const QString& status);
 
     QLineEdit* number_;
-    CNumberCompleter* completer_;
     QLineEdit* durationField_;
     CCallDuration* duration_;
     CCallDialer dialer_;

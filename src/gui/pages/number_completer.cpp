@@ -1,8 +1,7 @@
 #include "gui/pages/number_completer.h"
 
 #include "core/card/sms_parts.h"
-#include "core/store/db_table.h"
-#include "core/store/number_choices.h"
+#include "gui/shell/way_back.h"
 
 #include <QAbstractItemView>
 #include <QCompleter>
@@ -16,7 +15,10 @@ CNumberCompleter::CNumberCompleter(QLineEdit* field, Recipients recipients)
       field_(field),
       recipients_(recipients),
       model_(new QStandardItemModel(this)),
-      completer_(new QCompleter(model_, this)) {
+      completer_(new QCompleter(model_, this)),
+      asked_(std::make_shared<std::atomic<std::uint64_t>>(0)),
+      back_(std::make_shared<WayBack>(this)) {
+    setObjectName(QStringLiteral("numberCompleter"));
     completer_->setCaseSensitivity(Qt::CaseInsensitive);
     completer_->setFilterMode(Qt::MatchContains);
     completer_->setCompletionMode(QCompleter::PopupCompletion);
@@ -27,17 +29,7 @@ CNumberCompleter::CNumberCompleter(QLineEdit* field, Recipients recipients)
             [this](const QModelIndex& index) { Take(index.data(Qt::UserRole).toString()); });
 }
 
-void CNumberCompleter::Reload() {
-    std::vector<ContactRecord> contacts;
-    int count = 0;
-    ContactsTable.LoadAll(contacts, count);
-    model_->clear();
-    for (const NumberChoice& c : NumberChoices(contacts)) {
-        auto* item = new QStandardItem(QString::fromStdString(c.label));
-        item->setData(QString::fromStdString(c.number), Qt::UserRole);
-        model_->appendRow(item);
-    }
-}
+CNumberCompleter::~CNumberCompleter() { back_->Close(); }
 
 int CNumberCompleter::SegmentStart(const QString& text) const {
     if (recipients_ == Recipients::One) return 0;
@@ -47,11 +39,32 @@ int CNumberCompleter::SegmentStart(const QString& text) const {
 
 void CNumberCompleter::OnEdited(const QString& text) {
     const QString segment = text.mid(SegmentStart(text)).trimmed();
+    const std::uint64_t edit = ++*asked_;
     if (segment.isEmpty()) {
+        answered_ = edit;
         completer_->popup()->hide();
         return;
     }
-    completer_->setCompletionPrefix(segment);
+    constexpr std::size_t kEntries = 50;  // more than a popup shows
+    worker_.Post([asked = asked_, back = back_, contacts = ContactsTable, edit, segment, this] {
+        if (*asked != edit) return;
+        // A store that cannot answer offers nothing; typing goes on.
+        auto found = FindNumberChoices(contacts, segment.toStdString(), kEntries);
+        std::vector<NumberChoice> choices = found ? std::move(found.value()) : std::vector<NumberChoice>{};
+        back->Post([this, edit, segment, choices = std::move(choices)] { Offer(edit, segment, choices); });
+    });
+}
+
+void CNumberCompleter::Offer(std::uint64_t edit, const QString& part, const std::vector<NumberChoice>& choices) {
+    if (edit != *asked_) return;
+    answered_ = edit;
+    model_->clear();
+    for (const NumberChoice& c : choices) {
+        auto* item = new QStandardItem(QString::fromStdString(c.label));
+        item->setData(QString::fromStdString(c.number), Qt::UserRole);
+        model_->appendRow(item);
+    }
+    completer_->setCompletionPrefix(part);
     if (completer_->completionCount() > 0) completer_->complete();
     else completer_->popup()->hide();
 }

@@ -2,7 +2,14 @@
 // Completes a number field from the phone book as the user types: names
 // and numbers, anywhere in them, offer the entry's numbers; choosing one
 // puts the number in. A field of several recipients completes the last.
+// Each edit asks the store on a worker; the answer to the latest is offered.
+#include "core/platform/task_thread.h"
+#include "core/store/number_choices.h"
+
 #include <QObject>
+#include <atomic>
+#include <cstdint>
+#include <memory>
 
 class QCompleter;
 class QLineEdit;
@@ -10,18 +17,22 @@ class QStandardItemModel;
 
 namespace nb {
 
+class WayBack;
+
 class CNumberCompleter final : public QObject {
 public:
     enum class Recipients { One, Several };
 
     CNumberCompleter(QLineEdit* field, Recipients recipients);
+    ~CNumberCompleter() override;
 
-    // Reads the phone book again; the page calls it each time it is shown.
-    void Reload();
     QCompleter* completer() const { return completer_; }
+    // The store has yet to answer the last edit.
+    bool Asking() const { return answered_ != *asked_; }
 
 private:
     void OnEdited(const QString& text);
+    void Offer(std::uint64_t edit, const QString& part, const std::vector<NumberChoice>& choices);
     void Take(const QString& number);
     // Where the part being completed begins.
     int SegmentStart(const QString& text) const;
@@ -30,6 +41,11 @@ private:
     Recipients recipients_;
     QStandardItemModel* model_;
     QCompleter* completer_;
+    // The latest edit, shared with the worker so that it skips those overtaken.
+    std::shared_ptr<std::atomic<std::uint64_t>> asked_;
+    std::uint64_t answered_ = 0;
+    std::shared_ptr<WayBack> back_;
+    TaskThread worker_;
 };
 
 } // namespace nb

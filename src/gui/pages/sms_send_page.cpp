@@ -38,7 +38,7 @@ CSmsSendPage::CSmsSendPage(HWND mainWindow, CModemPort& port, const QString& ski
     number_->setMinimumHeight(30);
     number_->setStyleSheet(QStringLiteral("QLineEdit { font-size: 16px; }"));
     connect(number_, &QLineEdit::textChanged, this, [this] { edited_ = true; });
-    completer_ = new CNumberCompleter(number_, CNumberCompleter::Recipients::Several);
+    new CNumberCompleter(number_, CNumberCompleter::Recipients::Several);  // the field owns it
     auto* numberRow = new QHBoxLayout;
     numberRow->addWidget(new QLabel(tr("电话"), this));
     numberRow->addWidget(number_, 1);
@@ -84,7 +84,6 @@ void CSmsSendPage::Prepare() {
     // A stale flag must not block the page; a send that still runs must
     // not be started twice.
     if (sender_.done()) busy_ = false;
-    completer_->Reload();
 }
 
 void CSmsSendPage::OnHidden() {

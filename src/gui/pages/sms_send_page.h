@@ -26,8 +26,6 @@ class QPushButton;
 
 namespace nb {
 
-class CNumberCompleter;
-
 class CSmsSendPage final : public CServicePage, public CSmsSendRemote {
     Q_DECLARE_TR_FUNCTIONS(CSmsSendPage)
 
@@ -78,7 +76,6 @@ private:
     void ShowCount(int units);
 
     QLineEdit* number_;
-    CNumberCompleter* completer_;
     QPlainTextEdit* text_;
     QLabel* counter_;
     QPushButton* send_;

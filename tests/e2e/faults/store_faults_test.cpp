@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <iostream>
 #include <sqlite3.h>
+#include <thread>
 
 namespace nb::test {
 namespace {
@@ -74,30 +75,79 @@ TEST(StoreFaults, GarbageInPlaceOfTheFileRingsWithoutANameWithTheStoresMessageAn
     EXPECT_EQ(left.readAll(), garbage) << "the file the user had is not replaced";
 }
 
-// Another program holds db1.mdb for 6 s while a call comes in: the ring and
-// the window go on while the name waits.
-TEST(StoreFaults, AFileLockedElsewhereHoldsUpOnlyTheCallersName) {
+// Holds db1.mdb as another program would: an exclusive lock that every
+// connection of the program waits out its busy time for, and fails.
+class OtherProgramsLock {
+public:
+    explicit OtherProgramsLock(const std::string& db) {
+        EXPECT_EQ(sqlite3_open(db.c_str(), &db_), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db_, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; "
+                                    "UPDATE Contacts SET Notes = Notes WHERE 0;", nullptr, nullptr, nullptr),
+                  SQLITE_OK)
+            << sqlite3_errmsg(db_);
+    }
+    ~OtherProgramsLock() { Release(); }
+    void Release() {
+        if (!db_) return;
+        sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(db_);
+        db_ = nullptr;
+    }
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
+// Another program holds db1.mdb for 6 s while a call rings and is missed and
+// a message is sent: the window goes on while the caller's name and the
+// rows wait for the file, and once it is free every row is there.
+TEST(StoreFaults, AFileLockedElsewhereHoldsUpOnlyTheNameAndTheRows) {
     FaultRun run;
     ASSERT_NO_FATAL_FAILURE(startIdle(run));
-    sqlite3* other = nullptr;
-    ASSERT_EQ(sqlite3_open(run.app().DatabasePath().c_str(), &other), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(other, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; "
-                                  "UPDATE Contacts SET Notes = Notes WHERE 0;", nullptr, nullptr, nullptr),
-              SQLITE_OK)
-        << sqlite3_errmsg(other);
+    const auto lockedAt = std::chrono::steady_clock::now();
+    OtherProgramsLock other(run.app().DatabasePath());
     run.app().RestartHeartbeat();
-    EXPECT_EQ(run.card().Control("ring 13800138000").rfind("OK", 0), 0u);
-    EXPECT_TRUE(run.app().WaitForEvent("activity 7", 3s)) << run.Trace();
-    // The look-up gives up after its busy wait and says so.
+    const int idle = run.app().CountEvent("activity 10");
+    run.MissedCall("13900000002");
+    ASSERT_TRUE(run.app().WaitForEventCount("activity 10", idle + 1, 10s)) << run.Trace();
+    for (const char* line : {"click SMS_SEND", "type 1000 13800138000", "type 1001 你好", "click 1002"})
+        ASSERT_TRUE(run.Feed(line)) << line << run.Trace();
+    ASSERT_TRUE(run.app().WaitForEventCount("activity 10", idle + 2, 30s)) << "the send ends" << run.Trace();
+    EXPECT_TRUE(NumbersIn(run.app().DatabasePath(), "sms_send").empty()) << "written through the lock";
+    // The look-up gives up after its busy wait and says so; the rows wait on.
     EXPECT_TRUE(run.app().WaitForBox("database is locked", 6s)) << run.Trace();
-    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
-    sqlite3_close(other);
+    std::this_thread::sleep_until(lockedAt + 6s);
+    other.Release();
+    EXPECT_TRUE(run.app().WaitForRows("phone_recept_no", 2, 30s)) << run.Trace();
+    EXPECT_TRUE(run.app().WaitForRows("sms_send", 1, 30s)) << run.Trace();
     const int worst = run.app().WorstLatenessMs();
-    std::cout << "[ heartbeat ] store locked while a call rings: worst lateness " << worst << " ms\n";
+    std::cout << "[ heartbeat ] store locked while a call rings and a message is sent: worst lateness " << worst
+              << " ms\n";
     EXPECT_GE(worst, 0);
     EXPECT_LE(worst, kHeartbeatBoundMs);
+    EXPECT_EQ(run.app().Boxes(), std::vector<std::string>{"database is locked"}) << "the rows waited silently";
+    EXPECT_EQ(NumbersIn(run.app().DatabasePath(), "phone_recept_no"),
+              (std::vector<std::string>{"13700000003", "13900000002"}));
+    EXPECT_EQ(NumbersIn(run.app().DatabasePath(), "sms_send"), std::vector<std::string>{"13800138000"});
     EXPECT_EQ(run.app().WaitForExit(0ms), -100) << "the program goes on";
     run.ExpectSeededRowsIntact();
+}
+
+// A row still waiting for the file when the program is told to end goes
+// in before it ends.
+TEST(StoreFaults, ARowWaitingForALockedFileIsWrittenBeforeTheProgramEnds) {
+    FaultRun run;
+    ASSERT_NO_FATAL_FAILURE(startIdle(run));
+    OtherProgramsLock other(run.app().DatabasePath());
+    const int idle = run.app().CountEvent("activity 10");
+    run.MissedCall("13800138000");
+    ASSERT_TRUE(run.app().WaitForEventCount("activity 10", idle + 1, 10s)) << run.Trace();
+    run.app().Terminate();
+    ASSERT_TRUE(run.app().WaitForEvent("ended 0", 10s)) << run.Trace();
+    other.Release();
+    EXPECT_EQ(run.app().WaitForExit(30s), 0) << run.Trace();
+    EXPECT_EQ(NumbersIn(run.app().DatabasePath(), "phone_recept_no"),
+              (std::vector<std::string>{"13700000003", "13800138000"}));
 }
 
 } // namespace

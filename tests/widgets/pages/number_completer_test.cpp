@@ -2,6 +2,7 @@
 #include "page_fixture.h"
 
 #include "gui/pages/call_page.h"
+#include "gui/pages/number_completer.h"
 #include "gui/pages/sms_send_page.h"
 
 #include <QAbstractItemView>
@@ -24,6 +25,8 @@ protected:
         field.setFocus();
         field.selectAll();
         QTest::keyClicks(&field, typed);
+        const auto* asking = dynamic_cast<CNumberCompleter*>(field.findChild<QObject*>(QStringLiteral("numberCompleter")));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !asking->Asking(); }, 30000)) << "the store did not answer";
         QCompleter* completer = field.findChild<QCompleter*>();
         QStringList labels;
         if (!completer->popup()->isVisible()) return labels;
@@ -57,7 +60,7 @@ TEST_F(NumberCompleterTest, TheSendPageCompletesTheLastOfSeveralRecipients) {
     EXPECT_TRUE(Offered(field, QStringLiteral("nobody")).isEmpty());
 }
 
-TEST_F(NumberCompleterTest, TheDialPageCompletesOneNumberAndSeesANewEntryWhenShownAgain) {
+TEST_F(NumberCompleterTest, TheDialPageCompletesOneNumberAndSeesANewEntryAtOnce) {
     CCallPage page(main.handle(), TheModemPort());
     page.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
@@ -65,7 +68,6 @@ TEST_F(NumberCompleterTest, TheDialPageCompletesOneNumberAndSeesANewEntryWhenSho
     auto& field = *page.findChild<QLineEdit*>(QStringLiteral("1000"));
     EXPECT_EQ(Offered(field, QStringLiteral("138")), QStringList{QStringLiteral("张 三  13800138000")});
     AddContact("王", "五", "13812345678");
-    page.Prepare();
     EXPECT_EQ(Offered(field, QStringLiteral("138")),
               (QStringList{QStringLiteral("张 三  13800138000"), QStringLiteral("王 五  13812345678")}));
     Choose(field, 1);
