@@ -14,6 +14,7 @@
 #include "gui/lists/phone_book_dlg.h"
 #include "gui/lists/sms_inbox_dlg.h"
 #include "gui/lists/sms_outbox_dlg.h"
+#include "core/store/history_writer.h"
 #include "core/store/unread_marks.h"
 #include "gui/skin/message_box.h"
 
@@ -324,6 +325,7 @@ TEST_F(HubRequestsTest, AConversationShowsEveryTableAndItsReplyReachesTheCardThr
     ASSERT_TRUE(sent);
     EXPECT_EQ(sent->number, "13900000001");
     EXPECT_EQ(sent->text, text.toStdString());
+    ASSERT_TRUE(HistoryWriter().WaitWritten(30s));
     std::vector<ContactRecord> rows;
     int count = 0;
     SmsSendTable.LoadAll(rows, count);

@@ -71,6 +71,8 @@ TEST(RemoteE2e, SendGoesThroughTheMessagePage) {
     const Ran ran = RunRequest(app, {"--send-sms", "13800138000", QString::fromStdString(text)});
     EXPECT_EQ(ran.code, 0) << ran.err;
     EXPECT_EQ(ran.out, "短信发送成功！\n");
+    // The row follows the answer: it is written off the window's thread.
+    EXPECT_TRUE(app.WaitForRows("sms_send", 1, 10s));
     EXPECT_EQ(NumbersIn(app.DatabasePath(), "sms_send"), std::vector<std::string>{"13800138000"});
     const auto sent = app.card().LastSentMessage();
     ASSERT_TRUE(sent);
@@ -81,7 +83,7 @@ TEST(RemoteE2e, SendGoesThroughTheMessagePage) {
     // Past one message the page's rule sends it in two parts, one row each.
     const Ran twoParts = RunRequest(app, {"--send-sms", "13800138000", QString(71, QLatin1Char('x'))});
     EXPECT_EQ(twoParts.code, 0) << twoParts.err;
-    EXPECT_EQ(NumbersIn(app.DatabasePath(), "sms_send").size(), 3u);
+    EXPECT_TRUE(app.WaitForRows("sms_send", 3, 10s));
     EXPECT_EQ(app.card().LastSentMessage()->text, "(2/2)" + std::string(6, 'x'));
 }
 
