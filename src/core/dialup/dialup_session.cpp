@@ -26,7 +26,10 @@ std::string connectedText() { return Tr("DialupSession", "已建立连接！"); 
 
 CNetRecorder::RowSink defaultSink(CNetRecorder::RowSink sink) {
     if (sink) return sink;
-    return [](const NetTimeRow& row) { return CNetTimeTable(".").Append(row) == 1; };
+    return [](const NetTimeRow& row) {
+        Result<std::string> put = CNetTimeTable(".").Put(row);
+        return put ? put.value() : std::string();
+    };
 }
 
 std::string stateText(int state) {
@@ -393,6 +396,9 @@ void DialupSession::beginAllowance(std::int64_t sessionBytes, std::int64_t sessi
     std::vector<std::string> noticed;
     // A store that cannot be read has said so; the cycle then counts from this session.
     CNetTimeTable(setup_.usageFolder).LoadOrdered(rows);
+    // At the first tick the session counts whole: the row it has stored already is left out.
+    if (sessionBytes == 0 && !recorder_.OpenRowId().empty())
+        std::erase_if(rows, [&open = recorder_.OpenRowId()](const NetTimeRow& r) { return r.record_id == open; });
     CUsageNoteTable notes(setup_.usageFolder);
     notes.LoadCarrierFigures(figures);
     const UsagePeriod cycle = CyclePeriod(LocalCivilTime(now), plan.cycleStartDay);

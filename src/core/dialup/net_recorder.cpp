@@ -1,5 +1,7 @@
 #include "core/dialup/net_recorder.h"
 
+#include <utility>
+
 namespace nb {
 
 std::string NetRecordTimeText(std::time_t t) {
@@ -20,12 +22,20 @@ void CNetRecorder::Finish(std::uint32_t bytesSent, std::uint32_t bytesReceived, 
     count(bytesSent, bytesReceived, now, true);
 }
 
+void CNetRecorder::Reset() {
+    started_ = false;
+    openId_.clear();
+    openTried_ = false;
+}
+
 void CNetRecorder::count(std::uint32_t sent, std::uint32_t received, std::time_t now, bool finish) {
     if (!started_) {
         intervalStart_ = now;
         sentAtRow_ = 0;
         receivedAtRow_ = 0;
         started_ = true;
+        // A row stored for an interval that started again is the new one's.
+        openTried_ = false;
     }
     ++ticks_;
     latestTick_ = now;
@@ -36,19 +46,32 @@ void CNetRecorder::count(std::uint32_t sent, std::uint32_t received, std::time_t
         started_ = false;
         return;
     }
-    if (!finish && ticks_ != kTicksPerRecord) return;
+    if (!finish && ticks_ != kTicksPerRecord) {
+        if (!std::exchange(openTried_, true)) store();
+        return;
+    }
     ticks_ = 0;
+    // A row the store refused is not lost: the next one covers its bytes too.
+    if (!store()) return;
+    openId_.clear();
+    openTried_ = false;
+    sentAtRow_ = sentNow_;
+    receivedAtRow_ = receivedNow_;
+    intervalStart_ = latestTick_;
+}
+
+bool CNetRecorder::store() {
     NetTimeRow row;
+    row.record_id = openId_;
     row.start_time = NetRecordTimeText(intervalStart_);
     row.end_time = NetRecordTimeText(latestTick_);
     // Stored as signed 32-bit: a counter that went backwards shows negative.
     row.data_send = std::to_string(static_cast<std::int32_t>(sentNow_ - sentAtRow_));
     row.data_get = std::to_string(static_cast<std::int32_t>(receivedNow_ - receivedAtRow_));
-    // A row the store refused is not lost: the next one covers its bytes too.
-    if (!sink_ || !sink_(row)) return;
-    sentAtRow_ = sentNow_;
-    receivedAtRow_ = receivedNow_;
-    intervalStart_ = latestTick_;
+    std::string id = sink_ ? sink_(row) : std::string();
+    if (id.empty()) return false;
+    openId_ = std::move(id);
+    return true;
 }
 
 } // namespace nb

@@ -1,7 +1,9 @@
 #pragma once
 // The usage record of data connections: a row every 150 ticks and a last
 // one at hang-up, each covering the interval since the row before, its
-// start_time the end_time of that row.
+// start_time the end_time of that row. Each row is first stored at its
+// interval's first counted tick and rewritten at those times, so a session
+// the program never saw end (a crash, a kill) still has its row.
 #include "core/store/net_time_table.h"
 
 #include <cstdint>
@@ -17,8 +19,9 @@ std::string NetRecordTimeText(std::time_t t);
 
 class CNetRecorder {
 public:
-    // Appends one row; true when it was stored.
-    using RowSink = std::function<bool(const NetTimeRow&)>;
+    // Stores a row: a new one when its record_id is empty, else the row of
+    // that record_id rewritten. Gives the row's record_id; empty: refused.
+    using RowSink = std::function<std::string(const NetTimeRow&)>;
 
     explicit CNetRecorder(RowSink sink);
 
@@ -27,10 +30,13 @@ public:
     // At every hang-up, with the counters read just before it.
     void Finish(std::uint32_t bytesSent, std::uint32_t bytesReceived, std::time_t now);
     // After a normal hang-up: the next tick starts a new interval.
-    void Reset() { started_ = false; }
+    void Reset();
+    // The stored row of the interval under way; empty: none yet.
+    const std::string& OpenRowId() const { return openId_; }
 
 private:
     void count(std::uint32_t sent, std::uint32_t received, std::time_t now, bool finish);
+    bool store();
 
     RowSink sink_;
     std::int32_t ticks_ = 0;
@@ -41,6 +47,8 @@ private:
     std::uint32_t sentNow_ = 0;
     std::time_t intervalStart_ = 0;
     std::time_t latestTick_ = 0;
+    std::string openId_;
+    bool openTried_ = false;  // the interval's first store was tried
 };
 
 } // namespace nb

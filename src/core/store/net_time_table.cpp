@@ -12,19 +12,39 @@ CNetTimeTable::CNetTimeTable(std::string directory)
     : path_((directory.empty() ? std::string(".") : directory) + "/" + kDatabaseFileName) {}
 
 Result<bool> CNetTimeTable::Add(const NetTimeRow& row) {
-    Result<bool> added = InDatabase(path_, [&](DbConnection& db) {
+    NetTimeRow fresh = row;
+    fresh.record_id.clear();
+    const Result<std::string> put = Put(fresh);
+    if (!put) return put.failure();
+    return true;
+}
+
+Result<std::string> CNetTimeTable::Put(const NetTimeRow& row) {
+    Result<std::string> put = InDatabase(path_, [&](DbConnection& db) {
+        const auto bindRow = [&row](DbStatement& st) {
+            st.Bind(1, row.start_time);
+            st.Bind(2, row.end_time);
+            st.Bind(3, row.data_send);
+            st.Bind(4, row.data_get);
+        };
+        if (!row.record_id.empty()) {
+            DbStatement st(db.Handle(),
+                           "UPDATE net_time_record SET start_time = ?1, end_time = ?2, data_send = ?3, data_get = ?4"
+                           " WHERE record_id = ?5");
+            bindRow(st);
+            st.Bind(5, row.record_id);
+            st.Step();
+            if (db.Changes() > 0) return row.record_id;
+        }
         DbStatement st(db.Handle(),
                        "INSERT INTO net_time_record (start_time, end_time, data_send, data_get)"
                        " VALUES (?1, ?2, ?3, ?4)");
-        st.Bind(1, row.start_time);
-        st.Bind(2, row.end_time);
-        st.Bind(3, row.data_send);
-        st.Bind(4, row.data_get);
+        bindRow(st);
         st.Step();
-        return true;
+        return std::to_string(db.LastInsertId());
     });
-    if (added) AnnounceStoredRow(kNetTimeTableName, {});
-    return added;
+    if (put) AnnounceStoredRow(kNetTimeTableName, {});
+    return put;
 }
 
 Result<std::vector<NetTimeRow>> CNetTimeTable::Rows() {

@@ -27,6 +27,9 @@ public:
     explicit CNetTimeTable(std::string directory = ".");
 
     Result<bool> Add(const NetTimeRow& row);
+    // A new row when row.record_id is empty or names no row any more, else
+    // that row rewritten; the row's record_id.
+    Result<std::string> Put(const NetTimeRow& row);
     // Ascending record_id.
     Result<std::vector<NetTimeRow>> Rows();
     Result<bool> Clear();

@@ -78,7 +78,8 @@ protected:
         s.signalGoodEnough = [this] { return signalGood; };
         s.sysfsRoot = sysfs;
         s.recordSink = [table = CNetTimeTable(temp.path())](const NetTimeRow& r) mutable {
-            return table.Append(r) == 1;
+            Result<std::string> put = table.Put(r);
+            return put ? put.value() : std::string();
         };
         s.timings.portCloseSettle = 10ms;
         s.timings.failurePause = 10ms;

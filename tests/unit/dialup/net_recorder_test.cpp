@@ -1,5 +1,6 @@
 #include "core/dialup/net_record_list.h"
 #include "core/dialup/net_recorder.h"
+#include "usage_rows.h"
 
 #include <gtest/gtest.h>
 
@@ -12,10 +13,7 @@ class RecorderTest : public ::testing::Test {
 protected:
     std::vector<NetTimeRow> rows;
     bool storeWorks = true;
-    CNetRecorder recorder{[this](const NetTimeRow& r) {
-        if (storeWorks) rows.push_back(r);
-        return storeWorks;
-    }};
+    CNetRecorder recorder{[this](const NetTimeRow& r) { return storeWorks ? test::PutUsageRow(rows, r) : std::string(); }};
 
     // `n` ticks, one a second from `from`, counters growing 100 / 1000 a tick.
     std::time_t Run(int n, std::time_t from, std::uint32_t& sent, std::uint32_t& received) {
@@ -28,10 +26,12 @@ protected:
     }
 };
 
-TEST_F(RecorderTest, ShortConnectionWritesOneRowAtHangUp) {
+TEST_F(RecorderTest, ShortConnectionHasItsRowFromTheFirstTickAndTheWholeOneAtHangUp) {
     std::uint32_t sent = 0, received = 0;
     const std::time_t last = Run(149, kStart, sent, received);
-    EXPECT_TRUE(rows.empty());
+    // What a session that never reaches its hang-up leaves.
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0], (NetTimeRow{"1", NetRecordTimeText(kStart), NetRecordTimeText(kStart), "100", "1000"}));
     recorder.Finish(sent, received, last + 1);
     recorder.Reset();
     ASSERT_EQ(rows.size(), 1u);

@@ -32,6 +32,30 @@ TEST_F(NetTimeTableTest, RowsComeBackInAppendOrderAndCanBeEmptied) {
     EXPECT_TRUE(failures.empty());
 }
 
+// A session's row is stored early and rewritten; one the user cleared meanwhile comes back as a new row.
+TEST_F(NetTimeTableTest, PutAddsThenRewritesByRecordId) {
+    CNetTimeTable table(dir.Path());
+    ASSERT_EQ(table.Append({"", "s0", "e0", "1", "1"}), 1);
+    const Result<std::string> id = table.Put({"", "s", "s", "10", "20"});
+    ASSERT_TRUE(id);
+    EXPECT_EQ(id.value(), "2");
+    const Result<std::string> again = table.Put({"2", "s", "e", "30", "40"});
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again.value(), "2");
+    Result<std::vector<NetTimeRow>> rows = table.Rows();
+    ASSERT_TRUE(rows);
+    EXPECT_EQ(rows.value(), (std::vector<NetTimeRow>{{"1", "s0", "e0", "1", "1"}, {"2", "s", "e", "30", "40"}}));
+
+    ASSERT_EQ(table.DeleteAll(), 1);
+    const Result<std::string> cleared = table.Put({"2", "s", "f", "50", "60"});
+    ASSERT_TRUE(cleared);
+    rows = table.Rows();
+    ASSERT_TRUE(rows);
+    ASSERT_EQ(rows.value().size(), 1u);
+    EXPECT_EQ(rows.value()[0].record_id, cleared.value());
+    EXPECT_EQ(rows.value()[0].end_time, "f");
+}
+
 TEST_F(NetTimeTableTest, AFailureIsReportedAndKeepsTheCallersRows) {
     CNetTimeTable table(dir.Path());
     ASSERT_EQ(table.Append({"", "s", "e", "1", "2"}), 1);

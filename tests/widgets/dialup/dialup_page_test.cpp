@@ -9,6 +9,7 @@
 #include "core/card/signal_history.h"
 #include "core/messages.h"
 #include "temp_folder.h"
+#include "usage_rows.h"
 #include "gui/skin/skin_view.h"
 #include "widget_fixture.h"
 
@@ -101,10 +102,7 @@ protected:
         s.pageSkinFile = test::ShippedSkinFile(skinName, "main.000");
         s.subSkinFile = test::ShippedSkinFile(skinName, "sub.000");
         s.sysfsRoot = sysfs;
-        s.recordSink = [this](const NetTimeRow& r) {
-            rows.push_back(r);
-            return true;
-        };
+        s.recordSink = [this](const NetTimeRow& r) { return test::PutUsageRow(rows, r); };
         s.timings.portCloseSettle = 10ms;
         s.timings.failurePause = 10ms;
         s.timings.cleanUpPause = 10ms;
