@@ -77,6 +77,7 @@ int ClearLeftoverConnections(CRemoteAccess& ras) {
         Alert(Tr("CardEntry", "系统的拨号网络服务出错！"), AlertIcon::Stop);
         return -1;
     }
+    ras.RemoveLeftoverFiles();
     for (const auto& c : connections.value()) {
         if (!isCardModem(c.deviceName)) continue;
         Alert(Tr("CardEntry", "清除上次未关闭的连接！"), AlertIcon::Information);

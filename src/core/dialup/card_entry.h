@@ -46,7 +46,8 @@ struct CardEntryCheck {
 // Writes the entry, then looks for it among the book's entries.
 CardEntryCheck CheckCardEntry(CEntryBook& book, const CardEntrySettings& settings, const std::string& password);
 
-// 1 done (a leftover card connection, if any, is being hung up); -1 the
+// 1 done (a leftover card connection, if any, is being hung up, and the
+// dial files dead runs left are gone); -1 the
 // connections could not be listed: the user was told, and the program
 // ends with exit code -1.
 int ClearLeftoverConnections(CRemoteAccess& ras);

@@ -2,6 +2,7 @@
 
 
 #include <charconv>
+#include <sys/stat.h>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -44,6 +45,17 @@ std::vector<std::string> ProcessArguments(pid_t pid) {
         start = end + 1;
     }
     return args;
+}
+
+bool IsProcessOfThisProgram(pid_t pid) {
+    unsigned long long startTime = 0;
+    if (!ProcessStartTime(pid, startTime)) return false;
+    // The same file, whatever path it was started by; another user's
+    // process cannot be looked into and is not this run's either.
+    struct stat own{}, other{};
+    if (::stat("/proc/self/exe", &own) != 0) return false;
+    if (::stat(("/proc/" + std::to_string(pid) + "/exe").c_str(), &other) != 0) return false;
+    return own.st_dev == other.st_dev && own.st_ino == other.st_ino;
 }
 
 } // namespace nb

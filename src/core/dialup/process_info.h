@@ -12,5 +12,8 @@ namespace nb {
 // process is gone or is a zombie.
 bool ProcessStartTime(pid_t pid, unsigned long long& startTime);
 std::vector<std::string> ProcessArguments(pid_t pid);
+// True while the process runs the same program file as this one (this
+// process included); false when it is gone or is another program.
+bool IsProcessOfThisProgram(pid_t pid);
 
 } // namespace nb

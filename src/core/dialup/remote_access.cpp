@@ -3,6 +3,8 @@
 #include "core/dialup/dial_errors.h"
 #include "core/dialup/pppd_connection.h"
 #include "core/dialup/private_file.h"
+#include "core/dialup/scratch_files.h"
+#include "core/platform/debug.h"
 #include "core/platform/translate.h"
 
 #include <unistd.h>
@@ -41,7 +43,7 @@ CDialFiles CRemoteAccess::DialFiles() {
     CDialFiles::Config c{config_.phoneBookFolder, config_.runtimeFolder, config_.pppdPath, config_.chatPath,
                          config_.killBound, config_.systemPeer, {}};
     std::lock_guard g(lock_);
-    c.scratchSuffix = "-" + std::to_string(::getpid()) + "-" + std::to_string(++scratchFiles_);
+    c.scratchSuffix = ScratchFileSuffix(::getpid(), ++scratchFiles_);
     return CDialFiles(std::move(c));
 }
 
@@ -86,6 +88,11 @@ Result<bool> CRemoteAccess::EndConnection(HRASCONN connection) {
     if (!c) return failure(kRasInvalidHandle);
     c->HangUp();
     return true;
+}
+
+void CRemoteAccess::RemoveLeftoverFiles() {
+    if (const int removed = RemoveLeftoverScratchFiles(list_.Folder()); removed > 0)
+        DebugOut("dial-up: removed " + std::to_string(removed) + " dial file(s) an earlier run left behind");
 }
 
 Result<std::vector<RasConnection>> CRemoteAccess::Connections() {

@@ -65,6 +65,9 @@ public:
     // Starts ending the connection and returns; the status fails with
     // kRasInvalidHandle once pppd has ended.
     Result<bool> EndConnection(HRASCONN connection);
+    // The dial files of runs that ended without removing them (killed,
+    // crashed): once, at start-up.
+    void RemoveLeftoverFiles();
     // The connections that are up, or a failure when their list cannot be read.
     Result<std::vector<RasConnection>> Connections();
 

@@ -1,5 +1,7 @@
 #include "gui/shell/program_windows.h"
 
+#include "gui/testhooks/test_hooks.h"
+
 #include "gui/pages/dialup_page.h"
 #include "gui/lists/net_record_dlg.h"
 #include "gui/settings/setting_sheet.h"
@@ -70,6 +72,7 @@ std::unique_ptr<CPage> CProgramWindows::CreatePage(int page, HWND mainWindow, QW
         setup.settings = &settings_;
         setup.pageSkinFile = mainSkin();
         setup.subSkinFile = subSkin();
+        setup.sysfsRoot = testhooks::SysfsRoot(setup.sysfsRoot);
         return std::make_unique<CDialupPage>(std::move(setup), parent);
     }
     case kPageHistoryChooser: return std::make_unique<CChooserPage>(mainWindow, mainSkin(), parent);

@@ -69,6 +69,11 @@ std::string DialSetupStandIn() {
     return v ? v : "";
 }
 
+std::string SysfsRoot(std::string normal) {
+    const char* v = env("NB3150_TEST_SYSFS");
+    return v ? v : normal;
+}
+
 std::chrono::milliseconds ProbePause(std::chrono::milliseconds normal) {
     const char* v = env("NB3150_TEST_PROBE_PAUSE_MS");
     if (!v) return normal;

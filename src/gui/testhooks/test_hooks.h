@@ -23,6 +23,8 @@
 //   NB3150_TEST_DIAL_SETUP=PROGRAM    run PROGRAM NUMBER DEVICE, without
 //                                     pkexec, where the system's dial-up
 //                                     files must be rewritten.
+//   NB3150_TEST_SYSFS=ROOT            the dial-up page reads the link's
+//                                     counters under ROOT instead of /sys.
 //   NB3150_TEST_HEARTBEAT_LOG=FILE    from the start-up on, a 10 ms timer
 //                                     on its thread; FILE holds the worst
 //                                     lateness so far in whole milliseconds;
@@ -43,6 +45,8 @@ std::chrono::milliseconds ProbePause(std::chrono::milliseconds normal);
 bool CommandPausesOff();
 // The stand-in for the dial-up helper; empty when none is set.
 std::string DialSetupStandIn();
+// Where the link's counters are read; `normal` unless NB3150_TEST_SYSFS is set.
+std::string SysfsRoot(std::string normal);
 // Answers `pinDialog` from NB3150_TEST_PIN_ANSWERS once it is shown.
 void AnswerPinDialog(CPinDlg& pinDialog);
 // Starts the heartbeat when NB3150_TEST_HEARTBEAT_LOG is set.

@@ -11,6 +11,7 @@ void InstallMessageBoxLog() {}
 std::chrono::milliseconds ProbePause(std::chrono::milliseconds normal) { return normal; }
 bool CommandPausesOff() { return false; }
 std::string DialSetupStandIn() { return {}; }
+std::string SysfsRoot(std::string normal) { return normal; }
 void AnswerPinDialog(CPinDlg&) {}
 void StartHeartbeat() {}
 void StartCommandFeed() {}

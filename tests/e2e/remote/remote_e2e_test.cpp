@@ -3,6 +3,7 @@
 // every other user.
 #include "../faults/fault_run.h"
 #include "remote_run.h"
+#include "core/store/net_time_table.h"
 
 #include <QDir>
 #include <QFile>
@@ -189,6 +190,44 @@ TEST(RemoteE2e, AFailedDialCleansUpWhileTheWindowAnswers) {
     std::cout << "[ heartbeat ] failed dial: worst lateness " << worst << " ms\n";
     EXPECT_GE(worst, 0);
     EXPECT_LE(worst, kHeartbeatBoundMs);
+}
+
+// A run killed 9 during a data session far shorter than the first periodic
+// row: the session is in the history already, and the next start removes
+// the chat file the dead run left in the runtime folder.
+TEST(RemoteE2e, ASessionOfAKilledRunKeepsItsRowAndTheNextStartClearsItsChatFile) {
+    AppRun app;
+    app.WriteSettings(SettingsWithFakePppd(app));
+    // The stand-in's counters, where the program reads them.
+    QProcessEnvironment env;
+    const QString counters = QString::fromStdString(app.workdir()) + QStringLiteral("/link");
+    env.insert("NB_FAKE_PPPD_SYSFS", counters);
+    env.insert("NB3150_TEST_SYSFS", counters);
+    app.Start({}, env);
+    ASSERT_TRUE(app.WaitForEvent("activity 10", kStartUp));
+    ASSERT_TRUE(app.WaitForCardLine("AT+CSQ?", 10s));
+    const Ran up = RunRequest(app, {"--connect"});
+    ASSERT_EQ(up.code, 0) << up.err;
+    const std::string chat = app.environment().value("XDG_RUNTIME_DIR").toStdString() + "/lumo-nb3150/chat-" +
+                             std::to_string(app.Pid()) + "-1";
+    EXPECT_TRUE(QFile::exists(QString::fromStdString(chat))) << chat;
+    const auto usage = [&app] {
+        const Result<std::vector<NetTimeRow>> rows = CNetTimeTable(app.workdir()).Rows();
+        return rows ? rows.value() : std::vector<NetTimeRow>{};
+    };
+    ASSERT_TRUE(PollUntil([&] { return !usage().empty(); }, 20s)) << "no row while connected";
+    app.Kill();
+    const std::vector<NetTimeRow> rows = usage();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_NE(rows[0].start_time, "");
+    EXPECT_NE(rows[0].data_get, "0");
+    EXPECT_TRUE(QFile::exists(QString::fromStdString(chat))) << "nobody removed it yet";
+
+    app.Start({}, env);
+    // The next start hangs up the connection the dead run left, then clears its files.
+    ASSERT_TRUE(app.WaitForBox("清除上次未关闭的连接！", kStartUp));
+    EXPECT_TRUE(PollUntil([&] { return !QFile::exists(QString::fromStdString(chat)); }, 10s));
+    EXPECT_EQ(usage(), rows) << "what the dead run stored stays as it was";
 }
 
 // In a child: become `uid`, ask for the status, report what came back.

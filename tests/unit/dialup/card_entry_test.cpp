@@ -6,6 +6,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace nb {
 namespace {
@@ -119,6 +121,34 @@ TEST_F(CardEntryTest, UnreadableConnectionListEndsTheProgram) {
     config.runtimeFolder = temp / "run";
     CRemoteAccess empty(config);
     EXPECT_EQ(ClearLeftoverConnections(empty), 1);
+    EXPECT_TRUE(alerts.empty());
+}
+
+// The files a killed run's dials left: those of processes that are gone or
+// are another program go; this run's own and anything else stay.
+TEST_F(CardEntryTest, LeftoverDialFilesOfDeadRunsAreRemovedAtStartUp) {
+    const pid_t dead = fork();
+    if (dead == 0) _exit(0);
+    ASSERT_GT(dead, 0);
+    ASSERT_EQ(waitpid(dead, nullptr, 0), dead);
+    RemoteAccessConfig config;
+    config.phoneBookFolder = temp / "peers";
+    config.runtimeFolder = temp / "run";
+    std::filesystem::create_directories(config.runtimeFolder);
+    const std::string own = std::to_string(getpid()), gone = std::to_string(dead);
+    const struct {
+        std::string name;
+        bool stays;
+    } files[] = {
+        {"chat-" + own + "-1", true},  {"chat-" + gone + "-1", false}, {"dial-" + gone + "-2", false},
+        {"chat-1-3", false},           {"chat-" + gone, true},         {"chat-x-1", true},
+        {"notes-" + gone + "-1", true},
+    };
+    for (const auto& f : files) std::ofstream(config.runtimeFolder + "/" + f.name) << "x";
+    CRemoteAccess ras(config);
+    EXPECT_EQ(ClearLeftoverConnections(ras), 1);
+    for (const auto& f : files)
+        EXPECT_EQ(std::filesystem::exists(config.runtimeFolder + "/" + f.name), f.stays) << f.name;
     EXPECT_TRUE(alerts.empty());
 }
 
