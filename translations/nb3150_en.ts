@@ -156,6 +156,18 @@ Copyright (C) LUMO Communications</translation>
         <source>不能正常初始化网络参数，程序将退出！</source>
         <translation>The network settings cannot be set up. The program quits!</translation>
     </message>
+    <message>
+        <source>设置文件 %1 不是普通文件（而是 FIFO、设备或文件夹），程序不能从中读取设置：请删除它或换成普通文件后再试。</source>
+        <translation>The settings file %1 is no regular file (but a FIFO, a device or a folder), so no settings can be read from it: delete it or put a regular file in its place, then try again.</translation>
+    </message>
+    <message>
+        <source>没有读取设置文件 %1 的权限：它应当属于您并且您能读写（chmod 600），请改正后再试。</source>
+        <translation>You have no right to read the settings file %1: it should be yours and readable and writable by you (chmod 600). Put that right, then try again.</translation>
+    </message>
+    <message>
+        <source>设置文件 %1 不能读取（%2）。</source>
+        <translation>The settings file %1 cannot be read (%2).</translation>
+    </message>
 </context>
 <context>
     <name>CContactDlg</name>

@@ -18,6 +18,7 @@ RegularFileRead refused(std::string why) {
 
 RegularFileRead failedWith(int error) {
     RegularFileRead r = refused(error == ELOOP ? "a symbolic link" : std::strerror(error));
+    r.errorNumber = error;
     if (error == ENOENT) r.status = RegularFileRead::Status::Missing;
     return r;
 }

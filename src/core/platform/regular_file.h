@@ -17,6 +17,7 @@ struct RegularFileRead {
     bool truncated = false;  // Ok: the file holds more than `limit` bytes
     mode_t mode = 0;         // Ok: its permission bits
     std::string error;       // Missing or Refused: why, for the debug channel
+    int errorNumber = 0;     // Missing or Refused: the failing call's errno; 0 for no regular file
 
     bool ok() const { return status == Status::Ok; }
 };

@@ -51,7 +51,9 @@ ConfigFileText ReadConfigFile(const std::string& path, bool noFollow) {
     if (read.status == RegularFileRead::Status::Missing) {
         out.status = ReadStatus::Missing;
     } else if (!read.ok() || read.truncated) {
-        DebugOut("settings: cannot read " + path + ": " + (read.ok() ? std::string("too large") : read.error));
+        out.errorNumber = read.ok() ? EFBIG : read.errorNumber;
+        out.error = read.ok() ? std::string("too large") : read.error;
+        DebugOut("settings: cannot read " + path + ": " + out.error);
     } else {
         out.status = ReadStatus::Ok;
         out.text = std::move(read.bytes);

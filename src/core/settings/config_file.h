@@ -13,6 +13,10 @@ struct ConfigFileText {
     ReadStatus status = ReadStatus::Failed;
     std::string text;
     mode_t mode = 0;  // permission bits of the file read
+    // Failed: the errno of the read that failed (EFBIG: larger than any such
+    // file), 0 when what stands there is no regular file; `error` in words.
+    int errorNumber = 0;
+    std::string error;
 };
 
 // noFollow: a symbolic link in place of the file fails instead of being read.

@@ -6,6 +6,7 @@
 #include "core/platform/debug.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <optional>
 #include <pwd.h>
@@ -114,6 +115,16 @@ int LoadNetSettings(const std::string& file, Settings& s) {
     all = ReadValue(*doc, kNetSection, "DeviceName", s.DeviceName) && all;
     if (HoldsSecret(*doc)) WarnIfReadableByOthers(file, mode);
     return all ? 1 : 0;
+}
+
+std::optional<SettingsFileFault> FindSettingsFileFault(const std::string& file) {
+    const ConfigFileText read = ReadConfigFile(file, /*noFollow=*/false);
+    if (read.status != ReadStatus::Failed) return std::nullopt;
+    SettingsFileFault fault;
+    fault.detail = read.error;
+    if (read.errorNumber == 0) fault.kind = SettingsFileFault::Kind::NotAFile;
+    if (read.errorNumber == EACCES || read.errorNumber == EPERM) fault.kind = SettingsFileFault::Kind::NoRight;
+    return fault;
 }
 
 int ReadLegacyPassword(const std::string& file, std::string& secret) {

@@ -5,6 +5,7 @@
 // installation only. The dial-up password does not live here (credentials.h).
 #include "core/dialup/usage_plan.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,14 @@ std::string DefaultSettingsPath();
 // 1 when the net section and its five values were read, else 0. A
 // "UserPassword" there is left for ReadDialPassword to fetch when dialling.
 int LoadNetSettings(const std::string& file, Settings& settings);
+// What keeps a settings file from being read at all, for the user's box
+// when LoadNetSettings fails. nullopt: it reads (or is not there).
+struct SettingsFileFault {
+    enum class Kind { NotAFile, NoRight, Unreadable };
+    Kind kind = Kind::Unreadable;
+    std::string detail;  // the reader's words (an errno text, "too large")
+};
+std::optional<SettingsFileFault> FindSettingsFileFault(const std::string& file);
 // 1 loaded (or no application section: defaults kept), 0 a value is missing
 // or the file is damaged. The caller fills the signal history with
 // MinSignalVar. programDir is the folder the skin paths are built under.

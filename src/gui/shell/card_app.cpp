@@ -51,6 +51,31 @@ int FatalBeforeWindow(const char* text) {
     return FatalBeforeWindow(QCoreApplication::translate("CCardApp", text));
 }
 
+// The net settings' box, with which file and why where it cannot be read at all.
+QString NetSettingsFailureText(const std::string& file) {
+    const QString plain = QCoreApplication::translate("CCardApp", "不能正常初始化网络参数，程序将退出！");
+    const std::optional<SettingsFileFault> fault = FindSettingsFileFault(file);
+    if (!fault) return plain;
+    const QString path = QString::fromStdString(file);
+    using Kind = SettingsFileFault::Kind;
+    switch (fault->kind) {
+    case Kind::NotAFile:
+        return plain + "\n" +
+               QCoreApplication::translate("CCardApp", "设置文件 %1 不是普通文件（而是 FIFO、设备或文件夹），"
+                                                       "程序不能从中读取设置：请删除它或换成普通文件后再试。")
+                   .arg(path);
+    case Kind::NoRight:
+        return plain + "\n" +
+               QCoreApplication::translate("CCardApp", "没有读取设置文件 %1 的权限：它应当属于您并且您能读写"
+                                                       "（chmod 600），请改正后再试。")
+                   .arg(path);
+    case Kind::Unreadable: break;
+    }
+    return plain + "\n" +
+           QCoreApplication::translate("CCardApp", "设置文件 %1 不能读取（%2）。")
+               .arg(path, QString::fromStdString(fault->detail));
+}
+
 // The data installed beside the program: in the build tree the source's
 // data/, once installed the shared data folder.
 std::string InstalledData() {
@@ -149,7 +174,7 @@ int CCardApp::Run() {
 
     Settings settings;
     if (!LoadNetSettings(settingsFile, settings))
-        return FatalBeforeWindow(QT_TRANSLATE_NOOP("CCardApp", "不能正常初始化网络参数，程序将退出！"));
+        return FatalBeforeWindow(NetSettingsFailureText(settingsFile));
 
     QString wrongFolder;
     InstanceWatcher watcher(InstanceSocketPath(&wrongFolder));

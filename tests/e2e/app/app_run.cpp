@@ -61,7 +61,7 @@ std::string AppRun::DefaultSettingsText() const {
 }
 
 void AppRun::WriteSettings(const std::string& text) {
-    std::ofstream out(path("settings.ini"), std::ios::trunc);
+    std::ofstream out(SettingsPath(), std::ios::trunc);
     out << text;
 }
 
@@ -88,7 +88,7 @@ void AppRun::Start(const QStringList& extraArgs, const QProcessEnvironment& extr
     process_.setProcessEnvironment(env);
     process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     QStringList args{"--workdir", QString::fromStdString(workdir()), "--config",
-                     QString::fromStdString(path("settings.ini")), "--port", QString::fromStdString(PortPath())};
+                     QString::fromStdString(SettingsPath()), "--port", QString::fromStdString(PortPath())};
     process_.start(QStringLiteral(NB3150_EXE), args + extraArgs);
     ASSERT_TRUE(process_.waitForStarted(10000));
 }
@@ -98,7 +98,7 @@ int AppRun::RunSecondCopy(std::chrono::milliseconds limit) {
     second.setProcessEnvironment(environment());
     second.start(QStringLiteral(NB3150_EXE),
                  {"--workdir", QString::fromStdString(workdir()), "--config",
-                  QString::fromStdString(path("settings.ini")), "--port", QString::fromStdString(PortPath())});
+                  QString::fromStdString(SettingsPath()), "--port", QString::fromStdString(PortPath())});
     if (!second.waitForStarted(10000)) return -100;
     if (!second.waitForFinished(static_cast<int>(limit.count()))) {
         second.kill();

@@ -45,6 +45,7 @@ public:
     // Replaces the settings file; DefaultSettingsText is a working installation.
     void WriteSettings(const std::string& text);
     std::string DefaultSettingsText() const;
+    std::string SettingsPath() const { return path("settings.ini"); }
 
     void Start(const QStringList& extraArgs = {}, const QProcessEnvironment& extraEnv = {});
     // A second copy with the same desktop; returns its exit code (-100 on time-out).

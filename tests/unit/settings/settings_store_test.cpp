@@ -157,6 +157,38 @@ TEST_F(SettingsTest, ADamagedOrUnreadableFileFailsBothLoadsAndTheSave) {
     EXPECT_EQ(LoadSettings(File(), "/p", s), 0);
 }
 
+// The start-up box names what keeps the file from being read; a FIFO is
+// told without waiting for a writer.
+TEST_F(SettingsTest, WhatKeepsTheFileFromBeingReadIsToldApart) {
+    using Kind = SettingsFileFault::Kind;
+    ASSERT_EQ(mkfifo(dir.File("fifo").c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/null", dir.File("null"));
+    std::filesystem::create_directory(dir.File("folder"));
+    WriteText(dir.File("huge"), std::string(2 * 1024 * 1024, ';'));
+    WriteText(dir.File("closed"), kNet, 0);
+    WriteText(dir.File("good"), kNet);
+    WriteText(dir.File("damaged"), "just some words\n");
+    const bool root = geteuid() == 0;  // reads a mode 000 file all the same
+    struct Row {
+        const char* name;
+        std::optional<Kind> fault;
+    };
+    const Row rows[] = {
+        {"fifo", Kind::NotAFile}, {"null", Kind::NotAFile},   {"folder", Kind::NotAFile},
+        {"huge", Kind::Unreadable}, {"closed", root ? std::nullopt : std::optional(Kind::NoRight)},
+        {"good", std::nullopt},   {"damaged", std::nullopt},  {"missing", std::nullopt},
+    };
+    for (const Row& r : rows) {
+        const std::optional<SettingsFileFault> fault = FindSettingsFileFault(dir.File(r.name));
+        ASSERT_EQ(fault.has_value(), r.fault.has_value()) << r.name;
+        if (!fault) continue;
+        EXPECT_EQ(fault->kind, *r.fault) << r.name;
+        EXPECT_FALSE(fault->detail.empty()) << r.name;
+        Settings s;
+        EXPECT_EQ(LoadNetSettings(dir.File(r.name), s), 0) << r.name;
+    }
+}
+
 TEST_F(SettingsTest, SaveWritesTheAppSectionAndKeepsEverythingElse) {
     WriteText(File(), "; installed by setup\n" + AppSection("45", "0") + "Extra=kept\n" + kNet +
                           "[Other]\nx=1\n");
