@@ -4,9 +4,12 @@
 #include "gui/shell/way_back.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QCompleter>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QStandardItemModel>
+#include <QWindow>
 
 namespace nb {
 
@@ -24,12 +27,40 @@ CNumberCompleter::CNumberCompleter(QLineEdit* field, Recipients recipients)
     completer_->setCompletionMode(QCompleter::PopupCompletion);
     // Not the field's own completer: that one would replace every recipient.
     completer_->setWidget(field_);
+    // Ahead of the completer's own filter, which swallows such a click.
+    completer_->popup()->setAttribute(Qt::WA_NoMouseReplay);
+    completer_->popup()->installEventFilter(this);
     connect(field_, &QLineEdit::textEdited, this, &CNumberCompleter::OnEdited);
     connect(completer_, qOverload<const QModelIndex&>(&QCompleter::activated), this,
             [this](const QModelIndex& index) { Take(index.data(Qt::UserRole).toString()); });
 }
 
 CNumberCompleter::~CNumberCompleter() { back_->Close(); }
+
+namespace {
+
+// Gives a press to the window under it again, as if no list had been open.
+void PassOn(const QMouseEvent& press) {
+    QWidget* under = QApplication::widgetAt(press.globalPosition().toPoint());
+    QWindow* window = under ? under->window()->windowHandle() : nullptr;
+    if (!window) return;
+    const QPointF local = window->mapFromGlobal(press.globalPosition());
+    QCoreApplication::postEvent(window, new QMouseEvent(QEvent::MouseButtonPress, local, local, press.globalPosition(),
+                                                        press.button(), press.buttons(), press.modifiers(),
+                                                        press.pointingDevice()));
+}
+
+} // namespace
+
+bool CNumberCompleter::eventFilter(QObject* watched, QEvent* event) {
+    QAbstractItemView* popup = completer_->popup();
+    if (watched != popup || event->type() != QEvent::MouseButtonPress) return false;
+    const auto* press = static_cast<QMouseEvent*>(event);
+    if (popup->rect().contains(popup->mapFromGlobal(press->globalPosition().toPoint()))) return false;
+    popup->hide();
+    PassOn(*press);
+    return true;
+}
 
 int CNumberCompleter::SegmentStart(const QString& text) const {
     if (recipients_ == Recipients::One) return 0;

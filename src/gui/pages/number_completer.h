@@ -2,6 +2,7 @@
 // Completes a number field from the phone book as the user types: names
 // and numbers, anywhere in them, offer the entry's numbers; choosing one
 // puts the number in. A field of several recipients completes the last.
+// A click beside the open list closes it and still reaches what it was on.
 // Each edit asks the store on a worker; the answer to the latest is offered.
 #include "core/platform/task_thread.h"
 #include "core/store/number_choices.h"
@@ -29,6 +30,9 @@ public:
     QCompleter* completer() const { return completer_; }
     // The store has yet to answer the last edit.
     bool Asking() const { return answered_ != *asked_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void OnEdited(const QString& text);

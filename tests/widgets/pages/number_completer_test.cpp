@@ -8,6 +8,8 @@
 #include <QAbstractItemView>
 #include <QCompleter>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextCursor>
 #include <QTest>
 
 namespace nb::test {
@@ -72,6 +74,41 @@ TEST_F(NumberCompleterTest, TheDialPageCompletesOneNumberAndSeesANewEntryAtOnce)
               (QStringList{QStringLiteral("张 三  13800138000"), QStringLiteral("王 五  13812345678")}));
     Choose(field, 1);
     EXPECT_EQ(page.number(), QStringLiteral("13812345678"));
+}
+
+// A click beside the open list closes it and still does what it would
+// have done without the list: here, put the cursor at the end of the message text.
+TEST_F(NumberCompleterTest, AClickOutsideTheListClosesItAndReachesWhatWasClicked) {
+    CSmsSendPage page(main.handle(), TheModemPort());
+    page.show();
+    page.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&page));
+    page.Prepare();
+    auto& field = *page.findChild<QLineEdit*>(QStringLiteral("1000"));
+    auto& text = *page.findChild<QPlainTextEdit*>(QStringLiteral("1001"));
+    text.setPlainText(QStringLiteral("first line\nsecond"));
+    ASSERT_FALSE(Offered(field, QStringLiteral("138")).isEmpty());
+    QAbstractItemView* popup = field.findChild<QCompleter*>()->popup();
+    ASSERT_TRUE(popup->isVisible());
+
+    text.moveCursor(QTextCursor::Start);
+    // Through the window, as the desktop delivers it: the open list sees it first.
+    QTextCursor end(text.document());
+    end.movePosition(QTextCursor::End);
+    const QPoint atEnd = text.viewport()->mapTo(&page, text.cursorRect(end).center() + QPoint(8, 0));
+    QTest::mousePress(page.windowHandle(), Qt::LeftButton, {}, atEnd);
+    QTest::mouseRelease(page.windowHandle(), Qt::LeftButton, {}, atEnd);
+    EXPECT_FALSE(popup->isVisible());
+    EXPECT_TRUE(text.hasFocus());
+    EXPECT_EQ(text.textCursor().position(), end.position());
+    EXPECT_EQ(field.text(), QStringLiteral("138")) << "nothing was chosen";
+
+    // A click on the list itself still chooses.
+    ASSERT_FALSE(Offered(field, QStringLiteral("139")).isEmpty());
+    const QRect row = popup->visualRect(popup->model()->index(0, 0));
+    QTest::mouseClick(popup->viewport(), Qt::LeftButton, {}, row.center());
+    EXPECT_FALSE(popup->isVisible());
+    EXPECT_EQ(field.text(), QStringLiteral("13900139000"));
 }
 
 } // namespace
