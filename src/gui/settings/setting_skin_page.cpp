@@ -1,6 +1,7 @@
 #include "gui/settings/setting_skin_page.h"
 
 #include "gui/skin/skin_look.h"
+#include "gui/skin/skin_preview.h"
 #include "gui/skin/skin_tip.h"
 #include "gui/skin/translation.h"
 
@@ -24,6 +25,17 @@ bool hasSkinFiles(const QDir& folder) {
     for (const char* file : {"main.000", "sub.000", "OutLine.bmp", "tip.txt"})
         if (!QFileInfo(folder.filePath(QString::fromLatin1(file))).isFile()) return false;
     return true;
+}
+
+// The shipped picture shows the skin's Chinese texts: in English the
+// skin is drawn anew, in the texts the user reads.
+QImage SkinPicture(const QDir& folder) {
+    if (ui::EnglishInstalled()) {
+        const QImage drawn = ui::RenderSkinPreview(folder.filePath(QStringLiteral("main.000")), kPictureBox);
+        if (!drawn.isNull()) return drawn;
+    }
+    const QImage shipped = ui::ReadSkinBitmap(folder.filePath(QStringLiteral("OutLine.bmp")));
+    return shipped.isNull() ? shipped : shipped.scaled(kPictureBox, Qt::KeepAspectRatio, Qt::SmoothTransformation);
 }
 
 } // namespace
@@ -110,10 +122,8 @@ void CSetting_Skin_page::Preview(bool byUser) {
         Preview(byUser);
         return;
     }
-    const QImage picture = ui::ReadSkinBitmap(folder.filePath(QStringLiteral("OutLine.bmp")));
-    picture_->setPixmap(picture.isNull() ? QPixmap()
-                                         : QPixmap::fromImage(picture.scaled(kPictureBox, Qt::KeepAspectRatio,
-                                                                             Qt::SmoothTransformation)));
+    const QImage picture = SkinPicture(folder);
+    picture_->setPixmap(picture.isNull() ? QPixmap() : QPixmap::fromImage(picture));
     text_->setText(ui::SkinText(tip->trimmed()));
     if (name == skin_) return;
     skin_ = name;

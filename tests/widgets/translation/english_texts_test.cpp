@@ -10,11 +10,15 @@
 #include "gui/shell/remote_client.h"
 #include "gui/shell/tray_menu.h"
 #include "gui/skin/message_box.h"
+#include "gui/settings/setting_skin_page.h"
+#include "gui/shell/hub_windows.h"
 #include "gui/skin/skin_look.h"
+#include "gui/skin/skin_preview.h"
 #include "translation_fixture.h"
 #include "gui/skin/translation.h"
 
 #include <QJsonObject>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <gtest/gtest.h>
@@ -158,6 +162,25 @@ TEST_F(EnglishTexts, TheCoreTextsAloneTurnOnlyTheCoresTextsIntoEnglish) {
     EXPECT_EQ(seen.portError, "The card's port cannot be opened.");
     EXPECT_EQ(seen.remoteComplaint, "nb3150: a number may hold only 0-9 * # + and at most 32 of them\n");
     EXPECT_EQ(seen.nextButton, QStringLiteral("下一条"));
+}
+
+// The skin choice's picture shows the skin's own texts in the language the
+// user reads, not the shipped Chinese picture.
+TEST_F(EnglishTexts, TheSkinChoiceDrawsItsPictureInTheInstalledLanguage) {
+    const QString skin = QStringLiteral(NB_SOURCE_DATA_DIR "/skin/经典/main.000");
+    const auto shown = [] {
+        SheetValues values;
+        values.skin = "经典";
+        CSetting_Skin_page page(values, QStringLiteral(NB_SOURCE_DATA_DIR));
+        page.Activate();
+        return page.findChild<QLabel*>(QStringLiteral("1080"))->pixmap().toImage().convertToFormat(QImage::Format_RGB888);
+    };
+    const QImage drawnInChinese = ui::RenderSkinPreview(skin, shown().size());
+    ASSERT_TRUE(ui::InstallEnglishTexts());
+    const QImage english = shown();
+    ASSERT_FALSE(english.isNull());
+    EXPECT_EQ(english, ui::RenderSkinPreview(skin, english.size()));
+    EXPECT_NE(english, drawnInChinese);
 }
 
 } // namespace
