@@ -10,6 +10,7 @@
 #include "core/message_events.h"
 #include "core/messages.h"
 #include "core/store/net_time_table.h"
+#include "core/store/store_error.h"
 
 #include <algorithm>
 #include <utility>
@@ -392,17 +393,15 @@ void DialupSession::OnTick() {
 void DialupSession::beginAllowance(std::int64_t sessionBytes, std::int64_t sessionSeconds, std::time_t now) {
     const UsagePlan plan = setup_.plan();
     std::vector<NetTimeRow> rows;
-    std::vector<CarrierFigure> figures;
-    std::vector<std::string> noticed;
     // A store that cannot be read has said so; the cycle then counts from this session.
     CNetTimeTable(setup_.usageFolder).LoadOrdered(rows);
     // At the first tick the session counts whole: the row it has stored already is left out.
     if (sessionBytes == 0 && !recorder_.OpenRowId().empty())
         std::erase_if(rows, [&open = recorder_.OpenRowId()](const NetTimeRow& r) { return r.record_id == open; });
     CUsageNoteTable notes(setup_.usageFolder);
-    notes.LoadCarrierFigures(figures);
+    const std::vector<CarrierFigure> figures = ValueOrReported(notes.CarrierFigures());
     const UsagePeriod cycle = CyclePeriod(LocalCivilTime(now), plan.cycleStartDay);
-    notes.LoadNotices(cycle.First(), noticed);
+    const std::vector<std::string> noticed = ValueOrReported(notes.Notices(cycle.First()));
     allowance_.Begin(CycleUsageOf(UsageIntervals(rows), cycle, figures), noticed, sessionBytes, sessionSeconds);
     allowanceBegun_ = true;
 }
@@ -423,7 +422,7 @@ void DialupSession::watchAllowance(std::int64_t sessionBytes, std::int64_t sessi
     const AllowanceTick t = allowance_.Tick(plan, sessionBytes, sessionSeconds);
     view_.ShowAllowance(t.remaining);
     for (const AllowanceNotice& n : t.notices) {
-        CUsageNoteTable(setup_.usageFolder).MarkNotice(allowance_.period().First(), NoticeName(n));
+        StoreCode(CUsageNoteTable(setup_.usageFolder).MarkNotice(allowance_.period().First(), NoticeName(n)), 1);
         PostMessage(setup_.owner, UM_ALLOWANCE, static_cast<WPARAM>(n.kind), n.percent);
     }
     if (t.disconnect) {

@@ -31,12 +31,12 @@ std::optional<CivilDate> parseDate(const std::string& text) {
 CUsageNoteTable::CUsageNoteTable(std::string directory)
     : path_((directory.empty() ? std::string(".") : directory) + "/" + kDatabaseFileName) {}
 
-int CUsageNoteTable::LoadCarrierFigures(std::vector<CarrierFigure>& figures) {
-    std::vector<CarrierFigure> loaded;
-    const int result = WithDatabase(path_, OnStoreFailure::Return, [&](DbConnection& db) {
+Result<std::vector<CarrierFigure>> CUsageNoteTable::CarrierFigures() {
+    return InDatabase(path_, [](DbConnection& db) {
         makeTable(db);
         DbStatement st(db.Handle(), "SELECT cycle, value FROM usage_note WHERE kind = ?1 ORDER BY cycle");
         st.Bind(1, kCarrier);
+        std::vector<CarrierFigure> figures;
         while (st.Step()) {
             CarrierFigure f;
             const auto cycle = parseDate(st.Text(0));
@@ -44,55 +44,51 @@ int CUsageNoteTable::LoadCarrierFigures(std::vector<CarrierFigure>& figures) {
             // A note that does not read is left out, not guessed at.
             if (!cycle || !(value >> f.bytes >> f.asOf) || f.bytes < 0) continue;
             f.cycle = *cycle;
-            loaded.push_back(f);
+            figures.push_back(f);
         }
-        return 1;
+        return figures;
     });
-    if (result == 1) figures = std::move(loaded);
-    return result;
 }
 
-int CUsageNoteTable::put(const CivilDate& cycle, const std::string& kind, const std::string& value) {
-    return WithDatabase(path_, OnStoreFailure::Return, [&](DbConnection& db) {
+Result<bool> CUsageNoteTable::put(const CivilDate& cycle, const std::string& kind, const std::string& value) {
+    return InDatabase(path_, [&](DbConnection& db) {
         makeTable(db);
         DbStatement st(db.Handle(), "INSERT OR REPLACE INTO usage_note (cycle, kind, value) VALUES (?1, ?2, ?3)");
         st.Bind(1, DateText(cycle));
         st.Bind(2, kind);
         st.Bind(3, value);
         st.Step();
-        return 1;
+        return true;
     });
 }
 
-int CUsageNoteTable::PutCarrierFigure(const CarrierFigure& f) {
+Result<bool> CUsageNoteTable::PutCarrierFigure(const CarrierFigure& f) {
     return put(f.cycle, kCarrier, std::to_string(f.bytes) + " " + std::to_string(f.asOf));
 }
 
-int CUsageNoteTable::RemoveCarrierFigure(const CivilDate& cycle) {
-    return WithDatabase(path_, OnStoreFailure::Return, [&](DbConnection& db) {
+Result<bool> CUsageNoteTable::RemoveCarrierFigure(const CivilDate& cycle) {
+    return InDatabase(path_, [&](DbConnection& db) {
         makeTable(db);
         DbStatement st(db.Handle(), "DELETE FROM usage_note WHERE cycle = ?1 AND kind = ?2");
         st.Bind(1, DateText(cycle));
         st.Bind(2, kCarrier);
         st.Step();
-        return 1;
+        return true;
     });
 }
 
-int CUsageNoteTable::LoadNotices(const CivilDate& cycle, std::vector<std::string>& names) {
-    std::vector<std::string> loaded;
-    const int result = WithDatabase(path_, OnStoreFailure::Return, [&](DbConnection& db) {
+Result<std::vector<std::string>> CUsageNoteTable::Notices(const CivilDate& cycle) {
+    return InDatabase(path_, [&](DbConnection& db) {
         makeTable(db);
         DbStatement st(db.Handle(), "SELECT kind FROM usage_note WHERE cycle = ?1 AND kind LIKE 'notice:%'");
         st.Bind(1, DateText(cycle));
-        while (st.Step()) loaded.push_back(st.Text(0).substr(std::char_traits<char>::length(kNoticePrefix)));
-        return 1;
+        std::vector<std::string> names;
+        while (st.Step()) names.push_back(st.Text(0).substr(std::char_traits<char>::length(kNoticePrefix)));
+        return names;
     });
-    if (result == 1) names = std::move(loaded);
-    return result;
 }
 
-int CUsageNoteTable::MarkNotice(const CivilDate& cycle, const std::string& name) {
+Result<bool> CUsageNoteTable::MarkNotice(const CivilDate& cycle, const std::string& name) {
     return put(cycle, kNoticePrefix + name, "");
 }
 

@@ -138,14 +138,20 @@ void SearchRowsOn(DbConnection& db, std::string_view query, const std::vector<st
     }
 }
 
+Result<std::vector<SearchHit>> FindSearchHits(const std::string& path, std::string_view query,
+                                              const std::vector<std::string_view>& tables, std::size_t limit) {
+    return InDatabase(path, [&](DbConnection& db) {
+        std::vector<SearchHit> hits;
+        SearchRowsOn(db, query, tables, hits, limit);
+        return hits;
+    });
+}
+
 int SearchRows(const std::string& path, std::string_view query, const std::vector<std::string_view>& tables,
                std::vector<SearchHit>& hits, std::size_t limit) {
-    const int result = WithDatabase(path, OnStoreFailure::Return, [&](DbConnection& db) {
-        SearchRowsOn(db, query, tables, hits, limit);
-        return 1;
-    });
-    if (result != 1) hits.clear();
-    return result;
+    Result<std::vector<SearchHit>> found = FindSearchHits(path, query, tables, limit);
+    hits = found ? std::move(found.value()) : std::vector<SearchHit>{};
+    return StoreCode(found, 1);
 }
 
 } // namespace nb

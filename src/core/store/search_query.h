@@ -2,6 +2,8 @@
 // Search as the user types: the rows of the contact-shaped tables whose
 // name, number or message text holds the query. A number is also found
 // without its "+86" or with blanks and dashes, on either side.
+#include "core/platform/result.h"
+
 #include <span>
 #include <string>
 #include <string_view>
@@ -36,8 +38,11 @@ bool TermsMatch(const SearchTerms& terms, std::string_view name, std::span<const
 
 // The hits in `tables` (names from kContactTables; others are ignored),
 // ascending by key within each table. An empty or blank query finds
-// nothing. At most `limit` hits when it is not 0. 1 done, -1 failure
-// (reported as for every table operation).
+// nothing. At most `limit` hits when it is not 0.
+Result<std::vector<SearchHit>> FindSearchHits(const std::string& path, std::string_view query,
+                                              const std::vector<std::string_view>& tables, std::size_t limit = 0);
+// The same as a table operation's integer: 1 done, -1 failure (reported as
+// for every table operation; `hits` then empty).
 int SearchRows(const std::string& path, std::string_view query, const std::vector<std::string_view>& tables,
                std::vector<SearchHit>& hits, std::size_t limit = 0);
 // The same on an open connection; throws StoreError.

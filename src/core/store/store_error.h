@@ -31,4 +31,14 @@ int StoreCode(const Result<T>& result, int done, OnStoreFailure onFailure = OnSt
     return result ? done : StoreCode(result.failure(), onFailure);
 }
 
+// The value of `result`, or an empty one after its failure was reported as above.
+template <class T>
+T ValueOrReported(Result<T> result) {
+    if (!result) {
+        StoreCode(result.failure(), OnStoreFailure::Return);
+        return T{};
+    }
+    return std::move(result.value());
+}
+
 } // namespace nb

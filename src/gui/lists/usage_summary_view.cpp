@@ -1,6 +1,7 @@
 #include "gui/lists/usage_summary_view.h"
 
 #include "core/dialup/usage_note_table.h"
+#include "core/store/store_error.h"
 #include "core/platform/debug.h"
 #include "core/platform/module_loader.h"
 
@@ -88,7 +89,7 @@ void CUsageSummaryView::Show(const std::vector<NetTimeRow>& rows, bool storeRead
     rows_ = UsageIntervals(rows);
     figures_.clear();
     // A store that cannot be read has said so; its figures stay empty.
-    if (storeReadable) CUsageNoteTable(directory_).LoadCarrierFigures(figures_);
+    if (storeReadable) figures_ = ValueOrReported(CUsageNoteTable(directory_).CarrierFigures());
     summarise();
 }
 
@@ -164,10 +165,14 @@ void CUsageSummaryView::SetCarrierFigure(double mb) {
     const CivilDate cycle = chosenCycle().period.First();
     CUsageNoteTable notes(directory_);
     const std::time_t now = setup_.clock ? setup_.clock() : std::time(nullptr);
-    const int stored = mb < 0 ? notes.RemoveCarrierFigure(cycle)
-                              : notes.PutCarrierFigure({cycle, static_cast<std::int64_t>(mb * kBytesPerMB + 0.5),
-                                                        LocalCivilTime(now)});
-    if (stored == 1) notes.LoadCarrierFigures(figures_);
+    const Result<bool> stored =
+        mb < 0 ? notes.RemoveCarrierFigure(cycle)
+               : notes.PutCarrierFigure({cycle, static_cast<std::int64_t>(mb * kBytesPerMB + 0.5), LocalCivilTime(now)});
+    if (StoreCode(stored, 1) == 1) {
+        // A figure that was stored but cannot be read back leaves the ones shown.
+        Result<std::vector<CarrierFigure>> again = notes.CarrierFigures();
+        if (StoreCode(again, 1) == 1) figures_ = std::move(again.value());
+    }
     summarise();
 }
 

@@ -1,9 +1,11 @@
 #include "core/dialup/usage_note_table.h"
 #include "core/dialup/usage_totals.h"
+#include "core/store/store_error.h"
 #include "temp_folder.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <map>
 
 namespace nb {
@@ -123,25 +125,47 @@ TEST(UsageTotals, Texts) {
 TEST(UsageNotes, CarrierFiguresAndNoticesAreKeptPerCycle) {
     test::TempFolder temp;
     CUsageNoteTable notes(temp.path());
-    std::vector<CarrierFigure> figures;
-    ASSERT_EQ(notes.LoadCarrierFigures(figures), 1);
-    EXPECT_TRUE(figures.empty());
-    ASSERT_EQ(notes.PutCarrierFigure({{2026, 12, 1}, 123456789, kNow}), 1);
-    ASSERT_EQ(notes.PutCarrierFigure({{2026, 12, 1}, 987654321, kNow + 60}), 1);
-    ASSERT_EQ(notes.PutCarrierFigure({{2026, 11, 1}, 5, kNow}), 1);
-    ASSERT_EQ(notes.LoadCarrierFigures(figures), 1);
-    EXPECT_EQ(figures, (std::vector<CarrierFigure>{{{2026, 11, 1}, 5, kNow}, {{2026, 12, 1}, 987654321, kNow + 60}}));
-    ASSERT_EQ(notes.RemoveCarrierFigure({2026, 11, 1}), 1);
-    ASSERT_EQ(notes.LoadCarrierFigures(figures), 1);
-    EXPECT_EQ(figures.size(), 1u);
+    const auto figures = [&notes] {
+        Result<std::vector<CarrierFigure>> read = notes.CarrierFigures();
+        EXPECT_TRUE(read);
+        return read ? read.value() : std::vector<CarrierFigure>{};
+    };
+    EXPECT_TRUE(figures().empty());
+    ASSERT_TRUE(notes.PutCarrierFigure({{2026, 12, 1}, 123456789, kNow}));
+    ASSERT_TRUE(notes.PutCarrierFigure({{2026, 12, 1}, 987654321, kNow + 60}));
+    ASSERT_TRUE(notes.PutCarrierFigure({{2026, 11, 1}, 5, kNow}));
+    EXPECT_EQ(figures(), (std::vector<CarrierFigure>{{{2026, 11, 1}, 5, kNow}, {{2026, 12, 1}, 987654321, kNow + 60}}));
+    ASSERT_TRUE(notes.RemoveCarrierFigure({2026, 11, 1}));
+    EXPECT_EQ(figures().size(), 1u);
 
-    std::vector<std::string> names;
-    ASSERT_EQ(notes.MarkNotice({2026, 12, 1}, "data80"), 1);
-    ASSERT_EQ(notes.MarkNotice({2026, 12, 1}, "data80"), 1);
-    ASSERT_EQ(notes.LoadNotices({2026, 12, 1}, names), 1);
-    EXPECT_EQ(names, std::vector<std::string>{"data80"});
-    ASSERT_EQ(notes.LoadNotices({2027, 1, 1}, names), 1);
-    EXPECT_TRUE(names.empty()) << "a new cycle starts without notices";
+    ASSERT_TRUE(notes.MarkNotice({2026, 12, 1}, "data80"));
+    ASSERT_TRUE(notes.MarkNotice({2026, 12, 1}, "data80"));
+    Result<std::vector<std::string>> names = notes.Notices({2026, 12, 1});
+    ASSERT_TRUE(names);
+    EXPECT_EQ(names.value(), std::vector<std::string>{"data80"});
+    names = notes.Notices({2027, 1, 1});
+    ASSERT_TRUE(names);
+    EXPECT_TRUE(names.value().empty()) << "a new cycle starts without notices";
+}
+
+// Every call fails in the store's own words, and none reports by itself:
+// the caller decides what the user is told.
+TEST(UsageNotes, ABrokenStoreFailsEveryCallWithItsText) {
+    test::TempFolder temp;
+    { std::ofstream(temp.path() + "/db1.mdb", std::ios::binary) << std::string(4096, 'x'); }
+    int reported = 0;
+    SetStoreFailureHandler([&reported](const StoreError&) { ++reported; });
+    CUsageNoteTable notes(temp.path());
+    const std::vector<Failure> failures = {
+        notes.CarrierFigures().failure(),
+        notes.PutCarrierFigure({{2026, 12, 1}, 1, kNow}).failure(),
+        notes.RemoveCarrierFigure({2026, 12, 1}).failure(),
+        notes.Notices({2026, 12, 1}).failure(),
+        notes.MarkNotice({2026, 12, 1}, "data80").failure(),
+    };
+    SetStoreFailureHandler(nullptr);
+    for (const Failure& f : failures) EXPECT_NE(f.message.find("not a database"), std::string::npos) << f.message;
+    EXPECT_EQ(reported, 0);
 }
 
 } // namespace

@@ -86,6 +86,11 @@ TEST_F(SearchQueryTest, ABrokenFileIsReportedAndFindsNothing) {
     EXPECT_EQ(SearchRows(DbPath(), "张三", {"sms_get"}, hits), -1);
     EXPECT_TRUE(hits.empty());
     EXPECT_EQ(failures.size(), 1u);
+    // The Result form leaves the telling to its caller.
+    const Result<std::vector<SearchHit>> found = FindSearchHits(DbPath(), "张三", {"sms_get"});
+    ASSERT_FALSE(found);
+    EXPECT_NE(found.failure().message.find("not a database"), std::string::npos) << found.failure().message;
+    EXPECT_EQ(failures.size(), 1u);
 }
 
 } // namespace
