@@ -6,11 +6,8 @@
 #include <QThread>
 #include <algorithm>
 #include <cstdio>
-#include <filesystem>
-#include <functional>
 #include <fstream>
 #include <iomanip>
-#include <sys/stat.h>
 #include <unistd.h>
 #include <gtest/gtest.h>
 
@@ -177,25 +174,6 @@ TEST(AppSettings, BrokenSettingsEndTheStartWithTheirMessage) {
         app.Start();
         EXPECT_EQ(app.WaitForExit(kStartUp), 255) << r.what;
         EXPECT_EQ(app.Boxes(), std::vector<std::string>{r.box}) << r.what;
-    }
-}
-
-// Neither is waited on: the box names the file and says what it is.
-TEST(AppSettings, ASettingsFileThatIsAFifoOrADeviceIsNamedInTheBox) {
-    const std::function<void(const std::string&)> replacements[] = {
-        [](const std::string& file) { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); },
-        [](const std::string& file) { std::filesystem::create_symlink("/dev/null", file); },
-    };
-    for (const auto& replace : replacements) {
-        AppRun app;
-        std::filesystem::remove(app.SettingsPath());
-        replace(app.SettingsPath());
-        app.Start();
-        EXPECT_EQ(app.WaitForExit(kStartUp), 255);
-        const std::vector<std::string> boxes = app.Boxes();
-        ASSERT_EQ(boxes.size(), 1u);
-        EXPECT_EQ(boxes[0].rfind("不能正常初始化网络参数，程序将退出！", 0), 0u) << boxes[0];
-        EXPECT_NE(boxes[0].find(app.SettingsPath() + " 不是普通文件"), std::string::npos) << boxes[0];
     }
 }
 

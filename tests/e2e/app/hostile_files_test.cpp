@@ -76,7 +76,9 @@ TEST(HostileFiles, SkinsTipsPicturesAndSoundsThatAreNoFilesLeaveTheStartAsItWas)
     }
 }
 
-TEST(HostileFiles, SettingsThatAreNoFileGetTheBrokenFilesMessage) {
+// The broken files' message, with which file it is and that it is no
+// regular file; nothing waits on the FIFO or reads the device.
+TEST(HostileFiles, SettingsThatAreNoFileGetTheBrokenFilesMessageNamingTheFile) {
     std::vector<std::string> broken;
     {
         AppRun app;
@@ -89,12 +91,14 @@ TEST(HostileFiles, SettingsThatAreNoFileGetTheBrokenFilesMessage) {
     for (const Hostile kind : {Hostile::Fifo, Hostile::Zero}) {
         SCOPED_TRACE(kind == Hostile::Fifo ? "FIFO" : "link to /dev/zero");
         AppRun app;
-        const fs::path settings = fs::path(app.workdir()).parent_path() / "settings.ini";
-        fs::remove(settings);
-        plant(settings, kind);
+        fs::remove(app.SettingsPath());
+        plant(app.SettingsPath(), kind);
         app.Start();
         EXPECT_EQ(app.WaitForExit(kUsualStart), 255);
-        EXPECT_EQ(app.Boxes(), broken);
+        const std::vector<std::string> boxes = app.Boxes();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].rfind(broken[0], 0), 0u) << boxes[0];
+        EXPECT_NE(boxes[0].find(app.SettingsPath() + " 不是普通文件"), std::string::npos) << boxes[0];
     }
 }
 
