@@ -2,7 +2,7 @@
 // The ringing caller's name and number, in that order, as the main window
 // hands them to the incoming-call page with UM_ANSWER.
 #include "core/platform/translate.h"
-#include "core/store/history_writer.h"
+#include "core/store/store_worker.h"
 
 #include <string>
 

@@ -88,20 +88,17 @@ std::string SortableTime(std::string_view s) {
     return std::string(s);
 }
 
-int LoadThreads(const std::string& directory, std::vector<ConversationThread>& threads) {
-    threads.clear();
+Result<std::vector<ConversationThread>> LoadThreads(const std::string& directory) {
     std::unordered_map<std::string, std::string> names;  // number key -> phone-book name
-    std::vector<ContactRecord> contacts;
-    int count = 0;
     CDbTable book(directory, "Contacts");
-    const std::string path = book.FilePath();
-    book.LoadAll(contacts, count);
-    for (const ContactRecord& c : contacts)
+    const auto visited = book.Visit([](std::size_t) {}, [&](ContactRecord& c) {
         for (const std::string* n : {&c.HomePhone, &c.WorkPhone, &c.MobilePhone})
             if (!n->empty()) names[NumberKey(*n)] = ContactName(c);
+    });
+    if (!visited) return visited.failure();
 
     std::map<std::string, ConversationThread> byKey;
-    const int result = WithDatabase(path, OnStoreFailure::Return, [&](DbConnection& db) {
+    const auto read = InDatabase(book.FilePath(), [&](DbConnection& db) {
         DbStatement st(db.Handle(), historyRows("t.MobilePhone <> ''"));
         while (st.Step()) {
             const std::string key = st.Text(6);
@@ -119,22 +116,22 @@ int LoadThreads(const std::string& directory, std::vector<ConversationThread>& t
                 if (!st.Text(3).empty()) t.name = st.Text(3);
             }
         }
-        return 1;
+        return true;
     });
-    if (result != 1) return result;
+    if (!read) return read.failure();
+    std::vector<ConversationThread> threads;
     for (auto& [key, t] : byKey) {
         if (const auto known = names.find(key); known != names.end()) t.name = known->second;
         threads.push_back(std::move(t));
     }
     std::stable_sort(threads.begin(), threads.end(),
                      [](const ConversationThread& a, const ConversationThread& b) { return a.lastTime > b.lastTime; });
-    return 1;
+    return threads;
 }
 
-int LoadConversation(const std::string& directory, const std::string& key, std::vector<ConversationItem>& items) {
-    items.clear();
-    const std::string path = CDbTable(directory, "sms_get").FilePath();
-    const int result = WithDatabase(path, OnStoreFailure::Return, [&](DbConnection& db) {
+Result<std::vector<ConversationItem>> LoadConversation(const std::string& directory, const std::string& key) {
+    auto read = InDatabase(CDbTable(directory, "sms_get").FilePath(), [&](DbConnection& db) {
+        std::vector<ConversationItem> items;
         // The same expression as the tables' number indexes, so each is used.
         DbStatement st(db.Handle(), historyRows(NumberKeySql("t.MobilePhone") + " = ?1"));
         st.Bind(1, key);
@@ -149,29 +146,25 @@ int LoadConversation(const std::string& directory, const std::string& key, std::
             item.unread = st.Integer(7) > 0;
             items.push_back(std::move(item));
         }
-        return 1;
+        return items;
     });
-    if (result != 1) {
-        items.clear();
-        return result;
-    }
+    if (!read) return read;
+    std::vector<ConversationItem>& items = read.value();
     std::stable_sort(items.begin(), items.end(), [](const ConversationItem& a, const ConversationItem& b) {
         return a.sortTime != b.sortTime ? a.sortTime < b.sortTime : a.keys.front() < b.keys.front();
     });
     JoinParts(items);
-    return 1;
+    return read;
 }
 
-int SearchThreads(const std::string& directory, std::string_view query, std::vector<std::string>& keys) {
-    keys.clear();
-    if (!MakeSearchTerms(query).Indexed()) return 1;
+Result<std::vector<std::string>> SearchThreads(const std::string& directory, std::string_view query) {
+    if (!MakeSearchTerms(query).Indexed()) return std::vector<std::string>{};
     std::vector<std::string_view> tables;
     for (const Source& s : kSources) tables.push_back(s.table);
-    std::vector<SearchHit> hits;
-    const std::string path = CDbTable(directory, "sms_get").FilePath();
-    if (SearchRows(path, query, tables, hits, kThreadSearchHits) != 1) return -1;
-    std::set<std::string> found;
-    const int result = WithDatabase(path, OnStoreFailure::Return, [&](DbConnection& db) {
+    return InDatabase(CDbTable(directory, "sms_get").FilePath(), [&](DbConnection& db) {
+        std::vector<SearchHit> hits;
+        SearchRowsOn(db, query, tables, hits, kThreadSearchHits);
+        std::set<std::string> found;
         for (const Source& s : kSources) {
             DbStatement st(db.Handle(), "SELECT " + NumberKeySql("MobilePhone") + " FROM " + s.table +
                                             " WHERE ContactId = ?1");
@@ -183,11 +176,8 @@ int SearchThreads(const std::string& directory, std::string_view query, std::vec
                 st.Reset();
             }
         }
-        return 1;
+        return std::vector<std::string>(found.begin(), found.end());
     });
-    if (result != 1) return result;
-    keys.assign(found.begin(), found.end());
-    return 1;
 }
 
 void JoinParts(std::vector<ConversationItem>& items) {

@@ -4,6 +4,8 @@
 // NumberKey form), in time order; nothing is copied out of the tables.
 // Received "(k/n)" parts from the same number within ten minutes are shown
 // as one message; the rows stay as they were received.
+#include "core/platform/result.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,18 +40,19 @@ struct ConversationThread {
 // still order among themselves.
 std::string SortableTime(std::string_view stored);
 
-// `directory` holds "db1.mdb", as for CDbTable.
+// `directory` holds "db1.mdb", as for CDbTable. A failure is given back
+// with the store's text, not told.
 
-// Every thread, newest first. 1 done, -1 the store failed (reported).
-int LoadThreads(const std::string& directory, std::vector<ConversationThread>& threads);
+// Every thread, newest first.
+Result<std::vector<ConversationThread>> LoadThreads(const std::string& directory);
 
-// The thread of `key`, oldest first, parts joined. 1 done, -1 failure.
-int LoadConversation(const std::string& directory, const std::string& key, std::vector<ConversationItem>& items);
+// The thread of `key`, oldest first, parts joined.
+Result<std::vector<ConversationItem>> LoadConversation(const std::string& directory, const std::string& key);
 
 // The keys of the threads with a message whose text holds `query` (a
 // query too short for the text index finds none here: the window matches
-// names and numbers itself). 1 done, -1 failure.
-int SearchThreads(const std::string& directory, std::string_view query, std::vector<std::string>& keys);
+// names and numbers itself).
+Result<std::vector<std::string>> SearchThreads(const std::string& directory, std::string_view query);
 
 // Joins received "(k/n)" parts in `items` (oldest first): a full set of
 // 1..n from one number, none more than ten minutes after the first, becomes

@@ -32,7 +32,7 @@ RowTicket CMessageStore::RecordCall(bool answered, const std::string& number, co
     row.MobilePhone = number;
     row.FirstName = name;
     row.SmsTime = time;
-    return HistoryWriter().Append(answered ? PhoneReceptYesTable : PhoneReceptNoTable, std::move(row));
+    return StoreWorker().Append(answered ? PhoneReceptYesTable : PhoneReceptNoTable, std::move(row));
 }
 
 } // namespace nb

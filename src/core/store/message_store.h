@@ -5,7 +5,7 @@
 // to the quarantine. The rows of calls that rang here are written here too.
 // Windows show what it returns and word its failures.
 #include "core/card/sms_record.h"
-#include "core/store/history_writer.h"
+#include "core/store/store_worker.h"
 #include "core/store/sms_spool_flush.h"
 
 #include <optional>
@@ -38,7 +38,7 @@ public:
     std::string SenderName(const std::string& number) const;
 
     // A call that rang here, answered (phone_recept_yes) or not
-    // (phone_recept_no), handed to the history writer.
+    // (phone_recept_no), handed to the store worker.
     RowTicket RecordCall(bool answered, const std::string& number, const std::string& name,
                          const std::string& time) const;
 };

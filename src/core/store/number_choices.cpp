@@ -1,6 +1,7 @@
 #include "core/store/number_choices.h"
 
 #include "core/store/db_connection.h"
+#include "core/store/db_statement.h"
 #include "core/store/search_query.h"
 
 namespace nb {
@@ -31,6 +32,15 @@ Result<std::vector<NumberChoice>> FindNumberChoices(CDbTable contacts, std::stri
         if (row.value()) rows.push_back(std::move(*row.value()));  // deleted meanwhile: gone
     }
     return NumberChoices(rows);
+}
+
+Result<std::string> FirstMobileNumber(const CDbTable& contacts) {
+    if (contacts.TableName().empty()) return Failure{};
+    return InDatabase(contacts.FilePath(), [&](DbConnection& db) {
+        DbStatement st(db.Handle(), "SELECT MobilePhone FROM " + contacts.TableName() +
+                                        " WHERE MobilePhone <> '' ORDER BY ContactId LIMIT 1");
+        return st.Step() ? st.Text(0) : std::string();
+    });
 }
 
 } // namespace nb

@@ -23,4 +23,7 @@ std::vector<NumberChoice> NumberChoices(const std::vector<ContactRecord>& contac
 // number holds `part`, as the search finds them, oldest entry first.
 Result<std::vector<NumberChoice>> FindNumberChoices(CDbTable contacts, std::string_view part, std::size_t entries);
 
+// The mobile number of the oldest entry that has one; empty for none.
+Result<std::string> FirstMobileNumber(const CDbTable& contacts);
+
 } // namespace nb

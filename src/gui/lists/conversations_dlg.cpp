@@ -8,7 +8,10 @@
 #include "core/store/part_prefix.h"
 #include "gui/lists/record_list.h"
 #include "core/store/search_query.h"
+#include "core/store/store_error.h"
+#include "core/store/store_worker.h"
 #include "core/store/unread_marks.h"
+#include "gui/shell/way_back.h"
 #include "gui/skin/window_skin.h"
 
 #include <QHBoxLayout>
@@ -58,7 +61,8 @@ CConversationsDlg::CConversationsDlg(HWND mainWindow, const WindowAnchors& at, c
       mainWindow_(mainWindow),
       skinFile_(skinFile),
       // The program folder, where the process-wide tables were set up.
-      directory_(ContactsTable.Directory()) {
+      directory_(ContactsTable.Directory()),
+      back_(WayBackTo(this)) {
     setObjectName(QStringLiteral("conversations"));
     setWindowTitle(tr("短信对话"));
 
@@ -138,26 +142,73 @@ CConversationsDlg::CConversationsDlg(HWND mainWindow, const WindowAnchors& at, c
 
 QString CConversationsDlg::Status() const { return status_->text(); }
 
+// The shown thread as the store has it.
+struct CConversationsDlg::ThreadLook {
+    std::string key;
+    std::vector<ConversationItem> items;
+    bool inPhoneBook = false;
+};
+
+template <class T>
+void CConversationsDlg::Ask(std::function<Result<T>()> look, std::function<void(T&)> show) {
+    ++asking_;
+    StoreWorker().Run([back = back_, look = std::move(look), show = std::move(show), this] {
+        Result<T> found = look();
+        back->Post([this, found = std::move(found), show] () mutable {
+            --asking_;
+            if (!found) return ReportStoreFailure(found.failure());
+            show(found.value());
+        });
+    });
+}
+
 void CConversationsDlg::Reload() {
-    if (LoadThreads(directory_, threads_) != 1) threads_.clear();
-    Search(search_->text());
-    if (!currentKey_.empty()) ShowThread(currentKey_);
+    struct Threads {
+        std::vector<ConversationThread> threads;
+        std::vector<std::string> textHits;
+    };
+    const std::string query = search_->text().toStdString();
+    Ask<Threads>(
+        [directory = directory_, query]() -> Result<Threads> {
+            auto threads = LoadThreads(directory);
+            if (!threads) return threads.failure();
+            auto hits = SearchThreads(directory, query);
+            if (!hits) return hits.failure();
+            return Threads{std::move(threads.value()), std::move(hits.value())};
+        },
+        [this, query](Threads& found) {
+            threads_ = std::move(found.threads);
+            textHits_ = std::move(found.textHits);
+            Filter();
+            // Typed on meanwhile: those hits are of an older query.
+            if (search_->text().toStdString() != query) Search(search_->text());
+            if (!currentKey_.empty()) ShowThread(currentKey_);
+        });
 }
 
 void CConversationsDlg::Search(const QString& query) {
+    if (!MakeSearchTerms(query.toStdString()).Indexed()) {
+        textHits_.clear();
+        Filter();
+        return;
+    }
+    Ask<std::vector<std::string>>(
+        [directory = directory_, query = query.toStdString()] { return SearchThreads(directory, query); },
+        [this, query](std::vector<std::string>& found) {
+            if (search_->text() != query) return;  // a later query has its own answer coming
+            textHits_ = std::move(found);
+            Filter();
+        });
+}
+
+void CConversationsDlg::Filter() {
     shown_.clear();
-    const SearchTerms terms = MakeSearchTerms(query.toStdString());
-    if (terms.Empty()) {
-        for (std::size_t i = 0; i < threads_.size(); ++i) shown_.push_back(i);
-    } else {
-        std::vector<std::string> found;
-        SearchThreads(directory_, query.toStdString(), found);
-        const std::set<std::string> byText(found.begin(), found.end());
-        for (std::size_t i = 0; i < threads_.size(); ++i) {
-            const ConversationThread& t = threads_[i];
-            const std::string_view number[] = {t.number};
-            if (byText.count(t.key) || TermsMatch(terms, t.name, number, {})) shown_.push_back(i);
-        }
+    const SearchTerms terms = MakeSearchTerms(search_->text().toStdString());
+    const std::set<std::string> byText(textHits_.begin(), textHits_.end());
+    for (std::size_t i = 0; i < threads_.size(); ++i) {
+        const ConversationThread& t = threads_[i];
+        const std::string_view number[] = {t.number};
+        if (terms.Empty() || byText.count(t.key) || TermsMatch(terms, t.name, number, {})) shown_.push_back(i);
     }
     FillThreadList();
 }
@@ -187,12 +238,26 @@ void CConversationsDlg::ShowNumber(const std::string& number) {
 
 void CConversationsDlg::ShowThread(const std::string& key) {
     currentKey_ = key;
-    if (LoadConversation(directory_, key, items_) != 1) items_.clear();
+    Ask<ThreadLook>(
+        [directory = directory_, key, number = CurrentNumber(), contacts = ContactsTable]() mutable
+            -> Result<ThreadLook> {
+            auto items = LoadConversation(directory, key);
+            if (!items) return items.failure();
+            // A phone book that cannot say leaves the button there.
+            const auto known = contacts.Find(number);
+            return ThreadLook{key, std::move(items.value()), known && known.value()};
+        },
+        [this](ThreadLook& look) {
+            if (look.key == currentKey_) ShowItems(look);
+        });
+}
+
+void CConversationsDlg::ShowItems(ThreadLook& look) {
+    items_ = std::move(look.items);
     ConversationThread* thread = CurrentThread();
     const std::string number = CurrentNumber();
     title_->setText(thread && !thread->name.empty() ? QStringLiteral("%1  %2").arg(q(thread->name), q(number)) : q(number));
-    ContactRecord contact;
-    addContact_->setVisible(ContactsTable.LookUpNumber(number, contact) != 1);
+    addContact_->setVisible(!look.inPhoneBook);
     itemList_->clear();
     std::vector<long long> unread;
     for (const ConversationItem& item : items_) {
@@ -214,11 +279,12 @@ void CConversationsDlg::ShowThread(const std::string& key) {
     itemList_->scrollToBottom();
     if (unread.empty()) return;
     // Shown now: the thread's messages are read.
-    MarkRead(CDbTable(directory_, "sms_get").FilePath(), unread);
+    StoreWorker().Run([path = CDbTable(directory_, "sms_get").FilePath(), unread, mainWindow = mainWindow_] {
+        if (MarkRead(path, unread) == 1) PostMessage(mainWindow, UM_UNREAD_CHANGED);
+    });
     for (ConversationItem& item : items_) item.unread = false;
     if (thread) thread->unread = 0;
     FillThreadList();
-    PostMessage(mainWindow_, UM_UNREAD_CHANGED);
 }
 
 ConversationThread* CConversationsDlg::CurrentThread() {
@@ -256,7 +322,7 @@ LRESULT CConversationsDlg::HandleEvent(UINT msg, const std::any& event) {
 
 void CConversationsDlg::AddToContacts() {
     if (currentKey_.empty()) return;
-    if (AddNumberToContacts(this, CurrentNumber(), skinFile_)) Reload();
+    AddNumberToContacts(this, CurrentNumber(), skinFile_, [this] { Reload(); });
 }
 
 void CConversationsDlg::done(int result) {

@@ -5,6 +5,8 @@
 // and a reply box that sends through the main window and its send page, so
 // the page's rules and outcome texts apply. Showing a thread marks its
 // messages read. Closing tells the main window, which destroys the window.
+// What it shows is read on the store's worker, after the rows handed to it
+// before (a reply just sent), and shown when the answer comes.
 #include "gui/shell/qt_dispatcher.h"
 #include "gui/shell/hub_windows.h"
 #include "core/store/conversation.h"
@@ -12,6 +14,8 @@
 
 #include <QCoreApplication>
 #include <QDialog>
+#include <functional>
+#include <memory>
 
 class QLabel;
 class QLineEdit;
@@ -20,6 +24,10 @@ class QPlainTextEdit;
 class QPushButton;
 
 namespace nb {
+
+class WayBack;
+template <class T>
+class Result;
 
 class CConversationsDlg final : public QDialog, public CConversationsLink, public MessageTarget {
     Q_DECLARE_TR_FUNCTIONS(CConversationsDlg)
@@ -47,11 +55,21 @@ public:
     const std::string& CurrentKey() const { return currentKey_; }
     const std::vector<ConversationItem>& Items() const { return items_; }
     QString Status() const;
+    // The store has yet to answer what the window asked.
+    bool Loading() const { return asking_ > 0; }
 
     void done(int result) override;
 
 private:
+    struct ThreadLook;
+    // `look` runs on the store's worker; `show` here with its value, while
+    // the window lives. A failure is told in the store's words.
+    template <class T>
+    void Ask(std::function<Result<T>()> look, std::function<void(T&)> show);
     void ShowThread(const std::string& key);
+    void ShowItems(ThreadLook& look);
+    // The threads the search leaves, from the threads and text hits held.
+    void Filter();
     // The thread shown, when the list holds it; its number, else its key.
     ConversationThread* CurrentThread();
     std::string CurrentNumber();
@@ -61,6 +79,7 @@ private:
     QString skinFile_;
     std::string directory_;
     std::vector<ConversationThread> threads_;
+    std::vector<std::string> textHits_;  // thread keys whose texts hold the search
     std::vector<std::size_t> shown_;
     std::vector<ConversationItem> items_;
     std::string currentKey_;
@@ -72,6 +91,8 @@ private:
     QPlainTextEdit* replyText_;
     QPushButton* send_;
     QLabel* status_;
+    std::shared_ptr<WayBack> back_;
+    int asking_ = 0;
     QtWindowRegistration registration_{*this};
 };
 

@@ -2,7 +2,7 @@
 
 #include "gui/pages/dtmf_pad.h"
 #include "core/store/history_rows.h"
-#include "core/store/history_writer.h"
+#include "core/store/store_worker.h"
 #include "gui/pages/number_completer.h"
 #include "gui/pages/page_controls.h"
 #include "core/messages.h"
@@ -163,7 +163,7 @@ void CCallPage::OnCallResult(CallStep step) {
     case CallStep::Started: {
         SetStatus(tr("开始呼叫"));
         ReportActivity(kCallKind, ActivityPhase::Begins);
-        record_ = HistoryWriter().Append(PhoneCallTable, CallRow(dialled_, std::time(nullptr)));
+        record_ = StoreWorker().Append(PhoneCallTable, CallRow(dialled_, std::time(nullptr)));
         break;
     }
     case CallStep::Connected:
@@ -186,7 +186,7 @@ void CCallPage::EndCall(const QString& status) {
     SetStatus(status);
     ReportActivity(kCallKind, ActivityPhase::Ends);
     duration_->Stop();
-    if (const auto seconds = duration_->Elapsed()) HistoryWriter().RecordLength(PhoneCallTable, record_, *seconds);
+    if (const auto seconds = duration_->Elapsed()) StoreWorker().RecordLength(PhoneCallTable, record_, *seconds);
     record_ = kNoRow;
 }
 

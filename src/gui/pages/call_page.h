@@ -6,7 +6,7 @@
 // (UM_ACTIVITY kind 3). While the call is set up the keys and the keyboard
 // leave the number alone; once connected both send DTMF instead of typing.
 #include "core/card/call_dialer.h"
-#include "core/store/history_writer.h"
+#include "core/store/store_worker.h"
 #include "gui/pages/call_duration.h"
 #include "gui/pages/service_page.h"
 

@@ -165,7 +165,7 @@ void CIncomingCallPage::EndCall(const QString& status) {
     // A call that never connected has no duration to show.
     duration_->Refresh();
     if (const auto seconds = duration_->Elapsed())
-        HistoryWriter().RecordLength(PhoneReceptYesTable, record_, *seconds);
+        StoreWorker().RecordLength(PhoneReceptYesTable, record_, *seconds);
     record_ = kNoRow;
 }
 

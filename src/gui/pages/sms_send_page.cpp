@@ -1,7 +1,7 @@
 #include "gui/pages/sms_send_page.h"
 
 #include "core/store/history_rows.h"
-#include "core/store/history_writer.h"
+#include "core/store/store_worker.h"
 #include "gui/pages/number_completer.h"
 #include "gui/pages/page_controls.h"
 #include "core/card/signal_history.h"
@@ -302,7 +302,7 @@ void CSmsSendPage::EndSend(const QString& status, bool sent) {
 }
 
 void CSmsSendPage::StoreSent(const SmsJob& job) {
-    HistoryWriter().Append(SmsSendTable, MessageRow(job.number, job.text, LocalTimeText(kSmsTimeFormat, std::time(nullptr))));
+    StoreWorker().Append(SmsSendTable, MessageRow(job.number, job.text, LocalTimeText(kSmsTimeFormat, std::time(nullptr))));
 }
 
 } // namespace nb

@@ -5,7 +5,7 @@
 #include "core/dialup/remote_access.h"
 #include "core/card/modem_port.h"
 #include "core/platform/debug.h"
-#include "core/store/history_writer.h"
+#include "core/store/store_worker.h"
 #include "core/store/sms_spool_flush.h"
 #include "core/hub/activity_state.h"
 #include "core/card/card_port_name.h"
@@ -24,6 +24,7 @@
 #include "gui/shell/termination_signal.h"
 #include "gui/testhooks/test_hooks.h"
 #include "core/store/db_table.h"
+#include "core/store/number_choices.h"
 #include "gui/skin/cjk_font.h"
 #include "gui/skin/message_box.h"
 #include "gui/skin/screen_fit.h"
@@ -113,12 +114,8 @@ std::optional<SystemPeerConfig> SystemPeerFor(const std::string& installedData) 
 // The first phone-book entry with a mobile number: a caller the
 // demonstration can name.
 std::string FirstContactNumber() {
-    std::vector<ContactRecord> contacts;
-    int count = 0;
-    if (ContactsTable.LoadAll(contacts, count) != 1) return {};
-    for (const ContactRecord& c : contacts)
-        if (!c.MobilePhone.empty()) return c.MobilePhone;
-    return {};
+    auto number = FirstMobileNumber(ContactsTable);
+    return number ? number.value() : std::string();
 }
 
 std::string CurrentDirectory() {
@@ -264,7 +261,7 @@ int CCardApp::Run() {
     QApplication::exec();
     // The rows of the last events go in before the program ends; a store
     // held by another program keeps it no longer than this.
-    if (!HistoryWriter().WaitWritten(std::chrono::seconds(10))) DebugOut("history: rows left unwritten at close");
+    if (!StoreWorker().WaitDone(std::chrono::seconds(10))) DebugOut("history: rows left unwritten at close");
     watcher.Stop();
     return result;
 }

@@ -5,6 +5,7 @@
 #include <QMetaObject>
 #include <QObject>
 #include <functional>
+#include <memory>
 #include <mutex>
 
 namespace nb {
@@ -28,5 +29,14 @@ private:
     std::mutex lock_;
     QObject* to_;
 };
+
+// A way back to an object that closes it itself as it goes.
+inline std::shared_ptr<WayBack> WayBackTo(QObject* object) {
+    auto back = std::make_shared<WayBack>(object);
+    QObject::connect(object, &QObject::destroyed, [gone = std::weak_ptr<WayBack>(back)] {
+        if (const auto open = gone.lock()) open->Close();
+    });
+    return back;
+}
 
 } // namespace nb

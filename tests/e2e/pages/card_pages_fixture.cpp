@@ -1,7 +1,7 @@
 #include "card_pages_fixture.h"
 
 #include "event_numbers.h"
-#include "core/store/history_writer.h"
+#include "core/store/store_worker.h"
 #include "core/card/modem_port.h"
 #include "core/messages.h"
 #include "gui/skin/message_box.h"
@@ -30,7 +30,7 @@ void CardPagesTest::SetUp() {
 }
 
 void CardPagesTest::TearDown() {
-    EXPECT_TRUE(HistoryWriter().WaitWritten(std::chrono::seconds(30)));
+    EXPECT_TRUE(StoreWorker().WaitDone(std::chrono::seconds(30)));
     TheModemPort().Close();
     ui::SetMessageBoxHook(nullptr);
 }
@@ -47,7 +47,7 @@ void CardPagesTest::Click(QWidget& page, const char* id) {
 }
 
 std::vector<ContactRecord> CardPagesTest::Rows(CDbTable& table) {
-    EXPECT_TRUE(HistoryWriter().WaitWritten(std::chrono::seconds(30))) << "rows still being written";
+    EXPECT_TRUE(StoreWorker().WaitDone(std::chrono::seconds(30))) << "rows still being written";
     std::vector<ContactRecord> rows;
     int count = 0;
     table.LoadAll(rows, count);

@@ -14,7 +14,7 @@
 #include "gui/lists/phone_book_dlg.h"
 #include "gui/lists/sms_inbox_dlg.h"
 #include "gui/lists/sms_outbox_dlg.h"
-#include "core/store/history_writer.h"
+#include "core/store/store_worker.h"
 #include "core/store/unread_marks.h"
 #include "gui/skin/message_box.h"
 
@@ -303,6 +303,7 @@ TEST_F(HubRequestsTest, AConversationShowsEveryTableAndItsReplyReachesTheCardThr
     hub->OpenConversations("13900000001");
     auto* window = dynamic_cast<CConversationsDlg*>(hub->conversations());
     ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(Until([&] { return !window->Loading(); }));
     std::vector<std::string> shown;
     for (const ConversationItem& item : window->Items()) shown.push_back(item.sortTime + " " + item.text);
     EXPECT_EQ(shown, (std::vector<std::string>{"2003-09-29,13:00:00 ", "2003-09-29,14:05:00 明天八点见",
@@ -311,6 +312,7 @@ TEST_F(HubRequestsTest, AConversationShowsEveryTableAndItsReplyReachesTheCardThr
     EXPECT_EQ(window->Items()[3].kind, ItemKind::Dialled);
     EXPECT_EQ(window->Threads().front().key, "10086");  // newest first
     // Shown: the thread's two parts are read, the other number's message is not.
+    ASSERT_TRUE(StoreWorker().WaitDone(30s));
     EXPECT_EQ(UnreadCount(SmsGetTable.FilePath()), 1);
     Settle();
     EXPECT_EQ(hub->unread(), 1);
@@ -325,7 +327,8 @@ TEST_F(HubRequestsTest, AConversationShowsEveryTableAndItsReplyReachesTheCardThr
     ASSERT_TRUE(sent);
     EXPECT_EQ(sent->number, "13900000001");
     EXPECT_EQ(sent->text, text.toStdString());
-    ASSERT_TRUE(HistoryWriter().WaitWritten(30s));
+    ASSERT_TRUE(StoreWorker().WaitDone(30s));
+    ASSERT_TRUE(Until([&] { return !window->Loading(); }));
     std::vector<ContactRecord> rows;
     int count = 0;
     SmsSendTable.LoadAll(rows, count);

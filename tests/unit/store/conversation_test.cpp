@@ -19,11 +19,12 @@ protected:
         ASSERT_EQ(t.AddRecord(r, key), 1);
     }
     std::vector<std::string> Shown(const std::string& key) {
-        std::vector<ConversationItem> items;
-        EXPECT_EQ(LoadConversation(dir.Path(), key, items), 1);
+        const auto items = LoadConversation(dir.Path(), key);
+        EXPECT_TRUE(items.ok()) << items.failure().message;
         std::vector<std::string> out;
+        if (!items) return out;
         const char* kinds[] = {"in", "out", "dialled", "answered", "missed"};
-        for (const ConversationItem& i : items)
+        for (const ConversationItem& i : items.value())
             out.push_back(std::string(kinds[static_cast<int>(i.kind)]) + " " + i.sortTime + (i.text.empty() ? "" : " " + i.text));
         return out;
     }
@@ -56,8 +57,9 @@ TEST_F(ConversationTest, ThreadsAreNewestFirstNamedByThePhoneBookWithTheirUnread
     Row("phone_call", "10086", "26-12-02,08:00:00");
     Row("sms_send", "13900139000", "2026-11-01,08:00", "旧的");
     MarkRead(DbPath(), {1});
-    std::vector<ConversationThread> threads;
-    ASSERT_EQ(LoadThreads(dir.Path(), threads), 1);
+    const auto loaded = LoadThreads(dir.Path());
+    ASSERT_TRUE(loaded.ok()) << loaded.failure().message;
+    const std::vector<ConversationThread>& threads = loaded.value();
     ASSERT_EQ(threads.size(), 3u);
     EXPECT_EQ(threads[0].key, "10086");
     EXPECT_EQ(threads[0].lastKind, ItemKind::Dialled);
@@ -85,9 +87,9 @@ TEST_F(ConversationTest, ReceivedPartsWithinTenMinutesAreJoinedOnlyWhenAllCame) 
                                    "in 2026-12-01,13:00:00 (1/2)late",
                                    "in 2026-12-01,13:11:00 (2/2)too late",
                                }));
-    std::vector<ConversationItem> items;
-    LoadConversation(dir.Path(), "10086", items);
-    EXPECT_EQ(items[0].keys, (std::vector<long long>{2, 1, 3}));
+    const auto items = LoadConversation(dir.Path(), "10086");
+    ASSERT_TRUE(items.ok());
+    EXPECT_EQ(items.value()[0].keys, (std::vector<long long>{2, 1, 3}));
     // The rows stay as they came.
     EXPECT_EQ(RawText("SELECT Notes FROM sms_get WHERE ContactId = 2"), "(1/3)AAA");
 }
@@ -96,11 +98,26 @@ TEST_F(ConversationTest, SearchFindsTheThreadsOfAText) {
     Row("sms_get", "13800138000", "2026-12-01,09:00", "明天下午开会");
     Row("sms_send", "13900139000", "2026-12-01,09:00", "下午开会吗");
     Row("sms_send", "10086", "2026-12-01,09:00", "查话费");
-    std::vector<std::string> keys;
-    ASSERT_EQ(SearchThreads(dir.Path(), "下午开会", keys), 1);
-    EXPECT_EQ(keys, (std::vector<std::string>{"13800138000", "13900139000"}));
-    ASSERT_EQ(SearchThreads(dir.Path(), "开会", keys), 1);
-    EXPECT_TRUE(keys.empty());  // two characters: the window's own match of names and numbers
+    const auto found = SearchThreads(dir.Path(), "下午开会");
+    ASSERT_TRUE(found.ok());
+    EXPECT_EQ(found.value(), (std::vector<std::string>{"13800138000", "13900139000"}));
+    const auto shortQuery = SearchThreads(dir.Path(), "开会");
+    ASSERT_TRUE(shortQuery.ok());
+    EXPECT_TRUE(shortQuery.value().empty());  // two characters: the window's own match of names and numbers
+}
+
+// A folder the store cannot open: each read says so in the store's words
+// instead of giving an empty list as if there were no messages.
+TEST_F(ConversationTest, AStoreThatCannotBeOpenedGivesItsWords) {
+    const std::string missing = dir.File("no-such-folder");
+    const auto threads = LoadThreads(missing);
+    const auto items = LoadConversation(missing, "10086");
+    const auto found = SearchThreads(missing, "下午开会");
+    for (const Failure* failure : {threads.ok() ? nullptr : &threads.failure(), items.ok() ? nullptr : &items.failure(),
+                                   found.ok() ? nullptr : &found.failure()}) {
+        ASSERT_NE(failure, nullptr);
+        EXPECT_NE(failure->message.find("unable to open"), std::string::npos) << failure->message;
+    }
 }
 
 TEST(SortableTimeTest, BothStoredFormsOrderTogether) {

@@ -2,7 +2,7 @@
 // sms_get with the sender's name, or in the quarantine; calls that rang get
 // their rows.
 #include "../card/record_bytes.h"
-#include "core/store/history_writer.h"
+#include "core/store/store_worker.h"
 #include "core/card/sms_record_parser.h"
 #include "core/store/db_table.h"
 #include "core/store/message_store.h"
@@ -32,7 +32,7 @@ protected:
         return {slot.Offset(), bytes.substr(0, bytes.size() - 6)};  // without the closing OK
     }
     static std::vector<ContactRecord> Rows(CDbTable& table) {
-        EXPECT_TRUE(HistoryWriter().WaitWritten(std::chrono::seconds(30))) << "rows still being written";
+        EXPECT_TRUE(StoreWorker().WaitDone(std::chrono::seconds(30))) << "rows still being written";
         std::vector<ContactRecord> rows;
         int count = 0;
         table.LoadAll(rows, count);

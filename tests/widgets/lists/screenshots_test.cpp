@@ -142,9 +142,12 @@ TEST_P(ListShots, ConversationsAndImportPreview) {
     Add(SmsGetTable, History("13912345678", "张 伟", "2003-09-30,10:00", "(1/2)会议改到三楼的大会议室，请提前十分钟到场签到，"));
     Add(SmsGetTable, History("13912345678", "张 伟", "2003-09-30,10:01", "(2/2)并带上上周的报告。🙂"));
     CConversationsDlg conversations(main.handle(), {}, skin());
+    const auto loaded = [&] { return QTest::qWaitFor([&] { return !conversations.Loading(); }, 30000); };
     conversations.ShowNumber("13912345678");
+    ASSERT_TRUE(loaded());
     Save(conversations, name("conversations"));
     conversations.Search(QStringLiteral("收到"));
+    ASSERT_TRUE(loaded());
     Save(conversations, name("conversations_search"));
 
     ImportPlan plan;

@@ -38,7 +38,7 @@ TEST_F(IncomingCallPageTest, ShowsTheCallerFollowsTheCallAndReportsItsEnd) {
     page.clock().SetClock([&] { return now; });
     ContactRecord answered;
     answered.MobilePhone = "13800138000";
-    Answer(HistoryWriter().Append(PhoneReceptYesTable, answered));
+    Answer(StoreWorker().Append(PhoneReceptYesTable, answered));
     EXPECT_TRUE(page.answering());
     EXPECT_EQ(page.name(), QStringLiteral("李 雷"));
     EXPECT_EQ(page.number(), QStringLiteral("13800138000"));

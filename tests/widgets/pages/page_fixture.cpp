@@ -1,7 +1,7 @@
 #include "page_fixture.h"
 
 #include "event_numbers.h"
-#include "core/store/history_writer.h"
+#include "core/store/store_worker.h"
 #include "core/platform/text_codec.h"
 #include "core/card/signal_history.h"
 #include "core/messages.h"
@@ -98,7 +98,7 @@ void PageTest::SetUp() {
 
 void PageTest::TearDown() {
     Settle();
-    EXPECT_TRUE(HistoryWriter().WaitWritten(std::chrono::seconds(30)));
+    EXPECT_TRUE(StoreWorker().WaitDone(std::chrono::seconds(30)));
     TheModemPort().Close();
     ui::SetMessageBoxHook(nullptr);
     SetStoreFailureHandler(nullptr);
@@ -112,7 +112,7 @@ void PageTest::Settle() {
 }
 
 std::vector<ContactRecord> PageTest::Rows(CDbTable& table) {
-    EXPECT_TRUE(HistoryWriter().WaitWritten(std::chrono::seconds(30))) << "rows still being written";
+    EXPECT_TRUE(StoreWorker().WaitDone(std::chrono::seconds(30))) << "rows still being written";
     std::vector<ContactRecord> rows;
     int count = 0;
     table.LoadAll(rows, count);

@@ -3,7 +3,7 @@
 // skin that holds every object the window uses.
 #include "hub_fakes.h"
 
-#include "core/store/history_writer.h"
+#include "core/store/store_worker.h"
 #include "core/hub/activity_state.h"
 #include "gui/shell/main_dlg.h"
 #include "core/messages.h"
@@ -34,7 +34,7 @@ protected:
     }
     void TearDown() override {
         dlg.reset();
-        EXPECT_TRUE(HistoryWriter().WaitWritten(std::chrono::seconds(30))) ;
+        EXPECT_TRUE(StoreWorker().WaitDone(std::chrono::seconds(30))) ;
 
         ui::SetMessageBoxHook(nullptr);
     }
@@ -91,14 +91,14 @@ protected:
     }
 
     static int Rows(CDbTable& table) {
-        EXPECT_TRUE(HistoryWriter().WaitWritten(std::chrono::seconds(30))) << "rows still being written";
+        EXPECT_TRUE(StoreWorker().WaitDone(std::chrono::seconds(30))) << "rows still being written";
         std::vector<ContactRecord> rows;
         int count = 0;
         table.LoadAll(rows, count);
         return count;
     }
     static std::vector<ContactRecord> AllRows(CDbTable& table) {
-        EXPECT_TRUE(HistoryWriter().WaitWritten(std::chrono::seconds(30))) << "rows still being written";
+        EXPECT_TRUE(StoreWorker().WaitDone(std::chrono::seconds(30))) << "rows still being written";
         std::vector<ContactRecord> rows;
         int count = 0;
         table.LoadAll(rows, count);

@@ -67,7 +67,7 @@ TEST_F(Ringing, CallerNumberLosesTheBlanksAroundIt) {
     dlg->Answer();
     EXPECT_EQ(Page(kPageIncomingCall)->answeredNumber, "13912345678");
     // The page stores the call's length in the row the ticket names.
-    HistoryWriter().RecordLength(PhoneReceptYesTable, Page(kPageIncomingCall)->answeredRecord, 65);
+    StoreWorker().RecordLength(PhoneReceptYesTable, Page(kPageIncomingCall)->answeredRecord, 65);
     const auto rows = AllRows(PhoneReceptYesTable);
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].MobilePhone, "13912345678");

@@ -158,6 +158,7 @@ TEST_F(EnglishWindows, DialogsGiveTheirTextsRoom) {
     SmsGetTable.AddRecord(stranger, key);
     CConversationsDlg conversations(kNoWindow, {});
     conversations.ShowNumber("13912345678");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !conversations.Loading(); }, 30000));
     Check(conversations, "conversations");
     ImportPlan plan;
     plan.fresh.resize(2);

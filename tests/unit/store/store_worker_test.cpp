@@ -1,7 +1,8 @@
-// The history rows written off the caller's thread: in order, with their
-// phone-book names and call lengths, waiting out a file another program
-// holds, and told in the store's words when they cannot be written.
-#include "core/store/history_writer.h"
+// The store's work done off the caller's thread: history rows in order,
+// with their phone-book names and call lengths, waiting out a file another
+// program holds, told in the store's words when they cannot be written,
+// and other work after the rows handed over before it.
+#include "core/store/store_worker.h"
 #include "core/store/history_rows.h"
 #include "store_fixture.h"
 
@@ -12,19 +13,19 @@ namespace {
 
 using namespace std::chrono_literals;
 
-class HistoryWriterTest : public StoreFixture {
+class StoreWorkerTest : public StoreFixture {
 protected:
     void SetUp() override {
         StoreFixture::SetUp();
         SetUpProcessTables(dir.Path());
-        // The writer reports from its own thread.
+        // The worker reports from its own thread.
         SetStoreFailureHandler([this](const StoreError& e) {
             std::lock_guard guard(lock);
             failures.push_back(e);
         });
     }
     void TearDown() override {
-        EXPECT_TRUE(writer.WaitWritten(30s));
+        EXPECT_TRUE(worker.WaitDone(30s));
         StoreFixture::TearDown();
     }
     std::vector<StoreError> Failures() {
@@ -52,18 +53,21 @@ protected:
 
     std::mutex lock;
     sqlite3* holder = nullptr;
-    CHistoryWriter writer;
+    CStoreWorker worker;
 };
 
-TEST_F(HistoryWriterTest, RowsGoInInTheirOrderWithThePhoneBookNameAndTheLengthOfTheirCall) {
+TEST_F(StoreWorkerTest, RowsGoInInTheirOrderWithThePhoneBookNameAndTheLengthOfTheirCall) {
     Add(Contact("小明", "123"));
-    const RowTicket first = writer.Append(PhoneCallTable, Call("123"));
-    writer.Append(PhoneCallTable, Call("456", "given"));
-    const RowTicket third = writer.Append(PhoneCallTable, Call("789"));
-    writer.RecordLength(PhoneCallTable, first, 65);
-    writer.RecordLength(PhoneCallTable, third, 3723);
-    writer.RecordLength(PhoneCallTable, kNoRow, 1);
-    ASSERT_TRUE(writer.WaitWritten(30s));
+    const RowTicket first = worker.Append(PhoneCallTable, Call("123"));
+    worker.Append(PhoneCallTable, Call("456", "given"));
+    const RowTicket third = worker.Append(PhoneCallTable, Call("789"));
+    worker.RecordLength(PhoneCallTable, first, 65);
+    worker.RecordLength(PhoneCallTable, third, 3723);
+    worker.RecordLength(PhoneCallTable, kNoRow, 1);
+    std::string seen;
+    worker.Run([&] { seen = RawText("SELECT count(*) FROM phone_call"); });
+    ASSERT_TRUE(worker.WaitDone(30s));
+    EXPECT_EQ(seen, "3") << "work runs after the rows handed over before it";
     EXPECT_EQ(RawText("SELECT MobilePhone || '|' || FirstName || '|' || Notes FROM phone_call ORDER BY ContactId"),
               "123| 小明|00:01:05,456|given|,789||01:02:03");
     EXPECT_TRUE(Failures().empty());
@@ -71,16 +75,16 @@ TEST_F(HistoryWriterTest, RowsGoInInTheirOrderWithThePhoneBookNameAndTheLengthOf
 
 // Another program holds the file longer than the store's own busy wait:
 // the rows wait for it, in order, and nobody is told of a failure.
-TEST_F(HistoryWriterTest, AFileHeldElsewhereHoldsTheRowsUntilItIsFree) {
+TEST_F(StoreWorkerTest, AFileHeldElsewhereHoldsTheRowsUntilItIsFree) {
     SetBusyTimeoutMs(100);
-    writer.SetBusyPatience(60s);
+    worker.SetBusyPatience(60s);
     ASSERT_NO_FATAL_FAILURE(Hold());
-    const RowTicket missed = writer.Append(PhoneReceptNoTable, Call("13800138000"));
-    writer.Append(SmsSendTable, MessageRow("13900000001", "好的", "2026-12-18,20:00"));
-    writer.RecordLength(PhoneReceptNoTable, missed, 5);
-    EXPECT_FALSE(writer.WaitWritten(500ms)) << "written through another program's lock";
+    const RowTicket missed = worker.Append(PhoneReceptNoTable, Call("13800138000"));
+    worker.Append(SmsSendTable, MessageRow("13900000001", "好的", "2026-12-18,20:00"));
+    worker.RecordLength(PhoneReceptNoTable, missed, 5);
+    EXPECT_FALSE(worker.WaitDone(500ms)) << "written through another program's lock";
     Release();
-    ASSERT_TRUE(writer.WaitWritten(30s));
+    ASSERT_TRUE(worker.WaitDone(30s));
     EXPECT_EQ(RawText("SELECT MobilePhone || '|' || Notes FROM phone_recept_no"), "13800138000|00:00:05");
     EXPECT_EQ(RawText("SELECT Notes FROM sms_send"), "好的");
     EXPECT_TRUE(Failures().empty());
@@ -88,17 +92,17 @@ TEST_F(HistoryWriterTest, AFileHeldElsewhereHoldsTheRowsUntilItIsFree) {
 
 // A lock that outlasts the patience, and a store that cannot be written at
 // all, are told once in the store's words; the next row goes in as usual.
-TEST_F(HistoryWriterTest, ARowThatCannotBeWrittenIsToldAndTheNextGoesIn) {
+TEST_F(StoreWorkerTest, ARowThatCannotBeWrittenIsToldAndTheNextGoesIn) {
     SetBusyTimeoutMs(100);
-    writer.SetBusyPatience(300ms);
+    worker.SetBusyPatience(300ms);
     ASSERT_NO_FATAL_FAILURE(Hold());
-    const RowTicket refused = writer.Append(PhoneReceptNoTable, Call("1"));
-    writer.RecordLength(PhoneReceptNoTable, refused, 5);
-    ASSERT_TRUE(writer.WaitWritten(30s));
+    const RowTicket refused = worker.Append(PhoneReceptNoTable, Call("1"));
+    worker.RecordLength(PhoneReceptNoTable, refused, 5);
+    ASSERT_TRUE(worker.WaitDone(30s));
     Release();
-    writer.Append(CDbTable(dir.File("no-such-folder"), "phone_recept_no"), Call("2"));
-    writer.Append(PhoneReceptNoTable, Call("3"));
-    ASSERT_TRUE(writer.WaitWritten(30s));
+    worker.Append(CDbTable(dir.File("no-such-folder"), "phone_recept_no"), Call("2"));
+    worker.Append(PhoneReceptNoTable, Call("3"));
+    ASSERT_TRUE(worker.WaitDone(30s));
     EXPECT_EQ(RawText("SELECT MobilePhone || '|' || Notes FROM phone_recept_no"), "3|");
     const auto told = Failures();
     ASSERT_EQ(told.size(), 2u);

@@ -1,4 +1,4 @@
-#include "core/store/history_writer.h"
+#include "core/store/store_worker.h"
 
 #include "core/store/history_rows.h"
 #include "core/store/store_error.h"
@@ -13,7 +13,7 @@ namespace nb {
 
 // The keys of the last rows written, by ticket: a call's length comes
 // while it is the latest or nearly, so a few are enough.
-struct CHistoryWriter::Keys {
+struct CStoreWorker::Keys {
     static constexpr std::size_t kKept = 16;
     std::deque<std::pair<RowTicket, std::string>> written;
 
@@ -50,16 +50,16 @@ auto Patiently(std::chrono::milliseconds patience, Step step) {
 
 } // namespace
 
-CHistoryWriter::CHistoryWriter() : keys_(std::make_shared<Keys>()) {}
+CStoreWorker::CStoreWorker() : keys_(std::make_shared<Keys>()) {}
 
-void CHistoryWriter::Post(std::function<void()> step) {
-    // Without a thread of its own the row is still written, late rather than lost.
-    if (!thread_.Post(step)) step();
+void CStoreWorker::Run(std::function<void()> work) {
+    // Without a thread of its own the work is still done, late rather than lost.
+    if (!thread_.Post(work)) work();
 }
 
-RowTicket CHistoryWriter::Append(const CDbTable& table, ContactRecord row) {
+RowTicket CStoreWorker::Append(const CDbTable& table, ContactRecord row) {
     const RowTicket ticket = ++last_;
-    Post([keys = keys_, table = CDbTable(table), contacts = ContactsTable, row = std::move(row), ticket,
+    Run([keys = keys_, table = CDbTable(table), contacts = ContactsTable, row = std::move(row), ticket,
           patience = patience_.load()]() mutable {
         if (row.FirstName.empty() && !row.MobilePhone.empty()) {
             // A name the store cannot give is left out; the row is not.
@@ -73,9 +73,9 @@ RowTicket CHistoryWriter::Append(const CDbTable& table, ContactRecord row) {
     return ticket;
 }
 
-void CHistoryWriter::RecordLength(const CDbTable& table, RowTicket ticket, std::int64_t seconds) {
+void CStoreWorker::RecordLength(const CDbTable& table, RowTicket ticket, std::int64_t seconds) {
     if (ticket == kNoRow) return;
-    Post([keys = keys_, table = CDbTable(table), ticket, seconds, patience = patience_.load()]() mutable {
+    Run([keys = keys_, table = CDbTable(table), ticket, seconds, patience = patience_.load()]() mutable {
         const std::string* key = keys->Find(ticket);
         if (!key) return;
         const auto stored = Patiently(patience, [&] { return RecordCallDuration(table, *key, seconds); });
@@ -83,11 +83,11 @@ void CHistoryWriter::RecordLength(const CDbTable& table, RowTicket ticket, std::
     });
 }
 
-bool CHistoryWriter::WaitWritten(std::chrono::milliseconds limit) { return thread_.WaitIdle(limit); }
+bool CStoreWorker::WaitDone(std::chrono::milliseconds limit) { return thread_.WaitIdle(limit); }
 
-CHistoryWriter& HistoryWriter() {
-    static CHistoryWriter writer;
-    return writer;
+CStoreWorker& StoreWorker() {
+    static CStoreWorker worker;
+    return worker;
 }
 
 } // namespace nb
