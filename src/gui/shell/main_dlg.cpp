@@ -10,6 +10,8 @@
 #include "gui/shell/tray_menu.h"
 #include "core/hub/tray_tip.h"
 #include "core/store/db_table.h"
+#include "core/store/store_worker.h"
+#include "gui/shell/way_back.h"
 #include "gui/skin/art.h"
 #include "gui/skin/menu_colours.h"
 #include "gui/skin/message_box.h"
@@ -608,8 +610,12 @@ void CMainDlg::OnNewMessage() {
 void CMainDlg::OnMessageArrived(const MessagePair& message) {
     if (!backgroundRead_) return;
     backgroundRead_ = false;
-    // A broken phone book must not end the program over a notice.
-    notifier_.OnMessageRead(store_.SenderName(message.number), message.number, message.text);
+    // Named on the store's worker: a locked phone book holds up only the
+    // notice, and a broken one must not end the program over it.
+    StoreWorker().Run([back = back_, store = store_, message, this] {
+        std::string name = store.SenderName(message.number);
+        back->Post([this, name = std::move(name), message] { notifier_.OnMessageRead(name, message.number, message.text); });
+    });
 }
 
 void CMainDlg::OnNoticeAction(const DesktopNotice& notice, NoticeAction action) {

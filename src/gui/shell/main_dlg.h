@@ -4,6 +4,7 @@
 // follows incoming calls. Decisions live in plain member functions driven by
 // messages and skin clicks; the skin only shows their results.
 #include "gui/shell/qt_dispatcher.h"
+#include "gui/shell/way_back.h"
 #include "core/hub/caller_name_lookup.h"
 #include "core/hub/caller_pair.h"
 #include "core/card/card_link.h"
@@ -229,6 +230,7 @@ private:
     CRingTracker ring_;
     CCallerNameLookup names_;
     CMessageStore store_;
+    std::shared_ptr<WayBack> back_ = WayBackTo(this);  // answers of the store's worker
     bool noticeAfterName_ = false;  // the ring's notice waits for the caller's name
     std::unique_ptr<QWidget> phoneBook_;
     std::unique_ptr<CConversationsLink> conversations_;

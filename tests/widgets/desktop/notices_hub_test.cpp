@@ -42,6 +42,7 @@ TEST_F(NoticesHubTest, ANewMessageIsReadUnseenAndAnnouncedWithItsSenderAndFirstW
     EXPECT_TRUE(notices->shown.empty()) << "nothing to say before the read";
     const MessagePair message{"13800138000", "今晚七点在老地方见，别忘了带上那本书和雨伞"};
     PageReads(&message);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !notices->shown.empty(); }, 30000)) << "named on the store's worker";
     ASSERT_EQ(notices->shown.size(), 1u);
     EXPECT_EQ(notices->shown[0],
               (DesktopNotice{name + " 的新短信", FirstWords(message.text), NoticeSubject::Message, "13800138000",
@@ -110,6 +111,7 @@ TEST_F(NoticesHubTest, EachActionOpensItsPage) {
     Deliver(UM_NEW_SMS);
     const MessagePair message{"13900000001", "你好"};
     PageReads(&message);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !notices->shown.empty(); }, 30000));
     Deliver(UM_MISSED_CALL);  // from the caller of a ring that never came: withheld
     now += 10;                // past the quiet after a missed call
     Ring("13900000002");
