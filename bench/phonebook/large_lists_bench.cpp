@@ -7,6 +7,7 @@
 // Each benchmark measures its first run in a fresh process best, as freed
 // memory stays with the process: run them one at a time, e.g.
 //   QT_QPA_PLATFORM=offscreen ./bench_large_lists --benchmark_filter=HistoryOpen/1000000
+#include "filled_store.h"
 #include "gui/lists/phone_book_dlg.h"
 #include "gui/lists/sms_inbox_dlg.h"
 
@@ -14,10 +15,8 @@
 #include <QElapsedTimer>
 #include <QTimer>
 #include <benchmark/benchmark.h>
-#include <sqlite3.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -30,54 +29,12 @@ using namespace nb;
 
 namespace {
 
-// One folder per size, filled once per process.
-struct Store {
-    std::string dir;
-
-    explicit Store(int rows) {
-        std::string pattern = (std::filesystem::temp_directory_path() / "nb3150-largelists-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) std::abort();
-        dir = pattern;
-        SetUpProcessTables(dir);
-        std::vector<ContactRecord> none;
-        int count = 0;
-        ContactsTable.LoadAll(none, count);  // creates the file and its tables
-        Fill("Contacts", rows);
-        Fill("sms_get", rows);
-    }
-    ~Store() { std::filesystem::remove_all(dir); }
-
-    void Fill(const char* table, int rows) const {
-        sqlite3* db = nullptr;
-        sqlite3_open((dir + "/db1.mdb").c_str(), &db);
-        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-        sqlite3_stmt* st = nullptr;
-        const std::string sql = std::string("INSERT INTO ") + table +
-                                " (LastName, FirstName, MobilePhone, HomePhone, WorkPhone, EmailAddress,"
-                                " BusinessCountry, BusinessState, BusinessCity, BusinessStreet, PostalCode,"
-                                " Notes, SmsTime) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13)";
-        sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr);
-        static const char* const surnames[] = {"张", "李", "王", "Smith", "欧阳", "zhao", "陈", "Lee"};
-        for (int i = 0; i < rows; ++i) {
-            const std::string n = std::to_string(static_cast<long long>(i) * 7919 % rows);
-            const std::string texts[] = {surnames[i % 8], "名" + n, "139" + n, "010-" + n + "*1", "020" + n,
-                                         "user" + n + "@example.cn", "中国", "省" + n, "市", "街道" + n + "号",
-                                         n, "短信内容第" + n + "条", "2003-09-29,14:05"};
-            for (int k = 0; k < 13; ++k) sqlite3_bind_text(st, k + 1, texts[k].c_str(), -1, SQLITE_TRANSIENT);
-            sqlite3_step(st);
-            sqlite3_reset(st);
-        }
-        sqlite3_finalize(st);
-        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-        sqlite3_close(db);
-    }
-};
-
-Store& StoreOf(int rows) {
-    static std::map<int, std::unique_ptr<Store>> stores;
+// One store per size, filled once per process.
+const bench::FilledStore& StoreOf(int rows) {
+    static std::map<int, std::unique_ptr<bench::FilledStore>> stores;
     auto& store = stores[rows];
-    if (!store) store = std::make_unique<Store>(rows);
-    SetUpProcessTables(store->dir);
+    if (!store) store = std::make_unique<bench::FilledStore>(rows, rows);
+    store->MakeCurrent();
     return *store;
 }
 
@@ -189,7 +146,7 @@ BENCHMARK(PhoneBookSort)->Arg(1000000)->Iterations(3)->Unit(benchmark::kMillisec
 void PhoneBookExport(benchmark::State& state) {
     const int rows = static_cast<int>(state.range(0));
     auto book = OpenedBook(rows);
-    const std::string path = StoreOf(rows).dir + "/book.txt";
+    const std::string path = StoreOf(rows).dir() + "/book.txt";
     book->SetFileChooser([&](QWidget*) { return QString::fromStdString(path); });
     const double before = ResidentMb();
     double worst = 0;
@@ -209,12 +166,3 @@ void PhoneBookExport(benchmark::State& state) {
 BENCHMARK(PhoneBookExport)->Arg(1000000)->Iterations(2)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

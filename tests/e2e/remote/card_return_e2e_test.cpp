@@ -1,7 +1,7 @@
 // The card pulled and put back twenty times, with a missed call before each
 // pull: the program is back at idle each time, tells of each pull once, keeps
 // every call, and ends the run with the threads and descriptors it began with.
-#include "../../widgets/desktop/notification_bus.h"
+#include "../../widgets/desktop/private_bus_test.h"
 #include "../faults/fault_run.h"
 
 #include <QTest>
@@ -20,6 +20,8 @@ constexpr int kPulls = 20;
 // Rings this soon after the start or a missed call are dropped unseen.
 constexpr auto kRingQuiet = 5s;
 const QString kCardLostNotice = QStringLiteral("通信端口已经失效");
+
+using CardComesAndGoes = PrivateBusTest;
 
 std::string Descriptors(qint64 pid) {
     std::string names;
@@ -42,17 +44,9 @@ std::string ThreadNames(qint64 pid) {
     return names;
 }
 
-TEST(CardComesAndGoes, TwentyPullsAndReturns) {
-    NotificationBus bus;
-    bool missing = false;
-    const QString why = bus.Start(&missing);
-    if (missing) GTEST_SKIP() << why.toStdString();
-    ASSERT_TRUE(why.isEmpty()) << why.toStdString();
-
+TEST_F(CardComesAndGoes, TwentyPullsAndReturns) {
     FaultRun run;
-    QProcessEnvironment env;
-    env.insert("DBUS_SESSION_BUS_ADDRESS", bus.address());
-    run.Start({}, env);
+    run.Start({}, BusEnvironment());
     ASSERT_TRUE(run.app().WaitForEvent("activity 10", 40s)) << run.Trace();
     // What the program holds at idle, once the pooled workers of its start
     // have ended (after 30 idle seconds): counted at the first return after.

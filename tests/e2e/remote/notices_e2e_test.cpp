@@ -1,6 +1,6 @@
 // Desktop notices from the built program, to a stand-in for the desktop's
 // notification service on a session bus of the test's own.
-#include "../../widgets/desktop/notification_bus.h"
+#include "../../widgets/desktop/private_bus_test.h"
 #include "../faults/fault_run.h"
 #include "remote_run.h"
 
@@ -10,17 +10,11 @@
 namespace nb::test {
 namespace {
 
-TEST(NoticesE2e, MessageAndMissedCallWhileTheWindowIsAway) {
-    NotificationBus bus;
-    bool missing = false;
-    const QString why = bus.Start(&missing);
-    if (missing) GTEST_SKIP() << why.toStdString();
-    ASSERT_TRUE(why.isEmpty()) << why.toStdString();
+using NoticesE2e = PrivateBusTest;
 
+TEST_F(NoticesE2e, MessageAndMissedCallWhileTheWindowIsAway) {
     FaultRun run;
-    QProcessEnvironment env;
-    env.insert("DBUS_SESSION_BUS_ADDRESS", bus.address());
-    run.Start({}, env);
+    run.Start({}, BusEnvironment());
     ASSERT_TRUE(run.app().WaitForEvent("activity 10", 30s)) << run.Trace();
     // The user looks elsewhere.
     ASSERT_TRUE(run.Feed("click WIN_MIN")) << run.Trace();
@@ -49,17 +43,10 @@ TEST(NoticesE2e, MessageAndMissedCallWhileTheWindowIsAway) {
     EXPECT_TRUE(run.app().WaitForEvent("page 4", 10s)) << run.Trace();
 }
 
-TEST(NoticesE2e, DroppedConnectionWhileTheWindowIsAway) {
-    NotificationBus bus;
-    bool missing = false;
-    const QString why = bus.Start(&missing);
-    if (missing) GTEST_SKIP() << why.toStdString();
-    ASSERT_TRUE(why.isEmpty()) << why.toStdString();
-
+TEST_F(NoticesE2e, DroppedConnectionWhileTheWindowIsAway) {
     FaultRun run;
     run.app().WriteSettings(SettingsWithFakePppd(run.app()));
-    QProcessEnvironment env;
-    env.insert("DBUS_SESSION_BUS_ADDRESS", bus.address());
+    QProcessEnvironment env = BusEnvironment();
     env.insert("NB_FAKE_PPPD_DROP_MS", "500");
     run.Start({}, env);
     ASSERT_TRUE(run.app().WaitForEvent("activity 10", 30s)) << run.Trace();

@@ -1,7 +1,7 @@
 // Notices on a private session bus, to a stand-in for the desktop's
 // notification service: what reaches it, and a contact's name that could
 // pass for markup.
-#include "notification_bus.h"
+#include "private_bus_test.h"
 #include "gui/shell/freedesktop_notices.h"
 
 #include <QDir>
@@ -17,15 +17,8 @@
 namespace nb::test {
 namespace {
 
-class FreedesktopNoticesTest : public ::testing::Test {
+class FreedesktopNoticesTest : public PrivateBusTest {
 protected:
-    void SetUp() override {
-        bool missing = false;
-        const QString why = bus.Start(&missing);
-        if (missing) GTEST_SKIP() << why.toStdString();
-        ASSERT_TRUE(why.isEmpty()) << why.toStdString();
-    }
-
     // The service answers the question about markup in its own time: show
     // until a notice arrives with the body as it is sent from then on.
     bool Arrives(CFreedesktopNotices& sink, const DesktopNotice& notice, const QString& body) {
@@ -37,8 +30,6 @@ protected:
             },
             10000);
     }
-
-    NotificationBus bus;
 };
 
 const DesktopNotice kMissed{"未接来电", "A&B <公司> (10086)"};

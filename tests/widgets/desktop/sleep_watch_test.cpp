@@ -1,6 +1,6 @@
 // Sleep and resume against a bus of the test's own with a logind stand-in.
 #include "fake_logind.h"
-#include "notification_bus.h"
+#include "private_bus_test.h"
 #include "gui/shell/sleep_watch.h"
 
 #include <QElapsedTimer>
@@ -11,15 +11,8 @@
 namespace nb {
 namespace {
 
-class SleepWatchTest : public ::testing::Test {
+class SleepWatchTest : public test::PrivateBusTest {
 protected:
-    void SetUp() override {
-        bool missing = false;
-        const QString why = bus.Start(&missing);
-        if (missing) GTEST_SKIP() << "dbus-daemon is not installed";
-        ASSERT_TRUE(why.isEmpty()) << why.toStdString();
-    }
-
     // logind on the bus.
     void StartLogind() {
         logindBus = std::make_unique<QDBusConnection>(bus.Connect(QStringLiteral("logind")));
@@ -28,7 +21,6 @@ protected:
         ASSERT_TRUE(logindBus->registerService(QStringLiteral("org.freedesktop.login1")));
     }
 
-    test::NotificationBus bus;
     test::FakeLogind logind;
     std::unique_ptr<QDBusConnection> logindBus;
     int before = 0, after = 0;
