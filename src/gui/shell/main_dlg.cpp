@@ -96,11 +96,11 @@ CMainDlg::~CMainDlg() {
 
 // ---------------------------------------------------------------- start-up
 
-void CMainDlg::ApplyMainSkin(const QString& mainSkinFile) {
+void CMainDlg::ApplyMainSkin(const QString& mainSkinFile, ui::SkinView::ImageCheck check) {
     skin_->LoadSkinFile(mainSkinFile);
     // The menus take the colours the skin gives its other windows.
     ui::UseMenuColoursOfSkin(QFileInfo(mainSkinFile).dir().filePath(QStringLiteral("sub.000")));
-    skin_->ApplyForm(QStringLiteral("CDMA_MAIN"));
+    skin_->ApplyForm(QStringLiteral("CDMA_MAIN"), check);
     skin_->move(0, 0);
     QSize size = skin_->size();
     if (size.isEmpty()) size = skin_->sizeHint();

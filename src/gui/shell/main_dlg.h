@@ -18,6 +18,7 @@
 #include "core/hub/ring_tracker.h"
 #include "core/settings/settings_store.h"
 #include "gui/shell/sleep_watch.h"
+#include "gui/skin/skin_view.h"
 #include "gui/shell/simulate_menu.h"
 #include "core/settings/sound_out.h"
 #include "core/store/message_pair.h"
@@ -29,10 +30,6 @@
 #include <optional>
 #include <string>
 #include <vector>
-
-namespace nb::ui {
-class SkinView;
-}
 
 namespace nb {
 
@@ -68,7 +65,7 @@ public:
     // --- start-up, in the order the start-up sequence calls them
     // Loads the main skin and applies "CDMA_MAIN"; a skin that cannot be
     // read leaves the plain form.
-    void ApplyMainSkin(const QString& mainSkinFile);
+    void ApplyMainSkin(const QString& mainSkinFile, ui::SkinView::ImageCheck check = ui::SkinView::ImageCheck::Now);
     // Keeps the window above all others or not, as the settings say.
     void ApplyStaysOnTop();
     // Messages that arrive while start-up runs wait until it ends.

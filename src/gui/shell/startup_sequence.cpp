@@ -92,10 +92,12 @@ void CStartupSequence::FirstSteps() {
     if (!CheckSkins()) return fatal(tr("皮肤控件没有被正常安装或被破坏！"));
 
     SplashStep(1);
-    dlg_.ApplyMainSkin(QString::fromStdString(settings_.main_skin_file));
-    // The first frame's fonts and images are made while the card answers;
-    // the pages and the speed window when they are first needed.
-    chores_.push_back([this] { dlg_.skin().PrepareDrawing(); });
+    dlg_.ApplyMainSkin(QString::fromStdString(settings_.main_skin_file), ui::SkinView::ImageCheck::Later);
+    // The first frame's fonts and images are made while the card answers,
+    // then the images of the states not shown yet; the pages and the speed
+    // window when they are first needed.
+    for (std::function<void()>& step : dlg_.skin().DrawingPreparations()) chores_.push_back(std::move(step));
+    chores_.push_back([this] { dlg_.skin().CheckImages(); });
 
     SplashStep(2);
     if (config_.clearLeftoverConnections && !config_.clearLeftoverConnections()) return Finish(-1);

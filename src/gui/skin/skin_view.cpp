@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
+#include <utility>
 
 namespace nb::ui {
 namespace {
@@ -103,7 +104,7 @@ bool SkinView::LoadSkinFile(const QString& path) {
     return true;
 }
 
-bool SkinView::ApplyForm(const QString& formName) {
+bool SkinView::ApplyForm(const QString& formName, ImageCheck check) {
     if (!file_) file_ = std::make_unique<SkinFile>(PlainSkinFile());
     const SkinForm* form = file_->form(formName);
     bool ok = true;
@@ -115,7 +116,8 @@ bool SkinView::ApplyForm(const QString& formName) {
     clearObjects();
     form_ = form;
     if (!form_) return false;
-    if (ok) reportFaults(QStringLiteral("form \"%1\"").arg(formName), imageFaults(*form_, assets_));
+    formChecked_ = !ok;  // the plain form has no images
+    if (check == ImageCheck::Now) CheckImages();
 
     setFixedSize(form_->size);
     if (QWidget* top = window(); top != this && top->layout() == nullptr && parentWidget() == top)
@@ -135,6 +137,11 @@ bool SkinView::ApplyForm(const QString& formName) {
     for (auto it = topLevel.rbegin(); it != topLevel.rend(); ++it) (*it)->lower();
     update();
     return ok;
+}
+
+void SkinView::CheckImages() {
+    if (!form_ || std::exchange(formChecked_, true)) return;
+    reportFaults(QStringLiteral("form \"%1\"").arg(form_->name), imageFaults(*form_, assets_));
 }
 
 void SkinView::clearObjects() {
@@ -189,24 +196,34 @@ void SkinView::Refresh(const QString& name) {
     if (SkinObject* object = lookup(name)) object->repaint();
 }
 
-void SkinView::PrepareDrawing() {
-    if (!form_ || size().isEmpty()) return;
+std::vector<std::function<void()>> SkinView::DrawingPreparations() {
+    if (!form_ || size().isEmpty()) return {};
     // What is wanted is what the drawing leaves behind (faces, glyphs, images
     // kept at the window's pixel ratio), not its pixels: one pixel to draw
     // into spares filling a frame nobody sees.
-    QImage scratch(1, 1, QImage::Format_ARGB32_Premultiplied);
-    scratch.setDevicePixelRatio(devicePixelRatioF());
-    QPainter painter(&scratch);
-    PaintSkinLook(painter, rect(), form_->background, assets_);
-    for (const SkinObject* object : std::as_const(objects_)) {
-        // Only what the first frame shows: a hidden state's fonts and
-        // images wait for the state.
-        if (!object->isVisibleTo(this)) continue;
-        painter.save();
-        painter.translate(object->formRect().topLeft());
-        object->DrawFace(painter);
-        painter.restore();
-    }
+    const auto drawOnce = [this](const std::function<void(QPainter&)>& draw) {
+        QImage scratch(1, 1, QImage::Format_ARGB32_Premultiplied);
+        scratch.setDevicePixelRatio(devicePixelRatioF());
+        QPainter painter(&scratch);
+        draw(painter);
+    };
+    // Each step finds what it draws when it runs: the form may be applied anew before.
+    std::vector<std::function<void()>> steps;
+    steps.push_back([this, drawOnce] {
+        if (form_) drawOnce([&](QPainter& p) { PaintSkinLook(p, rect(), form_->background, assets_); });
+    });
+    for (const SkinObjectDesc& desc : form_->objects)
+        steps.push_back([this, name = desc.name, drawOnce] {
+            const SkinObject* object = objects_.value(name);
+            // Only what the first frame shows: a hidden state's fonts and
+            // images wait for the state.
+            if (!object || !object->isVisibleTo(this)) return;
+            drawOnce([&](QPainter& p) {
+                p.translate(object->formRect().topLeft());
+                object->DrawFace(p);
+            });
+        });
+    return steps;
 }
 
 QString SkinView::skinFolder() const { return assets_.folder(); }

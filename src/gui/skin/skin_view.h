@@ -9,8 +9,10 @@
 #include <QSet>
 #include <QString>
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace nb::ui {
 
@@ -29,8 +31,14 @@ public:
     // Reads the skin file. On failure the built-in plain form takes its place,
     // one debug message says why, and false is returned.
     bool LoadSkinFile(const QString& path);
+    // When the images of a form are decoded and their faults reported: at
+    // once, or by CheckImages (a start-up that has other work first).
+    enum class ImageCheck { Now, Later };
     // Builds the named form: the view's size, background and objects.
-    bool ApplyForm(const QString& formName);
+    bool ApplyForm(const QString& formName, ImageCheck check = ImageCheck::Now);
+    // Decodes every image the form uses (each state's) and reports, once,
+    // those that cannot be drawn.
+    void CheckImages();
 
     SkinObject* FindObject(const QString& name);
     // Hiding a group hides what it holds.
@@ -45,10 +53,11 @@ public:
     QString LabelText(const QString& name) const;
     // Redraws the object now (used after the caller display changes).
     void Refresh(const QString& name);
-    // Draws the form and every object now shown once, off the screen: the
-    // fonts and images the first frame needs are then ready, and that frame
-    // is quick. For a window that is about to be shown.
-    void PrepareDrawing();
+    // Drawing the form, then each object, once off the screen, each piece
+    // its own step: the fonts and images the first frame needs are then
+    // ready, and that frame is quick. For a window that is about to be
+    // shown; an object hidden by the time its step runs is left out.
+    std::vector<std::function<void()>> DrawingPreparations();
 
     // The folder of the skin in use; empty while the plain form is drawn.
     QString skinFolder() const;
@@ -68,6 +77,7 @@ private:
     std::unique_ptr<SkinFile> file_;
     SkinAssets assets_;
     const SkinForm* form_ = nullptr;
+    bool formChecked_ = false;  // its images' faults have been reported
     QHash<QString, SkinObject*> objects_;
     mutable QSet<QString> reportedMissing_;  // each missing name is reported once
     QPoint pressPos_;

@@ -82,6 +82,25 @@ TEST(SkinBadInput, MissingImagesAreReportedOnceAndDrawnPlain) {
     EXPECT_EQ(debug.lines().size(), 1);  // painting says nothing more
 }
 
+TEST(SkinBadInput, ImagesCheckedLaterAreReportedOnceWhenChecked) {
+    const SkinCopy skin(QStringLiteral("经典"));
+    skin.remove("img/tile_net.svg");
+
+    DebugRecorder debug;
+    SkinView view;
+    EXPECT_TRUE(view.LoadSkinFile(skin.file("main.000")));
+    view.ApplyForm(QStringLiteral("CDMA_MAIN"), SkinView::ImageCheck::Later);
+    EXPECT_TRUE(debug.lines().isEmpty()) << debug.lines().join('\n').toStdString();
+    view.CheckImages();
+    view.CheckImages();
+    ASSERT_EQ(debug.lines().size(), 1) << debug.lines().join('\n').toStdString();
+    EXPECT_TRUE(debug.lines().at(0).contains(QLatin1String("tile_net.svg")));
+    // A form applied again is checked again.
+    view.ApplyForm(QStringLiteral("CDMA_MAIN"), SkinView::ImageCheck::Later);
+    view.CheckImages();
+    EXPECT_EQ(debug.lines().size(), 2);
+}
+
 TEST(SkinBadInput, AMissingObjectIsReportedOnceAndIgnored) {
     const SkinCopy skin(QStringLiteral("经典"));
     QByteArray json = skin.read("main.000");
