@@ -202,15 +202,19 @@ const SkinAssets::Source* SkinAssets::source(const QString& relativePath) const 
     return (it->svg || !it->bitmap.isNull()) ? &*it : nullptr;
 }
 
+// A drawing as large as a window (a form's background) would keep as much
+// memory as the window itself: it is drawn anew, and a repaint of a small
+// part draws only that part.
+bool SkinAssets::drawnAnew(const Source& src, QSize size, qreal dpr) {
+    const QSize device = (QSizeF(size) * dpr).toSize();
+    return src.svg && qint64(device.width()) * device.height() > kLargestKeptPixels;
+}
+
 bool SkinAssets::draw(QPainter& painter, const QString& relativePath, const QRect& target) const {
     const Source* src = source(relativePath);
     if (!src || target.isEmpty()) return false;
     const qreal dpr = painter.device()->devicePixelRatioF();
-    const QSize device = (QSizeF(target.size()) * dpr).toSize();
-    // A drawing as large as a window (a form's background) would keep as
-    // much memory as the window itself: it is drawn anew, and a repaint of
-    // a small part draws only that part.
-    if (src->svg && qint64(device.width()) * device.height() > kLargestKeptPixels) {
+    if (drawnAnew(*src, target.size(), dpr)) {
         src->svg->render(&painter, QRectF(target));
         return true;
     }
@@ -218,6 +222,11 @@ bool SkinAssets::draw(QPainter& painter, const QString& relativePath, const QRec
     if (picture.isNull()) return false;
     painter.drawPixmap(target.topLeft(), picture);
     return true;
+}
+
+void SkinAssets::prepare(const QString& relativePath, QSize size, qreal dpr) const {
+    const Source* src = source(relativePath);
+    if (src && !size.isEmpty() && !drawnAnew(*src, size, dpr)) pixmap(relativePath, size, dpr);
 }
 
 QPixmap SkinAssets::pixmap(const QString& relativePath, QSize size, qreal dpr) const {
@@ -239,6 +248,10 @@ QPixmap SkinAssets::pixmap(const QString& relativePath, QSize size, qreal dpr) c
     pixmap.setDevicePixelRatio(dpr);
     rendered_.insert(key, pixmap);
     return pixmap;
+}
+
+QRect SkinImageTarget(const SkinLook& look, const QRect& rect) {
+    return look.imageRect.isEmpty() ? rect : look.imageRect.translated(rect.topLeft());
 }
 
 void PaintShape(QPainter& painter, const QRect& rect, const SkinLook& look) {
@@ -265,10 +278,7 @@ bool PaintSkinLook(QPainter& painter, const QRect& rect, const SkinLook& look,
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     PaintShape(painter, rect, look);
     bool drawn = true;
-    if (!look.image.isEmpty()) {
-        const QRect target = look.imageRect.isEmpty() ? rect : look.imageRect.translated(rect.topLeft());
-        drawn = assets.draw(painter, look.image, target);
-    }
+    if (!look.image.isEmpty()) drawn = assets.draw(painter, look.image, SkinImageTarget(look, rect));
     const QString shown = text.isNull() ? look.text : text;
     if (!shown.isEmpty()) {
         const QRect box = look.textRect.isEmpty() ? rect : look.textRect.translated(rect.topLeft());

@@ -67,12 +67,16 @@ public:
     QString check(const QString& relativePath) const;
     // Draws the image into `target`; false when it cannot be drawn.
     bool draw(QPainter& painter, const QString& relativePath, const QRect& target) const;
+    // What draw() keeps between paints, made without painting: the decoded
+    // image and, unless it is drawn anew each time, its picture at `dpr`.
+    void prepare(const QString& relativePath, QSize size, qreal dpr) const;
 
 private:
     struct Source {
         std::shared_ptr<QSvgRenderer> svg;
         QImage bitmap;
     };
+    static bool drawnAnew(const Source& src, QSize size, qreal dpr);
     // The file inside the skin folder, or empty when the path leaves it.
     QString resolve(const QString& relativePath) const;
     const Source* source(const QString& relativePath) const;
@@ -84,6 +88,8 @@ private:
     mutable QHash<QString, QPixmap> rendered_;
 };
 
+// Where the look's image goes when the look is painted into `rect`.
+QRect SkinImageTarget(const SkinLook& look, const QRect& rect);
 // Fills and frames `rect` with the look's shape, if it has one.
 void PaintShape(QPainter& painter, const QRect& rect, const SkinLook& look);
 // Paints `look` into `rect`; `text` overrides the look's own text when not null.

@@ -209,8 +209,12 @@ std::vector<std::function<void()>> SkinView::DrawingPreparations() {
     };
     // Each step finds what it draws when it runs: the form may be applied anew before.
     std::vector<std::function<void()>> steps;
-    steps.push_back([this, drawOnce] {
-        if (form_) drawOnce([&](QPainter& p) { PaintSkinLook(p, rect(), form_->background, assets_); });
+    // The background is a picture (the window is painted in full at once):
+    // only what its drawing keeps is made.
+    steps.push_back([this] {
+        if (form_ && !form_->background.image.isEmpty())
+            assets_.prepare(form_->background.image, SkinImageTarget(form_->background, rect()).size(),
+                            devicePixelRatioF());
     });
     for (const SkinObjectDesc& desc : form_->objects)
         steps.push_back([this, name = desc.name, drawOnce] {
