@@ -45,25 +45,16 @@ std::string stateText(int state) {
     }
 }
 
+void wipe(std::string& secret) { std::fill(secret.begin(), secret.end(), '\0'); }
+void wipe(DialFields& fields) { wipe(fields.password); }
+void wipe(RasDialParams& params) { wipe(params.password); }
+
 // Every copy of a password a dial makes lives in one of these.
-DialupSession::SharedSecret keptSecret(std::string secret) {
-    return DialupSession::SharedSecret(new std::string(std::move(secret)), [](const std::string* s) {
-        std::fill(const_cast<std::string*>(s)->begin(), const_cast<std::string*>(s)->end(), '\0');
-        delete s;
-    });
-}
-
-DialupSession::SharedFields keptFields(const DialFields& fields) {
-    return DialupSession::SharedFields(new DialFields(fields), [](const DialFields* f) {
-        std::fill(const_cast<DialFields*>(f)->password.begin(), const_cast<DialFields*>(f)->password.end(), '\0');
-        delete f;
-    });
-}
-
-std::shared_ptr<const RasDialParams> keptParams(RasDialParams params) {
-    return std::shared_ptr<const RasDialParams>(new RasDialParams(std::move(params)), [](const RasDialParams* p) {
-        std::fill(const_cast<RasDialParams*>(p)->password.begin(), const_cast<RasDialParams*>(p)->password.end(), '\0');
-        delete p;
+template <typename T>
+std::shared_ptr<const T> kept(T value) {
+    return std::shared_ptr<const T>(new T(std::move(value)), [](const T* held) {
+        wipe(*const_cast<T*>(held));
+        delete held;
     });
 }
 
@@ -146,12 +137,12 @@ void DialupSession::onFileWorker(Work work, Then then) {
 
 void DialupSession::withStoredPassword(std::function<void(SharedSecret)> then) {
     if (!setup_.storedPassword) {
-        then(keptSecret({}));
+        then(kept<std::string>({}));
         return;
     }
     // The keyring may answer later: a session gone by then hears nothing.
     setup_.storedPassword([post = steps_.ForWorker(), then = std::move(then)](std::string password) {
-        post([then, secret = keptSecret(std::move(password))] { then(secret); });
+        post([then, secret = kept<std::string>(std::move(password))] { then(secret); });
     });
 }
 
@@ -221,7 +212,7 @@ void DialupSession::countdownTick() {
     // Nobody is there to answer the low-signal question: the user asked for the tries.
     DialFields fields = setup_.redialFields();
     dial(fields, false);
-    std::fill(fields.password.begin(), fields.password.end(), '\0');
+    wipe(fields);
 }
 
 void DialupSession::afterFailedTry(int error) {
@@ -240,7 +231,7 @@ void DialupSession::dial(const DialFields& fields, bool askOnLowSignal) {
     dialling_ = true;
     connection_ = kNoConnection;
     reportActivity(true);
-    SharedFields typed = keptFields(fields);
+    SharedFields typed = kept(fields);
     if (askOnLowSignal && setup_.signalGoodEnough && !setup_.signalGoodEnough()) {
         view_.AskLowSignal([post = steps_.ForWorker(), this, typed](bool go) {
             post([this, typed, go] {
@@ -274,7 +265,7 @@ void DialupSession::entryPrepared(bool prepared, const SharedFields& typed, cons
         return;
     }
     // A password typed on the page is for this dial; else the stored one.
-    const auto params = keptParams(RasDialParams{entryName_, typed->number.substr(0, kMaxNumberChars), typed->userName,
+    const auto params = kept(RasDialParams{entryName_, typed->number.substr(0, kMaxNumberChars), typed->userName,
                                                  typed->password.empty() ? *stored : typed->password});
     port_.Close();
     // The card lets go of the line before pppd takes the port; the files
