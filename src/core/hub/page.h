@@ -53,7 +53,7 @@ public:
     virtual ~CDialupRemote() = default;
     // Starts the dial and returns. While Dialling() the outcome is still to
     // come: UM_NET_STATE once connected, or UM_ACTIVITY (dial-up, ends) when
-    // the dial failed.
+    // the dial failed or never started (the low-signal question declined).
     virtual void PressDial() = 0;
     virtual bool Dialling() const = 0;
     virtual std::string StatusLine() const = 0;
