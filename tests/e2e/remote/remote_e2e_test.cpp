@@ -223,10 +223,10 @@ TEST(RemoteE2e, ASessionOfAKilledRunKeepsItsRowAndTheNextStartClearsItsChatFile)
     EXPECT_NE(rows[0].data_get, "0");
     EXPECT_TRUE(QFile::exists(QString::fromStdString(chat))) << "nobody removed it yet";
 
+    // The next start, before it opens the port (whether or not the dead
+    // run's pppd is still up for it to hang up).
     app.Start({}, env);
-    // The next start hangs up the connection the dead run left, then clears its files.
-    ASSERT_TRUE(app.WaitForBox("清除上次未关闭的连接！", kStartUp));
-    EXPECT_TRUE(PollUntil([&] { return !QFile::exists(QString::fromStdString(chat)); }, 10s));
+    EXPECT_TRUE(PollUntil([&] { return !QFile::exists(QString::fromStdString(chat)); }, kStartUp));
     EXPECT_EQ(usage(), rows) << "what the dead run stored stays as it was";
 }
 
