@@ -40,14 +40,16 @@ CNumberCompleter::~CNumberCompleter() { back_->Close(); }
 namespace {
 
 // Gives a press to the window under it again, as if no list had been open.
+// At once: a queued copy would share the pointer's state with the release
+// of a quick tap that overtakes it, and land where the release was.
 void PassOn(const QMouseEvent& press) {
     QWidget* under = QApplication::widgetAt(press.globalPosition().toPoint());
     QWindow* window = under ? under->window()->windowHandle() : nullptr;
     if (!window) return;
     const QPointF local = window->mapFromGlobal(press.globalPosition());
-    QCoreApplication::postEvent(window, new QMouseEvent(QEvent::MouseButtonPress, local, local, press.globalPosition(),
-                                                        press.button(), press.buttons(), press.modifiers(),
-                                                        press.pointingDevice()));
+    QMouseEvent again(QEvent::MouseButtonPress, local, local, press.globalPosition(), press.button(), press.buttons(),
+                      press.modifiers(), press.pointingDevice());
+    QCoreApplication::sendEvent(window, &again);
 }
 
 } // namespace

@@ -96,8 +96,8 @@ TEST_F(NumberCompleterTest, AClickOutsideTheListClosesItAndReachesWhatWasClicked
     QTextCursor end(text.document());
     end.movePosition(QTextCursor::End);
     const QPoint atEnd = text.viewport()->mapTo(&page, text.cursorRect(end).center() + QPoint(8, 0));
-    QTest::mousePress(page.windowHandle(), Qt::LeftButton, {}, atEnd);
-    QTest::mouseRelease(page.windowHandle(), Qt::LeftButton, {}, atEnd);
+    // Press and release at once, as a tap: the release must not overtake the press.
+    QTest::mouseClick(page.windowHandle(), Qt::LeftButton, {}, atEnd);
     EXPECT_FALSE(popup->isVisible());
     EXPECT_TRUE(text.hasFocus());
     EXPECT_EQ(text.textCursor().position(), end.position());
