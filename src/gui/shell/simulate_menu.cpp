@@ -1,6 +1,7 @@
 #include "gui/shell/simulate_menu.h"
 
 #include "core/platform/debug.h"
+#include "core/store/store_worker.h"
 
 #include <QCoreApplication>
 
@@ -46,11 +47,13 @@ CCardSimulation::CCardSimulation(Links links, int ringEveryMs) : links_(std::mov
 
 void CCardSimulation::Run(unsigned command) {
     switch (command) {
-    case kSimRingContact: {
-        const std::string number = links_.contactNumber ? links_.contactNumber() : std::string();
-        Ring(number.empty() ? kContactFallback : number);
+    case kSimRingContact:
+        // A locked phone book holds up only this ring.
+        StoreWorker().Run([source = links_.contactNumber, back = back_, this] {
+            const std::string number = source ? source() : std::string();
+            back->Post([this, number] { Ring(number.empty() ? kContactFallback : number); });
+        });
         break;
-    }
     case kSimRingStranger: Ring(kStranger); break;
     case kSimRingWithheld: Ring({}); break;
     case kSimMessage:

@@ -3,10 +3,12 @@
 // only with --simulate: they make the simulated card do what a real one
 // does unasked, so every function can be seen working.
 #include "gui/shell/tray_menu.h"
+#include "gui/shell/way_back.h"
 
 #include <QObject>
 #include <QTimer>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -55,7 +57,7 @@ public:
         Control control;
         Query cardIn;
         Query ringing;              // the main window still shows the call ringing
-        NumberSource contactNumber; // a number of the phone book, empty for none
+        NumberSource contactNumber; // a number of the phone book, empty for none; asked on the store's worker
     };
 
     static constexpr int kRingEveryMs = 3000;
@@ -75,6 +77,7 @@ private:
     QTimer ringTimer_;
     std::string ringNumber_;
     int rings_ = 0;
+    std::shared_ptr<WayBack> back_ = WayBackTo(this);
 };
 
 } // namespace nb

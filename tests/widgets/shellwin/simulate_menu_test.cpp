@@ -63,6 +63,8 @@ TEST_F(SimulateMenuTest, EachItemSendsItsCardEvent) {
     for (const auto& c : cases) {
         sent.clear();
         sim.Run(c.command);
+        // The contact's number is asked of the store on its worker.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return sent.size() >= c.starts.size(); }, 30000)) << c.command;
         ASSERT_EQ(sent.size(), c.starts.size()) << c.command;
         for (std::size_t i = 0; i < sent.size(); ++i) {
             EXPECT_EQ(sent[i].rfind(c.starts[i], 0), 0u) << sent[i];
@@ -77,6 +79,7 @@ TEST_F(SimulateMenuTest, EachItemSendsItsCardEvent) {
     contact.clear();
     sent.clear();
     sim.Run(kSimRingContact);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !sent.empty(); }, 30000));
     EXPECT_EQ(sent.at(0).rfind("ring 1", 0), 0u);
 }
 
