@@ -1,5 +1,6 @@
 #include "gui/pages/dialup_page.h"
 
+#include "gui/pages/line_limited_label.h"
 #include "gui/pages/low_signal_dlg.h"
 #include "core/dialup/signal_check.h"
 #include "core/dialup/usage_messages.h"
@@ -146,14 +147,12 @@ void CDialupPage::BuildControls() {
     top->addWidget(dial_);
     top->addWidget(hangUp_);
 
-    status_ = new QLabel(this);
+    // Two lines at most: a longer status is cut and shown whole in its tooltip.
+    status_ = new CLineLimitedLabel(2, this);
     status_->setObjectName(QStringLiteral("status"));
     status_->setAccessibleName(tr("状态"));
-    status_->setWordWrap(true);
     status_->setStyleSheet(QStringLiteral("font-size: 12px; font-weight: bold;"));
     status_->ensurePolished();
-    // Two lines are kept free, so a longer status moves nothing.
-    status_->setMinimumHeight(2 * status_->fontMetrics().lineSpacing() + 2);
     status_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     reconnectRow_ = new QWidget(this);
@@ -256,10 +255,10 @@ void CDialupPage::HangUp() {
     if (session_->connected() && !session_->dialling()) session_->HangUp();
 }
 
-QString CDialupPage::statusText() const { return status_->text(); }
+QString CDialupPage::statusText() const { return status_->fullText(); }
 
 void CDialupPage::SetStatusText(const std::string& text) {
-    status_->setText(QString::fromStdString(text));
+    status_->SetFullText(QString::fromStdString(text));
 }
 
 void CDialupPage::ShowStatusLine(bool shown) { status_->setVisible(shown); }

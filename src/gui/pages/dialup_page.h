@@ -20,6 +20,8 @@ class QPushButton;
 
 namespace nb {
 
+class CLineLimitedLabel;
+
 struct DialupPageSetup {
     HWND mainWindow = kNoWindow;
     DialupLinks links;
@@ -98,7 +100,7 @@ private:
     QLineEdit* password_ = nullptr;
     QPushButton* dial_ = nullptr;
     QPushButton* hangUp_ = nullptr;
-    QLabel* status_ = nullptr;
+    CLineLimitedLabel* status_ = nullptr;
     QLabel* time_ = nullptr;
     QLabel* sent_ = nullptr;
     QLabel* sendRate_ = nullptr;

@@ -4,6 +4,7 @@
 #include "core/dialup/demo_link.h"
 #include "core/dialup/dial_errors.h"
 #include "gui/pages/dialup_page.h"
+#include "gui/pages/line_limited_label.h"
 #include "core/dialup/remote_access.h"
 #include "core/card/modem_port.h"
 #include "core/card/signal_history.h"
@@ -258,6 +259,27 @@ TEST_F(DialupPageTest, ConnectsCountsAndHangsUpWithEveryText) {
     EXPECT_EQ(main.activity, (std::vector<LPARAM>{10, 11, 10, 11}));
     EXPECT_EQ(main.netStates, 2);
     EXPECT_TRUE(NothingRunning());
+}
+
+// A status longer than its two lines is cut, ends in "…" and is whole in
+// its tooltip: the rows below keep their place.
+TEST_F(DialupPageTest, AStatusLongerThanItsTwoLinesIsCutAndWholeInItsTooltip) {
+    CDialupPage& p = Page();
+    ASSERT_TRUE(Show(p));
+    auto* status = static_cast<CLineLimitedLabel*>(p.findChild<QLabel*>(QStringLiteral("status")));
+    const int twoLines = status->height();
+    const std::string longest = DialErrorText(kDialSetupMissing) + " " + DialErrorText(kDialSetupRefused);
+    status->SetFullText(QString::fromStdString(longest));
+    ExpectLayoutHolds(p);
+    EXPECT_EQ(status->height(), twoLines);
+    EXPECT_EQ(status->text().count(QLatin1Char('\n')), 1) << status->text().toStdString();
+    EXPECT_TRUE(status->text().endsWith(QChar(0x2026))) << status->text().toStdString();
+    EXPECT_EQ(status->toolTip().toStdString(), longest);
+    EXPECT_EQ(p.statusText().toStdString(), longest);
+
+    status->SetFullText(QStringLiteral("已建立连接！"));
+    EXPECT_EQ(status->text(), QStringLiteral("已建立连接！"));
+    EXPECT_TRUE(status->toolTip().isEmpty());
 }
 
 TEST_F(DialupPageTest, AskingToCloseDuringADialIsAnsweredByTheWarning) {
