@@ -203,9 +203,10 @@ private:
     void StoreSheetValues(const SheetValues& values);
     CDialupControl* Dialup() const;
     void SetMessagesWaiting(std::intptr_t count);
-    // Counts the unread messages and shows the count on the message tile
-    // and the tray icon.
+    // Counts the unread messages off the window's thread; the answer shows
+    // the count on the message tile and the tray icon.
     void RefreshUnread();
+    void ShowUnread(int count);
     // A reply from the conversations window, sent as a command-line request
     // is: through the send page, under the same rules.
     void SendFromConversation(const MessagePair& message);

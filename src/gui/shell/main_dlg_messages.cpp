@@ -6,6 +6,8 @@
 #include "core/messages.h"
 #include "gui/shell/tray_menu.h"
 #include "core/store/db_table.h"
+#include "core/store/store_error.h"
+#include "core/store/store_worker.h"
 #include "core/store/unread_marks.h"
 #include "gui/skin/owner_draw_menu.h"
 #include "gui/skin/skin_view.h"
@@ -56,8 +58,18 @@ void CMainDlg::SendFromConversation(const MessagePair& message) {
 }
 
 void CMainDlg::RefreshUnread() {
-    const int count = UnreadCount(SmsGetTable.FilePath());
-    if (count < 0) return;  // the store has said why
+    // Counted on the store's worker, after every row handed over before
+    // it: a locked file holds up only the count.
+    StoreWorker().Run([back = back_, path = SmsGetTable.FilePath(), this] {
+        Result<int> count = CountUnread(path);
+        back->Post([this, count = std::move(count)] {
+            if (!count) StoreCode(count.failure(), OnStoreFailure::Return);  // the store says why
+            else ShowUnread(count.value());
+        });
+    });
+}
+
+void CMainDlg::ShowUnread(int count) {
     unread_ = count;
     // The count follows the skin's own text in brackets.
     if (ui::SkinObject* tile = skin_->FindObject(kMessageTile)) {

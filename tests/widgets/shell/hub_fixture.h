@@ -69,6 +69,12 @@ protected:
         Deliver(UM_VOLUME, 0, volume);
         ASSERT_EQ(dlg->activity(), kActivityIdle);
         now += 10;
+        SettleStore();
+    }
+    // What the window handed to the store's worker is done and its answers shown.
+    void SettleStore() {
+        ASSERT_TRUE(StoreWorker().WaitDone(std::chrono::seconds(30)));
+        QCoreApplication::sendPostedEvents();
     }
 
     LRESULT Deliver(UINT msg, WPARAM w = 0, LPARAM l = 0) { return dlg->HandleMessage(msg, w, l); }

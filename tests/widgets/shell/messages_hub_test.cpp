@@ -1,6 +1,7 @@
 // The main window's part in messages beyond the card's: the unread count.
 #include "hub_fixture.h"
 
+#include "core/platform/alert.h"
 #include "core/remote/remote_status.h"
 #include "gui/shell/tray_menu.h"
 #include "core/store/unread_marks.h"
@@ -10,6 +11,8 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QTimer>
+#include <fstream>
+#include <string>
 
 namespace nb::test {
 namespace {
@@ -38,6 +41,7 @@ TEST_F(MessagesHubTest, TheUnreadCountShowsOnTheTileTheTrayAndTheStatus) {
 
     MarkRead(SmsGetTable.FilePath(), {1});
     Deliver(UM_UNREAD_CHANGED);
+    SettleStore();
     EXPECT_EQ(Label("SMS_GET_READ"), QStringLiteral("收短信 (1)"));
     EXPECT_EQ(windows->tray->unread, 1);
 
@@ -45,14 +49,36 @@ TEST_F(MessagesHubTest, TheUnreadCountShowsOnTheTileTheTrayAndTheStatus) {
     Receive("13900139000", "three");
     Report(ActivityEvent{ActivityKind::MessageRead, ActivityPhase::Begins});
     Report(ActivityEvent{ActivityKind::MessageRead, ActivityPhase::Ends});
+    SettleStore();
     EXPECT_EQ(dlg->unread(), 2);
 
     MarkRead(SmsGetTable.FilePath(), {2, 3});
     Deliver(UM_UNREAD_CHANGED);
+    SettleStore();
     EXPECT_EQ(Label("SMS_GET_READ"), QStringLiteral("收短信"));
     EXPECT_EQ(windows->tray->unread, 0);
     EXPECT_EQ(windows->tray->tip.find("未读短信"), std::string::npos);
     EXPECT_NE(FormatStatus(dlg->StatusForRemote()).find("\nunread: 0\n"), std::string::npos);
+}
+
+TEST_F(MessagesHubTest, AStoreThatCannotCountSaysWhyAndKeepsTheLastCount) {
+    Receive("13800138000", "one");
+    ReachIdle();
+    ASSERT_EQ(dlg->unread(), 1);
+    std::vector<std::string> alerts;
+    SetAlertHandler([&alerts](const std::string& text, AlertIcon) { alerts.push_back(text); });
+    {
+        std::ofstream junk(SmsGetTable.FilePath(), std::ios::binary | std::ios::trunc);
+        junk << std::string(8192, '\x5a');
+    }
+    Deliver(UM_UNREAD_CHANGED);
+    EXPECT_TRUE(alerts.empty()) << "the window asked the store itself";
+    SettleStore();
+    SetAlertHandler(nullptr);
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_NE(alerts[0].find("not a database"), std::string::npos) << alerts[0];
+    EXPECT_EQ(dlg->unread(), 1);
+    EXPECT_EQ(Label("SMS_GET_READ"), QStringLiteral("收短信 (1)"));
 }
 
 TEST_F(MessagesHubTest, AnUnknownCallerGoesToTheContactDialogAndNoConversationsWindowIsNoHarm) {
