@@ -33,7 +33,12 @@ QWidget* ownerFor(QWidget* parent) {
 // it waits, and takes the box with it. No answer then.
 QMessageBox::StandardButton runBox(QWidget* parent, const QString& text, QMessageBox::Icon icon,
                                    QMessageBox::StandardButtons buttons, QMessageBox::StandardButton preset) {
-    QPointer<QMessageBox> box = new QMessageBox(icon, kCaption, text, buttons, ownerFor(parent));
+    QWidget* owner = ownerFor(parent);
+    QPointer<QMessageBox> box = new QMessageBox(icon, kCaption, text, buttons, owner);
+    // With no window of the program in front (a store failure told from a
+    // worker while the user is elsewhere) the box has no owner, and the
+    // main window, which stays on top, would cover it while it blocks.
+    if (!owner) box->setWindowFlag(Qt::WindowStaysOnTopHint);
     if (preset != QMessageBox::NoButton) box->setDefaultButton(preset);
     box->setAttribute(Qt::WA_DeleteOnClose, false);
     BringToFrontWhenShown(*box);

@@ -52,6 +52,22 @@ TEST(MessageBoxTest, ABoxWhoseWindowIsDestroyedAnswersNo) {
     EXPECT_FALSE(AskYesNo(owner, QStringLiteral("确定吗？")));
 }
 
+TEST(MessageBoxTest, ABoxNoWindowOwnsIsNotBuriedBeneathTheMainWindow) {
+    // The main window stays on top; the user is in another program, so
+    // none of ours is active when a worker's failure is told.
+    QWidget mainWindow(nullptr, Qt::Window | Qt::WindowStaysOnTopHint);
+    mainWindow.show();
+    QApplication::setActiveWindow(nullptr);
+    ASSERT_EQ(QApplication::activeWindow(), nullptr);
+    bool onTop = false;
+    WhenBoxShows([&](QMessageBox& box) {
+        onTop = box.windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+        box.button(QMessageBox::Ok)->click();
+    });
+    MessageBox(nullptr, QStringLiteral("database or disk is full"));
+    EXPECT_TRUE(onTop) << "a blocking box under the main window leaves the program stuck";
+}
+
 TEST(MessageBoxTest, NothingToDeleteAsksNothing) {
     int asked = 0;
     SetMessageBoxHook([&](const QString&, QMessageBox::Icon) {
