@@ -85,7 +85,15 @@ int UucpLock::Acquire(const std::string& devicePath) {
             DebugOut("port: lock folder not writable, no UUCP lock taken");
             return 0;
         }
-        if (!removeIfStale(file, devicePath)) return EBUSY;
+        switch (clearIfStale(file, devicePath)) {
+        case StaleLock::Held: return EBUSY;
+        case StaleLock::Removed: break;
+        case StaleLock::Stuck:
+            // Another user's lock in the sticky folder, left by a process
+            // long gone: nobody holds the tty, and only root may clear it.
+            DebugOut("port: stale lock " + file + " cannot be removed, no UUCP lock taken");
+            return 0;
+        }
     }
     return EBUSY;
 }
@@ -96,16 +104,17 @@ void UucpLock::Release() {
     held_.clear();
 }
 
-bool UucpLock::removeIfStale(const std::string& file, const std::string& devicePath) const {
+UucpLock::StaleLock UucpLock::clearIfStale(const std::string& file, const std::string& devicePath) const {
     const long pid = readLockPid(file);
     const bool pidLives = pid > 0 && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH);
-    if (pidLives && !olderThanPseudoTerminal(file, devicePath)) return false;
+    if (pidLives && !olderThanPseudoTerminal(file, devicePath)) return StaleLock::Held;
     // A file without a PID may be one another dialer has just created and
     // not yet written; only an old one is garbage.
     struct stat st {};
-    if (pid == 0 && ::stat(file.c_str(), &st) == 0 && std::time(nullptr) - st.st_mtime < 2) return false;
+    if (pid == 0 && ::stat(file.c_str(), &st) == 0 && std::time(nullptr) - st.st_mtime < 2) return StaleLock::Held;
     DebugOut("port: removing stale lock " + file);
-    return ::unlink(file.c_str()) == 0 || errno == ENOENT;
+    if (::unlink(file.c_str()) == 0 || errno == ENOENT) return StaleLock::Removed;
+    return errno == EPERM || errno == EACCES ? StaleLock::Stuck : StaleLock::Held;
 }
 
 } // namespace nb

@@ -1,7 +1,8 @@
 #pragma once
 // The UUCP lock file that dialers (pppd, minicom) agree on: LCK..<tty> in
 // the lock folder, holding the owner's PID as ten ASCII characters and a
-// newline. A lock whose owner is dead is stale and removed.
+// newline. A lock whose owner is dead is stale and removed; one we may not
+// remove (another user's) holds nobody out.
 #include <string>
 
 namespace nb {
@@ -13,8 +14,9 @@ public:
     UucpLock(const UucpLock&) = delete;
     UucpLock& operator=(const UucpLock&) = delete;
 
-    // 0 when the tty is ours (or the folder cannot be written, so nobody can
-    // lock through it), EBUSY while a live process holds it.
+    // 0 when the tty is ours (or the folder cannot be written, or a stale
+    // lock in it cannot be removed, so nobody can lock through it), EBUSY
+    // while a live process holds it.
     int Acquire(const std::string& devicePath);
     void Release();
 
@@ -22,7 +24,8 @@ public:
     static std::string LockName(const std::string& devicePath);
 
 private:
-    bool removeIfStale(const std::string& file, const std::string& devicePath) const;
+    enum class StaleLock { Held, Removed, Stuck };
+    StaleLock clearIfStale(const std::string& file, const std::string& devicePath) const;
 
     std::string dir_;
     std::string held_;  // path of the file we created, empty when none

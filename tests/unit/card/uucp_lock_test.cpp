@@ -129,6 +129,29 @@ TEST_F(UucpLockTest, ALockOlderThanItsPseudoTerminalIsStaleWhateverItsPid) {
     ::close(master);
 }
 
+// In the shared lock folder (sticky, open to all) an ordinary user may not
+// remove another user's file: a stale one must not keep the port refused.
+TEST_F(UucpLockTest, AStaleLockOfAnotherUserHoldsNobodyOut) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to leave a lock that another user cannot remove";
+    ASSERT_EQ(::chmod(dir_.c_str(), 01777), 0);
+    const std::string dead = std::to_string(deadPid());
+    const std::string live = std::to_string(::getpid());
+    for (const std::string& owner : {dead, live}) {
+        writeLock(std::string(10 - owner.size(), ' ') + owner + "\n");
+        const pid_t child = ::fork();
+        if (child == 0) {
+            if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(99);
+            UucpLock lock(dir_);
+            ::_exit(lock.Acquire("/dev/ttyS0"));
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), owner == dead ? 0 : EBUSY) << "lock of pid " << owner;
+        EXPECT_EQ(::access(lockFile().c_str(), F_OK), 0) << "root's file stays";
+    }
+}
+
 TEST_F(UucpLockTest, AFreshFileWithoutPidIsRespected) {
     writeLock("");
     UucpLock lock(dir_);
