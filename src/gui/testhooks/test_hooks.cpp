@@ -146,7 +146,10 @@ void StartHeartbeat() {
             std::lock_guard g(lastEvent().lock);
             after = lastEvent().line;
         }
-        std::ofstream(file, std::ios::trunc) << late << " after [" << after << "]\n";
+        // Renamed into place: a test reading it never sees it empty.
+        const std::string part = file + ".part";
+        std::ofstream(part, std::ios::trunc) << late << " after [" << after << "]\n";
+        std::rename(part.c_str(), file.c_str());
     });
     timer->start();
 }
