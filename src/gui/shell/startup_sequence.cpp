@@ -96,6 +96,7 @@ void CStartupSequence::FirstSteps() {
     // The first frame's fonts and images are made while the card answers,
     // then the images of the states not shown yet; the pages and the speed
     // window when they are first needed.
+    dlg_.skin().PrerenderImages();
     for (std::function<void()>& step : dlg_.skin().DrawingPreparations()) chores_.push_back(std::move(step));
     chores_.push_back([this] { dlg_.skin().CheckImages(); });
 

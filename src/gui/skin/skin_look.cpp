@@ -2,6 +2,7 @@
 
 #include "gui/shell/regular_file_qt.h"
 #include "gui/skin/cjk_font.h"
+#include "gui/skin/skin_prerender.h"
 #include "gui/skin/translation.h"
 
 #include <QDir>
@@ -187,6 +188,10 @@ const SkinAssets::Source* SkinAssets::source(const QString& relativePath) const 
     auto it = sources_.find(relativePath);
     if (it == sources_.end()) {
         Source loaded;
+        if (const PrerenderedArt* art = prerenderedArt(relativePath); art && art->svg) {
+            loaded.svg = art->svg;
+            return &*sources_.insert(relativePath, loaded);
+        }
         const QString full = resolve(relativePath);
         const std::optional<QByteArray> bytes = full.isEmpty() ? std::nullopt : ReadSkinPictureBytes(full);
         if (bytes) {
@@ -229,21 +234,52 @@ void SkinAssets::prepare(const QString& relativePath, QSize size, qreal dpr) con
     if (src && !size.isEmpty() && !drawnAnew(*src, size, dpr)) pixmap(relativePath, size, dpr);
 }
 
+void SkinAssets::prerender(const QList<Wanted>& wanted, qreal dpr) const {
+    QList<std::shared_ptr<PrerenderedArt>> art;  // in the order the images were first wanted
+    QHash<QString, std::shared_ptr<PrerenderedArt>> started;
+    for (const Wanted& want : wanted) {
+        const QSize device = (QSizeF(want.size) * dpr).toSize();
+        if (want.size.isEmpty() || qint64(device.width()) * device.height() > kLargestKeptPixels) continue;
+        std::shared_ptr<PrerenderedArt>& item = started[want.image];
+        if (!item) {
+            const QString full = resolve(want.image);
+            if (!isSvg(full) || sources_.contains(want.image) || prerendered_.contains(want.image)) continue;
+            item = std::make_shared<PrerenderedArt>();
+            item->file = full;
+            art << item;
+        }
+        if (!item->deviceSizes.contains(device)) item->deviceSizes << device;
+    }
+    for (auto it = started.constBegin(); it != started.constEnd(); ++it)
+        if (*it) prerendered_.insert(it.key(), *it);
+    StartPrerender(std::move(art));
+}
+
+PrerenderedArt* SkinAssets::prerenderedArt(const QString& relativePath) const {
+    const auto it = prerendered_.constFind(relativePath);
+    if (it == prerendered_.constEnd() || !(*it)->ready.load(std::memory_order_acquire)) return nullptr;
+    return it->get();
+}
+
+QImage SkinAssets::takePrerendered(const QString& relativePath, QSize device) const {
+    PrerenderedArt* ready = prerenderedArt(relativePath);
+    if (!ready) return {};
+    // The worker is done with it: the window thread alone touches it now.
+    QImage image = ready->images.take(PrerenderedArt::SizeKey(device));
+    if (ready->images.isEmpty()) prerendered_.remove(relativePath);
+    return image;
+}
+
 QPixmap SkinAssets::pixmap(const QString& relativePath, QSize size, qreal dpr) const {
     const Source* src = source(relativePath);
     if (!src || size.isEmpty()) return {};
     const QString key = QStringLiteral("%1@%2x%3@%4").arg(relativePath).arg(size.width()).arg(size.height()).arg(dpr);
     if (auto hit = rendered_.constFind(key); hit != rendered_.constEnd()) return *hit;
     const QSize device = (QSizeF(size) * dpr).toSize();
-    QImage image;
-    if (src->svg) {
-        image = QImage(device, QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::transparent);
-        QPainter p(&image);
-        src->svg->render(&p, QRectF(QPointF(0, 0), QSizeF(device)));
-    } else {
-        image = src->bitmap.scaled(device, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    }
+    QImage image = takePrerendered(relativePath, device);
+    if (image.isNull())
+        image = src->svg ? RenderSvgImage(*src->svg, device)
+                         : src->bitmap.scaled(device, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     QPixmap pixmap = QPixmap::fromImage(std::move(image));  // no second copy of a form-sized picture
     pixmap.setDevicePixelRatio(dpr);
     rendered_.insert(key, pixmap);

@@ -15,6 +15,10 @@
 
 class QSvgRenderer;
 
+namespace nb::ui {
+struct PrerenderedArt;
+}
+
 class QPainter;
 
 namespace nb::ui {
@@ -61,6 +65,7 @@ public:
         folder_ = folder;
         sources_.clear();
         rendered_.clear();
+        prerendered_.clear();
     }
     const QString& folder() const { return folder_; }
     // Empty when the image can be drawn; otherwise what is wrong with it.
@@ -70,6 +75,15 @@ public:
     // What draw() keeps between paints, made without painting: the decoded
     // image and, unless it is drawn anew each time, its picture at `dpr`.
     void prepare(const QString& relativePath, QSize size, qreal dpr) const;
+    // An image and the size it is drawn at.
+    struct Wanted {
+        QString image;
+        QSize size;
+    };
+    // Has a worker make what draw() keeps for these images (pictures kept
+    // between paints only), in the order given; draw() takes each one that
+    // is ready by then.
+    void prerender(const QList<Wanted>& wanted, qreal dpr) const;
 
 private:
     struct Source {
@@ -80,12 +94,17 @@ private:
     // The file inside the skin folder, or empty when the path leaves it.
     QString resolve(const QString& relativePath) const;
     const Source* source(const QString& relativePath) const;
+    // The worker's art for the image once it is ready, else null.
+    PrerenderedArt* prerenderedArt(const QString& relativePath) const;
+    // The worker's image of this size, taken out; null when there is none yet.
+    QImage takePrerendered(const QString& relativePath, QSize device) const;
     // Null pixmap when the image cannot be drawn.
     QPixmap pixmap(const QString& relativePath, QSize size, qreal dpr) const;
 
     QString folder_;
     mutable QHash<QString, Source> sources_;
     mutable QHash<QString, QPixmap> rendered_;
+    mutable QHash<QString, std::shared_ptr<PrerenderedArt>> prerendered_;
 };
 
 // Where the look's image goes when the look is painted into `rect`.

@@ -44,6 +44,8 @@ public:
     // The object's face as it looks now, without a focus frame, with the
     // object's top-left at the painter's origin.
     void DrawFace(QPainter& painter) const;
+    // The look the object is drawn with now (its state's).
+    const SkinLook& currentLook() const;
 
 signals:
     void clicked(const QString& name);
@@ -58,8 +60,6 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    const SkinLook& currentLook() const;
-
     SkinObjectDesc desc_;
     const SkinAssets& assets_;
     QString text_;

@@ -230,6 +230,19 @@ std::vector<std::function<void()>> SkinView::DrawingPreparations() {
     return steps;
 }
 
+void SkinView::PrerenderImages() {
+    if (!form_) return;
+    // In the order the preparations draw them.
+    QList<SkinAssets::Wanted> wanted;
+    for (const SkinObjectDesc& desc : form_->objects) {
+        const SkinObject* object = objects_.value(desc.name);
+        if (!object || !object->isVisibleTo(this)) continue;
+        const SkinLook& look = object->currentLook();
+        if (!look.image.isEmpty()) wanted.push_back({look.image, SkinImageTarget(look, object->rect()).size()});
+    }
+    assets_.prerender(wanted, devicePixelRatioF());
+}
+
 QString SkinView::skinFolder() const { return assets_.folder(); }
 
 void SkinView::paintEvent(QPaintEvent*) {

@@ -58,6 +58,10 @@ public:
     // ready, and that frame is quick. For a window that is about to be
     // shown; an object hidden by the time its step runs is left out.
     std::vector<std::function<void()>> DrawingPreparations();
+    // Has a worker draw the pictures of the objects shown now, at their
+    // sizes and the window's pixel ratio, for the preparations and the
+    // first frame to take when ready.
+    void PrerenderImages();
 
     // The folder of the skin in use; empty while the plain form is drawn.
     QString skinFolder() const;
