@@ -1,8 +1,8 @@
 // Lists of a hundred thousand and a million rows on a real db1.mdb: a
 // message history from opening to its first rows drawn and to every row
 // counted, with the growth of the process's memory and the window thread's
-// worst lateness meanwhile; the phone book of a million entries opened,
-// sorted by a column and exported to text.
+// worst lateness meanwhile; the phone book of ten thousand and of a million
+// entries opened, sorted by a column and exported to text, each to its end.
 //
 // Each benchmark measures its first run in a fresh process best, as freed
 // memory stays with the process: run them one at a time, e.g.
@@ -112,7 +112,7 @@ BENCHMARK(HistoryOpen)->Arg(100000)->Arg(1000000)->Iterations(1)->UseManualTime(
 void PhoneBookOpen(benchmark::State& state) {
     MeasureOpening<CPhoneBookDlg>(state, [] { return new CPhoneBookDlg(kNoWindow, {}, {}); });
 }
-BENCHMARK(PhoneBookOpen)->Arg(1000000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(PhoneBookOpen)->Arg(10000)->Arg(1000000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 std::unique_ptr<CPhoneBookDlg> OpenedBook(int rows) {
     StoreOf(rows);
@@ -141,7 +141,7 @@ void PhoneBookSort(benchmark::State& state) {
     state.counters["rss_growth_mb"] = ResidentMb() - before;
     state.counters["worst_late_ms"] = beat.WorstMs();
 }
-BENCHMARK(PhoneBookSort)->Arg(1000000)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(PhoneBookSort)->Arg(10000)->Arg(1000000)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 void PhoneBookExport(benchmark::State& state) {
     const int rows = static_cast<int>(state.range(0));
@@ -163,6 +163,6 @@ void PhoneBookExport(benchmark::State& state) {
     state.counters["rss_growth_mb"] = ResidentMb() - before;
     state.counters["worst_late_ms"] = worst;
 }
-BENCHMARK(PhoneBookExport)->Arg(1000000)->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(PhoneBookExport)->Arg(10000)->Arg(1000000)->Iterations(2)->Unit(benchmark::kMillisecond);
 
 } // namespace
