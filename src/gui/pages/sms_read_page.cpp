@@ -76,7 +76,8 @@ void CSmsReadPage::Prepare() {
 }
 
 void CSmsReadPage::Next() {
-    if (busy_ || remaining_ < 1) return;
+    // The spool is not written by a read while the worker flushes it.
+    if (busy_ || storing_ > 0 || remaining_ < 1) return;
     // The name stays until the next message brings its own.
     number_->clear();
     text_->clear();
@@ -121,8 +122,11 @@ LRESULT CSmsReadPage::HandleEvent(UINT msg, const std::any& event) {
             SetStatus(tr("短信接收因错误关闭！"));
         else
             return 0;
-        EndRead();
-        TellStored(store_.StoreKept(Fresh(reader_.recordBytes())));
+        Stored([store = store_, fresh = Fresh(reader_.recordBytes())] { return store.StoreKept(fresh); },
+               [this](const ReceivedFlush& stored) {
+                   EndRead();
+                   TellStored(stored);
+               });
     }
     return 0;
 }
@@ -158,9 +162,25 @@ void CSmsReadPage::OnCount(int count) {
 
 FreshRecord CSmsReadPage::Fresh(const std::string& bytes) const { return {reader_.slot(), bytes}; }
 
+template <class Store, class Then>
+void CSmsReadPage::Stored(Store store, Then then) {
+    ++storing_;
+    StoreWorker().Run([back = back_, store = std::move(store), then = std::move(then), this] {
+        back->Post([result = store(), then, this] {
+            --storing_;
+            then(result);
+        });
+    });
+}
+
 void CSmsReadPage::OnRecord(const SmsRecord& record, const std::string& bytes) {
     // Read in the background for a desktop notice, it is not shown yet.
-    const ReadMessage read = store_.Receive(record, Fresh(bytes), isVisible());
+    Stored([store = store_, record, fresh = Fresh(bytes), shown = isVisible()] {
+        return store.Receive(record, fresh, shown);
+    }, [this](const ReadMessage& read) { ShowRecord(read); });
+}
+
+void CSmsReadPage::ShowRecord(const ReadMessage& read) {
     ShowSender(read);
     if (!read.text) return OnUndecodable(tr("不支持的短信编码方式！"), QMessageBox::Warning, read.stored);
     name_->setText(QString::fromStdString(read.name));
@@ -173,10 +193,12 @@ void CSmsReadPage::OnRecord(const SmsRecord& record, const std::string& bytes) {
 
 void CSmsReadPage::OnRefused(const std::string& bytes, const std::string& refusal) {
     // The sender and the time as far as they can be read.
-    const ReadMessage kept = store_.Refuse(Fresh(bytes));
-    ShowSender(kept);
-    OnUndecodable(QCoreApplication::translate("SmsRecordParser", refusal.c_str()), QMessageBox::Critical,
-                  kept.stored);
+    Stored([store = store_, fresh = Fresh(bytes)] { return store.Refuse(fresh); },
+           [refusal, this](const ReadMessage& kept) {
+               ShowSender(kept);
+               OnUndecodable(QCoreApplication::translate("SmsRecordParser", refusal.c_str()), QMessageBox::Critical,
+                             kept.stored);
+           });
 }
 
 void CSmsReadPage::ShowSender(const ReadMessage& read) {

@@ -6,10 +6,13 @@
 // Each message reaches sms_get by way of the spool, so one the table cannot
 // take is kept rather than lost; a record that cannot be decoded goes to
 // the quarantine; and a message there is no room to keep is left on the card.
+// What a read brings is stored on the store's worker, so a locked db1.mdb
+// holds up only the read's end; the page shows it when the answer comes.
 #include "gui/pages/service_page.h"
 #include "core/card/sms_reader.h"
 #include "core/store/message_store.h"
 #include "core/store/message_pair.h"
+#include "gui/shell/way_back.h"
 
 #include <QCoreApplication>
 #include <QMessageBox>
@@ -48,6 +51,11 @@ private:
     void OnCount(int count);
     void OnRecord(const SmsRecord& record, const std::string& bytes);
     void OnRefused(const std::string& bytes, const std::string& refusal);
+    // Runs `store` on the store's worker and hands what it gives to `then`
+    // back on this page, while the page lives.
+    template <class Store, class Then>
+    void Stored(Store store, Then then);
+    void ShowRecord(const ReadMessage& read);
     void ShowSender(const ReadMessage& read);
     void OnUndecodable(const QString& why, QMessageBox::Icon icon, const ReceivedFlush& stored);
     void OnNoRoom(int error);
@@ -66,8 +74,10 @@ private:
     CMessageStore store_;
     int remaining_ = 1;
     bool busy_ = false;
+    int storing_ = 0;  // reads whose messages the worker has yet to store
     bool toldKept_ = false;
     bool toldNoRoom_ = false;
+    std::shared_ptr<WayBack> back_ = WayBackTo(this);
 };
 
 } // namespace nb

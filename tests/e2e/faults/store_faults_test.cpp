@@ -98,9 +98,10 @@ private:
     sqlite3* db_ = nullptr;
 };
 
-// Another program holds db1.mdb for 6 s while a call rings and is missed and
-// a message is sent: the window goes on while the caller's name and the
-// rows wait for the file, and once it is free every row is there.
+// Another program holds db1.mdb for 6 s while a call rings and is missed, a
+// message is sent and another arrives: the window goes on while the caller's
+// name, the rows and the message read wait for the file, and once it is free
+// every row is there.
 TEST(StoreFaults, AFileLockedElsewhereHoldsUpOnlyTheNameAndTheRows) {
     FaultRun run;
     ASSERT_NO_FATAL_FAILURE(startIdle(run));
@@ -113,14 +114,20 @@ TEST(StoreFaults, AFileLockedElsewhereHoldsUpOnlyTheNameAndTheRows) {
     for (const char* line : {"click SMS_SEND", "type 1000 13800138000", "type 1001 你好", "click 1002"})
         ASSERT_TRUE(run.Feed(line)) << line << run.Trace();
     ASSERT_TRUE(run.app().WaitForEventCount("activity 10", idle + 2, 30s)) << "the send ends" << run.Trace();
+    // Read while the rows still wait: its store waits behind them.
+    EXPECT_EQ(run.card().Control("sms 13900000001 锁着时收到").rfind("OK", 0), 0u);
+    ASSERT_TRUE(run.Feed("click SMS_GET_READ")) << run.Trace();
     // The look-up gives up after its busy wait and says so; the rows wait on.
     EXPECT_TRUE(run.app().WaitForBox("database is locked", 6s)) << run.Trace();
+    // The read is over on the card's side before the file is free.
+    EXPECT_TRUE(PollUntil([&] { return run.card().StoredCount() == 0; }, 30s)) << run.Trace();
     std::this_thread::sleep_until(lockedAt + 6s);
     other.Release();
     EXPECT_TRUE(run.app().WaitForRows("phone_recept_no", 2, 30s)) << run.Trace();
     EXPECT_TRUE(run.app().WaitForRows("sms_send", 1, 30s)) << run.Trace();
+    EXPECT_TRUE(run.app().WaitForRows("sms_get", 1, 30s)) << run.Trace();
     const int worst = run.app().WorstLatenessMs();
-    std::cout << "[ heartbeat ] store locked while a call rings and a message is sent: worst lateness " << worst
+    std::cout << "[ heartbeat ] store locked while a call rings, a message is sent and one arrives: worst lateness " << worst
               << " ms\n";
     EXPECT_GE(worst, 0);
     EXPECT_LE(worst, kHeartbeatBoundMs);
@@ -128,6 +135,7 @@ TEST(StoreFaults, AFileLockedElsewhereHoldsUpOnlyTheNameAndTheRows) {
     EXPECT_EQ(NumbersIn(run.app().DatabasePath(), "phone_recept_no"),
               (std::vector<std::string>{"13700000003", "13900000002"}));
     EXPECT_EQ(NumbersIn(run.app().DatabasePath(), "sms_send"), std::vector<std::string>{"13800138000"});
+    EXPECT_EQ(NumbersIn(run.app().DatabasePath(), "sms_get"), std::vector<std::string>{"13900000001"});
     EXPECT_EQ(run.app().WaitForExit(0ms), -100) << "the program goes on";
     run.ExpectSeededRowsIntact();
 }

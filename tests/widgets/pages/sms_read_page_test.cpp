@@ -38,7 +38,8 @@ protected:
         ASSERT_TRUE(tap.WaitFor("AT+FSET=204\r\n"));
         ASSERT_TRUE(QTest::qWaitFor([&] { return !main.Of(UM_ACTIVITY).empty(); }, 10000));
     }
-    // As the reader hands a record over: its bytes in a slot of the spool first.
+    // As the reader hands a record over: its bytes in a slot of the spool
+    // first; the read ends once the store has it.
     void Deliver(const SmsRecord& record) {
         const std::string bytes =
             RecordBytes({Number(record.number), Coding(static_cast<char>(record.coding[1])), Stamp(record.timeStamp),
@@ -48,7 +49,9 @@ protected:
         slot.Fill(reinterpret_cast<const std::uint8_t*>(bytes.data()), static_cast<int>(bytes.size()));
         slot.Finish();
         page.HandleEvent(UM_SMS_READ, SmsReadEvent{.step = SmsReadStep::Record, .record = record});
+        ASSERT_TRUE(WaitIdle());
     }
+    bool WaitIdle() { return QTest::qWaitFor([&] { return !page.busy(); }, 10000); }
     // One read with the card on the line: it answers the mode and the count,
     // then `answer` to "at+smsr"; waits until the page is idle again.
     void ReadFromCard(const std::string& answer, int count = 1, const std::function<void()>& whenAsked = {}) {
@@ -64,7 +67,7 @@ protected:
             if (whenAsked) whenAsked();
             tap.Answer(answer);
         }
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !page.busy(); }, 10000));
+        ASSERT_TRUE(WaitIdle());
     }
     std::vector<QuarantinedRecord> Quarantined() {
         std::vector<QuarantinedRecord> rows;
@@ -206,7 +209,7 @@ TEST_F(SmsReadPageTest, AReadThatFailsSaysWhy) {
         EXPECT_TRUE(page.busy());
         page.HandleEvent(msg, TransactionEndEvent{Transaction::MessageRead});
         EXPECT_EQ(page.status(), QString::fromUtf8(status));
-        EXPECT_FALSE(page.busy());
+        EXPECT_TRUE(WaitIdle());
         Settle();
         EXPECT_EQ(Ends().size(), 1u);
     }
