@@ -3,7 +3,7 @@
 // record decoded into sms_get with the sender's phone-book name, a record
 // that cannot be decoded (refused, cut short, an unknown coding) into the
 // quarantine, rows an earlier version kept as they are. Runs at start-up
-// and after every read, on the UI thread, while no read is under way.
+// and after every read (on the store's worker), while no read is under way.
 #include "core/store/sms_spool.h"
 #include "core/store/sms_quarantine.h"
 
