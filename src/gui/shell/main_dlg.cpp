@@ -954,6 +954,9 @@ void CMainDlg::OnPortFailed() {
     // A call or send still waiting on the card ends with its failure text;
     // a data session is pppd's, which sees the hang-up itself.
     parts_.card->ClosePort();
+    // No card, no reading: the last one would go on showing full bars.
+    lastSignal_ = -1;
+    ui::ShowSignalMeter(*skin_, 0, true);
     if (activity_ == kActivityRinging) {
         // The caller is gone with the card: a missed call.
         RecordCall(false);

@@ -36,6 +36,17 @@ int entriesOf(const std::string& folder) {
     return static_cast<int>(dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System).size());
 }
 
+int pooledThreadsIn(const std::string& tasks) {
+    int pooled = 0;
+    for (const QString& task : QDir(QString::fromStdString(tasks)).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        std::ifstream comm(tasks + "/" + task.toStdString() + "/comm");
+        std::string name;
+        std::getline(comm, name);
+        pooled += name.find("(pooled)") != std::string::npos;
+    }
+    return pooled;
+}
+
 int leastOverASecond(const std::function<int()>& count) {
     int least = count();
     for (int i = 0; i < 10; ++i) {
@@ -94,7 +105,7 @@ bool FaultRun::WaitBackAtIdle(int cards, std::chrono::milliseconds limit) {
 
 int FaultRun::SettledThreads() const {
     const std::string tasks = "/proc/" + std::to_string(app_.Pid()) + "/task";
-    return leastOverASecond([&] { return entriesOf(tasks); });
+    return leastOverASecond([&] { return entriesOf(tasks) - pooledThreadsIn(tasks); });
 }
 
 int FaultRun::SettledDescriptors() const {

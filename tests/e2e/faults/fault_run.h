@@ -33,7 +33,9 @@ public:
     // gone on to count its messages `cards` times, and the window is idle.
     bool WaitBackAtIdle(int cards, std::chrono::milliseconds limit);
     // The program's threads and open descriptors, the least seen in a
-    // second: a signal poll's passing worker is no leak.
+    // second: a signal poll's passing worker is no leak. Qt's pooled
+    // workers are left out: the pool bounds them and ends each 30 s after
+    // its last job, whatever the program does.
     int SettledThreads() const;
     int SettledDescriptors() const;
 

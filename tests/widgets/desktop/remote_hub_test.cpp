@@ -154,6 +154,17 @@ TEST_F(DeskHubTest, CardPulledWhileSendingAnswersTheAskerWithTheSendsFailure) {
     EXPECT_EQ(Ask(kDial)->reply, (RemoteReply{1, "通信端口已经失效！请插回上网卡"}));
 }
 
+TEST_F(DeskHubTest, APulledCardHasNoSignalReading) {
+    ReachIdle();
+    card->nextPoll = {CardLink::SignalPoll::Reading, 31};
+    dlg->OnSignalTimer();
+    Pump();
+    ASSERT_NE(StatusText(*dlg).find("signal: 31/31\n"), std::string::npos) << StatusText(*dlg);
+    Deliver(UM_PORT_FAILED);
+    EXPECT_NE(StatusText(*dlg).find("card: unusable\n"), std::string::npos) << StatusText(*dlg);
+    EXPECT_NE(StatusText(*dlg).find("signal: unknown\n"), std::string::npos) << StatusText(*dlg);
+}
+
 TEST_F(DeskHubTest, EndingWhileSendingAnswersTheAsker) {
     ReachIdle();
     const auto asked = Ask(kSend);
