@@ -57,8 +57,9 @@ SOURCES=(
 )
 # The skin readers go through Qt: built against its headers, linked only
 # into the targets that need them, and left out where Qt's .pc files are.
-QT_SOURCES=(src/gui/skin/skin_form.cpp src/gui/skin/skin_look.cpp src/gui/skin/skin_tip.cpp src/gui/skin/cjk_font.cpp
-            src/gui/skin/translation.cpp src/core/platform/translate.cpp src/gui/shell/regular_file_qt.cpp)
+QT_SOURCES=(src/gui/skin/skin_form.cpp src/gui/skin/skin_look.cpp src/gui/skin/skin_prerender.cpp
+            src/gui/skin/skin_tip.cpp src/gui/skin/cjk_font.cpp src/gui/skin/translation.cpp
+            src/core/platform/translate.cpp src/gui/shell/regular_file_qt.cpp)
 QT_TARGETS=(fuzz_skin_file)
 QT_MODULES="Qt6Widgets Qt6Svg"
 FLAGS=(-std=c++20 -O1 -g -fno-omit-frame-pointer -fsanitize=fuzzer,address,undefined
