@@ -28,6 +28,20 @@ struct Seen {
     }
 };
 
+// Task 1 holds the thread until the test releases it; task 2 waits behind it.
+void PostHeldTaskThenAnother(TaskThread& tasks, const std::shared_ptr<Seen>& seen) {
+    tasks.Post([seen] {
+        std::unique_lock held(seen->lock);
+        seen->order.push_back(1);
+        seen->changed.notify_all();
+        seen->changed.wait(held, [&] { return seen->release; });
+    });
+    tasks.Post([seen] {
+        std::lock_guard guard(seen->lock);
+        seen->order.push_back(2);
+    });
+}
+
 TEST(TaskThread, RunsItsTasksOneAfterAnotherOnOneThreadOfItsOwn) {
     auto seen = std::make_shared<Seen>();
     TaskThread tasks;
@@ -50,16 +64,7 @@ TEST(TaskThread, ItsEndWaitsForNoTaskAndDropsThoseNotBegun) {
     const auto started = std::chrono::steady_clock::now();
     {
         TaskThread tasks;
-        tasks.Post([seen] {
-            std::unique_lock held(seen->lock);
-            seen->order.push_back(1);
-            seen->changed.notify_all();
-            seen->changed.wait(held, [&] { return seen->release; });
-        });
-        tasks.Post([seen] {
-            std::lock_guard guard(seen->lock);
-            seen->order.push_back(2);
-        });
+        PostHeldTaskThenAnother(tasks, seen);
         ASSERT_TRUE(seen->WaitFor(1));
     }
     EXPECT_LT(std::chrono::steady_clock::now() - started, 2s) << "the owner waited for its running task";
@@ -79,16 +84,7 @@ TEST(TaskThread, WaitIdleReturnsOnceEveryPostedTaskHasRun) {
     auto seen = std::make_shared<Seen>();
     TaskThread tasks;
     EXPECT_TRUE(tasks.WaitIdle(0ms)) << "nothing posted";
-    tasks.Post([seen] {
-        std::unique_lock held(seen->lock);
-        seen->order.push_back(1);
-        seen->changed.notify_all();
-        seen->changed.wait(held, [&] { return seen->release; });
-    });
-    tasks.Post([seen] {
-        std::lock_guard guard(seen->lock);
-        seen->order.push_back(2);
-    });
+    PostHeldTaskThenAnother(tasks, seen);
     ASSERT_TRUE(seen->WaitFor(1));
     EXPECT_FALSE(tasks.WaitIdle(20ms)) << "the first task is still running";
     std::thread release([seen] {

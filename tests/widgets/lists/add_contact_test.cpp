@@ -49,14 +49,7 @@ TEST_F(AddContactTest, TheNumberIsStoredWithWhatWasTypedAndTheCallerHearsOfIt) {
 TEST_F(AddContactTest, AnEntryTheStoreRefusesComesBackInItsFormAfterTheStoresWords) {
     ContactsTable.SetDirectory(dir + "/missing/folder");
     QString typedAgain;
-    WhenModal<CContactDlg>([&](CContactDlg& d) {
-        d.Field(QStringLiteral("1028"))->setText(QStringLiteral("张"));
-        d.accept();
-        WhenModal<CContactDlg>([&](CContactDlg& again) {
-            typedAgain = again.Field(QStringLiteral("1028"))->text();
-            again.reject();
-        });
-    });
+    TypeIntoTheContactFormAndReadItBack(QStringLiteral("1028"), QStringLiteral("张"), typedAgain);
     AddNumberToContacts(&host, "13900000001", {}, [this] { added = true; });
     ASSERT_TRUE(QTest::qWaitFor([&] { return !typedAgain.isEmpty(); }, 30000)) << "the form did not come back";
     EXPECT_EQ(typedAgain, QStringLiteral("张"));

@@ -5,6 +5,7 @@
 #include "../shellwin/recording_window.h"
 #include "core/platform/text_codec.h"
 #include "core/store/db_table.h"
+#include "gui/lists/contact_dlg.h"
 #include "gui/lists/record_list.h"
 #include "core/store/store_error.h"
 #include "gui/skin/message_box.h"
@@ -12,6 +13,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QLineEdit>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
@@ -135,6 +137,21 @@ protected:
         });
         timer->start(10);
         waiting_.push_back(timer);
+    }
+    // Types `text` into the contact form's `field`, runs `beforeAccept`, and
+    // accepts; when the form comes back (the store refused the entry), what
+    // that field shows then goes to `typedAgain` and the form is closed.
+    void TypeIntoTheContactFormAndReadItBack(const QString& field, const QString& text, QString& typedAgain,
+                                             std::function<void()> beforeAccept = {}) {
+        WhenModal<CContactDlg>([this, field, text, &typedAgain, beforeAccept](CContactDlg& d) {
+            d.Field(field)->setText(text);
+            if (beforeAccept) beforeAccept();
+            d.accept();
+            WhenModal<CContactDlg>([field, &typedAgain](CContactDlg& again) {
+                typedAgain = again.Field(field)->text();
+                again.reject();
+            });
+        });
     }
     // Stops waiting for dialogs that did not come.
     void StopWaiting() {

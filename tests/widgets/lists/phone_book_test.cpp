@@ -133,14 +133,7 @@ TEST_F(PhoneBookTest, AddThatTheStoreRefusesSaysSoAndGivesTheContactBackInItsFor
     auto book = Open();
     ContactsTable.SetDirectory(dir + "/missing/folder");
     QString typedAgain;
-    WhenModal<CContactDlg>([&](CContactDlg& d) {
-        d.Field(QStringLiteral("1028"))->setText(QStringLiteral("张"));
-        d.accept();
-        WhenModal<CContactDlg>([&](CContactDlg& again) {
-            typedAgain = again.Field(QStringLiteral("1028"))->text();
-            again.reject();
-        });
-    });
+    TypeIntoTheContactFormAndReadItBack(QStringLiteral("1028"), QStringLiteral("张"), typedAgain);
     book->Add();
     Settle(book->List());
     EXPECT_EQ(Rows(book->List()), 0);
@@ -155,15 +148,8 @@ TEST_F(PhoneBookTest, AnEditTheStoreRefusesComesBackInItsFormInsteadOfCallingThe
     auto book = Open();
     Select(book->List(), {0});
     QString typedAgain;
-    WhenModal<CContactDlg>([&](CContactDlg& d) {
-        d.Field(QStringLiteral("1029"))->setText(QStringLiteral("四"));
-        ContactsTable.SetDirectory(dir + "/missing/folder");
-        d.accept();
-        WhenModal<CContactDlg>([&](CContactDlg& again) {
-            typedAgain = again.Field(QStringLiteral("1029"))->text();
-            again.reject();
-        });
-    });
+    TypeIntoTheContactFormAndReadItBack(QStringLiteral("1029"), QStringLiteral("四"), typedAgain,
+                                        [this] { ContactsTable.SetDirectory(dir + "/missing/folder"); });
     book->Edit();
     Settle(book->List());
     EXPECT_EQ(typedAgain, QStringLiteral("四"));
