@@ -1802,6 +1802,10 @@ Add your user to the dip group (sudo adduser $USER dip), log in again and retry.
         <translation>the program&apos;s answer cannot be read</translation>
     </message>
     <message>
+        <source>程序在回答之前已退出</source>
+        <translation>the program ended before it answered</translation>
+    </message>
+    <message>
         <source>程序拒绝了请求</source>
         <translation>the program refused the request</translation>
     </message>

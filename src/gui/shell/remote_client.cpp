@@ -68,6 +68,12 @@ Received ReadToEnd(int fd, std::chrono::milliseconds limit, std::string& bytes) 
     }
 }
 
+// Whether a copy still takes connections at `path`.
+bool SomeoneListens(const std::string& path) {
+    const UniqueFd probe(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    return probe.get() >= 0 && Connect(probe.get(), path);
+}
+
 int Fail(std::ostream& err, const std::string& text, int code) {
     err << "nb3150: " << text << "\n";
     return code;
@@ -92,7 +98,11 @@ int AskRunningCopy(const RemoteRequest& request, const std::string& socketPath, 
     case Received::TooLong:
     case Received::Failed: return Fail(err, Tr("RemoteClient", "程序的回答无法读取"), kRefused);
     }
-    if (bytes.empty()) return Fail(err, Tr("RemoteClient", "程序拒绝了请求"), kRefused);
+    if (bytes.empty()) {
+        // A copy that hangs up without a word refused; one that has gone meanwhile ended.
+        if (!SomeoneListens(socketPath)) return Fail(err, Tr("RemoteClient", "程序在回答之前已退出"), kRefused);
+        return Fail(err, Tr("RemoteClient", "程序拒绝了请求"), kRefused);
+    }
     const std::optional<RemoteReply> reply = ParseReply(bytes);
     if (!reply) return Fail(err, Tr("RemoteClient", "程序的回答无法读取"), kRefused);
     (reply->code == 0 ? out : err) << reply->text;

@@ -14,6 +14,7 @@
 #include <sstream>
 #include <sys/socket.h>
 #include <sys/un.h>
+#include <thread>
 #include <unistd.h>
 
 namespace nb {
@@ -154,6 +155,28 @@ TEST_F(RemoteSocketTest, AnythingButOneRequestIsHungUpOn) {
     const Asked asked = Ask({RemoteVerb::Status, {}, {}});
     EXPECT_EQ(asked.code, 1);
     EXPECT_EQ(asked.err, "nb3150: 程序拒绝了请求\n");
+}
+
+// A copy killed while it answers: the asker says it ended, not that it refused.
+TEST_F(RemoteSocketTest, ACopyThatEndsBeforeItAnswersIsToldAsEnded) {
+    const std::string path = dir.filePath(QStringLiteral("ending")).toStdString();
+    const int listening = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::copy(path.begin(), path.end(), address.sun_path);
+    ASSERT_EQ(bind(listening, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(listen(listening, 1), 0);
+    std::thread copy([listening] {
+        const int asker = accept(listening, nullptr, nullptr);
+        char request[64];
+        (void)!read(asker, request, sizeof request);
+        close(listening);  // the process ends: first its listening socket goes, then the asker's
+        close(asker);
+    });
+    std::ostringstream out, err;
+    EXPECT_EQ(AskRunningCopy({RemoteVerb::SendSms, "10086", "hi"}, path, 5s, out, err), 1);
+    copy.join();
+    EXPECT_EQ(err.str(), "nb3150: 程序在回答之前已退出\n");
 }
 
 TEST(RemoteCommandLineTest, RequestsOnTheCommandLine) {
