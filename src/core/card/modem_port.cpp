@@ -100,8 +100,11 @@ int CModemPort::Impl::deliverQueued() {
     // A card that never stops talking must not keep Close waiting.
     while (n > 0 && running.load()) {
         LogTraffic(kReceivedMarker, chunk, n);
-        countResults(chunk, n);
+        // Counted only once every client holds the bytes: the count lets the
+        // next run take the line, and that run clears its buffer first, so an
+        // answer owed to the last run never lands in the next one's.
         clients.Deliver(chunk, n);
+        countResults(chunk, n);
         total += n;
         n = line.ReadChunk(chunk, false);
     }
