@@ -8,6 +8,7 @@
 // (a number and a text), CallerPair (a ringing caller) and SpeedInfo.
 #include "core/card/sms_record.h"
 
+#include <cstdint>
 #include <string>
 
 namespace nb {
@@ -15,6 +16,13 @@ namespace nb {
 // UM_RING: a RING or caller-id line was seen.
 struct RingEvent {
     std::string callerNumber{};  // empty: no caller id (yet)
+};
+
+// UM_CALLER_NAME: the phone book's answer for a ringing caller.
+struct CallerNameEvent {
+    std::uint64_t lookup = 0;  // which lookup of the window this answers
+    std::string number{};
+    std::string name{};  // empty: not in the phone book, or the store failed
 };
 
 // UM_SMS_READ: how far a message read has come.

@@ -1,43 +1,37 @@
 #pragma once
-// The phone-book name of a ringing caller, looked up on a worker: a store
-// that is locked or failing holds up only the name, never the ring. The
-// worker keeps its answer in shared state and posts UM_CALLER_NAME (lookup
-// number) to the window, which takes the answer by that number.
+// The phone-book name of a ringing caller, looked up on the store's worker
+// after the store work handed over before it: a store that is locked or
+// failing holds up only the name, never the ring. The answer comes back to
+// the window as UM_CALLER_NAME with a CallerNameEvent. Used on the window's
+// thread only.
+#include "core/message_events.h"
 #include "core/platform/window_message.h"
+#include "core/store/store_worker.h"
 
+#include <cstdint>
 #include <functional>
-#include <memory>
-#include <mutex>
-#include <optional>
 #include <string>
 
 namespace nb {
 
 class CCallerNameLookup {
 public:
+    // Runs on the store's worker; empty: not in the phone book, or the store failed.
     using Find = std::function<std::string(const std::string& number)>;
-    explicit CCallerNameLookup(Find find) : find_(std::move(find)) {}
+    explicit CCallerNameLookup(Find find, CStoreWorker& worker = StoreWorker())
+        : find_(std::move(find)), worker_(worker) {}
 
     // Forgets any lookup still running and starts one for `number`.
-    WPARAM Start(HWND owner, const std::string& number);
-    bool Pending() const;
-
-    struct Found {
-        std::string number;
-        std::string name;  // empty: not in the phone book, or the store failed
-    };
-    // The answer of lookup `lookup`; nothing for an earlier one.
-    std::optional<Found> Take(WPARAM lookup);
+    void Start(HWND owner, const std::string& number);
+    bool Pending() const { return pending_; }
+    // True when `answer` is that of the latest lookup; an earlier one is stale.
+    bool Take(const CallerNameEvent& answer);
 
 private:
-    struct State {
-        mutable std::mutex lock;
-        WPARAM current = 0;
-        bool done = true;
-        Found found;
-    };
     Find find_;
-    std::shared_ptr<State> state_ = std::make_shared<State>();
+    CStoreWorker& worker_;
+    std::uint64_t current_ = 0;
+    bool pending_ = false;
 };
 
 } // namespace nb

@@ -46,7 +46,7 @@ CRingTracker::Clock orWallClock(CRingTracker::Clock clock) {
 
 QString q(const std::string& s) { return QString::fromStdString(s); }
 
-// On the lookup's worker. A failing store shows its text and finds no name.
+// On the store's worker. A failing store shows its text and finds no name.
 std::string phoneBookName(const std::string& number) {
     ContactRecord contact;
     if (ContactsTable.FindByNumber(number, contact) == 1) return ContactName(contact);
@@ -250,9 +250,6 @@ LRESULT CMainDlg::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         if (parts_.settings && !SaveSettings(parts_.settingsFile, *parts_.settings))
             ui::MessageBox(this, tr(kSaveFailed));
         break;
-    case UM_CALLER_NAME:
-        OnCallerName(wParam);
-        break;
     case UM_SIGNAL_POLLED:
         OnSignalPolled(wParam);
         break;
@@ -309,6 +306,8 @@ LRESULT CMainDlg::HandleEvent(UINT msg, const std::any& event) {
     }
     if (const auto* ring = std::any_cast<RingEvent>(&event); ring && msg == UM_RING) {
         OnRing(ring->callerNumber);
+    } else if (const auto* named = std::any_cast<CallerNameEvent>(&event); named && msg == UM_CALLER_NAME) {
+        OnCallerName(*named);
     } else if (const auto* request = std::any_cast<NumberRequest>(&event)) {
         if (msg == UM_SHOW_CONVERSATIONS) OpenConversations(request->number);
         else if (msg == UM_ADD_CONTACT && !request->number.empty())
@@ -510,11 +509,10 @@ void CMainDlg::OnRing(const std::string& raw) {
     if (steps.showHome) ShowHome(true);
 }
 
-void CMainDlg::OnCallerName(WPARAM lookup) {
-    const auto found = names_.Take(lookup);
-    if (!found || !ring_.NameFound(found->number, found->name)) return;
+void CMainDlg::OnCallerName(const CallerNameEvent& found) {
+    if (!names_.Take(found) || !ring_.NameFound(found.number, found.name)) return;
     if (ring_.ringStarted() && skin_->IsVisible(QStringLiteral("PHONE")))
-        skin_->SetLabelText(QStringLiteral("NAME"), q(found->name));
+        skin_->SetLabelText(QStringLiteral("NAME"), q(found.name));
     if (!noticeAfterName_) return;
     noticeAfterName_ = false;
     if (ring_.ringStarted()) notifier_.OnRing(ring_.callerName(), ring_.callerNumber());

@@ -169,7 +169,7 @@ private:
     void Forward(int page, UINT msg, const std::any& request);
     void OnActivity(const ActivityEvent& report);
     void OnRing(const std::string& raw);
-    void OnCallerName(WPARAM lookup);
+    void OnCallerName(const CallerNameEvent& found);
     void OnNewMessage();
     void OnMessageArrived(const MessagePair& message);
     void OnNoticeAction(const DesktopNotice& notice, NoticeAction action);

@@ -2,10 +2,12 @@
 
 #include "core/hub/caller_pair.h"
 #include "core/messages.h"
+#include "core/store/store_worker.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QThread>
+
+#include <chrono>
 
 namespace nb::test {
 
@@ -91,7 +93,10 @@ namespace nb::test {
 void WaitForCallerName(CMainDlg& window) {
     QElapsedTimer waited;
     waited.start();
-    while (window.callerNamePending() && waited.elapsed() < 10000) QThread::msleep(1);
+    while (window.callerNamePending() && waited.elapsed() < 10000) {
+        StoreWorker().WaitDone(std::chrono::milliseconds(10));
+        QCoreApplication::sendPostedEvents();
+    }
     for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
 }
 
