@@ -20,6 +20,7 @@ TaskThread::~TaskThread() {
     std::lock_guard guard(queue_->lock);
     queue_->closed = true;
     queue_->tasks.clear();
+    queue_->later.clear();
     queue_->wake.notify_one();
 }
 
@@ -36,6 +37,14 @@ bool TaskThread::Post(std::function<void()> task) {
     return true;
 }
 
+bool TaskThread::PostAfter(std::chrono::milliseconds delay, std::function<void()> task) {
+    std::lock_guard guard(queue_->lock);
+    if (!queue_->started) return false;
+    queue_->later.emplace(std::chrono::steady_clock::now() + delay, std::move(task));
+    queue_->wake.notify_one();
+    return true;
+}
+
 void TaskThread::Run(const std::shared_ptr<Queue>& queue) {
     for (;;) {
         std::function<void()> task;
@@ -43,8 +52,18 @@ void TaskThread::Run(const std::shared_ptr<Queue>& queue) {
             std::unique_lock held(queue->lock);
             queue->running = false;
             if (queue->tasks.empty()) queue->idle.notify_all();
-            queue->wake.wait(held, [&] { return queue->closed || !queue->tasks.empty(); });
-            if (queue->closed) return;
+            for (;;) {
+                if (queue->closed) return;
+                if (!queue->tasks.empty()) break;
+                if (queue->later.empty()) {
+                    queue->wake.wait(held);
+                } else if (const auto due = queue->later.begin(); due->first <= std::chrono::steady_clock::now()) {
+                    queue->tasks.push_back(std::move(due->second));
+                    queue->later.erase(due);
+                } else {
+                    queue->wake.wait_until(held, due->first);
+                }
+            }
             task = std::move(queue->tasks.front());
             queue->tasks.pop_front();
             queue->running = true;

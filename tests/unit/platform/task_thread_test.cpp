@@ -98,5 +98,29 @@ TEST(TaskThread, WaitIdleReturnsOnceEveryPostedTaskHasRun) {
     EXPECT_EQ(seen->order, (std::vector<int>{1, 2}));
 }
 
+// A task for later runs once its time has come, behind tasks posted after
+// it meanwhile; until then the thread counts as idle, and its end drops it.
+TEST(TaskThread, ATaskForLaterRunsOnceItsTimeHasCome) {
+    auto seen = std::make_shared<Seen>();
+    auto record = [seen](int n) {
+        return [seen, n] {
+            std::lock_guard guard(seen->lock);
+            seen->order.push_back(n);
+            seen->changed.notify_all();
+        };
+    };
+    {
+        TaskThread tasks;
+        ASSERT_TRUE(tasks.PostAfter(200ms, record(2)));
+        ASSERT_TRUE(tasks.PostAfter(10min, record(3)));
+        ASSERT_TRUE(tasks.Post(record(1)));
+        EXPECT_TRUE(tasks.WaitIdle(10s)) << "a task for later held up the wait";
+        ASSERT_TRUE(seen->WaitFor(2));
+    }
+    std::this_thread::sleep_for(50ms);
+    std::lock_guard guard(seen->lock);
+    EXPECT_EQ(seen->order, (std::vector<int>{1, 2}));
+}
+
 } // namespace
 } // namespace nb
