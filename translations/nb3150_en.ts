@@ -133,9 +133,20 @@ Copyright (C) LUMO Communications</translation>
         <source>%1 不是普通文件，不能用作数据库。</source>
         <translation>%1 is not a regular file and cannot hold the database.</translation>
     </message>
+    <message>
+        <source>磁盘已满，无法保存。请腾出磁盘空间后再试。</source>
+        <translation>The disk is full: nothing could be saved. Free some disk space and try again.</translation>
+    </message>
 </context>
 <context>
     <name>CCardApp</name>
+    <message numerus="yes">
+        <source>磁盘已满，%n 条通话和短信记录未能保存。</source>
+        <translation>
+            <numerusform>The disk is full: %n entry of the call and message history could not be saved.</numerusform>
+            <numerusform>The disk is full: %n entries of the call and message history could not be saved.</numerusform>
+        </translation>
+    </message>
     <message>
         <source>程序文件夹 %1 属于其他用户，或者其他用户也能写入。为了保护您的短信和电话本，程序将退出。请使用您自己的、其他用户不能写入的文件夹（chmod go-w）。</source>
         <translation>The program folder %1 belongs to another user, or others may write to it. To protect your messages and phone book the program ends. Use a folder of your own that others cannot write to (chmod go-w).</translation>
@@ -1351,6 +1362,13 @@ You have no right to use the card&apos;s port: add your user to the dialout grou
     <message>
         <source>通信端口不能使用！</source>
         <translation>The port cannot be used!</translation>
+    </message>
+</context>
+<context>
+    <name>CStoreWorker</name>
+    <message>
+        <source>磁盘已满，通话和短信记录暂时无法保存。磁盘有空余空间后将自动保存。</source>
+        <translation>The disk is full: the call and message history cannot be saved for now. It is saved by itself once the disk has free space again.</translation>
     </message>
 </context>
 <context>

@@ -9,14 +9,47 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
 #include <new>
 #include <sys/stat.h>
 
 namespace nb {
 
+namespace {
+
+// The system's reason for the last failed call on the connection's files:
+// a commit's failure is kept only by the log (or journal) file it wrote.
+int systemReason(sqlite3* db) {
+    int reason = sqlite3_system_errno(db);
+    sqlite3_file* log = nullptr;
+    if (!reason && sqlite3_file_control(db, "main", SQLITE_FCNTL_JOURNAL_POINTER, &log) == SQLITE_OK && log &&
+        log->pMethods)
+        log->pMethods->xFileControl(log, SQLITE_FCNTL_LAST_ERRNO, &reason);
+    if (!reason) sqlite3_file_control(db, "main", SQLITE_FCNTL_LAST_ERRNO, &reason);
+    return reason;
+}
+
+// SQLite says SQLITE_FULL only when a write runs out of space; a write, a
+// sync or a growth refused for the quota, or for space in a later call,
+// comes as an I/O error with the system's reason.
+bool outOfRoom(sqlite3* db, int code) {
+    if ((code & 0xff) == SQLITE_FULL) return true;
+    if ((code & 0xff) != SQLITE_IOERR || !db) return false;
+    const int reason = systemReason(db);
+    return reason == ENOSPC || reason == EDQUOT;
+}
+
+} // namespace
+
 StoreError LastError(sqlite3* db, int rc) {
     StoreError e;
     e.code = db ? sqlite3_extended_errcode(db) : rc;
+    if (outOfRoom(db, e.code)) {
+        // SQLite's own words are English and blame the database.
+        e.code = SQLITE_FULL;
+        e.message = Tr("DbConnection", "磁盘已满，无法保存。请腾出磁盘空间后再试。");
+        return e;
+    }
     const char* text = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
     e.message = text ? text : sqlite3_errstr(rc);
     return e;

@@ -18,6 +18,8 @@ StoreFailureHandler& failureHandler() {
 }
 } // namespace
 
+bool DiskFull(const StoreError& failure) { return (failure.code & 0xff) == SQLITE_FULL; }
+
 void SetStoreFailureHandler(StoreFailureHandler handler) {
     std::lock_guard g(hookLock());
     failureHandler() = std::move(handler);

@@ -15,6 +15,10 @@ namespace nb {
 // no text (no connection object, no memory, no table) is not reported.
 using StoreError = Failure;
 
+// The disk, or the user's quota on it, had no room for a write. The store
+// gives every such failure as SQLITE_FULL, with a text of its own.
+bool DiskFull(const StoreError& failure);
+
 using StoreFailureHandler = std::function<void(const StoreError&)>;
 // Default: nb::Alert with the store's text. nullptr restores the default.
 void SetStoreFailureHandler(StoreFailureHandler handler);

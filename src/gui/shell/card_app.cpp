@@ -33,6 +33,7 @@
 #include <QApplication>
 #include <QDir>
 #include <filesystem>
+#include <iostream>
 #include <memory>
 #include <optional>
 #include <sys/stat.h>
@@ -259,9 +260,16 @@ int CCardApp::Run() {
     // From the first step on: the start-up's own waits are measured too.
     testhooks::StartHeartbeat();
     QApplication::exec();
-    // The rows of the last events go in before the program ends; a store
-    // held by another program keeps it no longer than this.
-    if (!StoreWorker().WaitDone(std::chrono::seconds(10))) DebugOut("history: rows left unwritten at close");
+    // The rows of the last events go in before the program ends, and those
+    // a full disk kept get a last try; a store held by another program
+    // keeps it no longer than this.
+    const auto unwritten = StoreWorker().WriteKept(std::chrono::seconds(10));
+    if (!unwritten) DebugOut("history: rows left unwritten at close");
+    else if (const int lost = static_cast<int>(*unwritten))
+        std::cerr << "nb3150: "
+                  << QCoreApplication::translate("CCardApp", "磁盘已满，%n 条通话和短信记录未能保存。", nullptr, lost)
+                         .toStdString()
+                  << '\n';
     watcher.Stop();
     return result;
 }

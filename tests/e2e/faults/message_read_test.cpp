@@ -45,13 +45,6 @@ std::vector<QuarantinedRecord> Quarantined(const std::string& folder) {
     return rows;
 }
 
-// Fills the folder's disk until a write fails; the file goes with Release.
-void FillUp(const std::string& folder) {
-    std::ofstream filler(folder + "/filler", std::ios::binary);
-    const std::string chunk(64 * 1024, 'x');
-    for (int k = 0; k < 4096 && filler.write(chunk.data(), chunk.size()); ++k) filler.flush();
-}
-
 // A folder that cannot take the spool: the message must stay on the card
 // until it can, and the user hears of it once.
 void ExpectLeftOnTheCardUntilThereIsRoom(FaultRun& run, const std::function<void()>& makeRoom) {

@@ -3,6 +3,7 @@
 #include <sched.h>
 #include <sys/mount.h>
 
+#include <fstream>
 #include <string>
 
 namespace nb::test {
@@ -32,6 +33,12 @@ bool MountSmallDisk(const std::string& path, long long bytes) {
     if (!ready) return false;
     const std::string options = "size=" + std::to_string(bytes) + ",mode=0755";
     return mount("tmpfs", path.c_str(), "tmpfs", 0, options.c_str()) == 0;
+}
+
+void FillUp(const std::string& folder) {
+    std::ofstream filler(folder + "/filler", std::ios::binary);
+    const std::string chunk(64 * 1024, 'x');
+    for (int k = 0; k < 4096 && filler.write(chunk.data(), chunk.size()); ++k) filler.flush();
 }
 
 } // namespace nb::test

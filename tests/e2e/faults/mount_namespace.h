@@ -16,5 +16,8 @@ bool MakeReadOnly(const std::string& path);
 void Release(const std::string& path);
 // A tmpfs of `bytes` on the folder `path` until Release; false on failure.
 bool MountSmallDisk(const std::string& path, long long bytes);
+// Fills the disk of `folder` until a write fails, with the file "filler"
+// there: removing it makes room again.
+void FillUp(const std::string& folder);
 
 } // namespace nb::test

@@ -4,6 +4,7 @@
 #include "fault_run.h"
 #include "mount_namespace.h"
 
+#include <QDir>
 #include <QFile>
 #include <QThread>
 #include <gtest/gtest.h>
@@ -155,6 +156,38 @@ TEST(StoreFaults, ARowWaitingForALockedFileIsWrittenBeforeTheProgramEnds) {
     EXPECT_EQ(run.app().WaitForExit(30s), 0) << run.Trace();
     EXPECT_EQ(NumbersIn(run.app().DatabasePath(), "phone_recept_no"),
               (std::vector<std::string>{"13700000003", "13800138000"}));
+}
+
+// A message sent while the disk is full: its row waits, the user is told
+// once that the history is saved when there is room, and the next row the
+// program writes after room came back takes it along, in its order.
+TEST(StoreFaults, AMessageSentOnAFullDiskIsStoredOnceThereIsRoom) {
+    if (!MountNamespaceReady()) GTEST_SKIP() << "a small disk needs a private mount namespace (root)";
+    FaultRun run;
+    const std::string folder = run.app().workdir();
+    QDir().mkpath(QString::fromStdString(folder));
+    ASSERT_TRUE(MountSmallDisk(folder, 8 << 20));
+    ASSERT_NO_FATAL_FAILURE(startIdle(run));
+    FillUp(folder);
+    const int idle = run.app().CountEvent("activity 10");
+    for (const char* line : {"click SMS_SEND", "type 1000 13800138000", "type 1001 盘满时发出", "click 1002"})
+        ASSERT_TRUE(run.Feed(line)) << line << run.Trace();
+    ASSERT_TRUE(run.app().WaitForEventCount("activity 10", idle + 1, 30s)) << "the send ends" << run.Trace();
+    const std::string told = "磁盘已满，通话和短信记录暂时无法保存。磁盘有空余空间后将自动保存。";
+    ASSERT_TRUE(run.app().WaitForBox(told, 15s)) << run.Trace();
+    const std::string db = run.app().DatabasePath();
+    EXPECT_TRUE(NumbersIn(db, "sms_send").empty());
+
+    std::remove((folder + "/filler").c_str());
+    run.MissedCall("13900000002");
+    ASSERT_TRUE(run.app().WaitForRows("phone_recept_no", 2, 30s)) << run.Trace();
+    EXPECT_EQ(NumbersIn(db, "sms_send"), std::vector<std::string>{"13800138000"});
+    EXPECT_EQ(NumbersIn(db, "phone_recept_no"), (std::vector<std::string>{"13700000003", "13900000002"}));
+    EXPECT_EQ(run.app().Boxes(), std::vector<std::string>{told}) << "told once" << run.Trace();
+    EXPECT_EQ(run.app().WaitForExit(0ms), -100) << "the program goes on";
+    run.ExpectSeededRowsIntact();
+    run.app().Kill();
+    Release(folder);
 }
 
 } // namespace

@@ -192,6 +192,9 @@ TEST_F(DbFailureTest, AFullDiskFailsTheAppendAndKeepsEarlierRows) {
     ASSERT_FALSE(stored.empty());
     ASSERT_LT(stored.size(), 1000u) << "the disk never filled";
     ASSERT_FALSE(failures.empty());
+    // In the program's words, not SQLite's English that blames the database.
+    EXPECT_TRUE(DiskFull(failures.back())) << failures.back().code;
+    EXPECT_EQ(failures.back().message, "磁盘已满，无法保存。请腾出磁盘空间后再试。");
 
     std::remove(ballast.c_str());
     std::vector<ContactRecord> rows;

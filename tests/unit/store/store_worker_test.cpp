@@ -1,12 +1,15 @@
 // The store's work done off the caller's thread: history rows in order,
 // with their phone-book names and call lengths, waiting out a file another
-// program holds, told in the store's words when they cannot be written,
-// and other work after the rows handed over before it.
+// program holds, kept through a full disk until there is room, told in the
+// store's words when they cannot be written, and other work after the rows
+// handed over before it.
 #include "core/store/store_worker.h"
 #include "core/store/history_rows.h"
+#include "full_disk_vfs.h"
 #include "store_fixture.h"
 
 #include <mutex>
+#include <thread>
 
 namespace nb::test {
 namespace {
@@ -25,6 +28,7 @@ protected:
         });
     }
     void TearDown() override {
+        FullDiskVfs::Set(DiskRoom::Free);
         EXPECT_TRUE(worker.WaitDone(30s));
         StoreFixture::TearDown();
     }
@@ -109,6 +113,81 @@ TEST_F(StoreWorkerTest, ARowThatCannotBeWrittenIsToldAndTheNextGoesIn) {
     EXPECT_EQ(told[0].code & 0xff, SQLITE_BUSY);
     EXPECT_NE(told[0].message.find("locked"), std::string::npos);
     EXPECT_NE(told[1].message.find("unable to open"), std::string::npos);
+}
+
+// A full disk, and a spent quota, keep the rows in their order, the length
+// of a call with its row; the user is told once, and nothing more when the
+// rows go in with the next work after room came back.
+TEST_F(StoreWorkerTest, RowsTheDiskHasNoRoomForWaitAndGoInInTheirOrderOnceThereIsRoom) {
+    FullDiskVfs::Install();
+    Add(Contact("a", "9")); // the file and its tables come with the first use
+    for (const DiskRoom room : {DiskRoom::Full, DiskRoom::QuotaSpent}) {
+        SCOPED_TRACE(room == DiskRoom::Full ? "full disk" : "quota");
+        Raw("DELETE FROM phone_call; DELETE FROM sms_send");
+        FullDiskVfs::Set(room);
+        const RowTicket first = worker.Append(PhoneCallTable, Call("1"));
+        worker.Append(SmsSendTable, MessageRow("2", "晚上见", "2026-12-18,20:00"));
+        const RowTicket third = worker.Append(PhoneCallTable, Call("3"));
+        worker.RecordLength(PhoneCallTable, first, 65);
+        std::string seen;
+        worker.Run([&] { seen = RawText("SELECT count(*) FROM phone_call"); });
+        ASSERT_TRUE(worker.WaitDone(30s));
+        EXPECT_EQ(seen, "0");
+        const auto told = Failures();
+        ASSERT_EQ(told.size(), 1u) << "told once for three rows";
+        EXPECT_EQ(told[0].code, SQLITE_FULL);
+        EXPECT_NE(told[0].message.find("磁盘已满"), std::string::npos) << told[0].message;
+
+        FullDiskVfs::Set(DiskRoom::Free);
+        worker.RecordLength(PhoneCallTable, third, 7);
+        ASSERT_TRUE(worker.WaitDone(30s));
+        EXPECT_EQ(RawText("SELECT group_concat(MobilePhone || '|' || Notes, ',') FROM "
+                          "(SELECT * FROM phone_call ORDER BY ContactId)"),
+                  "1|00:01:05,3|00:00:07");
+        EXPECT_EQ(RawText("SELECT MobilePhone || '|' || Notes FROM sms_send"), "2|晚上见");
+        EXPECT_EQ(Failures().size(), 1u);
+        std::lock_guard guard(lock);
+        failures.clear();
+    }
+}
+
+// With nothing more handed over, the kept rows go in on the worker's own
+// retry; the length of a call whose row is written waits the same way.
+TEST_F(StoreWorkerTest, KeptRowsAreTriedAgainUntilThereIsRoom) {
+    FullDiskVfs::Install();
+    worker.SetRoomRetry(100ms);
+    const RowTicket written = worker.Append(PhoneReceptYesTable, Call("1"));
+    ASSERT_TRUE(worker.WaitDone(30s));
+    FullDiskVfs::Set(DiskRoom::Full);
+    worker.RecordLength(PhoneReceptYesTable, written, 5);
+    worker.Append(PhoneReceptYesTable, Call("2"));
+    ASSERT_TRUE(worker.WaitDone(30s)) << "a row kept for room holds up no one";
+    std::this_thread::sleep_for(300ms);
+    EXPECT_EQ(RawText("SELECT count(*) FROM phone_recept_yes"), "1");
+    FullDiskVfs::Set(DiskRoom::Free);
+    std::string stored;
+    for (int i = 0; i < 100 && stored != "1|00:00:05,2|"; ++i) {
+        std::this_thread::sleep_for(100ms);
+        stored = RawText(
+            "SELECT group_concat(MobilePhone || '|' || Notes, ',') FROM "
+            "(SELECT * FROM phone_recept_yes ORDER BY ContactId)");
+    }
+    EXPECT_EQ(stored, "1|00:00:05,2|");
+    EXPECT_EQ(Failures().size(), 1u);
+}
+
+// The close's last try: what still finds no room is counted, and goes in
+// once there is.
+TEST_F(StoreWorkerTest, TheLastTryCountsTheRowsStillWithoutRoom) {
+    FullDiskVfs::Install();
+    Add(Contact("a", "9"));
+    FullDiskVfs::Set(DiskRoom::Full);
+    worker.Append(SmsSendTable, MessageRow("1", "a", "2026-12-18,20:00"));
+    worker.Append(SmsSendTable, MessageRow("1", "b", "2026-12-18,20:01"));
+    EXPECT_EQ(worker.WriteKept(30s), std::optional<std::size_t>(2));
+    FullDiskVfs::Set(DiskRoom::Free);
+    EXPECT_EQ(worker.WriteKept(30s), std::optional<std::size_t>(0));
+    EXPECT_EQ(RawText("SELECT group_concat(Notes, '') FROM (SELECT * FROM sms_send ORDER BY ContactId)"), "ab");
 }
 
 } // namespace
