@@ -140,6 +140,14 @@ std::vector<Exchange> CardLogic::PortClosed() {
     return {{Exchange::Kind::Note, note, {}}};
 }
 
+std::vector<Exchange> CardLogic::DtrDropped() {
+    if (mode_ != Mode::Data) return {};
+    mode_ = Mode::Command;
+    line_.clear();
+    lineTooLong_ = false;
+    return {{Exchange::Kind::Note, "DTR dropped: data call ended", {}}};
+}
+
 std::string CardLogic::answer(const std::string& line, Clock::time_point now) {
     const std::string u = upper(line);
     const CardState& s = state_;

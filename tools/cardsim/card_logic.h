@@ -37,6 +37,9 @@ public:
     std::optional<Clock::time_point> NextDeadline() const;
     // The port was closed (DTR dropped): a data call ends.
     std::vector<Exchange> PortClosed();
+    // DTR dropped while the port stays open (pppd hanging up while another
+    // program holds the port too): a data call ends.
+    std::vector<Exchange> DtrDropped();
 
     // Events from the network; each returns the bytes the card sends.
     std::string IncomingCall(const std::string& number);

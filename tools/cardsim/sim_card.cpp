@@ -12,6 +12,7 @@
 #include <mutex>
 #include <poll.h>
 #include <sys/eventfd.h>
+#include <termios.h>
 #include <thread>
 #include <unistd.h>
 
@@ -24,6 +25,10 @@ using namespace std::chrono_literals;
 // While nobody holds the slave, the master reports hang-up at once: look
 // again at this pace instead of spinning.
 constexpr auto kClosedPortPoll = 20ms;
+// A pty has no DTR line: the speed B0 on the slave stands for DTR dropped
+// (what pppd's hang-up sets). It is looked for at this pace during a data
+// call, when it matters.
+constexpr auto kDtrPoll = 20ms;
 // A program that stops reading loses what does not fit after this.
 constexpr auto kWriteLimit = 1000ms;
 
@@ -129,11 +134,15 @@ struct SimCard::Impl {
 
     int pollTimeoutMs(bool portClosed) {
         std::optional<Clock::time_point> deadline;
+        bool dataCall = false;
         {
             std::lock_guard g(lock);
             deadline = card.NextDeadline();
+            dataCall = card.LineMode() == CardLogic::Mode::Data;
         }
-        auto limit = portClosed ? std::chrono::milliseconds(kClosedPortPoll) : std::chrono::milliseconds(-1);
+        auto limit = portClosed ? std::chrono::milliseconds(kClosedPortPoll)
+                     : dataCall ? std::chrono::milliseconds(kDtrPoll)
+                                : std::chrono::milliseconds(-1);
         if (deadline) {
             auto left = std::chrono::ceil<std::chrono::milliseconds>(*deadline - Clock::now());
             left = std::max(left, 0ms);
@@ -145,6 +154,12 @@ struct SimCard::Impl {
     bool portHeld() const {
         pollfd p{pty.Fd(), POLLIN, 0};
         return ::poll(&p, 1, 0) >= 0 && !(p.revents & POLLHUP);
+    }
+
+    // The master's view of the slave's settings is the slave's own.
+    bool dtrDropped() const {
+        termios t{};
+        return ::tcgetattr(pty.Fd(), &t) == 0 && ::cfgetospeed(&t) == B0;
     }
 
     void portClosed() {
@@ -205,10 +220,12 @@ struct SimCard::Impl {
                     portClosed();
                 }
             }
+            const bool hungUp = !closed && dtrDropped();
             std::vector<Exchange> expired;
             {
                 std::lock_guard g(lock);
-                expired = card.Tick(Clock::now());
+                if (hungUp) expired = card.DtrDropped();
+                for (Exchange& e : card.Tick(Clock::now())) expired.push_back(std::move(e));
             }
             handle(std::move(expired));
         }

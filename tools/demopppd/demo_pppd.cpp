@@ -14,6 +14,8 @@
 //   NB_FAKE_PPPD_IFNAME=IF     interface name (ppp0)
 //   NB_FAKE_PPPD_DROP_MS=T     the link drops T ms after it came up (status 16)
 //   NB_FAKE_PPPD_IGNORE_TERM=1 only SIGKILL ends it
+//   NB_FAKE_PPPD_OUTLIVE=1     outlives the program that started it, as pppd
+//                              does, until a signal or the card's hang-up
 //   NB_FAKE_PPPD_RX_STEP=B     bytes received every 100 ms while up (else bursts)
 //   NB_FAKE_PPPD_DROPS=N       with NB_FAKE_PPPD_DROP_MS: only the first N runs drop,
 //   NB_FAKE_PPPD_RUNS=FILE     counted in FILE; later runs stay up
@@ -35,6 +37,7 @@
 #include <filesystem>
 #include <iterator>
 #include <fstream>
+#include <poll.h>
 #include <set>
 #include <sstream>
 #include <string>
@@ -172,8 +175,11 @@ void hangUpTty(int tty) {
 } // namespace
 
 int main(int argc, char** argv) {
-    // Never outlive a test that crashed.
-    ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+    // Never outlive a test that crashed, unless told to (then the card's
+    // hang-up bounds it).
+    const bool outlive = env("NB_FAKE_PPPD_OUTLIVE") == "1";
+    if (!outlive) ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+    else ::signal(SIGPIPE, SIG_IGN);  // its log's reader may be gone
     struct sigaction sa{};
     sa.sa_handler = onSignal;
     ::sigaction(SIGTERM, &sa, nullptr);
@@ -261,7 +267,9 @@ int main(int argc, char** argv) {
             log("Terminating on signal " + std::to_string(gSignal.load()));
             break;
         }
-        if (dropMs > 0 && std::chrono::steady_clock::now() - up >= std::chrono::milliseconds(dropMs)) {
+        pollfd line{tty, 0, 0};
+        const bool cardGone = outlive && ::poll(&line, 1, 0) > 0 && (line.revents & (POLLHUP | POLLERR));
+        if (cardGone || (dropMs > 0 && std::chrono::steady_clock::now() - up >= std::chrono::milliseconds(dropMs))) {
             log("Modem hangup");
             status = 16;
             break;

@@ -194,7 +194,8 @@ TEST(RemoteE2e, AFailedDialCleansUpWhileTheWindowAnswers) {
 
 // A run killed 9 during a data session far shorter than the first periodic
 // row: the session is in the history already, and the next start removes
-// the chat file the dead run left in the runtime folder.
+// the chat file the dead run left in the runtime folder, hangs up the pppd
+// that outlived it and finds the card out of its data call.
 TEST(RemoteE2e, ASessionOfAKilledRunKeepsItsRowAndTheNextStartClearsItsChatFile) {
     AppRun app;
     app.WriteSettings(SettingsWithFakePppd(app));
@@ -203,6 +204,7 @@ TEST(RemoteE2e, ASessionOfAKilledRunKeepsItsRowAndTheNextStartClearsItsChatFile)
     const QString counters = QString::fromStdString(app.workdir()) + QStringLiteral("/link");
     env.insert("NB_FAKE_PPPD_SYSFS", counters);
     env.insert("NB3150_TEST_SYSFS", counters);
+    env.insert("NB_FAKE_PPPD_OUTLIVE", "1");
     app.Start({}, env);
     ASSERT_TRUE(app.WaitForEvent("activity 10", kStartUp));
     ASSERT_TRUE(app.WaitForCardLine("AT+CSQ?", 10s));
@@ -216,18 +218,26 @@ TEST(RemoteE2e, ASessionOfAKilledRunKeepsItsRowAndTheNextStartClearsItsChatFile)
         return rows ? rows.value() : std::vector<NetTimeRow>{};
     };
     ASSERT_TRUE(PollUntil([&] { return !usage().empty(); }, 20s)) << "no row while connected";
+    const int idleBefore = app.CountEvent("activity 10");
     app.Kill();
     const std::vector<NetTimeRow> rows = usage();
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_NE(rows[0].start_time, "");
     EXPECT_NE(rows[0].data_get, "0");
     EXPECT_TRUE(QFile::exists(QString::fromStdString(chat))) << "nobody removed it yet";
+    EXPECT_TRUE(app.card().InDataMode()) << "the dead run's pppd holds the call";
 
-    // The next start, before it opens the port (whether or not the dead
-    // run's pppd is still up for it to hang up).
+    // The next start, before it opens the port.
+    app.card().ClearReceivedLines();
     app.Start({}, env);
     EXPECT_TRUE(PollUntil([&] { return !QFile::exists(QString::fromStdString(chat)); }, kStartUp));
     EXPECT_EQ(usage(), rows) << "what the dead run stored stays as it was";
+    // Its hang-up of that pppd ends the call: the card answers and the new
+    // run comes to rest.
+    EXPECT_TRUE(app.WaitForEventCount("activity 10", idleBefore + 1, kStartUp)) << app.card().InDataMode();
+    EXPECT_TRUE(app.WaitForCardLine("AT+CSQ?", 10s));
+    EXPECT_FALSE(app.card().InDataMode());
+    EXPECT_EQ(app.Boxes(), std::vector<std::string>{"清除上次未关闭的连接！"});
 }
 
 // In a child: become `uid`, ask for the status, report what came back.

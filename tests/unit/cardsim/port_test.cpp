@@ -2,6 +2,10 @@
 // closing and reopening the port, the card pulled out and put back.
 #include "card_fixture.h"
 
+#include <fcntl.h>
+#include <termios.h>
+#include <unistd.h>
+
 namespace nb::cardsim::test {
 namespace {
 
@@ -21,6 +25,24 @@ TEST_F(Port, DataCallSwallowsBytesUntilThePortCloses) {
     OpenPort();
     EXPECT_EQ(Ask("AT", kOk), kOk);
     EXPECT_EQ(card_.ReceivedLines(), (std::vector<std::string>{"ATD#777", "AT"}));
+}
+
+// pppd hangs up (DTR dropped, the speed B0 on a pty) while the program
+// still holds the port: the data call ends all the same.
+TEST_F(Port, DataCallEndsWhenDtrDropsThoughThePortStaysOpen) {
+    const std::string connect = "\r\nCONNECT 153600\r\n";
+    EXPECT_EQ(Ask("ATD#777", connect), connect);
+    const int pppd = ::open(card_.SlavePath().c_str(), O_RDWR | O_NOCTTY);
+    ASSERT_GE(pppd, 0);
+    termios t{};
+    ASSERT_EQ(::tcgetattr(pppd, &t), 0);
+    ::cfsetospeed(&t, B0);
+    std::size_t from = LogSize();
+    ASSERT_EQ(::tcsetattr(pppd, TCSANOW, &t), 0);
+    ::close(pppd);
+    ASSERT_TRUE(WaitForLog("--- DTR dropped: data call ended", from));
+    EXPECT_FALSE(card_.InDataMode());
+    EXPECT_EQ(Ask("AT", kOk), kOk) << "the port the program held answers again";
 }
 
 TEST_F(Port, HalfALineIsForgottenWhenThePortCloses) {
