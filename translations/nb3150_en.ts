@@ -128,17 +128,6 @@ Copyright (C) LUMO Communications</translation>
     </message>
 </context>
 <context>
-    <name>DbConnection</name>
-    <message>
-        <source>%1 不是普通文件，不能用作数据库。</source>
-        <translation>%1 is not a regular file and cannot hold the database.</translation>
-    </message>
-    <message>
-        <source>磁盘已满，无法保存。请腾出磁盘空间后再试。</source>
-        <translation>The disk is full: nothing could be saved. Free some disk space and try again.</translation>
-    </message>
-</context>
-<context>
     <name>CCardApp</name>
     <message numerus="yes">
         <source>磁盘已满，%n 条通话和短信记录未能保存。</source>
@@ -363,6 +352,14 @@ Copyright (C) LUMO Communications</translation>
     <message>
         <source>上网时间提醒</source>
         <translation>Time allowance</translation>
+    </message>
+    <message>
+        <source>通信端口已经失效</source>
+        <translation>The card&apos;s port has stopped working</translation>
+    </message>
+    <message>
+        <source>上网卡插回后程序将自动恢复</source>
+        <translation>Put the card back in and the program carries on by itself</translation>
     </message>
 </context>
 <context>
@@ -1473,6 +1470,17 @@ You have no right to use the card&apos;s port: add your user to the dialout grou
     </message>
 </context>
 <context>
+    <name>DbConnection</name>
+    <message>
+        <source>%1 不是普通文件，不能用作数据库。</source>
+        <translation>%1 is not a regular file and cannot hold the database.</translation>
+    </message>
+    <message>
+        <source>磁盘已满，无法保存。请腾出磁盘空间后再试。</source>
+        <translation>The disk is full: nothing could be saved. Free some disk space and try again.</translation>
+    </message>
+</context>
+<context>
     <name>DialErrors</name>
     <message>
         <source>拨号号码或端口与系统的拨号设置不同，而本机没有 polkit（pkexec），程序不能修改系统的拨号设置。</source>
@@ -2029,10 +2037,6 @@ Add your user to the dip group (sudo adduser $USER dip), log in again and retry.
         <translation>The new skin takes effect the next time the program starts!</translation>
     </message>
     <message>
-        <source>通信端口已经失效！程序将退出！</source>
-        <translation>The port has stopped working! The program quits!</translation>
-    </message>
-    <message>
         <source>呼叫无应答！</source>
         <translation>No answer!</translation>
     </message>
@@ -2095,6 +2099,10 @@ Add your user to the dip group (sudo adduser $USER dip), log in again and retry.
     <message>
         <source>没有断开连接</source>
         <translation>Still connected</translation>
+    </message>
+    <message>
+        <source>通信端口已经失效！请插回上网卡</source>
+        <translation>The card&apos;s port has stopped working! Put the card back in</translation>
     </message>
 </context>
 </TS>
