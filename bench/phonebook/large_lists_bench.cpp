@@ -116,7 +116,7 @@ BENCHMARK(PhoneBookOpen)->Arg(10000)->Arg(1000000)->Iterations(1)->UseManualTime
 
 std::unique_ptr<CPhoneBookDlg> OpenedBook(int rows) {
     StoreOf(rows);
-    auto book = std::make_unique<CPhoneBookDlg>(kNoWindow, QPoint(), QPoint());
+    auto book = std::make_unique<CPhoneBookDlg>(kNoWindow, WindowAnchors{});
     book->show();
     const QAbstractItemModel& model = *book->List().model();
     RunUntil([&] { return model.rowCount() >= rows && FirstRowDrawn(model); });

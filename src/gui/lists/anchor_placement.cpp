@@ -18,8 +18,8 @@ const QScreen* screenOfMainWindow(QPoint a, QPoint b) {
 
 } // namespace
 
-
-QPoint AnchoredPosition(QSize frame, QPoint a, QPoint b, const QRect& available) {
+QPoint AnchoredPosition(QSize frame, const WindowAnchors& at, const QRect& available) {
+    const QPoint a = at.a, b = at.b;
     const int right = available.x() + available.width();   // one past the last column
     const int bottom = available.y() + available.height();
     const bool fitsRight = a.x() + frame.width() <= right;
@@ -28,14 +28,22 @@ QPoint AnchoredPosition(QSize frame, QPoint a, QPoint b, const QRect& available)
     if (!fitsRight && !fitsLeft) onRight = right - a.x() >= b.x() - available.x();
     else if (!fitsRight) onRight = false;
     const int x = onRight ? a.x() : b.x() - frame.width();
-    return {std::clamp(x, available.x(), std::max(available.x(), right - frame.width())),
-            std::clamp(a.y(), available.y(), std::max(available.y(), bottom - frame.height()))};
+    const int lowest = std::max(available.y(), bottom - frame.height());
+    int y = std::clamp(a.y(), available.y(), lowest);
+    if (!fitsRight && !fitsLeft) {
+        const auto covered = [&](int top) {
+            return std::max(0, std::min(top + frame.height(), a.y() + at.height) - std::max(top, a.y()));
+        };
+        for (const int edge : {available.y(), lowest})
+            if (covered(edge) < covered(y)) y = edge;
+    }
+    return {std::clamp(x, available.x(), std::max(available.x(), right - frame.width())), y};
 }
 
-void PlaceAtAnchors(QWidget& window, QPoint a, QPoint b) {
-    const QScreen* screen = screenOfMainWindow(a, b);
+void PlaceAtAnchors(QWidget& window, const WindowAnchors& at) {
+    const QScreen* screen = screenOfMainWindow(at.a, at.b);
     if (!screen) {
-        window.move(a);
+        window.move(at.a);
         return;
     }
     const QRect available = screen->availableGeometry();
@@ -44,7 +52,7 @@ void PlaceAtAnchors(QWidget& window, QPoint a, QPoint b) {
                         std::min(window.height(), available.height() - extra));
     if (fitting != window.size()) window.resize(fitting);
     const QSize frame(window.frameGeometry().width(), window.height() + extra);
-    window.move(AnchoredPosition(frame, a, b, available));
+    window.move(AnchoredPosition(frame, at, available));
 }
 
 } // namespace nb

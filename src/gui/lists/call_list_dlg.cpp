@@ -39,8 +39,8 @@ HistoryListKind kindOf(CallList list) {
 
 } // namespace
 
-CCallListDlg::CCallListDlg(CallList list, HWND mainWindow, QPoint a, QPoint b, const QString& skinFile)
-    : CHistoryListDlg(kindOf(list), mainWindow, a, b, skinFile), list_(list) {}
+CCallListDlg::CCallListDlg(CallList list, HWND mainWindow, const WindowAnchors& at, const QString& skinFile)
+    : CHistoryListDlg(kindOf(list), mainWindow, at, skinFile), list_(list) {}
 
 std::vector<ListMenuItem> CCallListDlg::MenuFor(const std::string& number) const {
     std::vector<ListMenuItem> items;

@@ -13,7 +13,7 @@ class CCallListDlg final : public CHistoryListDlg {
     Q_DECLARE_TR_FUNCTIONS(CCallListDlg)
 
 public:
-    CCallListDlg(CallList list, HWND mainWindow, QPoint a, QPoint b, const QString& skinFile = {});
+    CCallListDlg(CallList list, HWND mainWindow, const WindowAnchors& at, const QString& skinFile = {});
 
 protected:
     // "回复短信" only for a call that came in from a number of 11 or 13

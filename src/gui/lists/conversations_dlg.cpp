@@ -137,7 +137,7 @@ CConversationsDlg::CConversationsDlg(HWND mainWindow, const WindowAnchors& at, c
     if (!skinFile.isEmpty()) ui::ApplyWindowSkin(this, skinFile);
     Reload();
     resize(760, 480);
-    PlaceAtAnchors(*this, at.a, at.b);
+    PlaceAtAnchors(*this, at);
 }
 
 QString CConversationsDlg::Status() const { return status_->text(); }

@@ -27,7 +27,7 @@ std::vector<ListColumn> columnsOf(const QStringList& headers) {
 
 } // namespace
 
-CHistoryListDlg::CHistoryListDlg(HistoryListKind kind, HWND mainWindow, QPoint a, QPoint b,
+CHistoryListDlg::CHistoryListDlg(HistoryListKind kind, HWND mainWindow, const WindowAnchors& at,
                                  const QString& skinFile)
     : QDialog(nullptr, Qt::Window | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       kind_(std::move(kind)),
@@ -77,7 +77,7 @@ CHistoryListDlg::CHistoryListDlg(HistoryListKind kind, HWND mainWindow, QPoint a
     if (!skinFile.isEmpty()) ui::ApplyWindowSkin(this, skinFile);
     // Room for every column and the scroll bar.
     resize(static_cast<int>(kind_.headers.size()) * kColumnWidth + 48, 400);
-    PlaceAtAnchors(*this, a, b);
+    PlaceAtAnchors(*this, at);
 }
 
 void CHistoryListDlg::OnContextMenu(const QPoint& viewportPos) {

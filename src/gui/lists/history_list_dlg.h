@@ -5,6 +5,7 @@
 // kinds of it. Read when opened, on the list's worker; closing tells the main window, which
 // then destroys the window.
 #include "core/platform/window_message.h"
+#include "gui/lists/anchor_placement.h"
 #include "gui/lists/list_menu.h"
 #include "core/store/message_pair.h"
 #include "gui/lists/record_list.h"
@@ -65,7 +66,7 @@ public:
     void done(int result) override;
 
 protected:
-    CHistoryListDlg(HistoryListKind kind, HWND mainWindow, QPoint a, QPoint b, const QString& skinFile);
+    CHistoryListDlg(HistoryListKind kind, HWND mainWindow, const WindowAnchors& at, const QString& skinFile);
 
     const QString& SkinFile() const { return skinFile_; }
     HWND MainWindow() const { return mainWindow_; }

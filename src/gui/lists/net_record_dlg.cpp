@@ -85,7 +85,7 @@ CNetRecordDlg::CNetRecordDlg(HWND mainWindow, const WindowAnchors& at, const QSt
     }
     // Room for every column and the scroll bar.
     resize(std::max(width + 48, kUsageWidth), 720);
-    PlaceAtAnchors(*this, at.a, at.b);
+    PlaceAtAnchors(*this, at);
 }
 
 void CNetRecordDlg::Reload() {

@@ -99,7 +99,7 @@ QString askExportFile(QWidget* parent) {
 
 } // namespace
 
-CPhoneBookDlg::CPhoneBookDlg(HWND mainWindow, QPoint a, QPoint b, const QString& skinFile, QWidget* parent)
+CPhoneBookDlg::CPhoneBookDlg(HWND mainWindow, const WindowAnchors& at, const QString& skinFile, QWidget* parent)
     : QDialog(parent, Qt::Window | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       mainWindow_(mainWindow),
       skinFile_(skinFile),
@@ -144,7 +144,7 @@ CPhoneBookDlg::CPhoneBookDlg(HWND mainWindow, QPoint a, QPoint b, const QString&
     if (!skinFile.isEmpty()) ui::ApplyWindowSkin(this, skinFile);
     Reload();
     resize(1000, 460);
-    PlaceAtAnchors(*this, a, b);
+    PlaceAtAnchors(*this, at);
 }
 
 QPushButton* CPhoneBookDlg::AddButton(const QString& id, const QString& text) {

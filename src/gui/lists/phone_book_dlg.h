@@ -4,6 +4,7 @@
 // text file, and hand-over of an entry's number to the message or dial page
 // through the main window.
 #include "core/platform/window_message.h"
+#include "gui/lists/anchor_placement.h"
 #include "gui/lists/list_menu.h"
 #include "core/store/contact_cards.h"
 #include "gui/lists/record_list.h"
@@ -42,10 +43,9 @@ public:
     // for cancelled.
     using CardFileChooser = std::function<QString(QWidget* parent, bool save, const QString& filter)>;
 
-    // a, b: the main window's anchors (see PlaceAtAnchors); `skinFile` the
+    // at: the main window's anchors (see PlaceAtAnchors); `skinFile` the
     // secondary skin, empty for the plain look.
-    CPhoneBookDlg(HWND mainWindow, QPoint a, QPoint b, const QString& skinFile = {},
-                  QWidget* parent = nullptr);
+    CPhoneBookDlg(HWND mainWindow, const WindowAnchors& at, const QString& skinFile = {}, QWidget* parent = nullptr);
 
     void SetMenuRunner(MenuRunner runner) { runMenu_ = std::move(runner); }
     void SetFileChooser(FileChooser chooser) { chooseFile_ = std::move(chooser); }

@@ -23,8 +23,8 @@ std::string spacedHex(const std::string& hex) {
 
 } // namespace
 
-CSmsInboxDlg::CSmsInboxDlg(HWND mainWindow, QPoint a, QPoint b, const QString& skinFile)
-    : CSmsListDlg(QStringLiteral("207"), tr("已收短信"), "sms_get", kClosingCode, mainWindow, a, b, skinFile),
+CSmsInboxDlg::CSmsInboxDlg(HWND mainWindow, const WindowAnchors& at, const QString& skinFile)
+    : CSmsListDlg(QStringLiteral("207"), tr("已收短信"), "sms_get", kClosingCode, mainWindow, at, skinFile),
       quarantine_(Table().Directory()) {
     ShowUnread();
 }

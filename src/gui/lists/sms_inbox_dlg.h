@@ -16,7 +16,7 @@ class CSmsInboxDlg final : public CSmsListDlg {
 public:
     static constexpr WPARAM kClosingCode = 2;
 
-    CSmsInboxDlg(HWND mainWindow, QPoint a, QPoint b, const QString& skinFile = {});
+    CSmsInboxDlg(HWND mainWindow, const WindowAnchors& at, const QString& skinFile = {});
 
     void ShowDetail() override;
 

@@ -12,7 +12,7 @@ class CSmsListDlg : public CHistoryListDlg {
 
 protected:
     CSmsListDlg(const QString& dialogId, const QString& title, const std::string& table, WPARAM closingCode,
-                HWND mainWindow, QPoint a, QPoint b, const QString& skinFile);
+                HWND mainWindow, const WindowAnchors& at, const QString& skinFile);
 
     CRecordDetailDlg* MakeDetail(const ContactRecord& record) override;
 };

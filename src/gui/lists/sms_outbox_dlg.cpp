@@ -2,8 +2,8 @@
 
 namespace nb {
 
-CSmsOutboxDlg::CSmsOutboxDlg(HWND mainWindow, QPoint a, QPoint b, const QString& skinFile)
-    : CSmsListDlg(QStringLiteral("208"), tr("已发短信"), "sms_send", kClosingCode, mainWindow, a, b,
+CSmsOutboxDlg::CSmsOutboxDlg(HWND mainWindow, const WindowAnchors& at, const QString& skinFile)
+    : CSmsListDlg(QStringLiteral("208"), tr("已发短信"), "sms_send", kClosingCode, mainWindow, at,
                   skinFile) {}
 
 std::vector<ListMenuItem> CSmsOutboxDlg::MenuFor(const std::string&) const {

@@ -13,7 +13,7 @@ class CSmsOutboxDlg final : public CSmsListDlg {
 public:
     static constexpr WPARAM kClosingCode = 1;
 
-    CSmsOutboxDlg(HWND mainWindow, QPoint a, QPoint b, const QString& skinFile = {});
+    CSmsOutboxDlg(HWND mainWindow, const WindowAnchors& at, const QString& skinFile = {});
 
 protected:
     std::vector<ListMenuItem> MenuFor(const std::string& number) const override;

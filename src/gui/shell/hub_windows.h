@@ -6,8 +6,8 @@
 #include "core/dialup/usage_plan.h"
 #include "core/platform/window_message.h"
 #include "core/hub/page.h"
+#include "gui/lists/anchor_placement.h"
 
-#include <QPoint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -17,13 +17,6 @@ class QWidget;
 namespace nb {
 
 class SoundOut;
-
-// Where the phone book and history lists place themselves: the top corners
-// of the skin object "BACK" in screen coordinates, A = right, B = left.
-struct WindowAnchors {
-    QPoint a;
-    QPoint b;
-};
 
 class CSpeedWindowLink {
 public:

@@ -640,8 +640,8 @@ void CMainDlg::OnNoticeAction(const DesktopNotice& notice, NoticeAction action) 
 
 WindowAnchors CMainDlg::BackAnchors() const {
     const QRect back = skin_->ObjectRect(QStringLiteral("BACK"));
-    return {skin_->mapToGlobal(QPoint(back.right() + 1, back.top())),
-            skin_->mapToGlobal(back.topLeft())};
+    return {skin_->mapToGlobal(QPoint(back.right() + 1, back.top())), skin_->mapToGlobal(back.topLeft()),
+            back.height()};
 }
 
 void CMainDlg::ShowHistory(int list) {

@@ -81,17 +81,17 @@ std::unique_ptr<CPage> CProgramWindows::CreatePage(int page, HWND mainWindow, QW
 }
 
 std::unique_ptr<QWidget> CProgramWindows::CreatePhoneBook(HWND mainWindow, const WindowAnchors& at) {
-    return std::make_unique<CPhoneBookDlg>(mainWindow, at.a, at.b, subSkin());
+    return std::make_unique<CPhoneBookDlg>(mainWindow, at, subSkin());
 }
 
 std::unique_ptr<QWidget> CProgramWindows::CreateHistoryList(int list, HWND mainWindow,
                                                             const WindowAnchors& at) {
     switch (list) {
-    case 1: return std::make_unique<CSmsOutboxDlg>(mainWindow, at.a, at.b, subSkin());
-    case 2: return std::make_unique<CSmsInboxDlg>(mainWindow, at.a, at.b, subSkin());
-    case 3: return std::make_unique<CCallListDlg>(CallList::Dialled, mainWindow, at.a, at.b, subSkin());
-    case 4: return std::make_unique<CCallListDlg>(CallList::Answered, mainWindow, at.a, at.b, subSkin());
-    case 5: return std::make_unique<CCallListDlg>(CallList::Missed, mainWindow, at.a, at.b, subSkin());
+    case 1: return std::make_unique<CSmsOutboxDlg>(mainWindow, at, subSkin());
+    case 2: return std::make_unique<CSmsInboxDlg>(mainWindow, at, subSkin());
+    case 3: return std::make_unique<CCallListDlg>(CallList::Dialled, mainWindow, at, subSkin());
+    case 4: return std::make_unique<CCallListDlg>(CallList::Answered, mainWindow, at, subSkin());
+    case 5: return std::make_unique<CCallListDlg>(CallList::Missed, mainWindow, at, subSkin());
     case 6:
         return std::make_unique<CNetRecordDlg>(mainWindow, at, subSkin(), programDir_,
                                                UsageViewSetup{settings_.usage.cycleStartDay, {}});

@@ -95,13 +95,13 @@ public:
         return std::make_unique<QuietPage>(parent);
     }
     std::unique_ptr<QWidget> CreatePhoneBook(HWND mainWindow, const WindowAnchors& at) override {
-        return std::make_unique<CPhoneBookDlg>(mainWindow, at.a, at.b);
+        return std::make_unique<CPhoneBookDlg>(mainWindow, at);
     }
     std::unique_ptr<QWidget> CreateHistoryList(int list, HWND mainWindow, const WindowAnchors& at) override {
         switch (list) {
-        case 1: return std::make_unique<CSmsOutboxDlg>(mainWindow, at.a, at.b);
-        case 2: return std::make_unique<CSmsInboxDlg>(mainWindow, at.a, at.b);
-        case 5: return std::make_unique<CCallListDlg>(CallList::Missed, mainWindow, at.a, at.b);
+        case 1: return std::make_unique<CSmsOutboxDlg>(mainWindow, at);
+        case 2: return std::make_unique<CSmsInboxDlg>(mainWindow, at);
+        case 5: return std::make_unique<CCallListDlg>(CallList::Missed, mainWindow, at);
         default: return nullptr;
         }
     }

@@ -15,7 +15,7 @@ namespace {
 class CardFilesTest : public ListFixture {
 protected:
     std::unique_ptr<CPhoneBookDlg> Open(const std::string& file) {
-        auto book = std::make_unique<CPhoneBookDlg>(main.handle(), QPoint(), QPoint());
+        auto book = std::make_unique<CPhoneBookDlg>(main.handle(), WindowAnchors{});
         book->SetCardFileChooser([file](QWidget*, bool, const QString&) { return QString::fromStdString(file); });
         return book;
     }

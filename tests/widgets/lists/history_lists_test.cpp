@@ -61,7 +61,7 @@ TEST_F(HistoryTest, EachCallListShowsItsOwnTableAndReportsItsClosingCode) {
     }
     for (const CallKind& k : kinds) {
         main.received.clear();
-        CCallListDlg window(k.list, main.handle(), {}, {});
+        CCallListDlg window(k.list, main.handle(), {});
         Show(window);
         EXPECT_EQ(window.objectName(), QString::fromLatin1(k.dialog));
         EXPECT_EQ(window.windowTitle(), QString::fromUtf8(k.title));
@@ -99,7 +99,7 @@ TEST_F(HistoryTest, EachCallListOffersWhatFitsItsRows) {
         CDbTable& table = kind == CallList::Missed ? PhoneReceptNoTable
                           : kind == CallList::Answered ? PhoneReceptYesTable : PhoneCallTable;
         for (const auto& c : cases) Add(table, History(c.number, "", "t"));
-        CCallListDlg window(kind, main.handle(), {}, {});
+        CCallListDlg window(kind, main.handle(), {});
         Show(window);
         window.SetMenuRunner(Choose(0));
         CRecordList& list = window.List();
@@ -127,7 +127,7 @@ TEST_F(HistoryTest, EachCallListOffersWhatFitsItsRows) {
 
 TEST_F(HistoryTest, AnOpenListTakesRowsAsTheyAreStoredAndACallsLength) {
     Add(PhoneReceptYesTable, History("13900000001", "", "03-09-29,14:05:07"));
-    CCallListDlg window(CallList::Answered, main.handle(), {}, {});
+    CCallListDlg window(CallList::Answered, main.handle(), {});
     Show(window);
     CRecordList& list = window.List();
     ASSERT_EQ(Rows(list), 1);
@@ -149,7 +149,7 @@ TEST_F(HistoryTest, AnOpenListTakesRowsAsTheyAreStoredAndACallsLength) {
 TEST_F(HistoryTest, CallListReplyAndCallBackGoToTheMainWindowWithTheRowsNumber) {
     Add(PhoneReceptNoTable, History("13900000001", "", "t1"));
     Add(PhoneReceptNoTable, History("0108888", "", "t2"));
-    CCallListDlg window(CallList::Missed, main.handle(), {}, {});
+    CCallListDlg window(CallList::Missed, main.handle(), {});
     Show(window);
     CRecordList& list = window.List();
     window.SetMenuRunner(Choose(kHistoryReply));
@@ -168,7 +168,7 @@ TEST_F(HistoryTest, CallListReplyAndCallBackGoToTheMainWindowWithTheRowsNumber) 
 TEST_F(HistoryTest, DeleteTakesEverySelectedRowAndClearTakesAll) {
     std::vector<std::string> keys;
     for (int i = 0; i < 5; ++i) keys.push_back(Add(PhoneReceptYesTable, History("1390000000" + std::to_string(i), "", "t")));
-    CCallListDlg window(CallList::Answered, main.handle(), {}, {});
+    CCallListDlg window(CallList::Answered, main.handle(), {});
     Show(window);
     CRecordList& list = window.List();
     Select(list, {0, 2, 3});
@@ -200,7 +200,7 @@ TEST_F(HistoryTest, AStoreThatFailsShowsItsTextInTheListAndADeleteItCannotMakeIs
     // A file that is no database: the list says so where its rows would be.
     std::ofstream(dir + "/db1.mdb", std::ios::binary) << std::string(4096, 'g');
     {
-        CCallListDlg window(CallList::Dialled, main.handle(), {}, {});
+        CCallListDlg window(CallList::Dialled, main.handle(), {});
         Show(window);
         EXPECT_EQ(Rows(window.List()), 0);
         EXPECT_EQ(window.List().StoreErrorText(), QStringLiteral("file is not a database"));
@@ -215,7 +215,7 @@ TEST_F(HistoryTest, AStoreThatFailsShowsItsTextInTheListAndADeleteItCannotMakeIs
     sqlite3* holder = nullptr;
     ASSERT_EQ(sqlite3_open((dir + "/db1.mdb").c_str(), &holder), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(holder, "BEGIN EXCLUSIVE; DELETE FROM sms_get", nullptr, nullptr, nullptr), SQLITE_OK);
-    CCallListDlg window(CallList::Dialled, main.handle(), {}, {});
+    CCallListDlg window(CallList::Dialled, main.handle(), {});
     Show(window);
     CRecordList& list = window.List();
     ASSERT_EQ(Rows(list), 1);
@@ -238,7 +238,7 @@ TEST_F(HistoryTest, AStoreThatFailsShowsItsTextInTheListAndADeleteItCannotMakeIs
 TEST_F(HistoryTest, CallDetailShowsTheRowAndAVanishedRowShowsEmptyFields) {
     const std::string gone = Add(PhoneCallTable, History("13900000001", "张 三", "03-09-29,14:05:07"));
     Add(PhoneCallTable, History("0108888", "", "03-09-30,08:00:00"));
-    CCallListDlg window(CallList::Dialled, main.handle(), {}, {});
+    CCallListDlg window(CallList::Dialled, main.handle(), {});
     Show(window);
     CRecordList& list = window.List();
     struct Seen { QString number, time, name; bool nameEnabled = true; QString title; };
@@ -272,8 +272,8 @@ TEST_F(HistoryTest, CallDetailShowsTheRowAndAVanishedRowShowsEmptyFields) {
 TEST_F(HistoryTest, MessageListsOfferTheirItemsAndHandOverNumberAndText) {
     Add(SmsGetTable, History("13900000001", "张 三", "2003-09-29,14:05", "收到的短信"));
     Add(SmsSendTable, History("13900000002", "", "2003-09-29,15:00", "发出的短信"));
-    CSmsInboxDlg inbox(main.handle(), {}, {});
-    CSmsOutboxDlg outbox(main.handle(), {}, {});
+    CSmsInboxDlg inbox(main.handle(), {});
+    CSmsOutboxDlg outbox(main.handle(), {});
     Show(inbox);
     Show(outbox);
     EXPECT_EQ(inbox.windowTitle(), QStringLiteral("已收短信"));
@@ -337,7 +337,7 @@ TEST_F(HistoryTest, MessageListsOfferTheirItemsAndHandOverNumberAndText) {
 
 TEST_F(HistoryTest, MessageDetailShowsNumberNameTextAndTime) {
     Add(SmsGetTable, History("13900000001", "张 三", "2003-09-29,14:05", "第一行\n第二行"));
-    CSmsInboxDlg inbox(main.handle(), {}, {});
+    CSmsInboxDlg inbox(main.handle(), {});
     Show(inbox);
     Select(inbox.List(), {0});
     QStringList seen;
@@ -368,7 +368,7 @@ TEST_F(HistoryTest, UndecodableRecordsAreListedAfterTheMessagesUntilDeleted) {
     ASSERT_EQ(quarantine.Add({{}, "10086", "2004-01-02,03:04", "07042C"}), 1);
     ASSERT_EQ(quarantine.Add({{}, "", "2004-01-03,00:00", "0704FF"}), 1);
     ASSERT_EQ(quarantine.Add({{}, "", "2004-01-03,00:00", "0704FF"}), 0) << "the same bytes are kept once";
-    CSmsInboxDlg inbox(main.handle(), {}, {});
+    CSmsInboxDlg inbox(main.handle(), {});
     Show(inbox);
     CRecordList& list = inbox.List();
     ASSERT_EQ(Rows(list), 3);

@@ -64,7 +64,7 @@ protected:
 
 TEST_F(LargeListsTest, AMillionMessagesOpenWhileTheWindowKeepsBeating) {
     Fill("sms_get");
-    CSmsInboxDlg inbox(main.handle(), {}, {});
+    CSmsInboxDlg inbox(main.handle(), {});
     qint64 worst = -1;
     OpenAndWait(inbox, worst);
     std::cout << "[ heartbeat ] history of " << kRows << " rows opening: worst lateness " << worst << " ms\n";
@@ -78,7 +78,7 @@ TEST_F(LargeListsTest, AMillionMessagesOpenWhileTheWindowKeepsBeating) {
 
 TEST_F(LargeListsTest, AMillionContactsOpenAndSortWhileTheWindowKeepsBeating) {
     Fill("Contacts");
-    CPhoneBookDlg book(main.handle(), {}, {});
+    CPhoneBookDlg book(main.handle(), {});
     qint64 worst = -1;
     OpenAndWait(book, worst);
     std::cout << "[ heartbeat ] phone book of " << kRows << " rows opening: worst lateness " << worst << " ms\n";

@@ -39,7 +39,7 @@ class PhoneBookTest : public ListFixture {
 protected:
     std::string AddPerson(const Person& p) { return Add(ContactsTable, p.Record()); }
     std::unique_ptr<CPhoneBookDlg> Open() {
-        auto book = std::make_unique<CPhoneBookDlg>(main.handle(), QPoint(0, 0), QPoint(0, 0));
+        auto book = std::make_unique<CPhoneBookDlg>(main.handle(), WindowAnchors{});
         book->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(book.get()));
         Settle(book->List());
@@ -497,34 +497,44 @@ struct Placement {
 };
 
 TEST(AnchorPlacement, BesideTheMainWindowWhereItFitsAndAlwaysOnTheScreen) {
-    const QSize small(1280, 800), large(1920, 1080), book(1000, 460), list(548, 400);
+    const QSize tiny(1024, 768), small(1280, 800), large(1920, 1080), book(1000, 460), list(548, 400), strip(548, 100);
     const Placement cases[] = {
-        // Neither side has room for the book on 1280: the roomier one, clamped.
-        {small, {0, 0}, book, {280, 0}},
-        {small, {860, 0}, book, {0, 0}},
-        {small, {0, 210}, book, {280, 210}},
-        {small, {860, 210}, book, {0, 210}},
-        {small, {420, 100}, book, {280, 100}},  // was x = -580
+        // Neither side has room for the book on 1280: the roomier one, clamped,
+        // at the height that covers the least of the main window.
+        {small, {0, 0}, book, {280, 310}},
+        {small, {860, 0}, book, {0, 310}},
+        {small, {0, 210}, book, {280, 0}},
+        {small, {860, 210}, book, {0, 0}},
+        {small, {420, 100}, book, {280, 310}}, // was x = -580
         {small, {0, 0}, list, {420, 0}},
         {small, {860, 0}, list, {312, 0}},
         {small, {0, 210}, list, {420, 210}},
         {small, {860, 210}, list, {312, 210}},
-        {small, {0, 700}, list, {420, 370}},   // main window hanging below the screen
-        {small, {-300, 100}, list, {120, 100}},  // and off its left edge
+        {small, {0, 700}, list, {420, 370}},    // main window hanging below the screen
+        {small, {-300, 100}, list, {120, 100}}, // and off its left edge
         {large, {0, 0}, book, {420, 0}},
         {large, {1500, 0}, book, {500, 0}},
         {large, {0, 490}, book, {420, 490}},
         {large, {1500, 490}, book, {500, 490}},
         {large, {1500, 490}, list, {952, 490}},
+        // 1024: no side has room for either; the main window in the middle
+        // and at the corners.
+        {tiny, {302, 104}, book, {24, 0}},
+        {tiny, {0, 0}, book, {24, 278}},
+        {tiny, {604, 178}, book, {0, 0}},
+        {tiny, {302, 104}, list, {476, 0}},
+        {tiny, {302, 104}, strip, {476, 0}}, // above the main window, covering none of it
+        {tiny, {302, 0}, strip, {476, 638}}, // below it
     };
     for (const Placement& c : cases) {
         const QRect available(QPoint(0, 0), c.screen - QSize(0, 30));
-        const QPoint a = c.main + QPoint(420, 0), b = c.main;
-        const QPoint at = AnchoredPosition(c.window, a, b, available);
-        const std::string where = std::to_string(c.screen.width()) + " wide, main at " +
-                                  std::to_string(c.main.x()) + "," + std::to_string(c.main.y());
-        EXPECT_EQ(at, c.expected) << where;
-        EXPECT_TRUE(available.contains(QRect(at, c.window))) << where;
+        const WindowAnchors at{c.main + QPoint(420, 0), c.main, 560};
+        const QPoint pos = AnchoredPosition(c.window, at, available);
+        const std::string where = std::to_string(c.screen.width()) + " wide, main at " + std::to_string(c.main.x()) +
+                                  "," + std::to_string(c.main.y()) + ", window " + std::to_string(c.window.width()) +
+                                  "x" + std::to_string(c.window.height());
+        EXPECT_EQ(pos, c.expected) << where;
+        EXPECT_TRUE(available.contains(QRect(pos, c.window))) << where;
     }
 }
 
@@ -532,7 +542,7 @@ TEST(AnchorPlacement, AWindowBiggerThanTheScreenIsShrunkOntoIt) {
     const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
     QWidget window;
     window.resize(available.size() + QSize(300, 300));
-    PlaceAtAnchors(window, available.topLeft() + QPoint(50, 50), available.topLeft() + QPoint(10, 50));
+    PlaceAtAnchors(window, {available.topLeft() + QPoint(50, 50), available.topLeft() + QPoint(10, 50)});
     EXPECT_TRUE(available.contains(QRect(window.pos(), window.size()))) << "its whole frame within reach";
 }
 

@@ -93,7 +93,7 @@ protected:
 
 TEST_P(ListShots, PhoneBookAndContactDialog) {
     FillBook();
-    CPhoneBookDlg book(main.handle(), {}, {}, skin());
+    CPhoneBookDlg book(main.handle(), {}, skin());
     Select(book.List(), {1});
     Save(book, name("book"));
     book.SetMenuRunner(Picture("book_menu"));
@@ -113,18 +113,18 @@ TEST_P(ListShots, HistoryListsAndDetails) {
     const struct { CallList list; const char* what; } calls[] = {
         {CallList::Dialled, "dialled"}, {CallList::Answered, "answered"}, {CallList::Missed, "missed"}};
     for (const auto& c : calls) {
-        CCallListDlg window(c.list, main.handle(), {}, {}, skin());
+        CCallListDlg window(c.list, main.handle(), {}, skin());
         Select(window.List(), {0});
         Save(window, name(c.what));
     }
-    CCallListDlg missed(CallList::Missed, main.handle(), {}, {}, skin());
+    CCallListDlg missed(CallList::Missed, main.handle(), {}, skin());
     missed.show();
     missed.SetMenuRunner(Picture("missed_menu"));
     RightClick(missed.List(), CellPoint(missed.List(), 0, 0));
 
-    CSmsInboxDlg inbox(main.handle(), {}, {}, skin());
+    CSmsInboxDlg inbox(main.handle(), {}, skin());
     Save(inbox, name("inbox"));
-    CSmsOutboxDlg outbox(main.handle(), {}, {}, skin());
+    CSmsOutboxDlg outbox(main.handle(), {}, skin());
     Save(outbox, name("outbox"));
     outbox.SetMenuRunner(Picture("outbox_menu"));
     RightClick(outbox.List(), CellPoint(outbox.List(), 0, 0));

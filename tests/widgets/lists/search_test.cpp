@@ -33,7 +33,7 @@ TEST_F(ListSearchTest, TheMessageListKeepsWhatTheTypedTextFindsAndDeletesOnlyTho
     Add(SmsGetTable, History("+8613800138000", "张 三", "2026-12-01,10:00", "明天下午开会"));
     Add(SmsGetTable, History("13900001111", "李 四", "2026-12-01,11:00", "Lunch? 🍜"));
     Add(SmsGetTable, History("138 0013 8000", "张 三", "2026-12-02,09:00", "会议改到后天"));
-    CSmsInboxDlg inbox(main.handle(), {}, {});
+    CSmsInboxDlg inbox(main.handle(), {});
     CRecordList& list = inbox.List();
 
     Type(inbox, "138-0013-8000");
@@ -78,7 +78,7 @@ TEST_F(ListSearchTest, ThePhoneBookFindsNamesAndAnyOfTheNumbersAndSortsWhatItSho
     Add(ContactsTable, a);
     Add(ContactsTable, b);
     Add(ContactsTable, c);
-    CPhoneBookDlg book(main.handle(), {}, {});
+    CPhoneBookDlg book(main.handle(), {});
     CRecordList& list = book.List();
 
     Type(book, "65521234");
@@ -100,7 +100,7 @@ TEST_F(ListSearchTest, ThePhoneBookFindsNamesAndAnyOfTheNumbersAndSortsWhatItSho
 TEST_F(ListSearchTest, UnreadMessagesAreBoldUntilTheirDetailIsShown) {
     Add(SmsGetTable, History("13800138000", "", "2026-12-01,10:00", "one"));
     Add(SmsGetTable, History("13800138000", "", "2026-12-01,10:01", "two"));
-    CSmsInboxDlg inbox(main.handle(), {}, {});
+    CSmsInboxDlg inbox(main.handle(), {});
     CRecordList& list = inbox.List();
     const auto bold = [&](int row) { return list.model()->index(row, 0).data(Qt::FontRole).value<QFont>().bold(); };
     ASSERT_EQ(Rows(list), 2);

@@ -128,11 +128,11 @@ TEST_F(EnglishWindows, DialogsGiveTheirTextsRoom) {
     NoSound sound;
     CSetting_sheet sheet(SheetValues{}, sound, QString::fromUtf8(NB_SOURCE_DATA_DIR));
     Check(sheet, "settings");
-    CPhoneBookDlg book(kNoWindow, {}, {});
+    CPhoneBookDlg book(kNoWindow, {});
     Check(book, "phonebook");
     // A skin's larger font and padding in the headings.
     for (const char* skin : {"经典", "夜色"}) {
-        CPhoneBookDlg skinned(kNoWindow, {}, {},
+        CPhoneBookDlg skinned(kNoWindow, {},
                               QStringLiteral(NB_SOURCE_DATA_DIR "/skin/") + QString::fromUtf8(skin) + QStringLiteral("/sub.000"));
         Check(skinned, skin[0] == '\xe7' ? "phonebook_classic" : "phonebook_night");
     }
