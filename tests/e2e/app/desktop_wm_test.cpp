@@ -69,10 +69,12 @@ TEST(DesktopWindows, PinDialogInFrontAndTypedToThenThePhoneBookOnTheScreen) {
     std::ofstream(commands, std::ios::app) << "click BOOK\n";
     const unsigned long book = desk.WaitForWindow(QStringLiteral("^电话簿$"), kShowUp);
     ASSERT_NE(book, 0u) << "no phone book";
+    // Where the X server shows its contents: xdotool counts a framed window's
+    // title bar twice.
     const QRect screen(0, 0, DesktopSession::kWidth, DesktopSession::kHeight - 28);  // above the panel
-    ASSERT_TRUE(PollUntil([&] { return screen.contains(desk.Geometry(book)); }, 5s))
-        << "the phone book at " << desk.Geometry(book).x() << "," << desk.Geometry(book).y() << " size "
-        << desk.Geometry(book).width() << "x" << desk.Geometry(book).height();
+    ASSERT_TRUE(PollUntil([&] { return screen.contains(desk.ScreenArea(book)); }, 5s))
+        << "the phone book at " << desk.ScreenArea(book).x() << "," << desk.ScreenArea(book).y() << " size "
+        << desk.ScreenArea(book).width() << "x" << desk.ScreenArea(book).height();
     EXPECT_EQ(desk.TransientFor(book), main) << "a window of the main window";
     const std::vector<unsigned long> stack = desk.Stacking();
     EXPECT_GT(StackPlace(stack, book), StackPlace(stack, main)) << "above the always-on-top main window";
