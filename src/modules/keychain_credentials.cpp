@@ -3,7 +3,6 @@
 #include <qt6keychain/keychain.h>
 
 #include <QCoreApplication>
-#include <QEventLoop>
 
 namespace nb {
 namespace {
@@ -19,18 +18,6 @@ CredentialResult ResultOf(const QKeychain::Job& job, KeychainDebugOut debugOut) 
         debugOut("keychain: " + job.errorString().toStdString());
         return CredentialResult::Unavailable;
     }
-}
-
-// The waiting forms: their callers wait for the job (a dial reads through ReadThen).
-CredentialResult Run(QKeychain::Job& job, KeychainDebugOut debugOut) {
-    if (!QCoreApplication::instance()) return CredentialResult::Unavailable;
-    job.setAutoDelete(false);
-    job.setInsecureFallback(false);
-    QEventLoop loop;
-    QObject::connect(&job, &QKeychain::Job::finished, &loop, &QEventLoop::quit);
-    job.start();
-    loop.exec();
-    return ResultOf(job, debugOut);
 }
 
 } // namespace
@@ -54,27 +41,6 @@ void KeychainCredentials::ReadThen(const std::string& name, ReadDone done) {
                          done(r, r == CredentialResult::Ok ? read->textData().toStdString() : std::string());
                      });
     job->start();
-}
-
-CredentialResult KeychainCredentials::Read(const std::string& name, std::string& secret) {
-    QKeychain::ReadPasswordJob job(QString::fromStdString(service_));
-    job.setKey(QString::fromStdString(name));
-    CredentialResult r = Run(job, debugOut_);
-    if (r == CredentialResult::Ok) secret = job.textData().toStdString();
-    return r;
-}
-
-CredentialResult KeychainCredentials::Write(const std::string& name, const std::string& secret) {
-    QKeychain::WritePasswordJob job(QString::fromStdString(service_));
-    job.setKey(QString::fromStdString(name));
-    job.setTextData(QString::fromStdString(secret));
-    return Run(job, debugOut_);
-}
-
-CredentialResult KeychainCredentials::Erase(const std::string& name) {
-    QKeychain::DeletePasswordJob job(QString::fromStdString(service_));
-    job.setKey(QString::fromStdString(name));
-    return Run(job, debugOut_);
 }
 
 } // namespace nb

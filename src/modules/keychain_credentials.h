@@ -11,9 +11,6 @@ class KeychainCredentials : public CredentialStore {
 public:
     KeychainCredentials(std::string service, KeychainDebugOut debugOut);
 
-    CredentialResult Read(const std::string& name, std::string& secret) override;
-    CredentialResult Write(const std::string& name, const std::string& secret) override;
-    CredentialResult Erase(const std::string& name) override;
     // `done` comes from the event loop once the keyring has answered; never
     // after the store has gone.
     void ReadThen(const std::string& name, ReadDone done) override;

@@ -25,15 +25,4 @@ void askFrom(std::size_t next, std::vector<CredentialStore*> stores, std::string
 void ReadDialPassword(std::vector<CredentialStore*> stores, std::string settingsFile, DialPasswordDone done) {
     askFrom(0, std::move(stores), std::move(settingsFile), std::move(done));
 }
-
-int WriteDialPassword(const std::vector<CredentialStore*>& stores, const std::string& secret) {
-    for (CredentialStore* s : stores) {
-        if (!s) continue;
-        CredentialResult r = s->Write(kDialPasswordName, secret);
-        if (r == CredentialResult::Ok) return 1;
-        if (r != CredentialResult::Unavailable) return 0;
-    }
-    return 0;
-}
-
 } // namespace nb

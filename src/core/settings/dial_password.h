@@ -16,7 +16,4 @@ namespace nb {
 // file LoadNetSettings read. The stores outlive the read.
 using DialPasswordDone = std::function<void(std::string secret)>;
 void ReadDialPassword(std::vector<CredentialStore*> stores, std::string settingsFile, DialPasswordDone done);
-// Stores into the first store that is available. 1 stored, 0 failure.
-int WriteDialPassword(const std::vector<CredentialStore*>& stores, const std::string& secret);
-
 } // namespace nb

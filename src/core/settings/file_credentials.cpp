@@ -37,6 +37,12 @@ CredentialResult FileCredentials::Read(const std::string& name, std::string& sec
     return CredentialResult::Ok;
 }
 
+void FileCredentials::ReadThen(const std::string& name, ReadDone done) {
+    std::string secret;
+    const CredentialResult r = Read(name, secret);
+    done(r, std::move(secret));
+}
+
 CredentialResult FileCredentials::Write(const std::string& name, const std::string& secret) {
     auto doc = Load(file_);
     if (!doc) return CredentialResult::Failed;

@@ -11,9 +11,11 @@ public:
     // "credentials" in the folder of the settings file.
     static std::string PathBeside(const std::string& settingsFile);
 
-    CredentialResult Read(const std::string& name, std::string& secret) override;
-    CredentialResult Write(const std::string& name, const std::string& secret) override;
-    CredentialResult Erase(const std::string& name) override;
+    CredentialResult Read(const std::string& name, std::string& secret);
+    CredentialResult Write(const std::string& name, const std::string& secret);
+    CredentialResult Erase(const std::string& name);
+    // Answers at once: the file is read where it is asked for.
+    void ReadThen(const std::string& name, ReadDone done) override;
 
 private:
     std::string file_;

@@ -21,25 +21,10 @@ CredentialStore* KeyringOnDemand::Store() {
     return store_.get();
 }
 
-CredentialResult KeyringOnDemand::Read(const std::string& name, std::string& secret) {
-    CredentialStore* store = Store();
-    return store ? store->Read(name, secret) : CredentialResult::Unavailable;
-}
-
 void KeyringOnDemand::ReadThen(const std::string& name, ReadDone done) {
     CredentialStore* store = Store();
     if (store) store->ReadThen(name, std::move(done));
     else done(CredentialResult::Unavailable, {});
-}
-
-CredentialResult KeyringOnDemand::Write(const std::string& name, const std::string& secret) {
-    CredentialStore* store = Store();
-    return store ? store->Write(name, secret) : CredentialResult::Unavailable;
-}
-
-CredentialResult KeyringOnDemand::Erase(const std::string& name) {
-    CredentialStore* store = Store();
-    return store ? store->Erase(name) : CredentialResult::Unavailable;
 }
 
 } // namespace nb

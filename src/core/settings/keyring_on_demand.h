@@ -1,6 +1,6 @@
 #pragma once
 // The desktop's keyring, its module loaded when a secret is first needed.
-// Without the module every call is Unavailable, so the file store takes
+// Without the module every read is Unavailable, so the file store takes
 // over; the debug channel hears why once.
 #include "core/settings/credentials.h"
 
@@ -13,9 +13,6 @@ public:
     KeyringOnDemand(std::string modulePath, std::string service = "lumo-nb3150");
     ~KeyringOnDemand() override;
 
-    CredentialResult Read(const std::string& name, std::string& secret) override;
-    CredentialResult Write(const std::string& name, const std::string& secret) override;
-    CredentialResult Erase(const std::string& name) override;
     void ReadThen(const std::string& name, ReadDone done) override;
 
 private:

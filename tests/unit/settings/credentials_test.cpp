@@ -25,23 +25,16 @@ std::string ReadNow(std::vector<CredentialStore*> stores, const std::string& set
 
 using nb::test::ReadWholeFile;
 
-// A keyring stand-in: answers as configured, keeps what it is given.
+// A keyring stand-in: answers at once as configured, from what it holds.
 class FakeStore : public CredentialStore {
 public:
     explicit FakeStore(CredentialResult mode = CredentialResult::Ok) : mode_(mode) {}
-    CredentialResult Read(const std::string& n, std::string& s) override {
-        if (mode_ != CredentialResult::Ok) return mode_;
+    void ReadThen(const std::string& n, ReadDone done) override {
         auto it = kept.find(n);
-        if (it == kept.end()) return CredentialResult::NotFound;
-        s = it->second;
-        return CredentialResult::Ok;
+        if (mode_ != CredentialResult::Ok) done(mode_, {});
+        else if (it == kept.end()) done(CredentialResult::NotFound, {});
+        else done(CredentialResult::Ok, it->second);
     }
-    CredentialResult Write(const std::string& n, const std::string& s) override {
-        if (mode_ != CredentialResult::Ok) return mode_;
-        kept[n] = s;
-        return CredentialResult::Ok;
-    }
-    CredentialResult Erase(const std::string& n) override { return kept.erase(n) ? mode_ : CredentialResult::NotFound; }
     std::map<std::string, std::string> kept;
 
 private:
@@ -135,27 +128,20 @@ TEST_F(CredentialsTest, ThePasswordComesFromTheFirstStoreThatHasIt) {
     EXPECT_EQ(secret, "in keyring");
 }
 
-TEST_F(CredentialsTest, WritingGoesToTheKeyringElseToTheFileButNeverIntoTheSettings) {
+TEST_F(CredentialsTest, AKeyringWithoutThePasswordLeavesItToTheFileAndItNeverReachesTheSettings) {
     ASSERT_EQ(WriteDefaultSettings(Settings_(), {"blue", "/p/sound/ring/a.wav", "/p/sound/sms/b.wav", "card"}), 1);
-    FakeStore noKeyring(CredentialResult::Unavailable);
     FileCredentials file(Secrets());
-    ASSERT_EQ(WriteDialPassword({&noKeyring, &file}, "Secret-42"), 1);
+    ASSERT_EQ(file.Write(kDialPasswordName, "Secret-42"), CredentialResult::Ok);
 
     Settings s;
     ASSERT_EQ(LoadSettings(Settings_(), "/p", s), 1);
     ASSERT_EQ(LoadNetSettings(Settings_(), s), 1);
     ASSERT_EQ(SaveSettings(Settings_(), s), 1);
     EXPECT_EQ(ReadWholeFile(Settings_()).find("Secret-42"), std::string::npos);
-    std::string secret = ReadNow({&noKeyring, &file}, Settings_());
-    EXPECT_EQ(secret, "Secret-42");
-
-    FakeStore keyring;
-    ASSERT_EQ(WriteDialPassword({&keyring, &file}, "Other-7"), 1);
-    EXPECT_EQ(keyring.kept[kDialPasswordName], "Other-7");
-    EXPECT_EQ(ReadWholeFile(Secrets()).find("Other-7"), std::string::npos);
-
-    FakeStore refusing(CredentialResult::Failed);
-    EXPECT_EQ(WriteDialPassword({&refusing, &file}, "x"), 0) << "a refusal is not a reason to fall back";
+    for (CredentialResult keyring : {CredentialResult::Unavailable, CredentialResult::Failed, CredentialResult::Ok}) {
+        FakeStore store(keyring);  // Ok: a keyring that does not hold it
+        EXPECT_EQ(ReadNow({&store, &file}, Settings_()), "Secret-42") << static_cast<int>(keyring);
+    }
     EXPECT_EQ(said.find("Secret-42"), std::string::npos);
 }
 

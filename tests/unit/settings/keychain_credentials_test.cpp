@@ -17,29 +17,42 @@ using namespace nb;
 
 namespace {
 
-// The dial's read: the keyring answers from the event loop.
-std::optional<std::string> ReadFromLoop(std::vector<CredentialStore*> stores, const std::string& settingsFile,
-                                        bool* answeredInsideTheCall = nullptr) {
+// Waits on the event loop, where a keyring answers.
+template <typename Done>
+bool AnsweredFromLoop(Done answered) {
+    QDeadlineTimer limit(20000);
+    while (!answered() && !limit.hasExpired()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    return answered();
+}
+
+// The dial's read.
+std::optional<std::string> ReadFromLoop(std::vector<CredentialStore*> stores, const std::string& settingsFile) {
     std::optional<std::string> secret;
     ReadDialPassword(std::move(stores), settingsFile, [&secret](std::string s) { secret = std::move(s); });
-    if (answeredInsideTheCall) *answeredInsideTheCall = secret.has_value();
-    QDeadlineTimer limit(20000);
-    while (!secret && !limit.hasExpired()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    AnsweredFromLoop([&] { return secret.has_value(); });
     return secret;
 }
 
-TEST(KeychainCredentialsTest, WithoutAKeyringThePasswordGoesToThePrivateFile) {
+// The keyring's own answer, and whether it came inside the call.
+std::optional<CredentialResult> AskKeyring(CredentialStore& keyring, bool& answeredInsideTheCall) {
+    std::optional<CredentialResult> result;
+    keyring.ReadThen(kDialPasswordName, [&result](CredentialResult r, std::string) { result = r; });
+    answeredInsideTheCall = result.has_value();
+    AnsweredFromLoop([&] { return result.has_value(); });
+    return result;
+}
+
+TEST(KeychainCredentialsTest, WithoutAKeyringThePasswordComesFromThePrivateFile) {
     nb::test::TempDir dir;
     // A session bus that does not exist: what a desktop without a keyring gives.
     setenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + dir.File("no-bus")).c_str(), 1);
     KeyringOnDemand keyring(NB_KEYCHAIN_MODULE, "lumo-nb3150-test");
-    FileCredentials file(dir.File("credentials"));
-    std::string secret;
-    EXPECT_EQ(keyring.Read(kDialPasswordName, secret), CredentialResult::Unavailable);
-    ASSERT_EQ(WriteDialPassword({&keyring, &file}, "via-file"), 1);
     bool inside = true;
-    EXPECT_EQ(ReadFromLoop({&keyring, &file}, dir.File("settings.ini"), &inside), "via-file");
+    EXPECT_EQ(AskKeyring(keyring, inside), CredentialResult::Unavailable);
     EXPECT_FALSE(inside) << "a keyring answers from the event loop";
+    FileCredentials file(dir.File("credentials"));
+    ASSERT_EQ(file.Write(kDialPasswordName, "via-file"), CredentialResult::Ok);
+    EXPECT_EQ(ReadFromLoop({&keyring, &file}, dir.File("settings.ini")), "via-file");
 }
 
 TEST(KeychainCredentialsTest, WithoutTheModuleTheFileStoreTakesOverAndTheReasonIsSaidOnce) {
@@ -47,9 +60,11 @@ TEST(KeychainCredentialsTest, WithoutTheModuleTheFileStoreTakesOverAndTheReasonI
     std::vector<std::string> said;
     SetDebugSink([&said](std::string_view text) { said.emplace_back(text); });
     KeyringOnDemand keyring(dir.File("nb3150-keychain.so"), "lumo-nb3150-test");
+    bool inside = false;
+    EXPECT_EQ(AskKeyring(keyring, inside), CredentialResult::Unavailable);
+    EXPECT_TRUE(inside) << "nothing to wait for";
     FileCredentials file(dir.File("credentials"));
-    EXPECT_EQ(keyring.Erase(kDialPasswordName), CredentialResult::Unavailable);
-    ASSERT_EQ(WriteDialPassword({&keyring, &file}, "via-file"), 1);
+    ASSERT_EQ(file.Write(kDialPasswordName, "via-file"), CredentialResult::Ok);
     EXPECT_EQ(ReadFromLoop({&keyring, &file}, dir.File("settings.ini")), "via-file");
     SetDebugSink(nullptr);
     ASSERT_EQ(said.size(), 1u);
