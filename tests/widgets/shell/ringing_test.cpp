@@ -4,6 +4,7 @@
 #include "gui/shell/tray_menu.h"
 
 #include <fstream>
+#include <future>
 
 namespace nb::test {
 namespace {
@@ -72,6 +73,28 @@ TEST_F(Ringing, CallerNumberLosesTheBlanksAroundIt) {
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].MobilePhone, "13912345678");
     EXPECT_EQ(rows[0].Notes, "00:01:05");
+}
+
+// The store's worker still busy with earlier work (rows waiting for a
+// locked file): the call rings and shows its number at once, and the name
+// follows once the worker comes to it.
+TEST_F(Ringing, AStoreBusyWithEarlierWorkHoldsUpOnlyTheName) {
+    ReachIdle();
+    AddContact("13800138000", "San", "Zhang");
+    std::promise<void> release;
+    StoreWorker().Run([held = release.get_future().share()] { held.wait(); });
+    DeliverEvent(UM_RING, RingEvent{" 13800138000"});
+    DeliverEvent(UM_RING, RingEvent{" 13800138000"});
+    Pump();
+    EXPECT_EQ(dlg->activity(), kActivityRinging);
+    EXPECT_EQ(sound->plays.size(), 1u);
+    EXPECT_TRUE(Shown("PHONE"));
+    EXPECT_EQ(Label("NUM"), QStringLiteral("13800138000"));
+    EXPECT_TRUE(Label("NAME").isEmpty());
+    EXPECT_TRUE(dlg->callerNamePending());
+    release.set_value();
+    WaitForCallerName(*dlg);
+    EXPECT_EQ(Label("NAME"), QStringLiteral("Zhang San"));
 }
 
 // A phone book the program cannot read: the store says why, the call rings
