@@ -25,7 +25,7 @@ void CNetRecorder::Finish(std::uint32_t bytesSent, std::uint32_t bytesReceived, 
 void CNetRecorder::Reset() {
     started_ = false;
     openId_.clear();
-    openTried_ = false;
+    openStored_ = false;
 }
 
 void CNetRecorder::count(std::uint32_t sent, std::uint32_t received, std::time_t now, bool finish) {
@@ -35,7 +35,7 @@ void CNetRecorder::count(std::uint32_t sent, std::uint32_t received, std::time_t
         receivedAtRow_ = 0;
         started_ = true;
         // A row stored for an interval that started again is the new one's.
-        openTried_ = false;
+        openStored_ = false;
     }
     ++ticks_;
     latestTick_ = now;
@@ -47,14 +47,20 @@ void CNetRecorder::count(std::uint32_t sent, std::uint32_t received, std::time_t
         return;
     }
     if (!finish && ticks_ != kTicksPerRecord) {
-        if (!std::exchange(openTried_, true)) store();
+        // By the clock, not the ticks, so hurried ticks write no more often;
+        // a clock set back rewrites at once.
+        if (openStored_ && now >= storedAt_ && now - storedAt_ < kSecondsPerRewrite) return;
+        // A refused store is tried again at the next rewrite.
+        store();
+        openStored_ = true;
+        storedAt_ = now;
         return;
     }
     ticks_ = 0;
     // A row the store refused is not lost: the next one covers its bytes too.
     if (!store()) return;
     openId_.clear();
-    openTried_ = false;
+    openStored_ = false;
     sentAtRow_ = sentNow_;
     receivedAtRow_ = receivedNow_;
     intervalStart_ = latestTick_;

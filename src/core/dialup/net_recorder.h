@@ -2,8 +2,9 @@
 // The usage record of data connections: a row every 150 ticks and a last
 // one at hang-up, each covering the interval since the row before, its
 // start_time the end_time of that row. Each row is first stored at its
-// interval's first counted tick and rewritten at those times, so a session
-// the program never saw end (a crash, a kill) still has its row.
+// interval's first counted tick and rewritten every few seconds until it is
+// closed, so a session the program never saw end (a crash, a kill) still
+// has its row, short of those few seconds at most.
 #include "core/store/net_time_table.h"
 
 #include <cstdint>
@@ -13,6 +14,8 @@
 namespace nb {
 
 inline constexpr int kTicksPerRecord = 150;
+// How often the row under way is rewritten, in seconds: what a killed run can lose.
+inline constexpr int kSecondsPerRewrite = 5;
 
 // "%Y:%m:%d,%H:%M:%S" in local time.
 std::string NetRecordTimeText(std::time_t t);
@@ -48,7 +51,8 @@ private:
     std::time_t intervalStart_ = 0;
     std::time_t latestTick_ = 0;
     std::string openId_;
-    bool openTried_ = false;  // the interval's first store was tried
+    bool openStored_ = false;  // the row under way was stored (or tried) at storedAt_
+    std::time_t storedAt_ = 0;
 };
 
 } // namespace nb

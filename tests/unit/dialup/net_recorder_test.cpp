@@ -28,10 +28,21 @@ protected:
 
 TEST_F(RecorderTest, ShortConnectionHasItsRowFromTheFirstTickAndTheWholeOneAtHangUp) {
     std::uint32_t sent = 0, received = 0;
-    const std::time_t last = Run(149, kStart, sent, received);
-    // What a session that never reaches its hang-up leaves.
+    Run(1, kStart, sent, received);
+    // What a session that never reaches its hang-up leaves: its row is
+    // rewritten every few ticks, never added again.
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0], (NetTimeRow{"1", NetRecordTimeText(kStart), NetRecordTimeText(kStart), "100", "1000"}));
+    for (int n = 2; n < kTicksPerRecord; ++n) {
+        const std::time_t last = Run(1, kStart + n - 1, sent, received);
+        ASSERT_EQ(rows.size(), 1u) << n;
+        EXPECT_EQ(rows[0].start_time, NetRecordTimeText(kStart));
+        const std::time_t stored = kStart + (n - 1) / kSecondsPerRewrite * kSecondsPerRewrite;
+        EXPECT_EQ(rows[0].end_time, NetRecordTimeText(stored)) << n << " ticks";
+        EXPECT_EQ(rows[0].data_send, std::to_string((stored - kStart + 1) * 100)) << n << " ticks";
+        EXPECT_LT(last - stored, kSecondsPerRewrite);
+    }
+    const std::time_t last = kStart + kTicksPerRecord - 2;
     recorder.Finish(sent, received, last + 1);
     recorder.Reset();
     ASSERT_EQ(rows.size(), 1u);
@@ -100,6 +111,19 @@ TEST_F(RecorderTest, RowTheStoreRefusedIsCoveredByTheNextOne) {
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].start_time, NetRecordTimeText(kStart));
     EXPECT_EQ(rows[0].data_send, "15010");
+}
+
+TEST_F(RecorderTest, ARowTheStoreRefusedAtFirstIsStoredAtTheNextRewrite) {
+    std::uint32_t sent = 0, received = 0;
+    storeWorks = false;
+    Run(1, kStart, sent, received);
+    storeWorks = true;
+    Run(kSecondsPerRewrite - 1, kStart + 1, sent, received);
+    EXPECT_TRUE(rows.empty());
+    Run(1, kStart + kSecondsPerRewrite, sent, received);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].start_time, NetRecordTimeText(kStart));
+    EXPECT_EQ(rows[0].end_time, NetRecordTimeText(kStart + kSecondsPerRewrite));
 }
 
 TEST(NetRecordList, JoinsOnlyWhenTheTextsMeetExactly) {
