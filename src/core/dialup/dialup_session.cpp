@@ -3,14 +3,11 @@
 #include "core/dialup/port_return.h"
 #include "core/dialup/post_session_check.h"
 #include "core/dialup/usage_messages.h"
-#include "core/dialup/usage_note_table.h"
 #include "core/platform/alert.h"
 #include "core/platform/debug.h"
 #include "core/platform/translate.h"
 #include "core/message_events.h"
 #include "core/messages.h"
-#include "core/store/net_time_table.h"
-#include "core/store/store_error.h"
 
 #include <algorithm>
 #include <utility>
@@ -24,14 +21,6 @@ std::string disconnectedText() { return Tr("DialupSession", "已断开连接！"
 // Before a connection was made nothing has been disconnected.
 std::string notConnectedText() { return Tr("DialupSession", "未连接！"); }
 std::string connectedText() { return Tr("DialupSession", "已建立连接！"); }
-
-CNetRecorder::RowSink defaultSink(CNetRecorder::RowSink sink) {
-    if (sink) return sink;
-    return [](const NetTimeRow& row) {
-        Result<std::string> put = CNetTimeTable(".").Put(row);
-        return put ? put.value() : std::string();
-    };
-}
 
 std::string stateText(int state) {
     switch (state) {
@@ -66,7 +55,7 @@ DialupSession::DialupSession(DialupSessionSetup setup)
       ras_(*setup_.ras),
       port_(*setup_.port),
       traffic_(setup_.sysfsRoot),
-      recorder_(defaultSink(setup_.recordSink)),
+      usage_(setup_.usageFolder, setup_.recordSink),
       reconnect_(setup_.timings.reconnect),
       steps_(*setup_.dispatcher),
       window_(*this, *setup_.dispatcher) {
@@ -353,7 +342,7 @@ void DialupSession::connectSteps() {
     reportActivity(false);
     SendMessage(setup_.owner, UM_NET_STATE);
     monitor_.Start(ras_, connection_, handle(), setup_.timings.monitorInterval);
-    allowanceBegun_ = false;
+    forgetAllowance();
     firstTick_ = true;
 }
 
@@ -376,46 +365,70 @@ void DialupSession::OnTick() {
     PostEvent(setup_.owner, UM_SPEED, speed);
     // Ticks after the counters went would count nothing but the interval
     // restarting; the hang-up closes the record with what was read last.
-    if (read) recorder_.Tick(read->bytesSent, read->bytesReceived, lastReadAt_);
+    if (read) usage_.Tick(read->bytesSent, read->bytesReceived, lastReadAt_);
     watchAllowance(std::int64_t{lastRead_.bytesSent} + lastRead_.bytesReceived, r.speed.connectedTime,
                    std::chrono::system_clock::to_time_t(now));
 }
 
-void DialupSession::beginAllowance(std::int64_t sessionBytes, std::int64_t sessionSeconds, std::time_t now) {
-    const UsagePlan plan = setup_.plan();
-    std::vector<NetTimeRow> rows;
-    // A store that cannot be read has said so; the cycle then counts from this session.
-    CNetTimeTable(setup_.usageFolder).LoadOrdered(rows);
+void DialupSession::forgetAllowance() {
+    ++allowanceAsk_;
+    allowanceAsked_ = false;
+    allowanceBegun_ = false;
+}
+
+void DialupSession::beginAllowance(std::int64_t sessionBytes, std::int64_t sessionSeconds, std::time_t now,
+                                   int cycleStartDay) {
+    allowanceAsked_ = true;
     // At the first tick the session counts whole: the row it has stored already is left out.
-    if (sessionBytes == 0 && !recorder_.OpenRowId().empty())
-        std::erase_if(rows, [&open = recorder_.OpenRowId()](const NetTimeRow& r) { return r.record_id == open; });
-    CUsageNoteTable notes(setup_.usageFolder);
-    const std::vector<CarrierFigure> figures = ValueOrReported(notes.CarrierFigures());
-    const UsagePeriod cycle = CyclePeriod(LocalCivilTime(now), plan.cycleStartDay);
-    const std::vector<std::string> noticed = ValueOrReported(notes.Notices(cycle.First()));
-    allowance_.Begin(CycleUsageOf(UsageIntervals(rows), cycle, figures), noticed, sessionBytes, sessionSeconds);
+    usage_.ReadAllowance(
+        cycleStartDay, now, sessionBytes == 0,
+        [post = steps_.ForWorker(), this, asked = allowanceAsk_, sessionBytes, sessionSeconds](AllowanceStart start) {
+            post([this, asked, start = std::move(start), sessionBytes, sessionSeconds] {
+                allowanceRead(asked, start, sessionBytes, sessionSeconds);
+            });
+        });
+}
+
+void DialupSession::allowanceRead(std::uint64_t asked, const AllowanceStart& start, std::int64_t sessionBytes,
+                                  std::int64_t sessionSeconds) {
+    // Of a session that ended meanwhile, or is ending.
+    if (asked != allowanceAsk_ || !connected_ || hangingUp_) return;
+    allowanceAsked_ = false;
+    allowance_.Begin(start.cycle, start.noticed, sessionBytes, sessionSeconds);
     allowanceBegun_ = true;
+    tickAllowance();
 }
 
 void DialupSession::watchAllowance(std::int64_t sessionBytes, std::int64_t sessionSeconds, std::time_t now) {
     const bool first = std::exchange(firstTick_, false);
-    if (!setup_.plan) return;
+    sessionBytes_ = sessionBytes;
+    sessionSeconds_ = sessionSeconds;
+    if (!setup_.plan || allowanceAsked_) return;
     const UsagePlan plan = setup_.plan();
-    if (plan.dataLimitMB <= 0 && plan.timeLimitHours <= 0) {
-        view_.ShowAllowance({});
-        return;
-    }
     // The first tick, a new cycle, or a start day changed meanwhile.
     // Later than the first tick the stored rows hold part of the session:
     // it counts from now on top of them.
-    if (!allowanceBegun_ || CyclePeriod(LocalCivilTime(now), plan.cycleStartDay) != allowance_.period())
-        beginAllowance(first ? 0 : sessionBytes, first ? 0 : sessionSeconds, now);
-    const AllowanceTick t = allowance_.Tick(plan, sessionBytes, sessionSeconds);
-    view_.ShowAllowance(t.remaining);
-    for (const AllowanceNotice& n : t.notices) {
-        StoreCode(CUsageNoteTable(setup_.usageFolder).MarkNotice(allowance_.period().First(), NoticeName(n)), 1);
-        PostMessage(setup_.owner, UM_ALLOWANCE, static_cast<WPARAM>(n.kind), n.percent);
+    if (plan.HasAllowance() &&
+        (!allowanceBegun_ || CyclePeriod(LocalCivilTime(now), plan.cycleStartDay) != allowance_.period())) {
+        beginAllowance(first ? 0 : sessionBytes, first ? 0 : sessionSeconds, now, plan.cycleStartDay);
+        return;
     }
+    tickAllowance();
+}
+
+void DialupSession::tickAllowance() {
+    const UsagePlan plan = setup_.plan();
+    if (!plan.HasAllowance()) {
+        view_.ShowAllowance({});
+        return;
+    }
+    const AllowanceTick t = allowance_.Tick(plan, sessionBytes_, sessionSeconds_);
+    view_.ShowAllowance(t.remaining);
+    // The main window hears of a notice once it is noted for the cycle.
+    for (const AllowanceNotice& n : t.notices)
+        usage_.MarkNotice(allowance_.period().First(), NoticeName(n), [owner = setup_.owner, n] {
+            PostMessage(owner, UM_ALLOWANCE, static_cast<WPARAM>(n.kind), n.percent);
+        });
     if (t.disconnect) {
         DebugOut("dial-up: the allowance is used up; hanging up as the plan says");
         HangUp();
@@ -425,9 +438,9 @@ void DialupSession::watchAllowance(std::int64_t sessionBytes, std::int64_t sessi
 void DialupSession::finishRecord() {
     // pppd that ended on its own took its interface and counters along.
     if (const std::optional<TrafficSample> read = traffic_.Read())
-        recorder_.Finish(read->bytesSent, read->bytesReceived, std::time(nullptr));
+        usage_.Finish(read->bytesSent, read->bytesReceived, std::time(nullptr));
     else
-        recorder_.Finish(lastRead_.bytesSent, lastRead_.bytesReceived, lastReadAt_);
+        usage_.Finish(lastRead_.bytesSent, lastRead_.bytesReceived, lastReadAt_);
 }
 
 void DialupSession::hangUpThen(std::function<void()> gone) {
@@ -513,7 +526,8 @@ void DialupSession::HangUp() {
 }
 
 void DialupSession::afterHangUp() {
-    recorder_.Reset();
+    usage_.Reset();
+    forgetAllowance();
     view_.ShowAllowance({});
     connected_ = false;
     view_.EnableButtons(true, false);

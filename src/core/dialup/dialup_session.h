@@ -10,6 +10,7 @@
 #include "core/dialup/dialup_timings.h"
 #include "core/dialup/dialup_view.h"
 #include "core/dialup/net_recorder.h"
+#include "core/dialup/session_usage_store.h"
 #include "core/dialup/remote_access.h"
 #include "core/dialup/traffic_stats.h"
 #include "core/dialup/traffic_tick.h"
@@ -49,12 +50,12 @@ struct DialupSessionSetup {
     // The low-signal test; dialling asks first when it says false.
     std::function<bool()> signalGoodEnough;
     std::string sysfsRoot = "/sys";
-    // Where usage rows go; empty: table net_time_record of db1.mdb in the
-    // working directory.
+    // Where usage rows go, on the store's worker; empty: table
+    // net_time_record of db1.mdb in usageFolder.
     CNetRecorder::RowSink recordSink;
     // The data plan, asked at each tick; empty: no allowances.
     std::function<UsagePlan()> plan;
-    // Holds the db1.mdb that the cycle's usage so far is read from.
+    // Holds the db1.mdb of the usage rows and of the cycle's usage so far.
     std::string usageFolder = ".";
     // Dialling again after a drop: what to dial with (empty: never), and
     // whether the card is free for it (empty: always).
@@ -139,7 +140,14 @@ private:
     void onPortBack(WPARAM stage);
     void reportActivity(bool busy);
     void watchAllowance(std::int64_t sessionBytes, std::int64_t sessionSeconds, std::time_t now);
-    void beginAllowance(std::int64_t sessionBytes, std::int64_t sessionSeconds, std::time_t now);
+    // Reads what the cycle used before on the store's worker; the ticks
+    // count the allowances once it has come.
+    void beginAllowance(std::int64_t sessionBytes, std::int64_t sessionSeconds, std::time_t now, int cycleStartDay);
+    void allowanceRead(std::uint64_t asked, const AllowanceStart& start, std::int64_t sessionBytes,
+                       std::int64_t sessionSeconds);
+    void tickAllowance();
+    // Answers of allowance reads asked before now are dropped.
+    void forgetAllowance();
     void status(const std::string& text, bool toPrompt);
 
     DialupSessionSetup setup_;
@@ -147,13 +155,18 @@ private:
     CRemoteAccess& ras_;
     CModemPort& port_;
     CTrafficStats traffic_;
-    CNetRecorder recorder_;
+    CSessionUsageStore usage_;
     CConnectionMonitor monitor_;
     TrafficTickState tick_;
     CAllowanceWatch allowance_;
     CReconnectSchedule reconnect_;
     LaterSteps steps_;  // the session's pauses: it never waits on the window thread
     bool allowanceBegun_ = false;
+    bool allowanceAsked_ = false;     // a read of the cycle is under way
+    std::uint64_t allowanceAsk_ = 0;  // names the read whose answer is awaited
+    // The session's figures at the latest tick, for the allowances.
+    std::int64_t sessionBytes_ = 0;
+    std::int64_t sessionSeconds_ = 0;
     bool firstTick_ = false;  // no row of this session is stored yet
     // What the tick read last, and when: what a connection whose counters
     // have gone is recorded and shown with.

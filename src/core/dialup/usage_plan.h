@@ -9,6 +9,7 @@ struct UsagePlan {
     int timeLimitHours = 0;        // 0: no time allowance
     bool disconnectAtLimit = false;
     bool reconnect = false;        // dial again after a drop the user did not ask for
+    bool HasAllowance() const { return dataLimitMB > 0 || timeLimitHours > 0; }
     bool operator==(const UsagePlan&) const = default;
 };
 

@@ -32,8 +32,8 @@ struct DialupPageSetup {
     QString subSkinFile;   // the secondary skin file, for the dialogs
     // Tests point these elsewhere.
     std::string sysfsRoot = "/sys";
-    CNetRecorder::RowSink recordSink;
-    std::string usageFolder = ".";  // holds the db1.mdb the cycle's usage is read from
+    CNetRecorder::RowSink recordSink;  // called on the store's worker
+    std::string usageFolder = ".";  // holds the db1.mdb of the usage rows and the cycle's usage
     DialupTimings timings;
 };
 

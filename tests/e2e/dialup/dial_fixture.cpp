@@ -11,6 +11,7 @@
 
 #include "core/dialup/connection_list.h"
 #include "core/dialup/process_info.h"
+#include "core/store/store_worker.h"
 
 #include <csignal>
 #include <cstdlib>
@@ -51,6 +52,8 @@ void DialFixture::SetUp() {
 }
 
 void DialFixture::TearDown() {
+    // The usage rows still on the store's worker go in before their folder goes.
+    EXPECT_TRUE(StoreWorker().WaitDone(std::chrono::seconds(30)));
     for (const auto& name : behaviour_) ::unsetenv(name.c_str());
 }
 

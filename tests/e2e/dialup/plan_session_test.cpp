@@ -9,6 +9,7 @@
 #include "core/platform/alert.h"
 #include "core/messages.h"
 #include "core/store/net_time_table.h"
+#include "core/store/store_worker.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -164,6 +165,8 @@ protected:
     }
 
     std::vector<NetTimeRow> Rows() {
+        // The rows are written on the store's worker.
+        EXPECT_TRUE(StoreWorker().WaitDone(30s));
         std::vector<NetTimeRow> rows;
         EXPECT_EQ(CNetTimeTable(temp.path()).LoadOrdered(rows), 1);
         return rows;
@@ -219,11 +222,12 @@ TEST_F(PlanSessionTest, TimeAllowanceCountsTheCyclesEarlierSessions) {
     DialupSession& s = Session();
     DialAndConnect(s);
     s.OnTick();
-    queue.Pump();
+    // The cycle is read, and the notice noted, on the store's worker.
+    ASSERT_TRUE(PumpUntil([&] { return !AllowanceNotices().empty(); }));
     EXPECT_EQ(AllowanceNotices(), (std::vector<std::pair<WPARAM, LPARAM>>{{kTime, 80}}));
     EXPECT_TRUE(view.allowance.rfind("剩余时间 0:00:0", 0) == 0) << view.allowance;
     ASSERT_TRUE(TickUntil(s, [&] { return !s.connected(); }, 10s));
-    queue.Pump();
+    ASSERT_TRUE(PumpUntil([&] { return AllowanceNotices().size() >= 2; }));
     EXPECT_EQ(AllowanceNotices(), (std::vector<std::pair<WPARAM, LPARAM>>{{kTime, 80}, {kTime, 100}}));
 }
 

@@ -2,6 +2,7 @@
 #include "core/dialup/dialup_session.h"
 #include "core/dialup/net_record_list.h"
 #include "core/store/net_time_table.h"
+#include "core/store/store_worker.h"
 #include "core/platform/alert.h"
 #include "core/messages.h"
 
@@ -120,6 +121,8 @@ protected:
     std::unique_ptr<DialupSession> session;
     // What landed in net_time_record.
     std::vector<NetTimeRow> Rows() {
+        // The rows are written on the store's worker.
+        EXPECT_TRUE(StoreWorker().WaitDone(30s));
         std::vector<NetTimeRow> rows;
         EXPECT_EQ(CNetTimeTable(temp.path()).LoadOrdered(rows), 1);
         return rows;

@@ -146,6 +146,21 @@ std::string FaultRun::Trace() {
     return t;
 }
 
+OtherProgramsLock::OtherProgramsLock(const std::string& databasePath) {
+    EXPECT_EQ(sqlite3_open(databasePath.c_str(), &db_), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db_, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; "
+                                "UPDATE Contacts SET Notes = Notes WHERE 0;", nullptr, nullptr, nullptr),
+              SQLITE_OK)
+        << sqlite3_errmsg(db_);
+}
+
+void OtherProgramsLock::Release() {
+    if (!db_) return;
+    sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(db_);
+    db_ = nullptr;
+}
+
 std::string IntegrityCheck(const std::string& databasePath) {
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(databasePath.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {

@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <string>
 
+struct sqlite3;
+
 namespace nb::test {
 
 inline const std::string kPortLost = "通信端口已经失效！请插回上网卡";
@@ -53,6 +55,20 @@ private:
     std::string commands_;
     std::string settingsFile_;
     int fed_ = 0;
+};
+
+// Holds db1.mdb as another program would: an exclusive lock that every
+// connection of the program waits out its busy time for, and fails.
+class OtherProgramsLock {
+public:
+    explicit OtherProgramsLock(const std::string& databasePath);
+    ~OtherProgramsLock() { Release(); }
+    OtherProgramsLock(const OtherProgramsLock&) = delete;
+    OtherProgramsLock& operator=(const OtherProgramsLock&) = delete;
+    void Release();
+
+private:
+    sqlite3* db_ = nullptr;
 };
 
 // "ok" for a sound file; else SQLite's findings or why it could not look.

@@ -11,7 +11,6 @@
 
 #include <cstdio>
 #include <iostream>
-#include <sqlite3.h>
 #include <thread>
 
 namespace nb::test {
@@ -75,29 +74,6 @@ TEST(StoreFaults, GarbageInPlaceOfTheFileRingsWithoutANameWithTheStoresMessageAn
     ASSERT_TRUE(left.open(QIODevice::ReadOnly));
     EXPECT_EQ(left.readAll(), garbage) << "the file the user had is not replaced";
 }
-
-// Holds db1.mdb as another program would: an exclusive lock that every
-// connection of the program waits out its busy time for, and fails.
-class OtherProgramsLock {
-public:
-    explicit OtherProgramsLock(const std::string& db) {
-        EXPECT_EQ(sqlite3_open(db.c_str(), &db_), SQLITE_OK);
-        EXPECT_EQ(sqlite3_exec(db_, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; "
-                                    "UPDATE Contacts SET Notes = Notes WHERE 0;", nullptr, nullptr, nullptr),
-                  SQLITE_OK)
-            << sqlite3_errmsg(db_);
-    }
-    ~OtherProgramsLock() { Release(); }
-    void Release() {
-        if (!db_) return;
-        sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
-        sqlite3_close(db_);
-        db_ = nullptr;
-    }
-
-private:
-    sqlite3* db_ = nullptr;
-};
 
 // Another program holds db1.mdb for 6 s while a call rings and is missed, a
 // message is sent and another arrives: the window goes on while the caller's

@@ -3,7 +3,8 @@
 // every other user.
 #include "../faults/fault_run.h"
 #include "remote_run.h"
-#include "core/store/net_time_table.h"
+#include "core/dialup/net_recorder.h"
+#include "core/dialup/usage_time.h"
 
 #include <QDir>
 #include <QFile>
@@ -193,17 +194,14 @@ TEST(RemoteE2e, AFailedDialCleansUpWhileTheWindowAnswers) {
 }
 
 // A run killed 9 during a data session far shorter than the first periodic
-// row: the session is in the history already, and the next start removes
-// the chat file the dead run left in the runtime folder, hangs up the pppd
-// that outlived it and finds the card out of its data call.
+// row: the session is in the history already, short of a few seconds at
+// most, and the next start removes the chat file the dead run left in the
+// runtime folder, hangs up the pppd that outlived it and finds the card out
+// of its data call.
 TEST(RemoteE2e, ASessionOfAKilledRunKeepsItsRowAndTheNextStartClearsItsChatFile) {
     AppRun app;
     app.WriteSettings(SettingsWithFakePppd(app));
-    // The stand-in's counters, where the program reads them.
-    QProcessEnvironment env;
-    const QString counters = QString::fromStdString(app.workdir()) + QStringLiteral("/link");
-    env.insert("NB_FAKE_PPPD_SYSFS", counters);
-    env.insert("NB3150_TEST_SYSFS", counters);
+    QProcessEnvironment env = CountedLinkEnvironment(app);
     env.insert("NB_FAKE_PPPD_OUTLIVE", "1");
     app.Start({}, env);
     ASSERT_TRUE(app.WaitForEvent("activity 10", kStartUp));
@@ -213,17 +211,20 @@ TEST(RemoteE2e, ASessionOfAKilledRunKeepsItsRowAndTheNextStartClearsItsChatFile)
     const std::string chat = app.environment().value("XDG_RUNTIME_DIR").toStdString() + "/lumo-nb3150/chat-" +
                              std::to_string(app.Pid()) + "-1";
     EXPECT_TRUE(QFile::exists(QString::fromStdString(chat))) << chat;
-    const auto usage = [&app] {
-        const Result<std::vector<NetTimeRow>> rows = CNetTimeTable(app.workdir()).Rows();
-        return rows ? rows.value() : std::vector<NetTimeRow>{};
-    };
+    const auto usage = [&app] { return UsageRows(app); };
     ASSERT_TRUE(PollUntil([&] { return !usage().empty(); }, 20s)) << "no row while connected";
     const int idleBefore = app.CountEvent("activity 10");
+    // Past the first rewrites of the row under way.
+    QThread::sleep(2 * kSecondsPerRewrite - 2);
+    const CivilSeconds killedAt = LocalCivilTime(std::time(nullptr));
     app.Kill();
     const std::vector<NetTimeRow> rows = usage();
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_NE(rows[0].start_time, "");
     EXPECT_NE(rows[0].data_get, "0");
+    const CivilSeconds lost = killedAt - ParseRecordTime(rows[0].end_time).value_or(0);
+    std::cout << "[ usage ] killed run: the row ends " << lost << " s before the kill\n";
+    EXPECT_LE(lost, kSecondsPerRewrite + 1) << rows[0].end_time;
     EXPECT_TRUE(QFile::exists(QString::fromStdString(chat))) << "nobody removed it yet";
     EXPECT_TRUE(app.card().InDataMode()) << "the dead run's pppd holds the call";
 

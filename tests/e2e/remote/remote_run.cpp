@@ -23,6 +23,19 @@ std::string SettingsWithFakePppd(const AppRun& app) {
     return settings;
 }
 
+QProcessEnvironment CountedLinkEnvironment(const AppRun& app) {
+    QProcessEnvironment env;
+    const QString counters = QString::fromStdString(app.workdir()) + QStringLiteral("/link");
+    env.insert("NB_FAKE_PPPD_SYSFS", counters);
+    env.insert("NB3150_TEST_SYSFS", counters);
+    return env;
+}
+
+std::vector<NetTimeRow> UsageRows(const AppRun& app) {
+    const Result<std::vector<NetTimeRow>> rows = CNetTimeTable(app.workdir()).Rows();
+    return rows ? rows.value() : std::vector<NetTimeRow>{};
+}
+
 bool HasLine(const std::string& text, const std::string& line) {
     return ("\n" + text).find("\n" + line + "\n") != std::string::npos;
 }

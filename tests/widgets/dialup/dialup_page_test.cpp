@@ -9,6 +9,7 @@
 #include "core/card/modem_port.h"
 #include "core/card/signal_history.h"
 #include "core/messages.h"
+#include "core/store/store_worker.h"
 #include "temp_folder.h"
 #include "usage_rows.h"
 #include "gui/skin/skin_view.h"
@@ -76,7 +77,15 @@ protected:
         if (page) EXPECT_TRUE(test::PumpUntil([&] { return !page->session().returningPort(); }));
         page.reset();
         ras.reset();
+        // The usage rows go to `rows` on the store's worker.
+        EXPECT_TRUE(StoreWorker().WaitDone(30s));
         for (const auto& name : behaviour_) ::unsetenv(name.c_str());
+    }
+
+    // The usage rows, once the store's worker has written what it was handed.
+    const std::vector<NetTimeRow>& Rows() {
+        EXPECT_TRUE(StoreWorker().WaitDone(30s));
+        return rows;
     }
 
     void Behave(const char* name, const std::string& value) {
@@ -252,7 +261,7 @@ TEST_F(DialupPageTest, ConnectsCountsAndHangsUpWithEveryText) {
     ASSERT_TRUE(test::PumpUntil([&] { return !p.session().busy(); }));
     EXPECT_TRUE(port.IsOpen()) << "the port is back";
     EXPECT_TRUE(card.WaitForLine("AT+SMSC?", 2s)) << "the card was asked for its messages";
-    EXPECT_EQ(rows.size(), 1u) << "the usage record's last row";
+    EXPECT_EQ(Rows().size(), 1u) << "the usage record's last row";
     EXPECT_TRUE(Enabled("dial"));
     EXPECT_FALSE(Enabled("hangup"));
     ASSERT_TRUE(test::PumpUntil([&] { return main.activity.size() == 4; }));
@@ -401,9 +410,9 @@ TEST_F(DialupPageTest, CountersThatVanishKeepTheLastReading) {
     EXPECT_EQ(Text("sent"), sent);
     EXPECT_NE(received, QStringLiteral("0 KB"));
     p.HangUp();
-    ASSERT_EQ(rows.size(), 1u) << "the connection is recorded with the last reading";
+    ASSERT_EQ(Rows().size(), 1u) << "the connection is recorded with the last reading";
     ASSERT_TRUE(test::PumpUntil([&] { return !p.session().busy(); }));
-    EXPECT_NE(rows[0].data_get, "0");
+    EXPECT_NE(Rows()[0].data_get, "0");
 }
 
 } // namespace
