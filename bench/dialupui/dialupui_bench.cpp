@@ -32,8 +32,10 @@ void BM_UsageRecordsOpen(benchmark::State& state) {
     for (int day = 0; day < 365; ++day)
         for (int row = 0; row < 3; ++row)
             table.Append({"", stamp(day, row * 150), stamp(day, (row + 1) * 150), "123456", "7654321"});
+    // To the rows shown: they are read on the store's worker.
     for (auto _ : state) {
         nb::CNetRecordDlg dlg(nb::kNoWindow, {}, QString(), dir.path().toStdString());
+        while (dlg.Loading()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         benchmark::DoNotOptimize(dlg.lineCount());
     }
 }

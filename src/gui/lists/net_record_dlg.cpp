@@ -1,16 +1,21 @@
 #include "gui/lists/net_record_dlg.h"
 
 #include "core/dialup/net_record_list.h"
+#include "core/dialup/usage_note_table.h"
 #include "core/messages.h"
 #include "gui/lists/anchor_placement.h"
 #include "core/store/net_time_table.h"
+#include "core/store/store_error.h"
+#include "core/store/store_worker.h"
 #include "gui/lists/shown_values.h"
+#include "gui/shell/way_back.h"
 #include "gui/skin/message_box.h"
 #include "gui/skin/window_skin.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -37,8 +42,9 @@ CNetRecordDlg::CNetRecordDlg(HWND mainWindow, const WindowAnchors& at, const QSt
       directory_(std::move(directory)),
       list_(new QTreeWidget(this)),
       usage_(new CUsageSummaryView(directory_, std::move(usage), this)),
+      back_(WayBackTo(this)),
       stored_([this](const std::string& table, const std::string&) {
-          // A connection's rows come as it ends; later, on the window's thread.
+          // A connection's row comes while it runs and as it ends; later, on the window's thread.
           if (table == kNetTimeTableName)
               QMetaObject::invokeMethod(this, &CNetRecordDlg::Reload, Qt::QueuedConnection);
       }) {
@@ -88,14 +94,55 @@ CNetRecordDlg::CNetRecordDlg(HWND mainWindow, const WindowAnchors& at, const QSt
     PlaceAtAnchors(*this, at);
 }
 
+template <class Work, class Then>
+void CNetRecordDlg::ask(Work work, Then then) {
+    ++asking_;
+    StoreWorker().Run([back = back_, work = std::move(work), then = std::move(then), this]() mutable {
+        back->Post([this, result = work(), then = std::move(then)]() mutable {
+            --asking_;
+            then(result);
+        });
+    });
+}
+
+namespace {
+
+// The records and the carrier's figures, as the store gave them.
+struct StoredUsage {
+    Result<std::vector<NetTimeRow>> rows;
+    Result<std::vector<CarrierFigure>> figures;
+};
+
+} // namespace
+
 void CNetRecordDlg::Reload() {
+    ask(
+        [directory = directory_] {
+            Result<std::vector<NetTimeRow>> rows = CNetTimeTable(directory).Rows();
+            // A store whose records cannot be read is not asked for the figures.
+            Result<std::vector<CarrierFigure>> figures =
+                rows ? CUsageNoteTable(directory).CarrierFigures() : Result(std::vector<CarrierFigure>{});
+            return StoredUsage{std::move(rows), std::move(figures)};
+        },
+        [this](StoredUsage& read) {
+            // The store's words, and the list stays empty.
+            if (!read.rows) {
+                StoreCode(read.rows.failure(), OnStoreFailure::Return);
+                usage_->Show({}, {});
+                showRows({});
+                return;
+            }
+            usage_->Show(read.rows.value(), ValueOrReported(std::move(read.figures)));
+            showRows(read.rows.value());
+        });
+}
+
+void CNetRecordDlg::showRows(const std::vector<NetTimeRow>& rows) {
+    // A session's row is rewritten every few seconds: the user's place in the list stays.
+    const int current = list_->currentIndex().isValid() ? list_->currentIndex().row() : -1;
+    const int scrolled = list_->verticalScrollBar()->value();
     list_->clear();
     lines_ = 0;
-    std::vector<NetTimeRow> rows;
-    // A store that cannot be read has said so; the list stays empty.
-    const bool read = CNetTimeTable(directory_).LoadOrdered(rows) == 1;
-    usage_->Show(rows, read);
-    if (!read) return;
     for (const NetRecordLine& line : JoinNetRecords(rows)) {
         auto* item = new QTreeWidgetItem(list_);
         item->setText(0, ShownTime(line.start));
@@ -109,14 +156,22 @@ void CNetRecordDlg::Reload() {
         item->setTextAlignment(3, Qt::AlignRight | Qt::AlignVCenter);
         ++lines_;
     }
+    if (current >= 0 && current < lines_) list_->setCurrentItem(list_->topLevelItem(current));
+    list_->verticalScrollBar()->setValue(scrolled);
 }
 
 void CNetRecordDlg::Empty() {
     if (!ui::ConfirmDeleteAll(this, windowTitle(), lines_)) return;
-    CNetTimeTable(directory_).DeleteAll();
-    usage_->Show({});
-    list_->clear();
-    lines_ = 0;
+    ask([directory = directory_] { return CNetTimeTable(directory).Clear(); },
+        [this](const Result<bool>& cleared) {
+            // Refused, the records are still there and still shown.
+            if (!cleared) {
+                StoreCode(cleared.failure(), OnStoreFailure::Return);
+                return;
+            }
+            usage_->Show({}, {});
+            showRows({});
+        });
 }
 
 void CNetRecordDlg::done(int result) {

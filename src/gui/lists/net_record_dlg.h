@@ -1,7 +1,9 @@
 #pragma once
 // "上网记录": one line per data connection (its stored rows joined back
-// together), with buttons to empty the records and to reload them. Closing
-// tells the main window, which then destroys the window.
+// together), with buttons to empty the records and to reload them. The
+// store is read and emptied on its worker; the window shows the rows when
+// they come, or tells what the store said. Closing tells the main window,
+// which then destroys the window.
 #include "gui/lists/usage_summary_view.h"
 #include "core/platform/window_message.h"
 #include "gui/shell/hub_windows.h"
@@ -9,11 +11,15 @@
 
 #include <QCoreApplication>
 #include <QDialog>
+#include <memory>
 #include <string>
+#include <vector>
 
 class QTreeWidget;
 
 namespace nb {
+
+class WayBack;
 
 class CNetRecordDlg final : public QDialog {
     Q_DECLARE_TR_FUNCTIONS(CNetRecordDlg)
@@ -28,8 +34,10 @@ public:
 
     // Button 1032.
     void Reload();
-    // Button 1031: the table and the list, without asking.
+    // Button 1031: the table and the list, once the user agrees.
     void Empty();
+    // A read or the emptying is still on the store's worker.
+    bool Loading() const { return asking_ > 0; }
 
     QTreeWidget& list() const { return *list_; }
     CUsageSummaryView& usage() const { return *usage_; }
@@ -38,11 +46,18 @@ public:
     void done(int result) override;
 
 private:
+    // `work` on the store's worker, `then` with its result here.
+    template <class Work, class Then>
+    void ask(Work work, Then then);
+    void showRows(const std::vector<NetTimeRow>& rows);
+
     HWND mainWindow_;
     std::string directory_;
     QTreeWidget* list_;
     CUsageSummaryView* usage_;
     int lines_ = 0;
+    int asking_ = 0;
+    std::shared_ptr<WayBack> back_;
     StoredRowSubscription stored_;
 };
 

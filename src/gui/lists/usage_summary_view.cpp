@@ -2,6 +2,8 @@
 
 #include "core/dialup/usage_note_table.h"
 #include "core/store/store_error.h"
+#include "core/store/store_worker.h"
+#include "gui/shell/way_back.h"
 #include "core/platform/debug.h"
 #include "core/platform/module_loader.h"
 
@@ -12,6 +14,7 @@
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <optional>
 
 namespace nb {
 namespace {
@@ -45,7 +48,8 @@ CUsageSummaryView::CUsageSummaryView(std::string directory, UsageViewSetup setup
       setup_(std::move(setup)),
       totals_(new QTreeWidget(this)),
       carrier_(new QDoubleSpinBox(this)),
-      chart_(MakeChart(setup_.chartModule, {tr("本计费周期每日流量 (MB)"), tr("发送"), tr("接收")}, this)) {
+      chart_(MakeChart(setup_.chartModule, {tr("本计费周期每日流量 (MB)"), tr("发送"), tr("接收")}, this)),
+      back_(WayBackTo(this)) {
     setObjectName(QStringLiteral("usageSummary"));
     totals_->setObjectName(QStringLiteral("usageTotals"));
     totals_->setAccessibleName(tr("流量统计"));
@@ -85,11 +89,9 @@ CUsageSummaryView::CUsageSummaryView(std::string directory, UsageViewSetup setup
     else layout->addStretch(1);
 }
 
-void CUsageSummaryView::Show(const std::vector<NetTimeRow>& rows, bool storeReadable) {
+void CUsageSummaryView::Show(const std::vector<NetTimeRow>& rows, const std::vector<CarrierFigure>& figures) {
     rows_ = UsageIntervals(rows);
-    figures_.clear();
-    // A store that cannot be read has said so; its figures stay empty.
-    if (storeReadable) figures_ = ValueOrReported(CUsageNoteTable(directory_).CarrierFigures());
+    figures_ = figures;
     summarise();
 }
 
@@ -163,17 +165,24 @@ const CycleUsage& CUsageSummaryView::chosenCycle() const {
 
 void CUsageSummaryView::SetCarrierFigure(double mb) {
     const CivilDate cycle = chosenCycle().period.First();
-    CUsageNoteTable notes(directory_);
     const std::time_t now = setup_.clock ? setup_.clock() : std::time(nullptr);
-    const Result<bool> stored =
-        mb < 0 ? notes.RemoveCarrierFigure(cycle)
-               : notes.PutCarrierFigure({cycle, static_cast<std::int64_t>(mb * kBytesPerMB + 0.5), LocalCivilTime(now)});
-    if (StoreCode(stored, 1) == 1) {
-        // A figure that was stored but cannot be read back leaves the ones shown.
-        Result<std::vector<CarrierFigure>> again = notes.CarrierFigures();
-        if (StoreCode(again, 1) == 1) figures_ = std::move(again.value());
-    }
-    summarise();
+    const std::optional<CarrierFigure> figure =
+        mb < 0 ? std::nullopt
+               : std::optional(
+                     CarrierFigure{cycle, static_cast<std::int64_t>(mb * kBytesPerMB + 0.5), LocalCivilTime(now)});
+    ++storing_;
+    StoreWorker().Run([back = back_, directory = directory_, cycle, figure, this] {
+        CUsageNoteTable notes(directory);
+        const Result<bool> stored = figure ? notes.PutCarrierFigure(*figure) : notes.RemoveCarrierFigure(cycle);
+        Result<std::vector<CarrierFigure>> now =
+            stored ? notes.CarrierFigures() : Result<std::vector<CarrierFigure>>(stored.failure());
+        back->Post([this, now = std::move(now)]() mutable {
+            --storing_;
+            // A figure the store refused, or cannot read back, leaves the ones shown.
+            if (StoreCode(now, 1) == 1) figures_ = std::move(now.value());
+            summarise();
+        });
+    });
 }
 
 } // namespace nb

@@ -2,6 +2,7 @@
 #include "gui/shell/qt_dispatcher.h"
 #include "core/platform/debug.h"
 #include "core/messages.h"
+#include "core/store/db_options.h"
 #include "core/store/net_time_table.h"
 #include "gui/lists/shown_values.h"
 #include "temp_folder.h"
@@ -15,9 +16,12 @@
 #include <ctime>
 #include <map>
 #include <fstream>
+#include <sqlite3.h>
 
 namespace nb {
 namespace {
+
+using namespace std::chrono_literals;
 
 class MainWindowStub : public MessageTarget {
 public:
@@ -33,6 +37,10 @@ class NetRecordDlgTest : public ::testing::Test {
 protected:
     void Add(const char* start, const char* end, const char* sent, const char* received) {
         ASSERT_EQ(CNetTimeTable(temp.path()).Append({"", start, end, sent, received}), 1);
+    }
+    // The window's read and emptying have answered.
+    static bool Settled(const CNetRecordDlg& dlg) {
+        return test::PumpUntil([&] { return !dlg.Loading() && !dlg.usage().Storing(); });
     }
     std::vector<QStringList> Lines(const CNetRecordDlg& dlg) const {
         std::vector<QStringList> lines;
@@ -58,6 +66,7 @@ TEST_F(NetRecordDlgTest, RowsOfOneConnectionShowAsOneLineWithGroupedSums) {
     CNetRecordDlg dlg(main.registration.handle(), at, test::ShippedSkinFile(QStringLiteral("经典"), "sub.000"),
                       temp.path());
     EXPECT_EQ(dlg.windowTitle(), QStringLiteral("上网记录"));
+    ASSERT_TRUE(Settled(dlg));
     ASSERT_EQ(dlg.lineCount(), 2);
     const std::vector<QStringList> expected = {
         {ShownTime("2024:05:01,10:00:00"), ShownTime("2024:05:01,10:05:09"), ShownVolume(2234568), ShownVolume(1235)},
@@ -76,6 +85,7 @@ TEST_F(NetRecordDlgTest, RowsOfOneConnectionShowAsOneLineWithGroupedSums) {
 TEST_F(NetRecordDlgTest, AConnectionEndedWhileTheRecordsAreOpenShowsAtOnce) {
     Add("2024:05:01,10:00:00", "2024:05:01,10:02:30", "1", "2");
     CNetRecordDlg dlg(main.registration.handle(), at, QString(), temp.path());
+    ASSERT_TRUE(Settled(dlg));
     ASSERT_EQ(dlg.lineCount(), 1);
     Add("2024:05:01,12:00:00", "2024:05:01,12:02:30", "3", "4");
     QTRY_COMPARE(dlg.lineCount(), 2);
@@ -84,19 +94,25 @@ TEST_F(NetRecordDlgTest, AConnectionEndedWhileTheRecordsAreOpenShowsAtOnce) {
 TEST_F(NetRecordDlgTest, EmptyingThenRefreshingShowsNothingAndClosingTellsTheMainWindow) {
     Add("2024:05:01,10:00:00", "2024:05:01,10:02:30", "1", "2");
     CNetRecordDlg dlg(main.registration.handle(), at, QString(), temp.path());
+    ASSERT_TRUE(Settled(dlg));
     ASSERT_EQ(dlg.lineCount(), 1);
     Add("2024:05:01,12:00:00", "2024:05:01,12:02:30", "3", "4");
+    ASSERT_TRUE(Settled(dlg));  // the announced row's own reload
     dlg.Reload();
+    ASSERT_TRUE(Settled(dlg));
     EXPECT_EQ(dlg.lineCount(), 2) << "a refresh reads the table again";
     test::BoxRecorder boxes;
     boxes.answer = QMessageBox::No;
     dlg.Empty();
+    EXPECT_FALSE(dlg.Loading()) << "the answer was no";
     EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("确定要删除“上网记录”中的全部 2 条记录吗？删除后无法恢复。")});
     EXPECT_EQ(dlg.lineCount(), 2) << "the answer was no";
     boxes.answer = QMessageBox::Yes;
     dlg.Empty();
+    ASSERT_TRUE(Settled(dlg));
     EXPECT_EQ(dlg.lineCount(), 0);
     dlg.Reload();
+    ASSERT_TRUE(Settled(dlg));
     EXPECT_EQ(dlg.list().topLevelItemCount(), 0);
     std::vector<NetTimeRow> rows;
     ASSERT_EQ(CNetTimeTable(temp.path()).LoadOrdered(rows), 1);
@@ -133,6 +149,7 @@ TEST_F(NetRecordDlgTest, SummaryAndChartOfTheCycleWithTheCarriersFigure) {
     for (const char* skin : {"经典", "夜色"}) {
         CNetRecordDlg dlg(main.registration.handle(), at, test::ShippedSkinFile(QString::fromUtf8(skin), "sub.000"),
                           temp.path(), UsageViewSetup{1, FridayNoon, NB_CHART_MODULE});
+        ASSERT_TRUE(Settled(dlg));
         EXPECT_EQ(dlg.lineCount(), 4) << "the odd row is listed as it is";
         const QTreeWidget& totals = dlg.usage().totals();
         ASSERT_EQ(totals.topLevelItemCount(), 4);
@@ -164,11 +181,13 @@ TEST_F(NetRecordDlgTest, SummaryAndChartOfTheCycleWithTheCarriersFigure) {
             // The bill said 7 MB on the 18th: that and nothing since.
             dlg.findChild<QDoubleSpinBox*>(QStringLiteral("carrierFigure"))->setValue(7);
             dlg.usage().SetCarrierFigure(7);
+            ASSERT_TRUE(Settled(dlg));
             EXPECT_EQ(Row(totals, 2)[3], "7.00 MB（按运营商数字更正）");
             EXPECT_EQ(Row(totals, 2)[1], "5.81 MB") << "the program's own figure stays";
         } else {
             EXPECT_EQ(Row(totals, 2)[3], "7.00 MB（按运营商数字更正）") << "the correction was stored";
             dlg.usage().SetCarrierFigure(-1);
+            ASSERT_TRUE(Settled(dlg));
             EXPECT_EQ(Row(totals, 2)[3], "");
         }
         dlg.show();
@@ -185,6 +204,7 @@ TEST_F(NetRecordDlgTest, WithoutTheChartModuleTheTotalsStillShow) {
     CNetRecordDlg dlg(main.registration.handle(), at, QString(), temp.path(),
                       UsageViewSetup{1, FridayNoon, temp / "nb3150-chart.so"});
     SetDebugSink(nullptr);
+    ASSERT_TRUE(Settled(dlg));
     EXPECT_EQ(dlg.findChild<QChartView*>(), nullptr);
     ASSERT_EQ(dlg.usage().totals().topLevelItemCount(), 3);
     EXPECT_EQ(Row(dlg.usage().totals(), 0), (QStringList{"今天", "0.33 MB", "0:02:30", ""}));
@@ -197,8 +217,52 @@ TEST_F(NetRecordDlgTest, ADamagedDatabaseGivesAnEmptyListAndOneMessage) {
     { std::ofstream(temp / "db1.mdb") << "this is not a database, only text that fills the header page......"; }
     test::BoxRecorder boxes;
     CNetRecordDlg dlg(main.registration.handle(), at, QString(), temp.path());
+    ASSERT_TRUE(Settled(dlg));
     EXPECT_EQ(dlg.lineCount(), 0);
-    EXPECT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("file is not a database")});
+}
+
+// Another program holds db1.mdb: the window is there at once and shows the
+// rows when the file is free; an emptying the store refuses is told, and
+// the records stay listed and stored.
+TEST_F(NetRecordDlgTest, AFileHeldElsewhereHoldsUpOnlyTheRows) {
+    Add("2024:05:01,10:00:00", "2024:05:01,10:02:30", "1", "2");
+    sqlite3* holder = nullptr;
+    const auto hold = [&] {
+        ASSERT_EQ(sqlite3_open((temp / "db1.mdb").c_str(), &holder), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(holder, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; "
+                                       "UPDATE net_time_record SET data_get = data_get WHERE 0",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+    };
+    const auto release = [&] {
+        sqlite3_exec(holder, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(holder);
+    };
+    hold();
+    test::BoxRecorder boxes;
+    CNetRecordDlg dlg(main.registration.handle(), at, QString(), temp.path());
+    test::PumpFor(300ms);
+    EXPECT_TRUE(dlg.Loading()) << "the read waits for the file";
+    EXPECT_EQ(dlg.lineCount(), 0);
+    release();
+    ASSERT_TRUE(Settled(dlg));
+    EXPECT_EQ(dlg.lineCount(), 1);
+    EXPECT_TRUE(boxes.boxes.empty());
+
+    SetBusyTimeoutMs(200);
+    hold();
+    boxes.answer = QMessageBox::Yes;
+    dlg.Empty();
+    ASSERT_TRUE(Settled(dlg));
+    release();
+    SetBusyTimeoutMs(kDefaultBusyTimeoutMs);
+    ASSERT_EQ(boxes.Texts().size(), 2) << "the question, then the store's answer";
+    EXPECT_EQ(boxes.Texts()[1], QStringLiteral("database is locked"));
+    EXPECT_EQ(dlg.lineCount(), 1) << "still stored, still shown";
+    std::vector<NetTimeRow> rows;
+    ASSERT_EQ(CNetTimeTable(temp.path()).LoadOrdered(rows), 1);
+    EXPECT_EQ(rows.size(), 1u);
 }
 
 } // namespace

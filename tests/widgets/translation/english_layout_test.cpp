@@ -145,6 +145,7 @@ TEST_F(EnglishWindows, DialogsGiveTheirTextsRoom) {
     CLowSignalDlg lowSignal;
     Check(lowSignal, "lowsignal");
     CNetRecordDlg records(kNoWindow, {}, {}, folder.path().toStdString());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !records.Loading(); }, 30000));
     Check(records, "netrecords");
     CSpeedWnd speed;
     Check(speed, "speed");
