@@ -210,6 +210,7 @@ int CCardApp::Run() {
     parts.settings = &settings;
     parts.settingsFile = settingsFile;
     parts.notices = DesktopNotices();
+    parts.clock = testhooks::RingClock();
     const CMainDlg* shown = nullptr;  // the window, once it exists
     if (options_.simulate)
         parts.simulation = std::make_unique<CCardSimulation>(CCardSimulation::Links{

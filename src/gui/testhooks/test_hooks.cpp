@@ -17,6 +17,7 @@
 #include <fstream>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <sstream>
 
 namespace nb::testhooks {
@@ -74,13 +75,27 @@ std::string SysfsRoot(std::string normal) {
     return v ? v : normal;
 }
 
-std::chrono::milliseconds ProbePause(std::chrono::milliseconds normal) {
-    const char* v = env("NB3150_TEST_PROBE_PAUSE_MS");
-    if (!v) return normal;
+// Milliseconds up to a minute from `name`; none when unset or not a number.
+std::optional<std::chrono::milliseconds> envMs(const char* name) {
+    const char* v = env(name);
+    if (!v) return std::nullopt;
     char* end = nullptr;
     const long ms = std::strtol(v, &end, 10);
-    if (end == v || *end != '\0' || ms < 0 || ms > 60000) return normal;
+    if (end == v || *end != '\0' || ms < 0 || ms > 60000) return std::nullopt;
     return std::chrono::milliseconds(ms);
+}
+
+std::chrono::milliseconds ProbePause(std::chrono::milliseconds normal) {
+    return envMs("NB3150_TEST_PROBE_PAUSE_MS").value_or(normal);
+}
+
+std::function<std::int64_t()> RingClock() {
+    const auto second = envMs("NB3150_TEST_RING_SECOND_MS");
+    if (!second || second->count() == 0) return {};
+    return [tick = second->count()] {
+        const auto now = std::chrono::steady_clock::now().time_since_epoch();
+        return static_cast<std::int64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count() / tick);
+    };
 }
 
 bool CommandPausesOff() {

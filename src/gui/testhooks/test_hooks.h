@@ -15,6 +15,9 @@
 //                                     (the default button) without showing.
 //   NB3150_TEST_PROBE_PAUSE_MS=N      pause between two unanswered "AT"
 //                                     probes at start-up (normally 5000).
+//   NB3150_TEST_RING_SECOND_MS=N      the ring's quiet spells (after the
+//                                     start, a rejected and a missed call)
+//                                     count seconds of N ms (normally 1000).
 //   NB3150_TEST_NO_COMMAND_PAUSES=1   no settling pause after the start-up
 //                                     commands (the start-up benchmark).
 //   NB3150_TEST_PIN_ANSWERS=A,B,...   answers for the PIN dialog, one per
@@ -30,6 +33,8 @@
 //                                     lateness so far in whole milliseconds;
 //                                     removing FILE starts over.
 #include <chrono>
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -43,6 +48,8 @@ void Event(const std::string& line);
 void InstallMessageBoxLog();
 std::chrono::milliseconds ProbePause(std::chrono::milliseconds normal);
 bool CommandPausesOff();
+// The ring's clock of whole seconds; empty (the wall clock) unless NB3150_TEST_RING_SECOND_MS is set.
+std::function<std::int64_t()> RingClock();
 // The stand-in for the dial-up helper; empty when none is set.
 std::string DialSetupStandIn();
 // Where the link's counters are read; `normal` unless NB3150_TEST_SYSFS is set.

@@ -10,6 +10,7 @@ void Event(const std::string&) {}
 void InstallMessageBoxLog() {}
 std::chrono::milliseconds ProbePause(std::chrono::milliseconds normal) { return normal; }
 bool CommandPausesOff() { return false; }
+std::function<std::int64_t()> RingClock() { return {}; }
 std::string DialSetupStandIn() { return {}; }
 std::string SysfsRoot(std::string normal) { return normal; }
 void AnswerPinDialog(CPinDlg&) {}

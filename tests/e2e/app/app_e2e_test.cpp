@@ -3,7 +3,6 @@
 // card, a second copy and broken settings.
 #include "app_run.h"
 
-#include <QThread>
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
@@ -101,9 +100,10 @@ TEST(AppStartUp, SilentCardLeavesTheNoCardScreen) {
 
 TEST(AppCalls, MissedCallLeavesOneRowWithTheCallersNumber) {
     AppRun app;
+    app.ShortenRingQuiet();
     app.Start();
     ASSERT_TRUE(app.WaitForEvent("activity 10", kStartUp));
-    QThread::sleep(4);  // past the quiet start
+    app.WaitOutRingQuiet();
     EXPECT_EQ(app.card().Control("ring 13800138000").rfind("OK", 0), 0u);
     ASSERT_TRUE(app.WaitForEvent("activity 7", 10s));
     EXPECT_EQ(app.card().Control("missed").rfind("OK", 0), 0u);
@@ -119,6 +119,7 @@ TEST(AppCalls, TheSoundModuleComesWithTheFirstRing) {
     const std::string shipped = "/sound/ring/经典.wav";
     settings.replace(settings.find("/sound/ring/ring.wav"), 20, shipped);
     app.WriteSettings(settings);
+    app.ShortenRingQuiet();
     app.Start();
     ASSERT_TRUE(app.WaitForEvent("activity 10", kStartUp));
     const auto mapped = [&app] {
@@ -127,7 +128,7 @@ TEST(AppCalls, TheSoundModuleComesWithTheFirstRing) {
             if (line.find("nb3150-sound.so") != std::string::npos) return true;
         return false;
     };
-    QThread::sleep(4);  // past the quiet start
+    app.WaitOutRingQuiet();
     EXPECT_FALSE(mapped());
     EXPECT_EQ(app.card().Control("ring 13800138000").rfind("OK", 0), 0u);
     ASSERT_TRUE(app.WaitForEvent("activity 7", 10s));

@@ -84,6 +84,7 @@ QProcessEnvironment AppRun::environment() const {
 
 void AppRun::Start(const QStringList& extraArgs, const QProcessEnvironment& extraEnv) {
     QProcessEnvironment env = environment();
+    if (ringSecond_ != 1s) env.insert("NB3150_TEST_RING_SECOND_MS", QString::number(ringSecond_.count()));
     for (const QString& key : extraEnv.keys()) env.insert(key, extraEnv.value(key));
     process_.setProcessEnvironment(env);
     process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);

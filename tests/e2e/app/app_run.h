@@ -74,6 +74,12 @@ public:
     std::string WorstLatenessAfter() const;
     // Forgets the lateness so far; the window notices within a second.
     void RestartHeartbeat() const;
+    // The ring's quiet spells (after the start and after a missed call) in
+    // tenths of seconds, for a run that only waits them out; before Start.
+    void ShortenRingQuiet() { ringSecond_ = 100ms; }
+    // How long after the start or a missed call a ring counts again.
+    std::chrono::milliseconds RingQuiet() const { return 5 * ringSecond_; }
+    void WaitOutRingQuiet() const { QThread::msleep(RingQuiet().count()); }
 
     cardsim::SimCard& card() { return card_; }
     // The program's port: a link of this run's own to the card while it is
@@ -91,6 +97,7 @@ private:
     QTemporaryDir dir_;
     cardsim::SimCard card_;
     QProcess process_;
+    std::chrono::milliseconds ringSecond_ = 1s;
 };
 
 // Rows of a contact-shaped table: the MobilePhone column.

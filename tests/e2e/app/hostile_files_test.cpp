@@ -34,9 +34,10 @@ long peakKib(qint64 pid) {
 // Started, a ring answered on the window (the ring sound is looked at), the
 // missed call stored: the window never waited on a file.
 long runThroughACall(AppRun& app) {
+    app.ShortenRingQuiet();
     app.Start();
     EXPECT_TRUE(app.WaitForEvent("activity 10", kUsualStart));
-    QThread::sleep(4);  // past the quiet start
+    app.WaitOutRingQuiet();
     app.card().Control("ring 13800138000");
     EXPECT_TRUE(app.WaitForEvent("activity 7", 10s));
     app.card().Control("missed");

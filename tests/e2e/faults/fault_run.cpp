@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QThread>
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
@@ -109,8 +110,22 @@ int FaultRun::SettledThreads() const {
 }
 
 int FaultRun::SettledDescriptors() const {
-    const std::string fds = "/proc/" + std::to_string(app_.Pid()) + "/fd";
-    return leastOverASecond([&] { return entriesOf(fds); });
+    const std::string proc = "/proc/" + std::to_string(app_.Pid());
+    return leastOverASecond(
+        [&] { return entriesOf(proc + "/fd") - pooledThreadsIn(proc + "/task") - StoreConnections(); });
+}
+
+int FaultRun::StoreConnections() const {
+    const std::filesystem::path database = app_.DatabasePath();
+    int connections = 0;
+    std::error_code ec;
+    for (const auto& fd : std::filesystem::directory_iterator("/proc/" + std::to_string(app_.Pid()) + "/fd", ec))
+        connections += std::filesystem::read_symlink(fd.path(), ec) == database;
+    return connections;
+}
+
+int FaultRun::Threads() const {
+    return entriesOf("/proc/" + std::to_string(app_.Pid()) + "/task");
 }
 
 bool FaultRun::Feed(const std::string& line) {

@@ -36,10 +36,14 @@ public:
     bool WaitBackAtIdle(int cards, std::chrono::milliseconds limit);
     // The program's threads and open descriptors, the least seen in a
     // second: a signal poll's passing worker is no leak. Qt's pooled
-    // workers are left out: the pool bounds them and ends each 30 s after
-    // its last job, whatever the program does.
+    // workers, and the wake-up descriptor each holds, are left out: the pool
+    // bounds them and ends each 30 s after its last job, whatever the
+    // program does. So are the database's connections: each thread that has
+    // used the store keeps one, whichever worker the pool gave the job to.
     int SettledThreads() const;
     int SettledDescriptors() const;
+    int StoreConnections() const;
+    int Threads() const;
 
     // The seeded rows are all there, and SQLite finds the file sound.
     void ExpectSeededRowsIntact() const;

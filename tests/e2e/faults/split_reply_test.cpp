@@ -3,7 +3,6 @@
 // PIN and a missed call come out as they do with whole replies.
 #include "fault_run.h"
 
-#include <QThread>
 #include <gtest/gtest.h>
 
 namespace nb::test {
@@ -20,6 +19,7 @@ TEST(ByteByByteCard, StartUpPinAndAMissedCallComeOutWhole) {
     FaultRun run(byteByByte("PIN"));
     QProcessEnvironment env;
     env.insert("NB3150_TEST_PIN_ANSWERS", "1234");
+    run.app().ShortenRingQuiet();
     run.Start({}, env);
     ASSERT_TRUE(run.app().WaitForEvent("activity 10", 40s)) << run.Trace();
     ASSERT_TRUE(run.app().WaitForCardLine("AT+CSQ?", 10s));
@@ -31,7 +31,7 @@ TEST(ByteByByteCard, StartUpPinAndAMissedCallComeOutWhole) {
               expected);
     EXPECT_EQ(run.card().State().ruim, "READY");
 
-    QThread::sleep(4);  // past the quiet start
+    run.app().WaitOutRingQuiet();
     run.card().Control("ring 13800138000");
     ASSERT_TRUE(run.app().WaitForEvent("activity 7", 10s)) << run.Trace();
     run.card().Control("missed");

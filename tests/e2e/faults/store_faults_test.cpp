@@ -6,7 +6,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QThread>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -19,9 +18,10 @@ namespace {
 constexpr auto kStartUp = 40s;
 
 void startIdle(FaultRun& run) {
+    run.app().ShortenRingQuiet();
     run.Start();
     ASSERT_TRUE(run.app().WaitForEvent("activity 10", kStartUp)) << run.Trace();
-    QThread::sleep(4);  // past the quiet start, so the card's rings count
+    run.app().WaitOutRingQuiet();
 }
 
 TEST(StoreFaults, ReadOnlyFileRefusesTheRowWithTheStoresMessageAndKeepsTheRest) {

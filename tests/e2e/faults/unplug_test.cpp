@@ -103,9 +103,10 @@ INSTANTIATE_TEST_SUITE_P(Exchanges, PulledCard, testing::ValuesIn(exchanges()),
 
 TEST(PulledCard, RingingCallIsKeptAsMissed) {
     FaultRun run;
+    run.app().ShortenRingQuiet();
     run.Start();
     ASSERT_TRUE(run.app().WaitForEvent("activity 10", kStartUp));
-    QThread::sleep(4);  // past the quiet start, so the card's rings count
+    run.app().WaitOutRingQuiet();
     ASSERT_EQ(run.card().Control("ring 13800138000").rfind("OK", 0), 0u);
     ASSERT_TRUE(run.app().WaitForEvent("activity 7", 10s)) << run.Trace();
     run.card().Unplug();

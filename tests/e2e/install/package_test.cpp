@@ -97,7 +97,8 @@ TEST(Package, InstalledProgramHoldsNoTestHook) {
     ASSERT_FALSE(installed.empty());
     for (const char* hook : {"NB3150_TEST_EVENT_LOG", "NB3150_TEST_MESSAGEBOX_LOG", "NB3150_TEST_COMMANDS",
                              "NB3150_TEST_DIAL_SETUP", "NB3150_TEST_HEARTBEAT_LOG", "NB3150_TEST_NO_COMMAND_PAUSES",
-                             "NB3150_TEST_PROBE_PAUSE_MS", "NB3150_TEST_PIN_ANSWERS", "feed-miss "}) {
+                             "NB3150_TEST_PROBE_PAUSE_MS", "NB3150_TEST_PIN_ANSWERS", "NB3150_TEST_RING_SECOND_MS",
+                             "feed-miss "}) {
         EXPECT_EQ(installed.find(hook), std::string::npos) << hook;
         EXPECT_NE(testBuild.find(hook), std::string::npos) << hook;
     }

@@ -17,8 +17,6 @@ namespace nb::test {
 namespace {
 
 constexpr int kPulls = 20;
-// Rings this soon after the start or a missed call are dropped unseen.
-constexpr auto kRingQuiet = 5s;
 const QString kCardLostNotice = QStringLiteral("通信端口已经失效");
 
 using CardComesAndGoes = PrivateBusTest;
@@ -46,6 +44,9 @@ std::string ThreadNames(qint64 pid) {
 
 TEST_F(CardComesAndGoes, TwentyPullsAndReturns) {
     FaultRun run;
+    // Rings soon after the start or a missed call are dropped unseen: the
+    // twenty calls wait out the quiet spells, in tenths of seconds.
+    run.app().ShortenRingQuiet();
     run.Start({}, BusEnvironment());
     ASSERT_TRUE(run.app().WaitForEvent("activity 10", 40s)) << run.Trace();
     // What the program holds at idle after the first return.
@@ -64,7 +65,7 @@ TEST_F(CardComesAndGoes, TwentyPullsAndReturns) {
     int worst = -1;  // over the pulls and returns
     std::string worstAfter;
     for (int pull = 1; pull <= kPulls; ++pull) {
-        std::this_thread::sleep_until(quietSince + kRingQuiet);
+        std::this_thread::sleep_until(quietSince + run.app().RingQuiet());
         // Pulled as soon as the window has taken the call as missed.
         const int idle = run.app().CountEvent("activity 10");
         run.MissedCall("1380013" + std::to_string(1000 + pull));
@@ -94,6 +95,7 @@ TEST_F(CardComesAndGoes, TwentyPullsAndReturns) {
         << "after pull " << settled->pull << ": " << settled->threadNames << " now " << ThreadNames(run.app().Pid());
     EXPECT_EQ(run.SettledDescriptors(), settled->descriptors)
         << "after pull " << settled->pull << ": " << settled->descriptorNames << " now " << Descriptors(run.app().Pid());
+    EXPECT_LE(run.StoreConnections(), run.Threads()) << Descriptors(run.app().Pid());
     std::cout << "[ heartbeat ] " << kPulls << " pulls and returns: worst lateness " << worst << " ms (" << worstAfter << ")\n";
     EXPECT_GE(worst, 0) << "no heartbeat";
     EXPECT_LE(worst, kHeartbeatBoundMs) << worstAfter;

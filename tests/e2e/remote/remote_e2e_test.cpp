@@ -8,7 +8,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QThread>
 #include <gtest/gtest.h>
 #include <iostream>
 
@@ -41,6 +40,7 @@ TEST(RemoteE2e, WithoutARunningCopyEveryRequestSaysSo) {
 
 TEST(RemoteE2e, StatusWhileIdleAndWhileACallRings) {
     AppRun app;
+    app.ShortenRingQuiet();
     app.Start();
     ASSERT_TRUE(app.WaitForEvent("activity 10", kStartUp));
     ASSERT_TRUE(app.WaitForCardLine("AT+CSQ?", 10s));
@@ -52,7 +52,7 @@ TEST(RemoteE2e, StatusWhileIdleAndWhileACallRings) {
     EXPECT_NE(idle.out.find("\nmessages-waiting: "), std::string::npos) << idle.out;
     EXPECT_NE(idle.out.find("\nsignal: "), std::string::npos) << idle.out;
 
-    QThread::sleep(4);  // past the quiet start
+    app.WaitOutRingQuiet();
     ASSERT_EQ(app.card().Control("ring 13800138000").rfind("OK", 0), 0u);
     ASSERT_TRUE(app.WaitForEvent("activity 7", 10s));
     const Ran ringing = RunRequest(app, {"--status"});
