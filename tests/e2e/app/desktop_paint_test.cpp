@@ -3,8 +3,7 @@
 // menu, the About dialog and a list's menu show their drawing on the screen,
 // not a black rectangle, in both languages and at 1x and 2x. Set
 // NB3150_SCREENSHOT_DIR to keep the grabs as PPM files to look at.
-#include "app_run.h"
-#include "desktop_session.h"
+#include "desktop_run.h"
 
 #include <QDir>
 #include <QFile>
@@ -96,22 +95,14 @@ TEST_P(PaintedWindows, DialogsBoxesAndMenusShowTheirDrawing) {
     const Look look = GetParam();
     const std::string tag = std::string(look.name) + "-";
 
-    cardsim::CardState locked;
-    locked.ruim = "PIN";
-    locked.pin = "1234";
-    AppRun app(locked);
-    const std::string commands = app.workdir() + "/../commands.txt";
-    std::ofstream(commands).flush();
-    QProcessEnvironment env = desk.environment();
-    env.insert("QT_QPA_PLATFORM", "xcb");
+    AppRun app(LockedRuim());
+    QProcessEnvironment env;
     if (std::string(look.scale) != "1") env.insert("QT_SCALE_FACTOR", look.scale);
     if (look.english) {
         env.insert("LANG", look.locale);
         env.insert("LANGUAGE", "en");
     }
-    env.insert("NB3150_TEST_MESSAGEBOX_LOG", "");  // the boxes are shown and answered by keyboard
-    env.insert("NB3150_TEST_COMMANDS", QString::fromStdString(commands));
-    app.Start({}, env);
+    const std::string commands = StartOnDesktop(app, desk, env);
 
     const unsigned long pin = desk.WaitForWindow(titled(look, "RUIM卡被锁!", "RUIM card locked!"), kComesUp);
     ASSERT_NE(pin, 0u) << "no PIN dialog";

@@ -2,8 +2,7 @@
 // panel: a locked card's PIN dialog is in front of the splash and takes the
 // keyboard, also after a wrong PIN; the phone book opens on the screen, as
 // a window of the main window; at 2x the main window still fits the screen.
-#include "app_run.h"
-#include "desktop_session.h"
+#include "desktop_run.h"
 
 #include <algorithm>
 #include <fstream>
@@ -27,17 +26,8 @@ TEST(DesktopWindows, PinDialogInFrontAndTypedToThenThePhoneBookOnTheScreen) {
     DesktopSession desk;
     if (!desk.problem().isEmpty()) GTEST_SKIP() << desk.problem().toStdString();
 
-    cardsim::CardState locked;
-    locked.ruim = "PIN";
-    locked.pin = "1234";
-    AppRun app(locked);
-    const std::string commands = app.workdir() + "/../commands.txt";
-    std::ofstream(commands).flush();
-    QProcessEnvironment env = desk.environment();
-    env.insert("QT_QPA_PLATFORM", "xcb");
-    env.insert("NB3150_TEST_MESSAGEBOX_LOG", "");  // the boxes are shown and answered by keyboard
-    env.insert("NB3150_TEST_COMMANDS", QString::fromStdString(commands));
-    app.Start({}, env);
+    AppRun app(LockedRuim());
+    const std::string commands = StartOnDesktop(app, desk);
 
     const unsigned long pin = desk.WaitForWindow(QStringLiteral("^RUIM卡被锁!$"), kShowUp);
     ASSERT_NE(pin, 0u) << "no PIN dialog on the screen";

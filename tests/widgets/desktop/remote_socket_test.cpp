@@ -34,6 +34,17 @@ public:
     std::optional<RemoteReply> reply;  // answered at once when set
 };
 
+// A Unix stream socket bound at `path`, -1 when it cannot be.
+int BoundSocket(const std::string& path) {
+    const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::copy(path.begin(), path.end(), address.sun_path);
+    if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) return fd;
+    close(fd);
+    return -1;
+}
+
 struct Asked {
     int code;
     std::string out, err;
@@ -121,11 +132,8 @@ TEST_F(RemoteSocketTest, AskerGivesUpOnAnAnswerThatNeverComes) {
 TEST_F(RemoteSocketTest, NoRunningCopy) {
     // A socket a crashed copy left behind: bound, nobody listening.
     const std::string stale = dir.filePath(QStringLiteral("stale")).toStdString();
-    const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::copy(stale.begin(), stale.end(), address.sun_path);
-    ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    const int fd = BoundSocket(stale);
+    ASSERT_GE(fd, 0);
     close(fd);
 
     for (const std::string& path : {stale, dir.filePath(QStringLiteral("missing")).toStdString(), std::string()}) {
@@ -160,11 +168,8 @@ TEST_F(RemoteSocketTest, AnythingButOneRequestIsHungUpOn) {
 // A copy killed while it answers: the asker says it ended, not that it refused.
 TEST_F(RemoteSocketTest, ACopyThatEndsBeforeItAnswersIsToldAsEnded) {
     const std::string path = dir.filePath(QStringLiteral("ending")).toStdString();
-    const int listening = socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::copy(path.begin(), path.end(), address.sun_path);
-    ASSERT_EQ(bind(listening, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    const int listening = BoundSocket(path);
+    ASSERT_GE(listening, 0);
     ASSERT_EQ(listen(listening, 1), 0);
     std::thread copy([listening] {
         const int asker = accept(listening, nullptr, nullptr);
