@@ -61,7 +61,9 @@ void TaskThread::Run(const std::shared_ptr<Queue>& queue) {
                     queue->tasks.push_back(std::move(due->second));
                     queue->later.erase(due);
                 } else {
-                    queue->wake.wait_until(held, due->first);
+                    // A copy: the destructor may clear the tasks while this waits.
+                    const auto until = due->first;
+                    queue->wake.wait_until(held, until);
                 }
             }
             task = std::move(queue->tasks.front());
