@@ -125,8 +125,11 @@ std::string AppRun::WorstLatenessAfter() const {
 }
 
 void AppRun::RestartHeartbeat() const {
-    QFile::remove(QString::fromStdString(path("heartbeat.log")));
-    QThread::msleep(1000);
+    const QString file = QString::fromStdString(path("heartbeat.log"));
+    QFile::remove(file);
+    // Written again by the first beat after the window has started over, or
+    // by one later than all before: either way, of a beat after the removal.
+    PollUntil([&] { return QFile::exists(file); }, 5s);
 }
 
 int AppRun::CountEvent(const std::string& line) const {

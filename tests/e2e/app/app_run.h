@@ -72,7 +72,7 @@ public:
     // The event the worst beat came after ("after [card back]"), to say
     // what held the window.
     std::string WorstLatenessAfter() const;
-    // Forgets the lateness so far; the window notices within a second.
+    // Forgets the lateness so far; returns once the window has (within a second).
     void RestartHeartbeat() const;
     // The ring's quiet spells (after the start and after a missed call) in
     // tenths of seconds, for a run that only waits them out; before Start.
