@@ -36,7 +36,10 @@ void CMainDlg::OfferTileMenu() {
 }
 
 void CMainDlg::OpenConversations(const std::string& number) {
-    if (!conversations_) conversations_ = parts_.windows->CreateConversations(handle(), BackAnchors());
+    if (!conversations_) {
+        conversations_ = parts_.windows->CreateConversations(handle(), BackAnchors());
+        if (conversations_) KeepAboveMain(*conversations_->Widget());
+    }
     if (!conversations_) return;
     QWidget* window = conversations_->Widget();
     window->show();

@@ -70,7 +70,22 @@ private:
     QWidget window_;
     int& clears_;
 };
+
+class FakeConversations final : public CConversationsLink {
+public:
+    QWidget* Widget() override { return &window_; }
+    HWND Handle() const override { return kNoWindow; }
+    void ShowNumber(const std::string&) override {}
+
+private:
+    QWidget window_;
+};
 } // namespace
+
+std::unique_ptr<CConversationsLink> FakeWindows::CreateConversations(HWND, const WindowAnchors&) {
+    if (!conversationsPresent) return nullptr;
+    return std::make_unique<FakeConversations>();
+}
 
 std::unique_ptr<CSpeedWindowLink> FakeWindows::CreateSpeedWindow(QWidget* owner) {
     return std::make_unique<FakeSpeed>(owner, graphClears);

@@ -119,6 +119,7 @@ public:
     std::unique_ptr<QWidget> CreatePhoneBook(HWND, const WindowAnchors&) override;
     std::unique_ptr<QWidget> CreateHistoryList(int list, HWND, const WindowAnchors&) override;
     std::unique_ptr<CSpeedWindowLink> CreateSpeedWindow(QWidget* owner) override;
+    std::unique_ptr<CConversationsLink> CreateConversations(HWND, const WindowAnchors&) override;
     std::unique_ptr<TrayLink> CreateTrayIcon(HWND) override;
     bool RunSettingsSheet(SheetValues& values, SoundOut&, const SheetTakeOver& takeOver, QWidget*) override;
     void RunAbout(QWidget*) override { ++abouts; }
@@ -131,6 +132,7 @@ public:
     std::vector<int> historyCreated;
     int phoneBooksCreated = 0, abouts = 0, helps = 0, graphClears = 0;
     std::vector<std::string> contactsAdded;
+    bool conversationsPresent = false;  // the program's own windows offer them
     bool trayPresent = true;
     FakeTray* tray = nullptr;
     // The user's part: edits the values, may press Apply, answers OK or not.

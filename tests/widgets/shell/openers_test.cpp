@@ -251,12 +251,15 @@ TEST_F(Openers, PhoneBookOpensOnceUntilItCloses) {
     EXPECT_EQ(windows->phoneBooksCreated, 2);
 }
 
-TEST_F(Openers, ThePhoneBookAndTheListsStayAboveTheMainWindow) {
+TEST_F(Openers, ThePhoneBookTheListsAndTheConversationsStayAboveTheMainWindow) {
+    windows->conversationsPresent = true;
     ReachIdle();
     dlg->show();
     dlg->OpenPhoneBook();
     Deliver(UM_SHOW_HISTORY, 3);
-    for (QWidget* child : {dlg->phoneBook(), dlg->historyList()}) {
+    dlg->OnCommand(kCmdConversations);
+    ASSERT_NE(dlg->conversations(), nullptr);
+    for (QWidget* child : {dlg->phoneBook(), dlg->historyList(), dlg->conversations()->Widget()}) {
         ASSERT_NE(child, nullptr);
         EXPECT_TRUE(child->isWindow());
         EXPECT_EQ(child->parentWidget(), dlg.get());
