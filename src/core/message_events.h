@@ -15,7 +15,8 @@ namespace nb {
 
 // UM_RING: a RING or caller-id line was seen.
 struct RingEvent {
-    std::string callerNumber{};  // empty: no caller id (yet)
+    std::string callerNumber{};  // empty: no caller id (yet), or withheld
+    bool callerIdLine = false;   // the line after a RING that names the caller
 };
 
 // UM_CALLER_NAME: the phone book's answer for a ringing caller.

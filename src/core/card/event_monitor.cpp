@@ -14,8 +14,8 @@ constexpr int kRingConsumed = 8;  // the next line's CR LF stays
 constexpr std::string_view kMissedCall = "MISSED_CALL : ";
 constexpr std::string_view kNewMessage = "SMSR";
 
-void postRing(HWND owner, std::string callerNumber) {
-    PostEvent(owner, UM_RING, RingEvent{std::move(callerNumber)});
+void postRing(HWND owner, std::string callerNumber, bool callerIdLine) {
+    PostEvent(owner, UM_RING, RingEvent{std::move(callerNumber), callerIdLine});
 }
 
 // Every event in the buffer, earliest first. Handling one drops the bytes
@@ -52,11 +52,11 @@ void handleWake(TransactionLink& link) {
             return;
         case Event::Ring:
             link.buffer.Consume(found[0] + kRingConsumed);
-            postRing(link.owner, {});
+            postRing(link.owner, {}, false);
             break;
         case Event::CallerId: {
             link.buffer.Consume(found[1] + callerLength);
-            postRing(link.owner, std::string(caller.data()));
+            postRing(link.owner, std::string(caller.data()), true);
             break;
         }
         case Event::MissedCall:

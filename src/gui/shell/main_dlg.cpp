@@ -305,7 +305,7 @@ LRESULT CMainDlg::HandleEvent(UINT msg, const std::any& event) {
         break;
     }
     if (const auto* ring = std::any_cast<RingEvent>(&event); ring && msg == UM_RING) {
-        OnRing(ring->callerNumber);
+        OnRing(*ring);
     } else if (const auto* named = std::any_cast<CallerNameEvent>(&event); named && msg == UM_CALLER_NAME) {
         OnCallerName(*named);
     } else if (const auto* request = std::any_cast<NumberRequest>(&event)) {
@@ -484,7 +484,7 @@ void CMainDlg::Forward(int page, UINT msg, const std::any& request) {
 // ---------------------------------------------------------------- calls
 
 
-void CMainDlg::OnRing(const std::string& raw) {
+void CMainDlg::OnRing(const RingEvent& ring) {
     // A ring read just before the card was pulled has no call behind it.
     if (activity_ == kActivityAnsweredCall || noCard_) return;
     if (ring_.QuietAfterMissed()) return;
@@ -497,14 +497,23 @@ void CMainDlg::OnRing(const std::string& raw) {
         ShowHome(true);
         pages_.SetCurrent(kPageHome);
     }
-    const auto steps = ring_.OnRing(raw);
+    const auto steps = ring_.OnRing(ring.callerNumber);
     if (steps.lookUpName) names_.Start(handle(), ring_.callerNumber());
     if (steps.ringing) SetActivity(kActivityRinging);
+    // The card names the caller on the line after the RING: a notice told on
+    // the RING itself would call every caller unknown. It waits for that
+    // line, or for the next RING of a card that sends none.
+    const bool named = ring.callerIdLine || !ring.callerNumber.empty();
     if (steps.startSound) {
         const bool playing = parts_.settings && parts_.sound->Play(parts_.settings->ring_path, true);
         ring_.SoundStarted(playing);
-        noticeAfterName_ = told && names_.Pending();
-        if (told && !noticeAfterName_) notifier_.OnRing(ring_.callerName(), ring_.callerNumber());
+        noticeAfterCallerId_ = told && !named;
+        noticeAfterName_ = told && named && names_.Pending();
+        if (told && named && !noticeAfterName_) notifier_.OnRing(ring_.callerName(), ring_.callerNumber());
+    } else if (noticeAfterCallerId_ && ring_.ringStarted()) {
+        noticeAfterCallerId_ = false;
+        noticeAfterName_ = names_.Pending();
+        if (!noticeAfterName_) notifier_.OnRing(ring_.callerName(), ring_.callerNumber());
     }
     if (steps.showHome) ShowHome(true);
 }

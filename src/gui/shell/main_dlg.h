@@ -168,7 +168,7 @@ private:
     bool OpenerBlockedByConnection();
     void Forward(int page, UINT msg, const std::any& request);
     void OnActivity(const ActivityEvent& report);
-    void OnRing(const std::string& raw);
+    void OnRing(const RingEvent& ring);
     void OnCallerName(const CallerNameEvent& found);
     void OnNewMessage();
     void OnMessageArrived(const MessagePair& message);
@@ -229,7 +229,8 @@ private:
     CCallerNameLookup names_;
     CMessageStore store_;
     std::shared_ptr<WayBack> back_ = WayBackTo(this);  // answers of the store's worker
-    bool noticeAfterName_ = false;  // the ring's notice waits for the caller's name
+    bool noticeAfterName_ = false;      // the ring's notice waits for the caller's name
+    bool noticeAfterCallerId_ = false;  // ... or for the line that gives the number
     std::unique_ptr<QWidget> phoneBook_;
     std::unique_ptr<CConversationsLink> conversations_;
     std::unique_ptr<QWidget> historyList_;

@@ -61,6 +61,36 @@ TEST_F(NoticesHubTest, ANewMessageIsReadUnseenAndAnnouncedWithItsSenderAndFirstW
     EXPECT_EQ(notices->shown[3].title, "网络连接已断开");
 }
 
+TEST_F(NoticesHubTest, ARingIsAnnouncedOnceTheCardHasNamedTheCaller) {
+    const std::string name = AddContact();
+    ReachIdle();
+    struct Call {
+        std::vector<RingEvent> lines;  // as the card's monitor reports them
+        std::string body;
+    };
+    const Call calls[] = {
+        {{RingEvent{}, RingEvent{"13800138000", true}, RingEvent{}, RingEvent{"13800138000", true}},
+         name + " (13800138000)"},
+        {{RingEvent{}, RingEvent{"", true}, RingEvent{}, RingEvent{"", true}}, "未知号码"},
+        // A card that never names the caller: the next RING tells.
+        {{RingEvent{}, RingEvent{}, RingEvent{}}, "未知号码"},
+    };
+    for (const Call& call : calls) {
+        notices->shown.clear();
+        DeliverEvent(UM_RING, call.lines[0]);
+        EXPECT_TRUE(notices->shown.empty()) << "the caller is not known yet";
+        for (std::size_t i = 1; i < call.lines.size(); ++i) {
+            DeliverEvent(UM_RING, call.lines[i]);
+            WaitForCallerName(*dlg);
+        }
+        ASSERT_EQ(notices->shown.size(), 1u) << call.body;
+        EXPECT_EQ(notices->shown[0].subject, NoticeSubject::Ring);
+        EXPECT_EQ(notices->shown[0].body, call.body);
+        Deliver(UM_MISSED_CALL);
+        now += 10;  // past the quiet after a missed call
+    }
+}
+
 TEST_F(NoticesHubTest, AMessageThatCannotBeReadNowIsAnnouncedByTheCount) {
     ReachIdle(1);
     // The card is busy sending: no read can start.
