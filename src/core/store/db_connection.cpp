@@ -63,10 +63,14 @@ void Execute(sqlite3* db, const char* sql, bool ignoreErrors) {
 DbConnection::DbConnection(const std::string& path) {
     // SQLite opens whatever stands at the path and writes its journals
     // beside where a link leads: a FIFO or a device there is no store, and
-    // nothing is opened or written next to it.
-    struct stat st {};
-    if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
-        throw StoreError{SQLITE_CANTOPEN, WithArg(Tr("DbConnection", "%1 不是普通文件，不能用作数据库。"), path)};
+    // nothing is opened or written next to it. A journal that is one would
+    // fail every write with a bare "disk I/O error".
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+        const std::string file = path + suffix;
+        struct stat st {};
+        if (::stat(file.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+            throw StoreError{SQLITE_CANTOPEN, WithArg(Tr("DbConnection", "%1 不是普通文件，不能用作数据库。"), file)};
+    }
     // A connection lives for one operation on one thread, so it needs no
     // lock of its own around every call.
     int rc = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,

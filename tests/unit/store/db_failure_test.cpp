@@ -72,6 +72,22 @@ TEST_F(DbFailureTest, AFifoInPlaceOfTheFileOrAtTheEndOfALinkIsRefusedAndNothingI
     }
 }
 
+// A journal beside the file that is a FIFO fails every write with a bare
+// I/O error; it is named instead, and the rows stay as they were.
+TEST_F(DbFailureTest, AFifoInPlaceOfAJournalIsNamed) {
+    const std::string key = Add(Contact("a", "1"));
+    for (const char* journal : {"-wal", "-shm", "-journal"}) {
+        const std::string at = DbPath() + journal;
+        ::unlink(at.c_str());
+        ASSERT_EQ(mkfifo(at.c_str(), 0600), 0) << at;
+        ExpectEveryOperationFails(contacts, at + " 不是普通文件");
+        ASSERT_EQ(::unlink(at.c_str()), 0);
+        ContactRecord kept;
+        EXPECT_EQ(contacts.GetRecord(key, kept), 1) << journal;
+        EXPECT_EQ(kept.MobilePhone, "1");
+    }
+}
+
 // The forms with a Result hand the store's text to the caller and show
 // nothing; found, not found and failed stay apart.
 TEST_F(DbFailureTest, TheResultFormsGiveTheStoresTextWithoutReportingIt) {
