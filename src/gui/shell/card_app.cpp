@@ -32,6 +32,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QThreadPool>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -136,6 +137,9 @@ int CCardApp::Run() {
     // Before any text is measured, so that every window finds the same face.
     ui::InstallCjkFallbackFont();
     const std::jthread fonts = ui::FillFontDatabaseMeanwhile();
+    // The pool only draws for the start-up: a thread of it ends when its
+    // drawing is done, and what it holds (its stack, faces, glyphs) goes.
+    QThreadPool::globalInstance()->setExpiryTimeout(0);
     CSimulatedCard simulated;
     std::string workdir = options_.workdir;
     std::string settingsFile = options_.config;

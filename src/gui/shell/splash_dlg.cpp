@@ -1,6 +1,7 @@
 #include "gui/shell/splash_dlg.h"
 
 #include "core/messages.h"
+#include "gui/shell/splash_lines.h"
 #include "gui/skin/art.h"
 
 #include <QApplication>
@@ -17,7 +18,7 @@ namespace {
 
 constexpr int kWidth = 500;
 constexpr int kHeight = 300;
-const QRect kTextRect(QPoint(50, 275), QPoint(500 - 1, 300 - 1));
+constexpr QRect kSplashTextRect(QPoint(50, 275), QPoint(500 - 1, 300 - 1));
 
 QRect lastClientRect(0, 0, kWidth, kHeight);
 
@@ -73,6 +74,10 @@ CSplashDlg::CSplashDlg()
     }
     lastClientRect = rect();
     qApp->installEventFilter(this);
+    QStringList texts{text_};
+    for (int index = 0; !SplashStepText(index).isEmpty(); ++index) texts << SplashStepText(index);
+    DrawSplashLinesMeanwhile(drawing_, texts, font(), kSplashTextRect.size(), devicePixelRatioF(),
+                             [this](const QString& text, const QImage& line) { OnLineDrawn(text, line); });
 }
 
 CSplashDlg::~CSplashDlg() { qApp->removeEventFilter(this); }
@@ -115,7 +120,13 @@ void CSplashDlg::ShowStep(int index)
 {
     text_ = SplashStepText(index);
     // At once: the UI thread goes straight back to its start-up work.
-    repaint(kTextRect.adjusted(-1, -1, 1, 1));
+    repaint(kSplashTextRect.adjusted(-1, -1, 1, 1));
+}
+
+void CSplashDlg::OnLineDrawn(const QString& text, const QImage& line)
+{
+    lines_.insert(text, line);
+    if (text == text_) repaint(kSplashTextRect.adjusted(-1, -1, 1, 1));
 }
 
 void CSplashDlg::paintEvent(QPaintEvent*)
@@ -125,9 +136,8 @@ void CSplashDlg::paintEvent(QPaintEvent*)
         DrawPlainBackground(painter, rect());
     else
         painter.drawImage(rect(), background_);
-    painter.setPen(Qt::white);
-    painter.setFont(font());
-    painter.drawText(kTextRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text_);
+    if (const auto line = lines_.constFind(text_); line != lines_.constEnd())
+        painter.drawImage(kSplashTextRect.topLeft(), *line);
 }
 
 } // namespace nb

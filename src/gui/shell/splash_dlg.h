@@ -2,9 +2,11 @@
 // The start-up splash: a borderless, topmost 500 x 300 window with one line
 // of progress text, driven by UM_SPLASH_STEP while the UI thread is busy.
 // It steps aside while a dialog of the program is open.
+#include "core/platform/later_steps.h"
 #include "gui/shell/qt_dispatcher.h"
 
 #include <QCoreApplication>
+#include <QHash>
 #include <QImage>
 #include <QRect>
 #include <QString>
@@ -41,9 +43,13 @@ protected:
 private:
     static bool AnotherDialogOpen(const QWidget* closing);
     void ShowStep(int index);
+    void OnLineDrawn(const QString& text, const QImage& line);
 
     QImage background_;
     QString text_ = QStringLiteral("1234");
+    // Each text once the worker has drawn it; until then it is not shown.
+    QHash<QString, QImage> lines_;
+    LaterSteps drawing_{QtDispatcher::Instance()};
     bool steppedAside_ = false;
     QtWindowRegistration registration_{*this};
 };

@@ -3,7 +3,10 @@
 
 #include <QDialog>
 #include <QImage>
+#include <QTest>
+#include <QThreadPool>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace nb {
 namespace {
@@ -62,10 +65,21 @@ TEST(SplashTest, AnEmptyStepErasesTheOldText)
     SendMessage(splash.handle(), UM_SPLASH_STEP, 0, 9);
     const QImage empty = TextStrip(splash);
     SendMessage(splash.handle(), UM_SPLASH_STEP, 0, 0);
-    EXPECT_NE(TextStrip(splash), empty) << "the text is drawn";
+    // Drawn by a worker, shown as soon as it is there.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return TextStrip(splash) != empty; })) << "the text is drawn";
     SendMessage(splash.handle(), UM_SPLASH_STEP, 0, 9);
     EXPECT_EQ(TextStrip(splash), empty) << "the background shows through again";
     splash.grab().save(QStringLiteral(NB_SCREENSHOT_DIR "/splash_empty.png"));
+}
+
+TEST(SplashTest, ASplashGoneBeforeItsTextsAreDrawnIsLeftAlone)
+{
+    auto splash = std::make_unique<CSplashDlg>();
+    splash->show();
+    splash.reset();
+    ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(30000));
+    // The texts it was owed arrive for nobody.
+    QCoreApplication::processEvents();
 }
 
 TEST(SplashTest, BorderlessTopmostAndCentred)
@@ -77,6 +91,8 @@ TEST(SplashTest, BorderlessTopmostAndCentred)
     EXPECT_EQ(splash.size(), QSize(500, 300));
     EXPECT_EQ(CSplashDlg::LastClientRect(), QRect(0, 0, 500, 300));
     SendMessage(splash.handle(), UM_SPLASH_STEP, 0, 7);
+    ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(30000));
+    QCoreApplication::processEvents();
     splash.grab().save(QStringLiteral(NB_SCREENSHOT_DIR "/splash.png"));
 }
 
