@@ -49,9 +49,10 @@ TEST(UsageE2e, AStoreLockedElsewhereDuringASessionHoldsUpOnlyItsRow) {
     EXPECT_LE(RecordTime(rows[0].start_time) - connectAsked, 5) << rows[0].start_time << " from the first tick";
     EXPECT_NE(rows[0].data_get, "0");
     const int worst = app.WorstLatenessMs();
-    std::cout << "[ heartbeat ] store locked for 4 s during a data session: worst lateness " << worst << " ms\n";
+    std::cout << "[ heartbeat ] store locked for 4 s during a data session: worst lateness " << worst << " ms "
+              << app.WorstLatenessAfter() << "\n";
     EXPECT_GE(worst, 0);
-    EXPECT_LE(worst, kHeartbeatBoundMs);
+    EXPECT_LE(worst, kHeartbeatBoundMs) << app.WorstLatenessAfter();
     EXPECT_TRUE(app.Boxes().empty()) << "the row waited silently";
 }
 
