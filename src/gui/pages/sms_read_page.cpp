@@ -50,13 +50,16 @@ CSmsReadPage::CSmsReadPage(HWND mainWindow, CModemPort& port, const QString& ski
     connect(reply, &QPushButton::clicked, this, &CSmsReadPage::Reply);
     connect(next, &QPushButton::clicked, this, &CSmsReadPage::Next);
     auto* footer = new QHBoxLayout;
-    footer->addWidget(statusLine(), 1);
+    footer->addStretch(1);
     footer->addWidget(reply);
     footer->addWidget(next);
 
     setFocusProxy(next);
     body()->addLayout(fields);
     body()->addWidget(text_, 1);
+    // A failure names the file and the system's reason: the whole width
+    // keeps it on the page, where beside the buttons it ran off the bottom.
+    body()->addWidget(statusLine());
     body()->addLayout(footer);
 }
 

@@ -120,6 +120,17 @@ TEST_F(EnglishWindows, PagesFitTheSkinsPageFrame) {
     EXPECT_FALSE(progress->text().isEmpty());
     EXPECT_GE(progress->height(), progress->heightForWidth(progress->width()));
     EXPECT_FALSE(progress->geometry().intersects(duration->geometry()));
+    // A read's longest failure, the system's reason with it, is read whole
+    // on the page, not cut off at its bottom.
+    auto* reason = read.findChild<QLabel*>(QStringLiteral("1005"));
+    ASSERT_NE(reason, nullptr);
+    reason->setText(QStringLiteral("The message was not read and is still on the RUIM: the holding file cannot be "
+                                   "written (No space left on device)"));
+    read.show();
+    QApplication::processEvents();
+    EXPECT_GE(reason->height(), reason->heightForWidth(reason->width()));
+    EXPECT_LE(reason->mapTo(&read, QPoint(0, reason->height())).y(), read.height());
+    read.hide();
     CHistoryChooserPage chooser;
     Check(chooser, "chooser");
 }
