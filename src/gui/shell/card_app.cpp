@@ -20,6 +20,7 @@
 #include "core/settings/settings_store.h"
 #include "gui/shell/simulate_menu.h"
 #include "gui/shell/simulate_mode.h"
+#include "gui/shell/splash_dlg.h"
 #include "gui/shell/startup_sequence.h"
 #include "gui/shell/termination_signal.h"
 #include "gui/testhooks/test_hooks.h"
@@ -32,6 +33,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QScreen>
 #include <QThreadPool>
 #include <filesystem>
 #include <iostream>
@@ -140,6 +142,7 @@ int CCardApp::Run() {
     // The pool only draws for the start-up: a thread of it ends when its
     // drawing is done, and what it holds (its stack, faces, glyphs) goes.
     QThreadPool::globalInstance()->setExpiryTimeout(0);
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) PrepareSplashBackground(screen->devicePixelRatio());
     CSimulatedCard simulated;
     std::string workdir = options_.workdir;
     std::string settingsFile = options_.config;

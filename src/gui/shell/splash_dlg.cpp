@@ -11,7 +11,11 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QScreen>
+#include <QThreadPool>
 #include <array>
+#include <atomic>
+#include <memory>
+#include <utility>
 
 namespace nb {
 namespace {
@@ -55,9 +59,43 @@ QString SplashStepText(int index)
     return CSplashDlg::tr(texts[static_cast<std::size_t>(index)]);
 }
 
+namespace {
+
+int PictureRatio(qreal pixelRatio) { return pixelRatio > 1 ? 2 : 1; }
+
+// The picture a worker reads ahead; the window thread takes it once ready.
+struct PreparedPicture {
+    int ratio = 1;
+    QImage image;  // set by the worker before `ready`
+    std::atomic<bool> ready{false};
+};
+
+std::shared_ptr<PreparedPicture>& preparedPicture()
+{
+    static std::shared_ptr<PreparedPicture> prepared;
+    return prepared;
+}
+
+} // namespace
+
+void PrepareSplashBackground(qreal pixelRatio)
+{
+    auto prepared = std::make_shared<PreparedPicture>();
+    prepared->ratio = PictureRatio(pixelRatio);
+    preparedPicture() = prepared;
+    QThreadPool::globalInstance()->start([prepared] {
+        prepared->image = ui::SplashPicture(prepared->ratio);
+        prepared->ready.store(true, std::memory_order_release);
+    });
+}
+
 QImage SplashBackground(qreal pixelRatio)
 {
-    return ui::SplashPicture(pixelRatio > 1 ? 2 : 1);
+    const int ratio = PictureRatio(pixelRatio);
+    if (const std::shared_ptr<PreparedPicture> prepared = std::exchange(preparedPicture(), nullptr);
+        prepared && prepared->ratio == ratio && prepared->ready.load(std::memory_order_acquire))
+        return std::move(prepared->image);
+    return ui::SplashPicture(ratio);
 }
 
 CSplashDlg::CSplashDlg()

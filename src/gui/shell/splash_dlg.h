@@ -17,8 +17,11 @@ namespace nb {
 // Text shown for a step index; empty for 8, 9 and anything out of range.
 QString SplashStepText(int index);
 
-// The splash's picture, drawn at build time, for a screen of `pixelRatio`.
+// The splash's picture, drawn at build time, for a screen of `pixelRatio`:
+// the one prepared for that ratio if it is ready, else read now.
 QImage SplashBackground(qreal pixelRatio);
+// Has a worker read the picture for `pixelRatio` while the start goes on.
+void PrepareSplashBackground(qreal pixelRatio);
 
 class CSplashDlg final : public QWidget, public MessageTarget {
     Q_DECLARE_TR_FUNCTIONS(CSplashDlg)

@@ -32,6 +32,16 @@ TEST(SplashTest, PictureDrawnAtBuildTimeForEachPixelRatio)
     }
 }
 
+TEST(SplashTest, APictureReadAheadIsTheSameAndServesOnlyItsRatio)
+{
+    PrepareSplashBackground(1.0);
+    ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(30000));
+    EXPECT_EQ(SplashBackground(1.0), SplashBackground(1.0)) << "the second is read anew";
+    PrepareSplashBackground(2.0);
+    ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(30000));
+    EXPECT_EQ(SplashBackground(1.0).size(), QSize(500, 300));
+}
+
 TEST(SplashTest, EachStepShowsItsText)
 {
     CSplashDlg splash;
