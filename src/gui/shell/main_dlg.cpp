@@ -86,6 +86,9 @@ CMainDlg::CMainDlg(Parts parts, QWidget* parent)
     signalPollLimit_.setSingleShot(true);
     signalPollLimit_.setInterval(parts_.signalPollLimitMs);
     connect(&signalPollLimit_, &QTimer::timeout, this, &CMainDlg::OnSignalPollOverran);
+    ringNoticeWait_.setSingleShot(true);
+    ringNoticeWait_.setInterval(parts_.ringNoticeWaitMs);
+    connect(&ringNoticeWait_, &QTimer::timeout, this, &CMainDlg::TellWaitingRing);
 }
 
 CMainDlg::~CMainDlg() {
@@ -508,12 +511,11 @@ void CMainDlg::OnRing(const RingEvent& ring) {
         const bool playing = parts_.settings && parts_.sound->Play(parts_.settings->ring_path, true);
         ring_.SoundStarted(playing);
         noticeAfterCallerId_ = told && !named;
-        noticeAfterName_ = told && named && names_.Pending();
-        if (told && named && !noticeAfterName_) notifier_.OnRing(ring_.callerName(), ring_.callerNumber());
+        noticeAfterName_ = false;
+        if (told && named) TellRingOnceNamed();
     } else if (noticeAfterCallerId_ && ring_.ringStarted()) {
         noticeAfterCallerId_ = false;
-        noticeAfterName_ = names_.Pending();
-        if (!noticeAfterName_) notifier_.OnRing(ring_.callerName(), ring_.callerNumber());
+        TellRingOnceNamed();
     }
     if (steps.showHome) ShowHome(true);
 }
@@ -522,8 +524,19 @@ void CMainDlg::OnCallerName(const CallerNameEvent& found) {
     if (!names_.Take(found) || !ring_.NameFound(found.number, found.name)) return;
     if (ring_.ringStarted() && skin_->IsVisible(QStringLiteral("PHONE")))
         skin_->SetLabelText(QStringLiteral("NAME"), q(found.name));
+    TellWaitingRing();
+}
+
+void CMainDlg::TellRingOnceNamed() {
+    noticeAfterName_ = names_.Pending();
+    if (noticeAfterName_) ringNoticeWait_.start();
+    else notifier_.OnRing(ring_.callerName(), ring_.callerNumber());
+}
+
+void CMainDlg::TellWaitingRing() {
     if (!noticeAfterName_) return;
     noticeAfterName_ = false;
+    ringNoticeWait_.stop();
     if (ring_.ringStarted()) notifier_.OnRing(ring_.callerName(), ring_.callerNumber());
 }
 

@@ -37,6 +37,9 @@ class CMainDlg final : public QWidget, public MessageTarget, public RemoteDesk {
     Q_OBJECT
 public:
     static constexpr int kSignalPollLimitMs = 10000;
+    // How long a ring's notice waits for the caller's name before it tells
+    // the number alone: a phone book held by another program gives up then.
+    static constexpr int kRingNoticeWaitMs = 5000;
     struct Parts {
         std::unique_ptr<CardLink> card;
         std::unique_ptr<HubWindows> windows;
@@ -47,6 +50,7 @@ public:
         std::unique_ptr<DesktopNoticeSink> notices;  // empty: no desktop notices
         std::unique_ptr<CardSimulation> simulation;  // --simulate only
         int signalPollLimitMs = kSignalPollLimitMs;
+        int ringNoticeWaitMs = kRingNoticeWaitMs;
     };
 
     static constexpr int kSignalPollMs = 3000;
@@ -170,6 +174,11 @@ private:
     void OnActivity(const ActivityEvent& report);
     void OnRing(const RingEvent& ring);
     void OnCallerName(const CallerNameEvent& found);
+    // The ring's notice, at once when the caller's name is known, else once
+    // it has come or the wait for it is over.
+    void TellRingOnceNamed();
+    // The ring's notice that waited for the caller's name, with what is known now; once.
+    void TellWaitingRing();
     void OnNewMessage();
     void OnMessageArrived(const MessagePair& message);
     void OnNoticeAction(const DesktopNotice& notice, NoticeAction action);
@@ -231,6 +240,7 @@ private:
     std::shared_ptr<WayBack> back_ = WayBackTo(this);  // answers of the store's worker
     bool noticeAfterName_ = false;      // the ring's notice waits for the caller's name
     bool noticeAfterCallerId_ = false;  // ... or for the line that gives the number
+    QTimer ringNoticeWait_;             // for the name until then at most
     std::unique_ptr<QWidget> phoneBook_;
     std::unique_ptr<CConversationsLink> conversations_;
     std::unique_ptr<QWidget> historyList_;

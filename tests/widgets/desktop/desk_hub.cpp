@@ -95,6 +95,7 @@ void DeskHubTest::SetUp() {
     parts.clock = [this] { return now; };
     parts.settings = &settings;
     parts.settingsFile = dir.filePath(QStringLiteral("settings.ini")).toStdString();
+    parts.ringNoticeWaitMs = ringNoticeWaitMs;
     dlg = std::make_unique<CMainDlg>(std::move(parts));
     dlg->ApplyMainSkin(QStringLiteral(NB_TEST_SKIN));
 }

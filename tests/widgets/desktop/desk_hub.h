@@ -121,6 +121,8 @@ protected:
         return made;
     }
 
+    // How long a ring's notice waits for the caller's name; a fixture may shorten it.
+    int ringNoticeWaitMs = CMainDlg::kRingNoticeWaitMs;
     QTemporaryDir dir;
     Settings settings;
     std::unique_ptr<CMainDlg> dlg;

@@ -6,6 +6,7 @@
 
 #include <QTest>
 #include <algorithm>
+#include <future>
 
 namespace nb::test {
 namespace {
@@ -89,6 +90,37 @@ TEST_F(NoticesHubTest, ARingIsAnnouncedOnceTheCardHasNamedTheCaller) {
         Deliver(UM_MISSED_CALL);
         now += 10;  // past the quiet after a missed call
     }
+}
+
+class RingNoticeWaitTest : public NoticesHubTest {
+protected:
+    RingNoticeWaitTest() { ringNoticeWaitMs = 300; }
+};
+
+// The store's worker still busy with earlier work (rows waiting for a locked
+// db1.mdb): the ring's notice waits for the name only so long, then tells
+// the number alone; the name that comes later shows on the skin, not in a
+// second notice.
+TEST_F(RingNoticeWaitTest, ABusyStoreLetsTheRingBeToldByItsNumberAloneAndOnce) {
+    const std::string name = AddContact();
+    ReachIdle();
+    std::promise<void> release;
+    StoreWorker().Run([held = release.get_future().share()] { held.wait(); });
+    DeliverEvent(UM_RING, RingEvent{});
+    DeliverEvent(UM_RING, RingEvent{"13800138000", true});
+    const bool toldAtOnce = !notices->shown.empty();
+    const bool told = QTest::qWaitFor([&] { return !notices->shown.empty(); }, 10000);
+    const bool namePending = dlg->callerNamePending();
+    release.set_value();
+    EXPECT_FALSE(toldAtOnce) << "the name may still come";
+    ASSERT_TRUE(told);
+    EXPECT_TRUE(namePending);
+    EXPECT_EQ(notices->shown[0],
+              (DesktopNotice{"来电", "13800138000", NoticeSubject::Ring, "13800138000", {NoticeAction::View}}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dlg->callerNamePending(); }, 10000));
+    Pump();
+    EXPECT_EQ(dlg->skin().LabelText(QStringLiteral("NAME")), QString::fromStdString(name));
+    EXPECT_EQ(notices->shown.size(), 1u);
 }
 
 TEST_F(NoticesHubTest, AMessageThatCannotBeReadNowIsAnnouncedByTheCount) {
