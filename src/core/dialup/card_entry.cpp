@@ -71,7 +71,8 @@ CardEntryCheck CheckCardEntry(CEntryBook& book, const CardEntrySettings& s, cons
     return told(CardEntrySearch::NotFound, Tr("CardEntry", "设备正在初始化！请稍候再操作"), AlertIcon::Information);
 }
 
-int ClearLeftoverConnections(CRemoteAccess& ras) {
+int ClearLeftoverConnections(CRemoteAccess& ras, HRASCONN* hungUp) {
+    if (hungUp) *hungUp = kNoConnection;
     const Result<std::vector<RasConnection>> connections = ras.Connections();
     if (!connections) {
         Alert(Tr("CardEntry", "系统的拨号网络服务出错！"), AlertIcon::Stop);
@@ -81,7 +82,7 @@ int ClearLeftoverConnections(CRemoteAccess& ras) {
     for (const auto& c : connections.value()) {
         if (!isCardModem(c.deviceName)) continue;
         Alert(Tr("CardEntry", "清除上次未关闭的连接！"), AlertIcon::Information);
-        (void)ras.EndConnection(c.handle);
+        if (ras.EndConnection(c.handle) && hungUp) *hungUp = c.handle;
         break;  // the first card connection only
     }
     return 1;

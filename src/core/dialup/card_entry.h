@@ -49,7 +49,8 @@ CardEntryCheck CheckCardEntry(CEntryBook& book, const CardEntrySettings& setting
 // 1 done (a leftover card connection, if any, is being hung up, and the
 // dial files dead runs left are gone); -1 the
 // connections could not be listed: the user was told, and the program
-// ends with exit code -1.
-int ClearLeftoverConnections(CRemoteAccess& ras);
+// ends with exit code -1. `hungUp`, when given, names the connection being
+// hung up, or kNoConnection: the card's port is free once it has gone.
+int ClearLeftoverConnections(CRemoteAccess& ras, HRASCONN* hungUp = nullptr);
 
 } // namespace nb

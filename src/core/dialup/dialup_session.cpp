@@ -1,5 +1,6 @@
 #include "core/dialup/dialup_session.h"
 
+#include "core/dialup/connection_gone.h"
 #include "core/dialup/port_return.h"
 #include "core/dialup/post_session_check.h"
 #include "core/dialup/usage_messages.h"
@@ -447,21 +448,11 @@ void DialupSession::hangUpThen(std::function<void()> gone) {
     (void)ras_.EndConnection(connection_);
     // pppd ends on SIGTERM, or SIGKILL after the layer's own bound; this
     // bound only keeps the session from waiting for ever.
-    awaitGone(std::chrono::steady_clock::now() + setup_.timings.hangUpBound, std::move(gone));
-}
-
-void DialupSession::awaitGone(std::chrono::steady_clock::time_point end, std::function<void()> gone) {
-    const Result<ConnectStatus> now = ras_.ConnectionStatus(connection_);
-    if (now || now.failure().code != kRasInvalidHandle) {
-        if (std::chrono::steady_clock::now() < end) {
-            steps_.After(setup_.timings.statusPollPause,
-                         [this, end, gone = std::move(gone)]() mutable { awaitGone(end, std::move(gone)); });
-            return;
-        }
-        DebugOut("dial-up: the connection did not go within the bound; going on without it");
-    }
-    connection_ = kNoConnection;
-    gone();
+    const GoneWait wait{std::chrono::steady_clock::now() + setup_.timings.hangUpBound, setup_.timings.statusPollPause};
+    AwaitConnectionGone(ras_, connection_, steps_, wait, [this, gone = std::move(gone)] {
+        connection_ = kNoConnection;
+        gone();
+    });
 }
 
 void DialupSession::cleanUpFailedDial() {

@@ -131,7 +131,6 @@ private:
     void refuseDialAtOnce(const Failure& failure);
     // Hangs up and, once the connection has gone (or the bound passed), goes on with `gone`.
     void hangUpThen(std::function<void()> gone);
-    void awaitGone(std::chrono::steady_clock::time_point end, std::function<void()> gone);
     void afterHangUp();
     void finishRecord();
     // Opens the port again, a pause after each failed attempt; `done(false)` once none is left.

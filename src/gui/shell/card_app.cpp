@@ -1,6 +1,8 @@
 #include "gui/shell/card_app.h"
 
 #include "core/dialup/card_entry.h"
+#include "core/dialup/connection_gone.h"
+#include "core/dialup/dialup_timings.h"
 #include "core/dialup/demo_link.h"
 #include "core/dialup/remote_access.h"
 #include "core/card/modem_port.h"
@@ -238,8 +240,17 @@ int CCardApp::Run() {
     config.finder = finder;
     config.probePause = testhooks::ProbePause(config.probePause);
     config.commandPauses = !testhooks::CommandPausesOff();
-    config.clearLeftoverConnections = [&remoteAccess] {
-        return ClearLeftoverConnections(remoteAccess) == 1;
+    config.clearLeftoverConnections = [&remoteAccess](LaterSteps& steps, std::function<void()> portFree) {
+        HRASCONN hungUp = kNoConnection;
+        if (ClearLeftoverConnections(remoteAccess, &hungUp) != 1) return false;
+        if (hungUp == kNoConnection) {
+            portFree();
+            return true;
+        }
+        const DialupTimings timings;
+        const GoneWait wait{std::chrono::steady_clock::now() + timings.hangUpBound, timings.statusPollPause};
+        AwaitConnectionGone(remoteAccess, hungUp, steps, wait, std::move(portFree));
+        return true;
     };
     // Connected before the start-up: a message it held back (a card pulled
     // while it was probed) can end the window before the event loop runs.

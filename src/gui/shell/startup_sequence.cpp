@@ -101,10 +101,19 @@ void CStartupSequence::FirstSteps() {
     chores_.push_back([this] { dlg_.skin().CheckImages(); });
 
     SplashStep(2);
-    if (config_.clearLeftoverConnections && !config_.clearLeftoverConnections()) return Finish(-1);
+    // A port pppd still holds is busy, and a card still hanging up would
+    // leave the first probe unanswered.
+    if (!config_.clearLeftoverConnections) return OpenPort();
+    if (!config_.clearLeftoverConnections(steps_, [this] { OpenPort(); })) return Finish(-1);
+    DoChoresMeanwhile();
+}
+
+void CStartupSequence::OpenPort() {
+    const auto fatal = [this](const QString& text) { Finish(Fatal(text)); };
     SplashStep(3);
     SplashStep(4);
 
+    const std::string& portName = CardPortName();
     if (!port_.Open(portName)) {
         // Refused for want of rights: say which group gives them.
         const int why = port_.LastOpenError();

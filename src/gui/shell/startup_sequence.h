@@ -37,9 +37,11 @@ struct StartupConfig {
     // The settling pause after each start-up command; off only to measure
     // the start-up without it.
     bool commandPauses = true;
-    // Hangs up a data connection an earlier run left; false when the
-    // dial-up layer cannot be asked (it has told the user; fatal).
-    std::function<bool()> clearLeftoverConnections;
+    // Hangs up a data connection an earlier run left and, once its pppd
+    // has let go of the port (or the hang-up's bound has passed), runs
+    // `portFree` through `steps`; at once when there was none. False when
+    // the dial-up layer cannot be asked (it has told the user; fatal).
+    std::function<bool(LaterSteps& steps, std::function<void()> portFree)> clearLeftoverConnections;
 };
 
 class CStartupSequence {
@@ -67,6 +69,8 @@ public:
 
 private:
     void FirstSteps();
+    // From the leftover connection's end on: the port opened and the card checked.
+    void OpenPort();
     // The message count, home screen, monitor and signal poll of a usable card.
     void StartCard();
     void SplashStep(int index);

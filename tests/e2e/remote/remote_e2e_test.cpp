@@ -9,7 +9,10 @@
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <iostream>
+#include <memory>
+#include <mutex>
 
 #include <csignal>
 #include <sys/socket.h>
@@ -230,14 +233,34 @@ TEST(RemoteE2e, ASessionOfAKilledRunKeepsItsRowAndTheNextStartClearsItsChatFile)
 
     // The next start, before it opens the port.
     app.card().ClearReceivedLines();
+    struct Swallowed {
+        std::mutex lock;
+        std::vector<std::string> bytes;
+    };
+    const auto swallowed = std::make_shared<Swallowed>();
+    app.card().SetTrafficLog([swallowed](std::string_view line) {
+        std::lock_guard g(swallowed->lock);
+        if (line.rfind("--> data ", 0) == 0) swallowed->bytes.emplace_back(line);
+    });
+    const auto restarted = std::chrono::steady_clock::now();
     app.Start({}, env);
     EXPECT_TRUE(PollUntil([&] { return !QFile::exists(QString::fromStdString(chat)); }, kStartUp));
     EXPECT_EQ(usage(), rows) << "what the dead run stored stays as it was";
-    // Its hang-up of that pppd ends the call: the card answers and the new
-    // run comes to rest.
+    // It waits for its hang-up of that pppd to end the call before it opens
+    // the port: the card answers the first probe and the new run comes to rest.
     EXPECT_TRUE(app.WaitForEventCount("activity 10", idleBefore + 1, kStartUp)) << app.card().InDataMode();
+    const auto idle = std::chrono::steady_clock::now() - restarted;
+    std::cout << "[ start-up ] after a killed data session: idle in "
+              << std::chrono::duration_cast<std::chrono::milliseconds>(idle).count() << " ms\n";
     EXPECT_TRUE(app.WaitForCardLine("AT+CSQ?", 10s));
     EXPECT_FALSE(app.card().InDataMode());
+    const std::vector<std::string> lines = app.card().ReceivedLines();
+    const auto ruim = std::find(lines.begin(), lines.end(), "AT+RLOCK?");
+    ASSERT_NE(ruim, lines.end());
+    EXPECT_EQ(std::vector<std::string>(lines.begin(), ruim), std::vector<std::string>{"AT"}) << "one probe, answered";
+    app.card().SetTrafficLog({});
+    std::lock_guard g(swallowed->lock);
+    EXPECT_EQ(swallowed->bytes, std::vector<std::string>{}) << "nothing the new run wrote went into the data call";
     EXPECT_EQ(app.Boxes(), std::vector<std::string>{"清除上次未关闭的连接！"});
 }
 
