@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QPointer>
+#include <set>
 
 namespace nb::ui {
 namespace {
@@ -83,12 +84,24 @@ bool ConfirmDeleteAll(QWidget* parent, const QString& what, int count) {
 
 void SetMessageBoxHook(MessageBoxHook h) { hook() = std::move(h); }
 
+namespace {
+// A failure that repeats (a locked file, every missed call's row) would
+// stack one box per attempt, each in the open one's loop: while a text's
+// box is up, the same text adds none. UI thread only.
+void showAlertOnce(const QString& text, AlertIcon icon) {
+    static std::set<QString> open;
+    if (!open.insert(text).second) return;
+    MessageBox(nullptr, text, toIcon(icon));
+    open.erase(text);
+}
+} // namespace
+
 void InstallAlertHandler() {
     SetAlertHandler([](const std::string& text, AlertIcon icon) {
         auto& ui = QtDispatcher::Instance();
         const QString qtext = QString::fromStdString(text);
-        if (ui.IsCurrentThread()) MessageBox(nullptr, qtext, toIcon(icon));
-        else ui.Post([qtext, icon] { MessageBox(nullptr, qtext, toIcon(icon)); });
+        if (ui.IsCurrentThread()) showAlertOnce(qtext, icon);
+        else ui.Post([qtext, icon] { showAlertOnce(qtext, icon); });
     });
 }
 

@@ -2,13 +2,18 @@
 // default, and only "是" says yes; a box whose window goes away answers no.
 #include "gui/skin/message_box.h"
 
+#include "core/platform/alert.h"
+
 #include <QApplication>
+#include <QEventLoop>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
+#include <thread>
+#include <vector>
 
 namespace nb::ui {
 namespace {
@@ -78,6 +83,35 @@ TEST(MessageBoxTest, NothingToDeleteAsksNothing) {
     EXPECT_EQ(asked, 0);
     EXPECT_TRUE(ConfirmDeleteAll(nullptr, QStringLiteral("电话簿"), 1));
     EXPECT_EQ(asked, 1);
+    SetMessageBoxHook(nullptr);
+}
+
+// A failure a worker tells again and again (a locked file while five calls
+// are missed) while its box waits for the user.
+TEST(MessageBoxTest, AFailureToldAgainWhileItsBoxIsOpenAddsNoBox) {
+    std::vector<std::string> shown;
+    SetMessageBoxHook([&](const QString& text, QMessageBox::Icon) {
+        shown.push_back(text.toStdString());
+        if (shown.size() == 1) {
+            std::thread worker([] {
+                for (int i = 0; i < 4; ++i) Alert("database is locked");
+                Alert("disk I/O error");
+            });
+            worker.join();
+        }
+        // The open box's own loop, for a moment: what was told meanwhile arrives in it.
+        QEventLoop open;
+        QTimer::singleShot(50, &open, &QEventLoop::quit);
+        open.exec();
+        return QMessageBox::Ok;
+    });
+    InstallAlertHandler();
+    Alert("database is locked");
+    EXPECT_EQ(shown, (std::vector<std::string>{"database is locked", "disk I/O error"}));
+
+    Alert("database is locked");
+    EXPECT_EQ(shown.size(), 3u) << "once its box is closed, the failure is told again";
+    SetAlertHandler(nullptr);
     SetMessageBoxHook(nullptr);
 }
 
