@@ -828,6 +828,10 @@ Cannot be imported: %3</translation>
         <translation>Search names, numbers or message text</translation>
     </message>
     <message>
+        <source>搜索姓名或号码</source>
+        <translation>Search names or numbers</translation>
+    </message>
+    <message>
         <source>搜索</source>
         <translation>Search</translation>
     </message>

@@ -66,7 +66,7 @@ CConversationsDlg::CConversationsDlg(HWND mainWindow, const WindowAnchors& at, c
     setObjectName(QStringLiteral("conversations"));
     setWindowTitle(tr("短信对话"));
 
-    search_ = MakeSearchField(this);
+    search_ = MakeSearchField(this, SearchedText::MessagesToo);
     threadList_ = new QListWidget(this);
     threadList_->setObjectName(QStringLiteral("threads"));
     threadList_->setAccessibleName(tr("对话"));

@@ -60,7 +60,8 @@ CHistoryListDlg::CHistoryListDlg(HistoryListKind kind, HWND mainWindow, const Wi
     buttons->addWidget(view);
     buttons->addStretch(1);
     buttons->addWidget(quit);
-    QLineEdit* search = MakeSearchField(this);
+    QLineEdit* search =
+        MakeSearchField(this, kind_.textColumn < 0 ? SearchedText::NamesAndNumbers : SearchedText::MessagesToo);
     connect(search, &QLineEdit::textChanged, this, [this](const QString& query) {
         list_->Search(query, {{1}, {0}, kind_.textColumn});
     });

@@ -126,7 +126,7 @@ CPhoneBookDlg::CPhoneBookDlg(HWND mainWindow, const WindowAnchors& at, const QSt
     buttons->addStretch(1);
     button(QStringLiteral("1033"), tr("关闭"), &CPhoneBookDlg::reject);
 
-    search_ = MakeSearchField(this);
+    search_ = MakeSearchField(this, SearchedText::NamesAndNumbers);
     connect(search_, &QLineEdit::textChanged, this, &CPhoneBookDlg::ApplySearch);
 
     auto* layout = new QVBoxLayout(this);

@@ -46,10 +46,12 @@ std::function<const Cells*(int)> heldIn(const HeldRows& held) {
 
 } // namespace
 
-QLineEdit* MakeSearchField(QWidget* parent) {
+QLineEdit* MakeSearchField(QWidget* parent, SearchedText searched) {
     auto* field = new QLineEdit(parent);
     field->setObjectName(QStringLiteral("search"));
-    field->setPlaceholderText(QCoreApplication::translate("CRecordList", "搜索姓名、号码或短信内容"));
+    field->setPlaceholderText(searched == SearchedText::MessagesToo
+                                  ? QCoreApplication::translate("CRecordList", "搜索姓名、号码或短信内容")
+                                  : QCoreApplication::translate("CRecordList", "搜索姓名或号码"));
     field->setAccessibleName(QCoreApplication::translate("CRecordList", "搜索"));
     field->setClearButtonEnabled(true);
     return field;

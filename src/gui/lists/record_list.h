@@ -36,8 +36,11 @@ struct ListColumn {
 int KeyOf(const std::string& contactId);
 inline std::string KeyText(int key) { return std::to_string(key); }
 
+// What a list's search looks in, for the hint its field shows.
+enum class SearchedText { NamesAndNumbers, MessagesToo };
+
 // The search field above a list: it filters as the user types.
-QLineEdit* MakeSearchField(QWidget* parent);
+QLineEdit* MakeSearchField(QWidget* parent, SearchedText searched);
 
 class CRecordList final : public QTableView {
 public:

@@ -2,9 +2,11 @@
 #include "list_fixture.h"
 
 #include "core/messages.h"
+#include "gui/lists/call_list_dlg.h"
 #include "gui/lists/phone_book_dlg.h"
 #include "gui/lists/sms_detail_dlg.h"
 #include "gui/lists/sms_inbox_dlg.h"
+#include "gui/lists/sms_outbox_dlg.h"
 #include "core/store/unread_marks.h"
 
 #include <QFont>
@@ -95,6 +97,27 @@ TEST_F(ListSearchTest, ThePhoneBookFindsNamesAndAnyOfTheNumbersAndSortsWhatItSho
     EXPECT_EQ(Keys(list), (std::vector<int>{2, 3}));
     Type(book, "");
     EXPECT_EQ(Rows(list), 3);
+}
+
+// Each field's hint names only what its list searches: calls and entries
+// have no message text.
+TEST_F(ListSearchTest, EachSearchFieldHintsAtWhatItsListSearches) {
+    const QString withText = QStringLiteral("搜索姓名、号码或短信内容");
+    const QString namesAndNumbers = QStringLiteral("搜索姓名或号码");
+    const auto hint = [](QWidget& window) {
+        auto* field = window.findChild<QLineEdit*>(QStringLiteral("search"));
+        return field ? field->placeholderText() : QString();
+    };
+    CPhoneBookDlg book(main.handle(), {});
+    EXPECT_EQ(hint(book), namesAndNumbers);
+    for (CallList kind : {CallList::Dialled, CallList::Answered, CallList::Missed}) {
+        CCallListDlg calls(kind, main.handle(), {});
+        EXPECT_EQ(hint(calls), namesAndNumbers) << "call list " << static_cast<int>(kind);
+    }
+    CSmsInboxDlg inbox(main.handle(), {});
+    EXPECT_EQ(hint(inbox), withText);
+    CSmsOutboxDlg outbox(main.handle(), {});
+    EXPECT_EQ(hint(outbox), withText);
 }
 
 TEST_F(ListSearchTest, UnreadMessagesAreBoldUntilTheirDetailIsShown) {
