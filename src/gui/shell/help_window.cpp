@@ -10,6 +10,7 @@
 #include <QScreen>
 #include <algorithm>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QTextBrowser>
 #include <QToolButton>
@@ -77,6 +78,11 @@ CHelpWindow::CHelpWindow(const QString& indexPath, QWidget* parent)
     layout->addLayout(bar);
     layout->addWidget(browser_, 1);
     resize(720, 560);
+}
+
+void CHelpWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) close();
+    else QWidget::keyPressEvent(event);
 }
 
 void ShowHelp(QWidget* owner)

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QWidget>
 
+class QKeyEvent;
 class QTextBrowser;
 
 namespace nb {
@@ -17,6 +18,10 @@ public:
     explicit CHelpWindow(const QString& indexPath, QWidget* parent = nullptr);
 
     QTextBrowser* browser() const { return browser_; }
+
+protected:
+    // Escape closes it, as it closes any dialog.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QTextBrowser* browser_ = nullptr;

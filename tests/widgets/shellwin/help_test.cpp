@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTextBrowser>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -88,6 +89,16 @@ TEST(HelpTest, WindowBrowsesBackForwardAndHome)
     home->click();
     EXPECT_EQ(browser->documentTitle(), QStringLiteral("LUMO NB-3150 帮助"));
     window.grab().save(QStringLiteral(NB_SCREENSHOT_DIR "/help.png"));
+}
+
+TEST(HelpTest, EscapeClosesTheWindowWhereverTheKeyboardIs) {
+    CHelpWindow window(kHelp.filePath(QStringLiteral("index.html")));
+    window.show();
+    QTest::keyClick(window.browser(), Qt::Key_Escape);
+    EXPECT_FALSE(window.isVisible());
+    window.show();
+    QTest::keyClick(window.findChild<QToolButton*>(QStringLiteral("home")), Qt::Key_Escape);
+    EXPECT_FALSE(window.isVisible());
 }
 
 TEST(HelpTest, ShowHelpOpensOneWindowOrSaysTheHelpIsMissing)
