@@ -2,8 +2,10 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -48,6 +50,18 @@ bool PtyMaster::Open() {
 void PtyMaster::Close() {
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
+}
+
+bool PtyMaster::ClearExclusiveMode(std::string& error) {
+    const int slave = ::open(slavePath_.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (slave < 0) {
+        error = std::strerror(errno);
+        return false;
+    }
+    const bool cleared = ::ioctl(slave, TIOCNXCL) == 0;
+    if (!cleared) error = std::strerror(errno);
+    ::close(slave);
+    return cleared;
 }
 
 std::size_t PtyMaster::Write(std::string_view bytes, std::chrono::milliseconds limit) {

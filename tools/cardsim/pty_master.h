@@ -20,6 +20,12 @@ public:
     int Fd() const { return fd_; }
     const std::string& SlavePath() const { return slavePath_; }
 
+    // A real port forgets its exclusive mode with its last close; a pty's
+    // slave keeps it while the master is open, so a program killed before
+    // it could clear it would lock out everyone but root. Clears it once the
+    // port is closed; the reason when it cannot (not root, and it is set).
+    bool ClearExclusiveMode(std::string& error);
+
     // Writes everything unless the slave side stops taking bytes for
     // `limit`; returns how many bytes went out.
     std::size_t Write(std::string_view bytes, std::chrono::milliseconds limit);

@@ -163,6 +163,11 @@ struct SimCard::Impl {
     }
 
     void portClosed() {
+        std::string why;
+        {
+            std::lock_guard g(writeLock);
+            if (pty.IsOpen() && !pty.ClearExclusiveMode(why)) note("--- the port stays exclusive: " + why);
+        }
         note("--- port closed");
         std::vector<Exchange> ended;
         {

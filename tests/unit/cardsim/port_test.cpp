@@ -2,7 +2,12 @@
 // closing and reopening the port, the card pulled out and put back.
 #include "card_fixture.h"
 
+#include <csignal>
 #include <fcntl.h>
+#include <grp.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -43,6 +48,52 @@ TEST_F(Port, DataCallEndsWhenDtrDropsThoughThePortStaysOpen) {
     ASSERT_TRUE(WaitForLog("--- DTR dropped: data call ended", from));
     EXPECT_FALSE(card_.InDataMode());
     EXPECT_EQ(Ask("AT", kOk), kOk) << "the port the program held answers again";
+}
+
+// What a user other than root meets when opening the port: 0, or open's errno.
+int OpenAsNobody(const std::string& path) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(255);
+        const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+        ::_exit(fd >= 0 ? 0 : errno);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 255;
+}
+
+// A program killed while it held the port in exclusive mode cannot clear it;
+// a real port forgets it with the last close.
+TEST_F(Port, AProgramKilledHoldingThePortExclusivelyLeavesItFree) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to stand in for another user";
+    const std::string path = card_.SlavePath();
+    ASSERT_EQ(::chmod(path.c_str(), 0666), 0); // as if that user had started the card
+    port_->Close();
+
+    std::size_t from = LogSize();
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t holder = ::fork();
+    if (holder == 0) {
+        const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY);
+        if (fd >= 0 && ::ioctl(fd, TIOCEXCL) == 0) (void)!::write(ready[1], "x", 1);
+        ::pause();
+        ::_exit(0);
+    }
+    ::close(ready[1]);
+    char byte = 0;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+    ::close(ready[0]);
+    ASSERT_TRUE(WaitForLog("--- port opened", from));
+    ASSERT_EQ(OpenAsNobody(path), EBUSY) << "the holder has the port to itself";
+    from = LogSize();
+    ::kill(holder, SIGKILL);
+    ::waitpid(holder, nullptr, 0);
+    ASSERT_TRUE(WaitForLog("--- port closed", from));
+    EXPECT_EQ(OpenAsNobody(path), 0);
+    OpenPort();
+    EXPECT_EQ(Ask("AT", kOk), kOk);
 }
 
 TEST_F(Port, HalfALineIsForgottenWhenThePortCloses) {
