@@ -1,12 +1,12 @@
 #include "gui/testhooks/test_hooks.h"
 
 #include "gui/pages/pin_dlg.h"
+#include "gui/testhooks/hook_files.h"
 #include "gui/skin/message_box.h"
 
 #include <QCoreApplication>
 #include <QDialog>
 #include <QElapsedTimer>
-#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <mutex>
@@ -26,11 +27,6 @@ namespace {
 const char* env(const char* name) {
     const char* v = std::getenv(name);
     return (v && *v) ? v : nullptr;
-}
-
-void appendLine(const char* path, const std::string& line) {
-    std::ofstream out(path, std::ios::app);
-    out << line << '\n';
 }
 
 // The last event told, so that a late heartbeat says what it came after.
@@ -50,7 +46,7 @@ void Event(const std::string& line) {
         std::lock_guard g(lastEvent().lock);
         lastEvent().line = line;
     }
-    if (const char* path = env("NB3150_TEST_EVENT_LOG")) appendLine(path, line);
+    if (const char* path = env("NB3150_TEST_EVENT_LOG")) AppendLineLater(path, line);
 }
 
 void InstallMessageBoxLog() {
@@ -60,7 +56,7 @@ void InstallMessageBoxLog() {
     ui::SetMessageBoxHook([file](const QString& text, QMessageBox::Icon) {
         QString oneLine = text;
         oneLine.replace(QLatin1Char('\n'), QLatin1Char(' '));
-        appendLine(file.c_str(), oneLine.toStdString());
+        AppendLineLater(file, oneLine.toStdString());
         return QMessageBox::Ok;
     });
 }
@@ -131,40 +127,49 @@ void AnswerPinDialog(CPinDlg& dialog) {
     timer->start();
 }
 
+// The worst lateness so far, kept on the files' thread.
+struct WorstBeat {
+    static constexpr auto kLookForReset = std::chrono::milliseconds(500);
+    std::string file;
+    long long worst = -1;
+    std::chrono::steady_clock::time_point lastLook = std::chrono::steady_clock::now();
+
+    void Note(long long late, const std::string& after) {
+        // A test that removes the file starts a fresh measurement.
+        const auto now = std::chrono::steady_clock::now();
+        if (worst >= 0 && now - lastLook >= kLookForReset) {
+            lastLook = now;
+            std::error_code ec;
+            if (!std::filesystem::exists(file, ec)) worst = -1;
+        }
+        if (late <= worst) return;
+        worst = late;
+        // Renamed into place: a test reading it never sees it empty.
+        const std::string part = file + ".part";
+        std::ofstream(part, std::ios::trunc) << late << " after [" << after << "]\n";
+        std::rename(part.c_str(), file.c_str());
+    }
+};
+
 void StartHeartbeat() {
     const char* v = env("NB3150_TEST_HEARTBEAT_LOG");
     if (!v) return;
     static constexpr qint64 kBeatMs = 10;
-    static constexpr qint64 kLookForResetMs = 500;
-    const std::string file = v;
     auto* timer = new QTimer(QCoreApplication::instance());
     timer->setTimerType(Qt::PreciseTimer);
     timer->setInterval(static_cast<int>(kBeatMs));
-    struct Beat {
-        QElapsedTimer clock, sinceLook;
-        qint64 worst = -1;
-    };
-    auto beat = std::make_shared<Beat>();
-    beat->clock.start();
-    beat->sinceLook.start();
-    QObject::connect(timer, &QTimer::timeout, timer, [file, beat] {
-        const qint64 late = std::max<qint64>(0, beat->clock.restart() - kBeatMs);
-        // A test that removes the file starts a fresh measurement.
-        if (beat->worst >= 0 && beat->sinceLook.elapsed() >= kLookForResetMs) {
-            beat->sinceLook.restart();
-            if (!QFileInfo::exists(QString::fromStdString(file))) beat->worst = -1;
-        }
-        if (late <= beat->worst) return;
-        beat->worst = late;
+    auto clock = std::make_shared<QElapsedTimer>();
+    clock->start();
+    auto worst = std::make_shared<WorstBeat>();
+    worst->file = v;
+    QObject::connect(timer, &QTimer::timeout, timer, [clock, worst] {
+        const qint64 late = std::max<qint64>(0, clock->restart() - kBeatMs);
         std::string after;
         {
             std::lock_guard g(lastEvent().lock);
             after = lastEvent().line;
         }
-        // Renamed into place: a test reading it never sees it empty.
-        const std::string part = file + ".part";
-        std::ofstream(part, std::ios::trunc) << late << " after [" << after << "]\n";
-        std::rename(part.c_str(), file.c_str());
+        OnFilesThread([worst, late, after = std::move(after)] { worst->Note(late, after); });
     });
     timer->start();
 }
