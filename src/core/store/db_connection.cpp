@@ -10,8 +10,10 @@
 #include <sqlite3.h>
 
 #include <cerrno>
+#include <chrono>
 #include <new>
 #include <sys/stat.h>
+#include <thread>
 
 namespace nb {
 
@@ -73,8 +75,8 @@ DbConnection::DbConnection(const std::string& path) {
     }
     // A connection lives for one operation on one thread, so it needs no
     // lock of its own around every call.
-    int rc = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                             nullptr);
+    int rc =
+        sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (!db_) throw ConnectionSetupFailed{};
     try {
         if (rc != SQLITE_OK) throw LastError(db_, rc);
@@ -85,24 +87,38 @@ DbConnection::DbConnection(const std::string& path) {
         sqlite3_file_control(db_, "main", SQLITE_FCNTL_PERSIST_WAL, &keep);
         sqlite3_busy_timeout(db_, BusyTimeoutMs());
         Execute(db_, "PRAGMA synchronous=FULL; PRAGMA journal_size_limit=0");
-        long long version = 0;
-        bool indexed = false;
-        {
-            // Reading the version is also what finds a file that is no
-            // database. A file of this version made before the search index
-            // came with it is brought up to it as well.
-            DbStatement query(db_, "SELECT user_version, (SELECT count(*) FROM sqlite_master WHERE name = '" +
-                                       std::string(kSearchTable) + "') FROM pragma_user_version");
-            if (query.Step()) {
-                version = query.Integer(0);
-                indexed = query.Integer(1) > 0;
+        // Connections that open a new file at the same moment each try to
+        // make its tables; SQLite refuses all but one at once rather than
+        // wait, so a refused one looks again once the other is done.
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(BusyTimeoutMs());
+        while (needsSchema()) {
+            try {
+                CreateSchema(db_);
+                break;
+            } catch (const StoreError& e) {
+                if ((e.code & 0xff) != SQLITE_BUSY || std::chrono::steady_clock::now() >= until) throw;
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
             }
         }
-        if (version < kSchemaVersion || (version == kSchemaVersion && !indexed)) CreateSchema(db_);
     } catch (...) {
         sqlite3_close_v2(db_);
         throw;
     }
+}
+
+bool DbConnection::needsSchema() {
+    long long version = 0;
+    bool indexed = false;
+    // Reading the version is also what finds a file that is no database. A
+    // file of this version made before the search index came with it is
+    // brought up to it as well.
+    DbStatement query(db_, "SELECT user_version, (SELECT count(*) FROM sqlite_master WHERE name = '" +
+                               std::string(kSearchTable) + "') FROM pragma_user_version");
+    if (query.Step()) {
+        version = query.Integer(0);
+        indexed = query.Integer(1) > 0;
+    }
+    return version < kSchemaVersion || (version == kSchemaVersion && !indexed);
 }
 
 DbConnection::~DbConnection() { sqlite3_close_v2(db_); }
@@ -125,8 +141,7 @@ StoreError CaughtStoreFailure(const std::string& path) {
     }
 }
 
-int WithDatabase(const std::string& path, OnStoreFailure onFailure,
-                 const std::function<int(DbConnection&)>& body) {
+int WithDatabase(const std::string& path, OnStoreFailure onFailure, const std::function<int(DbConnection&)>& body) {
     const Result<int> result = InDatabase(path, body);
     return result ? result.value() : StoreCode(result.failure(), onFailure);
 }

@@ -27,6 +27,8 @@ public:
     long long LastInsertId() const;
 
 private:
+    bool needsSchema();
+
     sqlite3* db_ = nullptr;
 };
 

@@ -2,9 +2,13 @@
 
 #include "scoped_mount.h"
 
+#include <atomic>
+#include <cstdio>
 #include <fstream>
 #include <random>
 #include <sys/stat.h>
+#include <thread>
+#include <vector>
 
 using namespace nb;
 
@@ -232,3 +236,29 @@ TEST_F(DbFailureTest, AFullDiskFailsTheAppendAndKeepsEarlierRows) {
 }
 
 } // namespace
+
+// Two windows' workers can be the first to open a file that was just
+// removed: each must find the file made, none is refused as "locked".
+TEST_F(DbFailureTest, ConnectionsThatFindTheFileMissingAtOnceAllGetTheSchema) {
+    constexpr int kRounds = 30;
+    constexpr int kThreads = 6;
+    for (int round = 0; round < kRounds; ++round) {
+        std::remove(DbPath().c_str());
+        std::remove((DbPath() + "-wal").c_str());
+        std::remove((DbPath() + "-shm").c_str());
+        std::atomic<int> ready{0};
+        std::vector<std::string> refused(kThreads);
+        std::vector<std::thread> threads;
+        for (int t = 0; t < kThreads; ++t) {
+            threads.emplace_back([&, t] {
+                ++ready;
+                while (ready < kThreads) std::this_thread::yield();
+                const Result<std::string> added = CDbTable(dir.Path(), "sms_get").Add(ContactRecord{});
+                if (!added) refused[t] = added.failure().message;
+            });
+        }
+        for (std::thread& t : threads) t.join();
+        for (const std::string& text : refused) ASSERT_EQ(text, "") << "round " << round;
+        ASSERT_EQ(RawText("SELECT count(*) FROM sms_get"), std::to_string(kThreads));
+    }
+}
