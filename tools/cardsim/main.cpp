@@ -82,11 +82,12 @@ int main(int argc, char** argv) {
         if (answer.rfind("ERROR", 0) == 0) return fail(command + ": " + answer.substr(6));
     }
 
-    nb::cardsim::ControlServer control;
-    if (!options->controlPath.empty() && !control.Open(options->controlPath, error)) return fail(error);
     if (!card.Start()) return fail("cannot open a pseudo-terminal");
     // Replugging makes a new pty: the link follows it.
     if (!options->linkPath.empty() && !card.KeepLinkAt(options->linkPath, error)) return fail(error);
+    // Last: a client that reaches the socket finds the port and its link in place.
+    nb::cardsim::ControlServer control;
+    if (!options->controlPath.empty() && !control.Open(options->controlPath, error)) return fail(error);
     printHowTo(*options, card.SlavePath());
 
     if (!options->controlPath.empty()) {
