@@ -49,10 +49,11 @@ private:
         static sqlite3_vfs* v = nullptr;
         return v;
     }
-    // Each method table of the real files, and its copy with our write.
+    // Each method table of the real files, and its copy with our write. Never
+    // freed: files still open at exit go on using the copies.
     static std::vector<std::pair<const sqlite3_io_methods*, sqlite3_io_methods*>>& tables() {
-        static std::vector<std::pair<const sqlite3_io_methods*, sqlite3_io_methods*>> t;
-        return t;
+        static auto* t = new std::vector<std::pair<const sqlite3_io_methods*, sqlite3_io_methods*>>;
+        return *t;
     }
     static std::mutex& tablesLock() {
         static std::mutex m;
@@ -68,7 +69,7 @@ private:
                 file->pMethods = ours;
                 return rc;
             }
-        auto* ours = new sqlite3_io_methods(*file->pMethods);  // kept for the process
+        auto* ours = new sqlite3_io_methods(*file->pMethods);
         ours->xWrite = Write;
         ours->xFileControl = FileControl;
         tables().emplace_back(file->pMethods, ours);
