@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <sys/ioctl.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -69,19 +70,39 @@ TEST_F(Port, AProgramKilledHoldingThePortExclusivelyLeavesItFree) {
     if (::geteuid() != 0) GTEST_SKIP() << "needs root to stand in for another user";
     const std::string path = card_.SlavePath();
     ASSERT_EQ(::chmod(path.c_str(), 0666), 0); // as if that user had started the card
-    port_->Close();
-
+    // The card notices a port's opening and closing when it next looks: the
+    // holder must come after a close it has seen, or it passes for the test's
+    // own port still held.
+    ASSERT_EQ(Ask("AT", kOk), kOk);
     std::size_t from = LogSize();
+    port_->Close();
+    ASSERT_TRUE(WaitForLog("--- port closed", from));
+
+    from = LogSize();
     int ready[2];
     ASSERT_EQ(::pipe(ready), 0);
     const pid_t holder = ::fork();
     if (holder == 0) {
+        // Never outlives the test, nor keeps the test's output open.
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        const int null = ::open("/dev/null", O_WRONLY);
+        ::dup2(null, STDOUT_FILENO);
+        ::dup2(null, STDERR_FILENO);
         const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY);
         if (fd >= 0 && ::ioctl(fd, TIOCEXCL) == 0) (void)!::write(ready[1], "x", 1);
         ::pause();
         ::_exit(0);
     }
     ::close(ready[1]);
+    // Whatever fails below, the holder goes with the test.
+    struct Reaped {
+        pid_t pid;
+        ~Reaped() {
+            if (pid <= 0) return;
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+        }
+    } holderGoes{holder};
     char byte = 0;
     ASSERT_EQ(::read(ready[0], &byte, 1), 1);
     ::close(ready[0]);
@@ -90,6 +111,7 @@ TEST_F(Port, AProgramKilledHoldingThePortExclusivelyLeavesItFree) {
     from = LogSize();
     ::kill(holder, SIGKILL);
     ::waitpid(holder, nullptr, 0);
+    holderGoes.pid = 0;
     ASSERT_TRUE(WaitForLog("--- port closed", from));
     EXPECT_EQ(OpenAsNobody(path), 0);
     OpenPort();
