@@ -77,8 +77,11 @@ QProcessEnvironment AppRun::environment() const {
     env.insert("NB3150_TEST_MESSAGEBOX_LOG", QString::fromStdString(path("boxes.log")));
     env.insert("NB3150_TEST_HEARTBEAT_LOG", QString::fromStdString(path("heartbeat.log")));
     env.remove("NB3150_DEBUG");
-    // No notices from test runs on the desktop of whoever runs them.
-    env.remove("DBUS_SESSION_BUS_ADDRESS");
+    // No notices from test runs on the desktop of whoever runs them, and no
+    // bus launched for them: without an address the bus library starts one
+    // through the X display, forking the program, and a checked build's
+    // allocator can hang in the child. A bus that is not there fails at once.
+    env.insert("DBUS_SESSION_BUS_ADDRESS", QString::fromStdString("unix:path=" + path("run") + "/no-bus"));
     return env;
 }
 
